@@ -1,0 +1,195 @@
+#include "display_modes.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+
+namespace platform {
+namespace {
+
+DisplayModes* g_installed = nullptr;
+
+// No mode switching: the screen's size as Qt sees it.
+class UnavailableDisplayModes : public DisplayModes {
+public:
+    bool available() override { return false; }
+    ScreenSize screenSize() override {
+        if (auto* s = QGuiApplication::primaryScreen()) {
+            const QSize px = s->size();
+            return {px.width(), px.height()};
+        }
+        return {};
+    }
+    bool setMode(int, int, int) override { return false; }
+};
+
+// XRandR on the X server the program shows its windows on. The colour depth of an X screen is fixed: a request
+// for another depth is refused, so a caller that tries several depths ends on the one the server has.
+class XRandrDisplayModes : public DisplayModes {
+public:
+    XRandrDisplayModes() {
+        dpy_ = XOpenDisplay(nullptr);
+        if (dpy_) {
+            int eventBase = 0, errorBase = 0;
+            if (!XRRQueryExtension(dpy_, &eventBase, &errorBase)) {
+                XCloseDisplay(dpy_);
+                dpy_ = nullptr;
+            }
+        }
+    }
+    ~XRandrDisplayModes() override {
+        if (dpy_)
+            XCloseDisplay(dpy_);
+    }
+    bool available() override { return dpy_ != nullptr; }
+
+    ScreenSize screenSize() override {
+        if (!dpy_)
+            return fallback_.screenSize();
+        Target t = target();
+        ScreenSize size = fallback_.screenSize();
+        if (t.crtc) {
+            size = {static_cast<int>(t.crtc->width), static_cast<int>(t.crtc->height)};
+        } else {
+            Screen* s = DefaultScreenOfDisplay(dpy_);
+            size = {WidthOfScreen(s), HeightOfScreen(s)};
+        }
+        t.release();
+        return size;
+    }
+
+    bool setMode(int width, int height, int depth) override {
+        if (!dpy_ || width <= 0 || height <= 0)
+            return false;
+        const int screenDepth = DefaultDepth(dpy_, DefaultScreen(dpy_));
+        if (depth != 0 && depth != screenDepth && !(depth == 32 && screenDepth == 24))
+            return false;
+        Target t = target();
+        if (!t.res || !t.crtc || !t.output) {
+            t.release();
+            return false;
+        }
+        RRMode mode = 0;
+        for (int i = 0; i < t.output->nmode && !mode; ++i)
+            for (int j = 0; j < t.res->nmode; ++j)
+                if (t.res->modes[j].id == t.output->modes[i] && static_cast<int>(t.res->modes[j].width) == width &&
+                    static_cast<int>(t.res->modes[j].height) == height) {
+                    mode = t.res->modes[j].id;
+                    break;
+                }
+        bool ok = false;
+        if (mode) {
+            Window root = DefaultRootWindow(dpy_);
+            const int scr = DefaultScreen(dpy_);
+            const bool single = t.activeCrtcs == 1;
+            const int curW = DisplayWidth(dpy_, scr), curH = DisplayHeight(dpy_, scr);
+            auto resizeScreen = [&] {
+                const int mmW = DisplayWidthMM(dpy_, scr) * width / (curW ? curW : 1);
+                const int mmH = DisplayHeightMM(dpy_, scr) * height / (curH ? curH : 1);
+                XRRSetScreenSize(dpy_, root, width, height, mmW, mmH);
+            };
+            const bool grow = width > curW || height > curH;
+            if (single && grow)
+                resizeScreen();
+            ok = XRRSetCrtcConfig(dpy_, t.res, t.output->crtc, CurrentTime, t.crtc->x, t.crtc->y, mode,
+                                  t.crtc->rotation, &t.outputId, 1) == RRSetConfigSuccess;
+            if (ok && single && !grow)
+                resizeScreen();
+            XSync(dpy_, False);
+        }
+        t.release();
+        return ok;
+    }
+
+private:
+    struct Target {
+        XRRScreenResources* res = nullptr;
+        XRROutputInfo* output = nullptr;
+        XRRCrtcInfo* crtc = nullptr;
+        RROutput outputId = 0;
+        int activeCrtcs = 0;
+        void release() {
+            if (crtc)
+                XRRFreeCrtcInfo(crtc);
+            if (output)
+                XRRFreeOutputInfo(output);
+            if (res)
+                XRRFreeScreenResources(res);
+            crtc = nullptr;
+            output = nullptr;
+            res = nullptr;
+        }
+    };
+
+    // The primary output, or the first connected output that shows a picture.
+    Target target() {
+        Target t;
+        Window root = DefaultRootWindow(dpy_);
+        t.res = XRRGetScreenResourcesCurrent(dpy_, root);
+        if (!t.res)
+            return t;
+        for (int i = 0; i < t.res->ncrtc; ++i) {
+            XRRCrtcInfo* c = XRRGetCrtcInfo(dpy_, t.res, t.res->crtcs[i]);
+            if (c && c->mode)
+                ++t.activeCrtcs;
+            if (c)
+                XRRFreeCrtcInfo(c);
+        }
+        RROutput primary = XRRGetOutputPrimary(dpy_, root);
+        auto pick = [&](RROutput id) {
+            XRROutputInfo* o = XRRGetOutputInfo(dpy_, t.res, id);
+            if (o && o->connection == RR_Connected && o->crtc) {
+                t.output = o;
+                t.outputId = id;
+                t.crtc = XRRGetCrtcInfo(dpy_, t.res, o->crtc);
+                return true;
+            }
+            if (o)
+                XRRFreeOutputInfo(o);
+            return false;
+        };
+        if (primary && pick(primary))
+            return t;
+        for (int i = 0; i < t.res->noutput; ++i)
+            if (pick(t.res->outputs[i]))
+                return t;
+        return t;
+    }
+
+    Display* dpy_ = nullptr;
+    UnavailableDisplayModes fallback_;
+};
+
+DisplayModes& platformModes() {
+    static std::unique_ptr<DisplayModes> modes;
+    if (!modes) {
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            modes = std::make_unique<XRandrDisplayModes>();
+        if (!modes || !modes->available())
+            modes = std::make_unique<UnavailableDisplayModes>();
+    }
+    return *modes;
+}
+
+} // namespace
+
+DisplayModes& displayModes() { return g_installed ? *g_installed : platformModes(); }
+
+void setDisplayModes(DisplayModes* modes) { g_installed = modes; }
+
+bool FakeDisplayModes::setMode(int width, int height, int d) {
+    calls.push_back({width, height, d});
+    for (const Mode& m : accepted) {
+        if (m.width == width && m.height == height && (d == 0 || m.depth == d)) {
+            size = {width, height};
+            if (d != 0)
+                depth = d;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+// The display's size and mode: measure the screen, switch it to a width, height and colour depth, switch back.
+// On X11 the switch goes through XRandR and lasts only while the program runs; elsewhere (Wayland, the offscreen
+// platform) the switch is not available and every request is refused.
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const ScreenSize&) const = default;
+};
+
+class DisplayModes {
+public:
+    virtual ~DisplayModes() = default;
+    // Whether this display can switch modes at all.
+    virtual bool available() = 0;
+    // The screen's size in pixels, measured now.
+    virtual ScreenSize screenSize() = 0;
+    // Switches to width x height; `depth` is the colour depth in bits, 0 to keep the present one. True when the
+    // display took the mode.
+    virtual bool setMode(int width, int height, int depth) = 0;
+};
+
+// The display modes of the platform the program runs on.
+DisplayModes& displayModes();
+// Installs other display modes (tests); nullptr brings back the platform's. The caller keeps ownership.
+void setDisplayModes(DisplayModes* modes);
+
+// A display for tests: a screen of a given size and depth that accepts the modes listed.
+class FakeDisplayModes : public DisplayModes {
+public:
+    struct Mode {
+        int width, height, depth;
+    };
+    struct Call {
+        int width, height, depth;
+        bool operator==(const Call&) const = default;
+    };
+    FakeDisplayModes(int width, int height, int depth) : size{width, height}, depth(depth) {}
+
+    ScreenSize size;
+    int depth;
+    std::vector<Mode> accepted;
+    std::vector<Call> calls;
+
+    bool available() override { return true; }
+    ScreenSize screenSize() override { return size; }
+    bool setMode(int width, int height, int depth) override;
+};
+
+} // namespace platform

@@ -1,0 +1,171 @@
+#include "ini_file.h"
+
+#include "atomic_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+namespace platform {
+namespace {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+    a = trim(a);
+    b = trim(b);
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+struct Parsed {
+    std::vector<std::string> lines;
+    std::string eol = "\r\n";
+};
+
+Parsed parse(const std::string& bytes) {
+    Parsed p;
+    if (bytes.find("\r\n") == std::string::npos && bytes.find('\n') != std::string::npos)
+        p.eol = "\n";
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t nl = bytes.find('\n', start);
+        if (nl == std::string::npos) {
+            p.lines.push_back(bytes.substr(start));
+            break;
+        }
+        size_t end = nl;
+        if (end > start && bytes[end - 1] == '\r')
+            --end;
+        p.lines.push_back(bytes.substr(start, end - start));
+        start = nl + 1;
+    }
+    return p;
+}
+
+std::string join(const Parsed& p) {
+    std::string out;
+    for (const auto& l : p.lines) {
+        out += l;
+        out += p.eol;
+    }
+    return out;
+}
+
+// The section name of a "[name]" line, if it is one.
+std::optional<std::string_view> sectionOf(std::string_view line) {
+    line = trim(line);
+    if (line.empty() || line.front() != '[')
+        return std::nullopt;
+    size_t close = line.find(']');
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    return trim(line.substr(1, close - 1));
+}
+
+// Splits "key=value"; comment lines and lines without '=' are no key.
+std::optional<std::pair<std::string_view, std::string_view>> keyOf(std::string_view line) {
+    std::string_view t = trim(line);
+    if (t.empty() || t.front() == ';' || t.front() == '[')
+        return std::nullopt;
+    size_t eq = line.find('=');
+    if (eq == std::string_view::npos)
+        return std::nullopt;
+    return std::make_pair(trim(line.substr(0, eq)), trim(line.substr(eq + 1)));
+}
+
+// Index of the section's header line, or -1.
+long findSection(const Parsed& p, std::string_view section) {
+    for (size_t i = 0; i < p.lines.size(); ++i) {
+        auto s = sectionOf(p.lines[i]);
+        if (s && sameName(*s, section))
+            return static_cast<long>(i);
+    }
+    return -1;
+}
+
+// One past the section's last line (the next header or the end).
+size_t sectionEnd(const Parsed& p, size_t header) {
+    size_t i = header + 1;
+    while (i < p.lines.size() && !sectionOf(p.lines[i]))
+        ++i;
+    return i;
+}
+
+Parsed load(const std::filesystem::path& file) {
+    std::string bytes;
+    readWholeFile(file, bytes);
+    return parse(bytes);
+}
+
+} // namespace
+
+std::string readIniString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                          std::string_view defaultValue) {
+    const Parsed p = load(file);
+    long header = findSection(p, section);
+    if (header < 0)
+        return std::string(defaultValue);
+    size_t end = sectionEnd(p, static_cast<size_t>(header));
+    for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i) {
+        auto kv = keyOf(p.lines[i]);
+        if (kv && sameName(kv->first, key)) {
+            std::string_view v = kv->second;
+            if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+                v = v.substr(1, v.size() - 2);
+            return std::string(v);
+        }
+    }
+    return std::string(defaultValue);
+}
+
+bool writeIniString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                    std::optional<std::string_view> value) {
+    Parsed p = load(file);
+    long header = findSection(p, section);
+    if (header < 0) {
+        if (!value)
+            return true;
+        p.lines.push_back("[" + std::string(trim(section)) + "]");
+        p.lines.push_back(std::string(trim(key)) + "=" + std::string(*value));
+        return writeFileAtomically(file, join(p));
+    }
+    size_t end = sectionEnd(p, static_cast<size_t>(header));
+    for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i) {
+        auto kv = keyOf(p.lines[i]);
+        if (kv && sameName(kv->first, key)) {
+            if (value)
+                p.lines[i] = std::string(kv->first) + "=" + std::string(*value);
+            else
+                p.lines.erase(p.lines.begin() + static_cast<long>(i));
+            return writeFileAtomically(file, join(p));
+        }
+    }
+    if (!value)
+        return true;
+    // A new key goes after the section's last non-blank line.
+    size_t at = end;
+    while (at > static_cast<size_t>(header) + 1 && trim(p.lines[at - 1]).empty())
+        --at;
+    p.lines.insert(p.lines.begin() + static_cast<long>(at), std::string(trim(key)) + "=" + std::string(*value));
+    return writeFileAtomically(file, join(p));
+}
+
+bool deleteIniSection(const std::filesystem::path& file, std::string_view section) {
+    Parsed p = load(file);
+    long header = findSection(p, section);
+    if (header < 0)
+        return true;
+    size_t end = sectionEnd(p, static_cast<size_t>(header));
+    p.lines.erase(p.lines.begin() + header, p.lines.begin() + static_cast<long>(end));
+    return writeFileAtomically(file, join(p));
+}
+
+} // namespace platform

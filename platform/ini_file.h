@@ -1,0 +1,27 @@
+#pragma once
+// Reading and writing one key of one section of an INI file, the classic private-profile way:
+// - section and key names are compared without regard to letter case, and blanks around names and values are
+//   ignored; a value wrapped in matching quotes loses them;
+// - a missing file, section or key reads as the default;
+// - a write replaces the key's line in place, adds a missing key at the end of its section, and adds a missing
+//   section (or file) at the end; every other line stays as it was;
+// - the file is written whole or not at all.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+std::string readIniString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                          std::string_view defaultValue);
+
+// Writes key=value; with no value the key is removed. False when the file could not be written.
+bool writeIniString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                    std::optional<std::string_view> value);
+
+// Removes a whole section with its keys. False when the file could not be written.
+bool deleteIniSection(const std::filesystem::path& file, std::string_view section);
+
+} // namespace platform

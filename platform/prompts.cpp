@@ -1,0 +1,117 @@
+#include "prompts.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace platform {
+namespace {
+
+Prompts* g_installed = nullptr;
+
+struct ButtonSpec {
+    QMessageBox::StandardButton button;
+    int answer;
+};
+
+std::vector<ButtonSpec> buttonsOf(int style) {
+    switch (style & 0xF) {
+    case kOkCancel:
+        return {{QMessageBox::Ok, kOk}, {QMessageBox::Cancel, kCancel}};
+    case kAbortRetryIgnore:
+        return {{QMessageBox::Abort, kAbort}, {QMessageBox::Retry, kRetry}, {QMessageBox::Ignore, kIgnore}};
+    case kYesNoCancel:
+        return {{QMessageBox::Yes, kYes}, {QMessageBox::No, kNo}, {QMessageBox::Cancel, kCancel}};
+    case kYesNo:
+        return {{QMessageBox::Yes, kYes}, {QMessageBox::No, kNo}};
+    case kRetryCancel:
+        return {{QMessageBox::Retry, kRetry}, {QMessageBox::Cancel, kCancel}};
+    default:
+        return {{QMessageBox::Ok, kOk}};
+    }
+}
+
+} // namespace
+
+Prompts& prompts() {
+    static QtPrompts qt;
+    return g_installed ? *g_installed : qt;
+}
+
+void setPrompts(Prompts* p) { g_installed = p; }
+
+int QtPrompts::message(QWidget* owner, const QString& text, int style, const QString& title) {
+    QMessageBox box(owner ? owner : QApplication::activeWindow());
+    box.setWindowTitle(title);
+    box.setText(text);
+    box.setTextFormat(Qt::PlainText);
+    switch (style & 0x70) {
+    case kCritical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case kQuestion:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case kExclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case kInformation:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        box.setIcon(QMessageBox::NoIcon);
+    }
+    const auto specs = buttonsOf(style);
+    for (const auto& s : specs)
+        box.addButton(s.button);
+    size_t def = (style & kDefaultButton3) ? 2 : (style & kDefaultButton2) ? 1 : 0;
+    if (def < specs.size())
+        box.setDefaultButton(specs[def].button);
+    // Closing the box with its close command answers Cancel where there is one, else the only button.
+    const bool hasCancel = std::any_of(specs.begin(), specs.end(), [](const ButtonSpec& s) { return s.answer == kCancel; });
+    if (hasCancel)
+        box.setEscapeButton(QMessageBox::Cancel);
+    else if (specs.size() == 1)
+        box.setEscapeButton(specs.front().button);
+    box.exec();
+    auto* clicked = box.clickedButton();
+    for (const auto& s : specs)
+        if (clicked == box.button(s.button))
+            return s.answer;
+    return hasCancel ? kCancel : specs.back().answer;
+}
+
+std::optional<QString> QtPrompts::input(QWidget* owner, const QString& prompt, const QString& title,
+                                        const QString& defaultText) {
+    bool ok = false;
+    QString text = QInputDialog::getText(owner ? owner : QApplication::activeWindow(), title, prompt,
+                                         QLineEdit::Normal, defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+int ScriptedPrompts::message(QWidget*, const QString& text, int style, const QString& title) {
+    asked.push_back({text, style, title, false});
+    if (answers.empty())
+        return buttonsOf(style).front().answer;
+    int a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+std::optional<QString> ScriptedPrompts::input(QWidget*, const QString& prompt, const QString& title,
+                                              const QString& defaultText) {
+    asked.push_back({prompt, 0, title, true});
+    if (inputs.empty())
+        return defaultText;
+    const bool cancelled = !inputs.front().has_value();
+    const QString text = inputs.front().value_or(QString());
+    inputs.pop_front();
+    if (cancelled)
+        return std::nullopt;
+    return text;
+}
+
+} // namespace platform

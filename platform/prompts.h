@@ -1,0 +1,83 @@
+#pragma once
+// Message boxes and the input box with the classic button sets, icons and answers, behind an interface that
+// tests replace with a scripted one.
+
+#include <QString>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace platform {
+
+// Style bits of a message box: one button set, one icon, one default button.
+enum MsgStyle : int {
+    kOkOnly = 0,
+    kOkCancel = 1,
+    kAbortRetryIgnore = 2,
+    kYesNoCancel = 3,
+    kYesNo = 4,
+    kRetryCancel = 5,
+    kCritical = 16,
+    kQuestion = 32,
+    kExclamation = 48,
+    kInformation = 64,
+    kDefaultButton2 = 256,
+    kDefaultButton3 = 512,
+};
+
+// The button that closed a message box.
+enum MsgAnswer : int { kOk = 1, kCancel = 2, kAbort = 3, kRetry = 4, kIgnore = 5, kYes = 6, kNo = 7 };
+
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    virtual int message(QWidget* owner, const QString& text, int style, const QString& title) = 0;
+    // The typed text, or nothing when the box was cancelled.
+    virtual std::optional<QString> input(QWidget* owner, const QString& prompt, const QString& title,
+                                         const QString& defaultText) = 0;
+};
+
+// The prompts the program uses; Qt dialogs unless a test installed others.
+Prompts& prompts();
+// Installs other prompts (nullptr brings the Qt dialogs back). The caller keeps ownership.
+void setPrompts(Prompts* p);
+
+// Shows message boxes and input boxes as Qt dialogs.
+class QtPrompts : public Prompts {
+public:
+    int message(QWidget* owner, const QString& text, int style, const QString& title) override;
+    std::optional<QString> input(QWidget* owner, const QString& prompt, const QString& title,
+                                 const QString& defaultText) override;
+};
+
+// Answers from a script and records what was asked. An empty script answers the first button (OK, Yes,
+// Abort, Retry) and the input box's default text.
+class ScriptedPrompts : public Prompts {
+public:
+    struct Asked {
+        QString text;
+        int style = 0;
+        QString title;
+        bool isInput = false;
+    };
+    std::deque<int> answers;
+    std::deque<std::optional<QString>> inputs;
+    std::vector<Asked> asked;
+
+    int message(QWidget* owner, const QString& text, int style, const QString& title) override;
+    std::optional<QString> input(QWidget* owner, const QString& prompt, const QString& title,
+                                 const QString& defaultText) override;
+};
+
+// Installs scripted prompts for the life of a scope.
+class ScopedPrompts {
+public:
+    ScopedPrompts() { setPrompts(&script); }
+    ~ScopedPrompts() { setPrompts(nullptr); }
+    ScriptedPrompts script;
+};
+
+} // namespace platform

@@ -1,0 +1,25 @@
+#pragma once
+// The per-user settings the games keep:
+// - the settings store: string values by application, section and key (best scores, solitaire options);
+// - machine settings: the values a game keeps under a key path with value names (the checkers settings).
+// Both live in INI files of the user's configuration folder, written whole by QSettings. A file that cannot be
+// parsed is never overwritten: reads answer the defaults and writes report failure.
+
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+
+QString getSetting(const QString& app, const QString& section, const QString& key,
+                   const QString& defaultValue = QString());
+bool saveSetting(const QString& app, const QString& section, const QString& key, const QString& value);
+bool deleteSetting(const QString& app, const QString& section, const QString& key);
+
+std::optional<QString> readMachineValue(const QString& keyPath, const QString& name);
+bool writeMachineValue(const QString& keyPath, const QString& name, const QString& value);
+
+// The folder that holds both files ($XDG_CONFIG_HOME/quorrel).
+QString settingsFolder();
+
+} // namespace platform

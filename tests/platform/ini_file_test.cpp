@@ -1,0 +1,89 @@
+#include "platform/atomic_file.h"
+#include "platform/ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+
+class IniFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("ini_test_" + std::to_string(::getpid()) + "_" +
+                                           testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        file = dir / "Verme.ini";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    void put(const std::string& text) { ASSERT_TRUE(writeFileAtomically(file, text)); }
+    std::string content() {
+        std::string s;
+        readWholeFile(file, s);
+        return s;
+    }
+    fs::path dir, file;
+};
+
+} // namespace
+
+TEST_F(IniFileTest, ReadsValuesIgnoringCaseBlanksAndQuotes) {
+    put("; settings\r\n[Matriz]\r\nLargura = 30\r\nAltura=\"20\"\r\nNome='x y'\r\n[Other]\r\nLargura=99\r\n");
+    struct Case {
+        const char *section, *key, *expected;
+    };
+    const Case cases[] = {
+        {"Matriz", "Largura", "30"}, {"MATRIZ", "largura", "30"}, {" matriz ", "ALTURA", "20"},
+        {"Matriz", "Nome", "x y"},   {"Other", "Largura", "99"},  {"Matriz", "Missing", "dflt"},
+        {"Nowhere", "Largura", "dflt"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(readIniString(file, c.section, c.key, "dflt"), c.expected) << c.section << "/" << c.key;
+}
+
+TEST_F(IniFileTest, MissingFileReadsDefaultAndIsNotCreated) {
+    EXPECT_EQ(readIniString(file, "Matriz", "Nivel", "3"), "3");
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(IniFileTest, WriteReplacesKeyInPlaceAndKeepsOtherLines) {
+    put("; keep me\r\n[Matriz]\r\nLargura=30\r\n  odd line\r\nAltura=20\r\n\r\n[Pyramid]\r\nWins=1\r\n");
+    ASSERT_TRUE(writeIniString(file, "matriz", "LARGURA", std::string_view("45")));
+    EXPECT_EQ(content(), "; keep me\r\n[Matriz]\r\nLargura=45\r\n  odd line\r\nAltura=20\r\n\r\n[Pyramid]\r\nWins=1\r\n");
+}
+
+TEST_F(IniFileTest, WriteAddsMissingKeyAtEndOfItsSection) {
+    put("[Matriz]\r\nLargura=30\r\n\r\n[Pyramid]\r\nWins=1\r\n");
+    ASSERT_TRUE(writeIniString(file, "Matriz", "Nivel", std::string_view("2")));
+    EXPECT_EQ(content(), "[Matriz]\r\nLargura=30\r\nNivel=2\r\n\r\n[Pyramid]\r\nWins=1\r\n");
+}
+
+TEST_F(IniFileTest, WriteCreatesMissingSectionFileAndFolder) {
+    file = dir / "sub" / "deeper" / "new.ini";
+    ASSERT_TRUE(writeIniString(file, "Pyramid", "Wins", std::string_view("0")));
+    ASSERT_TRUE(writeIniString(file, "Stats", "Games", std::string_view("4")));
+    EXPECT_EQ(content(), "[Pyramid]\r\nWins=0\r\n[Stats]\r\nGames=4\r\n");
+    EXPECT_EQ(readIniString(file, "stats", "games", ""), "4");
+}
+
+TEST_F(IniFileTest, KeepsUnixLineEndingsOfAnExistingFile) {
+    put("[A]\nx=1\n");
+    ASSERT_TRUE(writeIniString(file, "A", "y", std::string_view("2")));
+    EXPECT_EQ(content(), "[A]\nx=1\ny=2\n");
+}
+
+TEST_F(IniFileTest, DeletesKeysAndSections) {
+    put("[A]\r\nx=1\r\ny=2\r\n[B]\r\nz=3\r\n");
+    ASSERT_TRUE(writeIniString(file, "A", "x", std::nullopt));
+    ASSERT_TRUE(deleteIniSection(file, "b"));
+    EXPECT_EQ(content(), "[A]\r\ny=2\r\n");
+}
+
+TEST_F(IniFileTest, FirstOfDuplicateSectionsWins) {
+    put("[A]\r\nx=1\r\n[a]\r\nx=2\r\n");
+    EXPECT_EQ(readIniString(file, "A", "x", ""), "1");
+}

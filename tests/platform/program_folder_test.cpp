@@ -1,0 +1,81 @@
+#include "platform/atomic_file.h"
+#include "platform/program_folder.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using platform::ProgramFolder;
+
+namespace {
+
+class ProgramFolderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        res = fs::path(tmp.path().toStdString()) / "resources";
+        user = fs::path(tmp.path().toStdString()) / "user";
+        fs::create_directories(res / "data" / "Tumble");
+        fs::create_directories(res / "Music" / "Quintet");
+        ASSERT_TRUE(platform::writeFileAtomically(res / "data" / "Tumble" / "Recordes.dat", "shipped"));
+        ASSERT_TRUE(platform::writeFileAtomically(res / "Music" / "Quintet" / "clap.wav", "RIFF"));
+        saved = {ProgramFolder::resourceRoot(), ProgramFolder::dataRoot()};
+        ProgramFolder::setRoots(res, user);
+    }
+    void TearDown() override { ProgramFolder::setRoots(saved.first, saved.second); }
+    QTemporaryDir tmp;
+    fs::path res, user;
+    std::pair<fs::path, fs::path> saved;
+};
+
+} // namespace
+
+TEST_F(ProgramFolderTest, SplitsWindowsStylePaths) {
+    EXPECT_EQ(platform::splitProgramPath("\\data\\vermes\\Recordes.dat"),
+              (std::vector<std::string>{"data", "vermes", "Recordes.dat"}));
+    EXPECT_EQ(platform::splitProgramPath("music\\pyramid\\"), (std::vector<std::string>{"music", "pyramid"}));
+    EXPECT_EQ(platform::splitProgramPath("Data/Box\\\\Level.box"), (std::vector<std::string>{"Data", "Box", "Level.box"}));
+}
+
+TEST_F(ProgramFolderTest, ReadOnlyFilesComeFromResourcesInAnySpelling) {
+    const fs::path expected = res / "Music" / "Quintet" / "clap.wav";
+    EXPECT_EQ(ProgramFolder::locate("\\music\\quintet\\clap.wav"), expected);
+    EXPECT_EQ(ProgramFolder::locate("MUSIC\\QUINTET\\CLAP.WAV"), expected);
+}
+
+TEST_F(ProgramFolderTest, DataFilesAreSeededIntoTheUserFolderOnce) {
+    const fs::path a = ProgramFolder::locate("\\data\\tumble\\Recordes.dat");
+    EXPECT_TRUE(a.string().starts_with(user.string()));
+    std::string bytes;
+    ASSERT_TRUE(platform::readWholeFile(a, bytes));
+    EXPECT_EQ(bytes, "shipped");
+    // The user's copy now wins, and another spelling reaches the same file.
+    ASSERT_TRUE(platform::writeFileAtomically(a, "mine"));
+    const fs::path b = ProgramFolder::locate("\\Data\\TUMBLE\\recordes.DAT");
+    EXPECT_EQ(b, a);
+    ASSERT_TRUE(platform::readWholeFile(b, bytes));
+    EXPECT_EQ(bytes, "mine");
+}
+
+TEST_F(ProgramFolderTest, TwoSpellingsOfANewFileReachOneFile) {
+    const fs::path w = ProgramFolder::locateForWrite("\\data\\Quintet\\Recordes.dat");
+    EXPECT_TRUE(fs::is_directory(w.parent_path()));
+    ASSERT_TRUE(platform::writeFileAtomically(w, "x"));
+    EXPECT_EQ(ProgramFolder::locate("\\Data\\quintet\\RECORDES.dat"), w);
+    EXPECT_EQ(ProgramFolder::locateForWrite("\\DATA\\QUINTET\\recordes.dat"), w);
+}
+
+TEST_F(ProgramFolderTest, LocatingAMissingDataFileCreatesNothing) {
+    const fs::path p = ProgramFolder::locate("\\data\\gobble\\Recordes.dat");
+    EXPECT_FALSE(fs::exists(p));
+    EXPECT_FALSE(fs::exists(user / "gobble"));
+}
+
+TEST_F(ProgramFolderTest, PathsNeverClimbOutOfTheRoot) {
+    const fs::path p = ProgramFolder::locate("\\data\\..\\..\\..\\etc\\passwd");
+    EXPECT_TRUE(p.string().starts_with(user.string())) << p;
+}
+
+TEST_F(ProgramFolderTest, AppFolderEndsWithSeparator) {
+    EXPECT_EQ(ProgramFolder::appFolder(), res.string() + "/");
+}
