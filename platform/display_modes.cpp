@@ -11,6 +11,13 @@ namespace {
 
 DisplayModes* g_installed = nullptr;
 
+// X errors during a switch are answers, not reasons to end the program (Xlib's default handler exits).
+int g_xError = 0;
+int recordXError(Display*, XErrorEvent* e) {
+    g_xError = e->error_code;
+    return 0;
+}
+
 // No mode switching: the screen's size as Qt sees it.
 class UnavailableDisplayModes : public DisplayModes {
 public:
@@ -22,6 +29,7 @@ public:
         }
         return {};
     }
+    bool supports(int, int) override { return false; }
     bool setMode(int, int, int) override { return false; }
 };
 
@@ -60,6 +68,15 @@ public:
         return size;
     }
 
+    bool supports(int width, int height) override {
+        if (!dpy_)
+            return false;
+        Target t = target();
+        const bool found = t.output && findMode(t, width, height) != 0;
+        t.release();
+        return found;
+    }
+
     bool setMode(int width, int height, int depth) override {
         if (!dpy_ || width <= 0 || height <= 0)
             return false;
@@ -71,16 +88,12 @@ public:
             t.release();
             return false;
         }
-        RRMode mode = 0;
-        for (int i = 0; i < t.output->nmode && !mode; ++i)
-            for (int j = 0; j < t.res->nmode; ++j)
-                if (t.res->modes[j].id == t.output->modes[i] && static_cast<int>(t.res->modes[j].width) == width &&
-                    static_cast<int>(t.res->modes[j].height) == height) {
-                    mode = t.res->modes[j].id;
-                    break;
-                }
+        const RRMode mode = findMode(t, width, height);
         bool ok = false;
         if (mode) {
+            XSync(dpy_, False);
+            g_xError = 0;
+            auto* previous = XSetErrorHandler(recordXError);
             Window root = DefaultRootWindow(dpy_);
             const int scr = DefaultScreen(dpy_);
             const bool single = t.activeCrtcs == 1;
@@ -98,6 +111,8 @@ public:
             if (ok && single && !grow)
                 resizeScreen();
             XSync(dpy_, False);
+            XSetErrorHandler(previous);
+            ok = ok && g_xError == 0;
         }
         t.release();
         return ok;
@@ -122,6 +137,16 @@ private:
             res = nullptr;
         }
     };
+
+    // The output's mode of this size, or 0.
+    static RRMode findMode(const Target& t, int width, int height) {
+        for (int i = 0; i < t.output->nmode; ++i)
+            for (int j = 0; j < t.res->nmode; ++j)
+                if (t.res->modes[j].id == t.output->modes[i] && static_cast<int>(t.res->modes[j].width) == width &&
+                    static_cast<int>(t.res->modes[j].height) == height)
+                    return t.res->modes[j].id;
+        return 0;
+    }
 
     // The primary output, or the first connected output that shows a picture.
     Target target() {
@@ -178,6 +203,13 @@ DisplayModes& platformModes() {
 DisplayModes& displayModes() { return g_installed ? *g_installed : platformModes(); }
 
 void setDisplayModes(DisplayModes* modes) { g_installed = modes; }
+
+bool FakeDisplayModes::supports(int width, int height) {
+    for (const Mode& m : accepted)
+        if (m.width == width && m.height == height)
+            return true;
+    return false;
+}
 
 bool FakeDisplayModes::setMode(int width, int height, int d) {
     calls.push_back({width, height, d});

@@ -21,6 +21,8 @@ public:
     virtual bool available() = 0;
     // The screen's size in pixels, measured now.
     virtual ScreenSize screenSize() = 0;
+    // Whether the display offers a mode of this size at all.
+    virtual bool supports(int width, int height) = 0;
     // Switches to width x height; `depth` is the colour depth in bits, 0 to keep the present one. True when the
     // display took the mode.
     virtual bool setMode(int width, int height, int depth) = 0;
@@ -50,6 +52,7 @@ public:
 
     bool available() override { return true; }
     ScreenSize screenSize() override { return size; }
+    bool supports(int width, int height) override;
     bool setMode(int width, int height, int depth) override;
 };
 

@@ -1,9 +1,227 @@
 #include "frm_main.h"
 
-#include <QMdiArea>
+#include "artwork.h"
+#include "button_strip.h"
+#include "frm_about.h"
+#include "frm_background.h"
+#include "help_window.h"
+#include "picture_button.h"
+#include "placeholder_window.h"
 
-frmMain::frmMain(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) {
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace {
+frmMain* g_launcher = nullptr;
+
+shell::StripIcon iconOf(int page, int button) {
+    using I = shell::StripIcon;
+    static const I icons[5][4] = {
+        {I::Gobble, I::Tumble, I::Worm, I::Worm},
+        {I::Solitaire, I::Quintet, I::Pyramid, I::BlackJack},
+        {I::Box, I::PicPuzzle, I::Gravity, I::Gravity},
+        {I::Chess, I::Checkers, I::Stick, I::Stick},
+        {I::Contents, I::SendHiscore, I::SendHiscore, I::SendHiscore},
+    };
+    return icons[page - 1][button - 1];
+}
+} // namespace
+
+frmMain* shell::launcher() { return g_launcher; }
+
+frmMain::frmMain(platform::DisplayModes& modes, QWidget* parent)
+    : QMainWindow(parent), mdi_(new QMdiArea(this)), strip_(new ButtonStrip), display_(modes) {
+    g_launcher = this;
     setObjectName("frmMain");
     setWindowTitle("Quorrel");
+    setWindowIcon(shell::programIcon());
+    mdi_->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(mdi_);
+    buildStrip();
+    buildMenus();
+    // F1 opens the help at the current topic in every window of the program.
+    qApp->installEventFilter(this);
+}
+
+frmMain::~frmMain() {
+    qApp->removeEventFilter(this);
+    if (g_launcher == this)
+        g_launcher = nullptr;
+}
+
+void frmMain::setGameWindow(shell::GameCode code, WindowFactory factory) { factories_[code] = std::move(factory); }
+
+void frmMain::setSendHiScore(std::function<void(QWidget*)> show) { sendHiScore_ = std::move(show); }
+
+void frmMain::buildStrip() {
+    // 1575 twips wide, docked at the left for the window's full height.
+    auto* dock = new QDockWidget(this);
+    dock->setObjectName("asxStripDock");
+    dock->setTitleBarWidget(new QWidget(dock));
+    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    dock->setWidget(strip_);
+    strip_->setFixedWidth(105);
+    addDockWidget(Qt::LeftDockWidgetArea, dock);
+    for (const shell::StripPage& p : shell::stripPages())
+        strip_->addPage(p.caption, p.tooltip);
+    for (const shell::StripButton& b : shell::stripButtons())
+        strip_->addButton(b.page, b.caption, b.tooltip, shell::stripIcon(iconOf(b.page, b.button)));
+    strip_->setCurrentPage(1);
+    connect(strip_, &ButtonStrip::buttonEvent, this, [this](int page, int button) { LaunchGame(page, button); });
+}
+
+void frmMain::buildMenus() {
+    struct Menu {
+        const char* name;
+        const char* caption;
+        int page;
+    };
+    const Menu menus[] = {
+        {"ActionGame", "Action", 1}, {"CardGame", " Cards", 2}, {"mnuPuzzleGame", "Puzzle", 3},
+        {"ChessGame", "Chess", 4},   {"Help", "Help", 5},
+    };
+    for (const Menu& m : menus) {
+        QMenu* menu = menuBar()->addMenu(m.caption);
+        menu->setObjectName(m.name);
+        for (const shell::StripButton& b : shell::stripButtons()) {
+            if (b.page != m.page)
+                continue;
+            if (b.action == shell::StripAction::SendHiscore)
+                menu->addSeparator()->setObjectName("mnuLine");
+            QAction* a = menu->addAction(b.menuCaption);
+            a->setObjectName(b.menuName);
+            connect(a, &QAction::triggered, this, [this, name = b.menuName] { menuItem(name); });
+        }
+        if (m.page == 5) {
+            menu->addSeparator()->setObjectName("mnuLine2");
+            QAction* about = menu->addAction("About");
+            about->setObjectName("mnuAbout");
+            connect(about, &QAction::triggered, this, [this] {
+                shell::frmAbout box(this);
+                box.exec();
+            });
+        }
+    }
+}
+
+void frmMain::startUp() {
+    // Fill the screen also where no window manager acts on the maximise request.
+    if (QScreen* s = screen())
+        setGeometry(s->availableGeometry());
+    showMaximized();
+    display_.offerAtStart(this);
+    helpContext_ = shell::kLauncherHelpContext;
+    gCurrentGame = shell::game::None;
+    showChild(new shell::frmBackGround);
+}
+
+void frmMain::menuItem(const QString& menuName) {
+    for (const shell::StripButton& b : shell::stripButtons()) {
+        if (b.menuName != menuName)
+            continue;
+        strip_->parentWidget()->setVisible(menuName != "mnuGravity");
+        strip_->setCurrentPage(b.page);
+        strip_->setPageCurrentButton(b.page, b.button);
+        return;
+    }
+}
+
+void frmMain::LaunchGame(int page, int button) {
+    if (const shell::GameRow* row = shell::findGameRow(page, button)) {
+        openGame(*row);
+    } else if (page == 5 && button == 1) {
+        helpContext_ = shell::kLauncherHelpContext;
+        // As a press of F1 would: the help opens once the current event is done.
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
+    } else if (page == 5 && button == 2) {
+        if (sendHiScore_)
+            sendHiScore_(nullptr);
+    }
+}
+
+void frmMain::openGame(const shell::GameRow& row) {
+    UnloadCurrentGame();
+    gCurrentGame = row.code;
+    helpContext_ = row.helpContext;
+    if (row.code == shell::game::Gravity)
+        strip_->parentWidget()->hide();
+    auto f = factories_.find(row.code);
+    QWidget* window = f != factories_.end() && f->second ? f->second() : nullptr;
+    if (!window)
+        window = new shell::PlaceholderWindow(row.windowName, row.windowCaption);
+    showChild(window);
+}
+
+void frmMain::UnloadCurrentGame() {
+    for (const QString& name : shell::windowsOfGame(gCurrentGame))
+        closeWindowNamed(name);
+    shell::PictureForm::unload();
+}
+
+QMdiSubWindow* frmMain::showChild(QWidget* window) {
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = mdi_->addSubWindow(window, Qt::FramelessWindowHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setObjectName(window->objectName() + "Frame");
+    sub->showMaximized();
+    window->setFocus();
+    return sub;
+}
+
+QWidget* frmMain::findWindow(const QString& name) const {
+    for (QMdiSubWindow* sub : mdi_->subWindowList())
+        if (sub->widget() && sub->widget()->objectName() == name)
+            return sub->widget();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w != this)
+            return w;
+    return nullptr;
+}
+
+void frmMain::closeWindowNamed(const QString& name) {
+    for (QMdiSubWindow* sub : mdi_->subWindowList())
+        if (sub->widget() && sub->widget()->objectName() == name)
+            sub->close();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w != this)
+            w->close();
+}
+
+void frmMain::showHelp() {
+    if (!help_) {
+        help_ = new shell::HelpWindow;
+        help_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(help_, &QObject::destroyed, this, [this] { help_ = nullptr; });
+    }
+    help_->showTopic(helpContext_);
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
+        watched->isWidgetType()) {
+        showHelp();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    if (!leaving_) {
+        leaving_ = true;
+        display_.restore();
+        // Every other window goes too, shown or hidden, so the program ends.
+        for (QMdiSubWindow* sub : mdi_->subWindowList())
+            sub->close();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != this && w->objectName().compare("frmMain", Qt::CaseInsensitive) != 0)
+                w->close();
+    }
+    event->accept();
 }

@@ -1,16 +1,85 @@
 #pragma once
-// The launcher window: an MDI frame that holds the games.
+// The launcher window: an MDI frame with the games' menus and, docked at its left, the button strip. It starts one
+// game at a time, closing the windows of the game before, keeps the help topic of the running game, offers the
+// 800 x 600 display at start and switches it back when it closes.
+
+#include "display_switch.h"
+#include "game_table.h"
 
 #include <QMainWindow>
 
+#include <functional>
+#include <map>
+#include <memory>
+
+class ButtonStrip;
 class QMdiArea;
+class QMdiSubWindow;
+
+namespace shell {
+class HelpWindow;
+}
 
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit frmMain(QWidget* parent = nullptr);
+    // Creates a game's main window (its object name and caption set); the launcher shows it as an MDI child.
+    using WindowFactory = std::function<QWidget*()>;
+
+    explicit frmMain(platform::DisplayModes& modes, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // Fills the table of games: the window the row of `code` opens. Rows without one open a placeholder.
+    void setGameWindow(shell::GameCode code, WindowFactory factory);
+    // The score submission dialog, shown modally by the Help page's second button.
+    void setSendHiScore(std::function<void(QWidget* owner)> show);
+
+    // The start-up sequence: display offer, help at the launcher's topic, background window.
+    void startUp();
+
+    // The strip's button event.
+    void LaunchGame(int page, int button);
+    // Closes the windows of the game named by gCurrentGame, then the face holder.
+    void UnloadCurrentGame();
+    // A menu item: shows or hides the strip, opens the item's page and makes its button current.
+    void menuItem(const QString& menuName);
+
+    // Shows a window as a maximised MDI child without border; it is destroyed when closed.
+    QMdiSubWindow* showChild(QWidget* window);
+    // The open window with this object name (MDI child or top-level), if any.
+    QWidget* findWindow(const QString& name) const;
+
     QMdiArea* mdiArea() const { return mdi_; }
+    ButtonStrip* strip() const { return strip_; }
+    shell::GameCode currentGame() const { return gCurrentGame; }
+    int helpContext() const { return helpContext_; }
+    const shell::DisplaySwitch& displaySwitch() const { return display_; }
+    shell::HelpWindow* helpWindow() const { return help_; }
+    // Opens the help at the current topic.
+    void showHelp();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void buildMenus();
+    void buildStrip();
+    void openGame(const shell::GameRow& row);
+    void closeWindowNamed(const QString& name);
+
     QMdiArea* mdi_;
+    ButtonStrip* strip_;
+    shell::DisplaySwitch display_;
+    shell::HelpWindow* help_ = nullptr;
+    std::map<shell::GameCode, WindowFactory> factories_;
+    std::function<void(QWidget*)> sendHiScore_;
+    shell::GameCode gCurrentGame = 0;
+    int helpContext_ = shell::kLauncherHelpContext;
+    bool leaving_ = false;
 };
+
+namespace shell {
+// The launcher window, owner of the modal boxes the games show; nullptr before it exists.
+frmMain* launcher();
+} // namespace shell

@@ -1,0 +1,56 @@
+#include "picture_box.h"
+
+#include <QPainter>
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    canvas_ = QImage(1, 1, QImage::Format_RGB32);
+    canvas_.fill(back_);
+}
+
+void PictureBox::setBackColor(const QColor& c) {
+    back_ = c;
+    cls();
+}
+
+void PictureBox::cls() {
+    ensureCanvas();
+    canvas_.fill(back_);
+    update();
+}
+
+void PictureBox::line(int x1, int y1, int x2, int y2, const QColor& colour) {
+    ensureCanvas();
+    QPainter p(&canvas_);
+    p.setPen(QPen(colour, 0));
+    p.drawLine(x1, y1, x2, y2);
+    update();
+}
+
+void PictureBox::box(int x1, int y1, int x2, int y2, const QColor& colour, bool filled) {
+    ensureCanvas();
+    QPainter p(&canvas_);
+    const QRect r = QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized();
+    if (filled) {
+        p.fillRect(r, colour);
+    } else {
+        p.setPen(QPen(colour, 0));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    ensureCanvas();
+    QPainter p(this);
+    p.drawImage(0, 0, canvas_);
+}
+
+void PictureBox::ensureCanvas() const {
+    if (canvas_.size() == size().expandedTo(QSize(1, 1)))
+        return;
+    QImage grown(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    grown.fill(back_);
+    QPainter(&grown).drawImage(0, 0, canvas_);
+    canvas_ = grown;
+}

@@ -1,0 +1,225 @@
+#include "shell/button_strip.h"
+#include "shell/frm_main.h"
+#include "shell/game_table.h"
+#include "shell/help_window.h"
+#include "shell/picture_button.h"
+
+#include "platform/prompts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace shell;
+
+namespace {
+
+class LauncherTest : public testing::Test {
+protected:
+    LauncherTest() : modes(800, 600, 24), launcher(modes) {}
+    void SetUp() override { launcher.startUp(); }
+    void TearDown() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &launcher && w->isVisible())
+                w->close();
+    }
+
+    QStringList openChildren() const {
+        QStringList names;
+        for (QMdiSubWindow* s : launcher.mdiArea()->subWindowList())
+            if (s->widget() && !s->isHidden())
+                names << s->widget()->objectName();
+        return names;
+    }
+    bool stripVisible() const { return !launcher.strip()->parentWidget()->isHidden(); }
+    void trigger(const char* menuName) {
+        auto* a = launcher.findChild<QAction*>(menuName);
+        ASSERT_NE(a, nullptr) << menuName;
+        a->trigger();
+        QApplication::processEvents();
+    }
+
+    platform::FakeDisplayModes modes;
+    frmMain launcher;
+};
+
+} // namespace
+
+TEST(GameTable, PagesAndButtonsNameTheirGames) {
+    struct Case {
+        int page, button;
+        GameCode code;
+        int help;
+        const char* window;
+        const char* menu;
+    };
+    const Case cases[] = {
+        {1, 1, 1, 1009, "frmGobble", "mnuGobble"},          {1, 2, 2, 1009, "frmTumble", "mnuTumble"},
+        {1, 3, 3, 1015, "frmVermes", "mnuWorm"},            {2, 1, 4, 1012, "frmSolitaireMain", "mnuSolitaire"},
+        {2, 2, 7, 1016, "frmQuintetMain", "mnuQuintet"},    {2, 3, 6, 1011, "frmPyramid", "mnuPyramid"},
+        {2, 4, 8, 1004, "frmBJMain", "mnuBlackJack"},       {3, 1, 9, 1005, "frmBox", "mnuBox"},
+        {3, 2, 11, 1010, "frmPicPuzzle", "mnuPicPuzzle"},   {3, 3, 12, 1008, "frmGravityPuzzle", "mnuGravity"},
+        {4, 1, 13, 1007, "frmChess3Offline", "mnuChess"},   {4, 2, 14, 1006, "frmCheckersMain", "mnuCheckers"},
+        {4, 3, 16, 1013, "frmStickGame", "mnuStick"},
+    };
+    for (const Case& c : cases) {
+        const GameRow* r = findGameRow(c.page, c.button);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->code, c.code);
+        EXPECT_EQ(r->helpContext, c.help);
+        EXPECT_EQ(r->windowName, c.window);
+        EXPECT_EQ(r->menuName, c.menu);
+        EXPECT_EQ(findGameRow(c.code), r);
+    }
+    for (auto [p, b] : {std::pair{5, 1}, {5, 2}, {5, 3}, {6, 1}, {1, 0}, {1, 4}, {0, 0}})
+        EXPECT_EQ(findGameRow(p, b), nullptr) << p << "." << b;
+}
+
+TEST(GameTable, UnloadListsNameEachGamesWindowsInOrder) {
+    EXPECT_EQ(windowsOfGame(0), (std::vector<QString>{"frmBackGround"}));
+    EXPECT_EQ(windowsOfGame(2), (std::vector<QString>{"frmTumble", "frmTumble_2Player", "frmTumbleGraphics",
+                                                      "frmTumbleInputTime", "frmTumbleHiScores", "frmNewHiscore"}));
+    EXPECT_EQ(windowsOfGame(3), (std::vector<QString>{"frmVermes", "frmVermesHiscores", "frmVermesGameConfig"}));
+    EXPECT_EQ(windowsOfGame(4), (std::vector<QString>{"frmSolitaireMain", "frmSolitaireSplash", "frmSolitaireHiscore"}));
+    EXPECT_EQ(windowsOfGame(12), (std::vector<QString>{"frmGravityPuzzle", "frmGravityGameOver", "frmGravityNewGame"}));
+    // The maze chase, dice game and blackjack close only their main window.
+    EXPECT_EQ(windowsOfGame(1), (std::vector<QString>{"frmGobble"}));
+    EXPECT_EQ(windowsOfGame(7), (std::vector<QString>{"frmQuintetMain"}));
+    EXPECT_EQ(windowsOfGame(8), (std::vector<QString>{"frmBJMain"}));
+    for (GameCode none : {5, 10, 15, 17, -1, 99})
+        EXPECT_TRUE(windowsOfGame(none).empty()) << none;
+}
+
+TEST_F(LauncherTest, StartsWithTheBackgroundAndPageOne) {
+    EXPECT_EQ(launcher.currentGame(), 0);
+    EXPECT_EQ(launcher.helpContext(), 1001);
+    EXPECT_EQ(openChildren(), QStringList{"frmBackGround"});
+    EXPECT_EQ(launcher.strip()->currentPage(), 1);
+    for (int page = 1; page <= 5; ++page)
+        EXPECT_EQ(launcher.strip()->pageCurrentButton(page), 0);
+    EXPECT_EQ(launcher.windowTitle(), "Quorrel");
+}
+
+TEST_F(LauncherTest, EachStripButtonOpensItsGameAndClosesThePrevious) {
+    for (const GameRow& r : gameRows()) {
+        launcher.strip()->parentWidget()->show();
+        launcher.strip()->setCurrentPage(r.page);
+        launcher.strip()->button(r.page, r.button)->click();
+        QApplication::processEvents();
+        EXPECT_EQ(launcher.currentGame(), r.code);
+        EXPECT_EQ(launcher.helpContext(), r.helpContext);
+        EXPECT_EQ(openChildren(), QStringList{r.windowName}) << r.caption.toStdString();
+        EXPECT_EQ(stripVisible(), r.code != game::Gravity);
+        ASSERT_NE(launcher.findWindow(r.windowName), nullptr);
+        EXPECT_EQ(launcher.findWindow(r.windowName)->windowTitle(), r.windowCaption);
+    }
+}
+
+TEST_F(LauncherTest, StartingTheRunningGameAgainOpensItAfresh) {
+    trigger("mnuChess");
+    QPointer<QWidget> first = launcher.findWindow("frmChess3Offline");
+    trigger("mnuChess");
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(openChildren(), QStringList{"frmChess3Offline"});
+}
+
+TEST_F(LauncherTest, GravityHidesTheStripUntilAnotherMenuItemShowsIt) {
+    trigger("mnuGravity");
+    EXPECT_FALSE(stripVisible());
+    trigger("mnuGravity"); // restarts, strip stays hidden
+    EXPECT_FALSE(stripVisible());
+    EXPECT_EQ(openChildren(), QStringList{"frmGravityPuzzle"});
+    trigger("mnuCheckers");
+    EXPECT_TRUE(stripVisible());
+    EXPECT_EQ(launcher.strip()->currentPage(), 4);
+    EXPECT_EQ(launcher.strip()->pageCurrentButton(4), 2);
+    EXPECT_EQ(launcher.currentGame(), game::Checkers);
+}
+
+TEST_F(LauncherTest, ButtonEventsThatNameNoGameDoNothing) {
+    trigger("mnuBox");
+    for (auto [p, b] : {std::pair{5, 3}, {6, 1}, {1, 0}, {0, 0}, {3, 9}}) {
+        launcher.LaunchGame(p, b);
+        EXPECT_EQ(launcher.currentGame(), game::Box);
+        EXPECT_EQ(openChildren(), QStringList{"frmBox"});
+    }
+}
+
+TEST_F(LauncherTest, UnloadClosesOnlyTheListedWindowsAndTheFaceHolder) {
+    trigger("mnuWorm");
+    // A blackjack window left over from elsewhere is not the worm's: it stays.
+    auto* stray = new QWidget;
+    stray->setObjectName("frmBJMain");
+    launcher.showChild(stray);
+    PictureForm::face(Face::Up);
+    ASSERT_TRUE(PictureForm::loaded());
+    launcher.UnloadCurrentGame();
+    QApplication::processEvents();
+    EXPECT_EQ(openChildren(), QStringList{"frmBJMain"});
+    EXPECT_FALSE(PictureForm::loaded());
+    EXPECT_EQ(launcher.currentGame(), game::Worm); // unloading does not change the running game's code
+}
+
+TEST_F(LauncherTest, F1OpensHelpAtTheRunningGamesTopicAndContentsAt1001) {
+    trigger("mnuStick");
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(launcher.findWindow("frmStickGame"), &f1);
+    ASSERT_NE(launcher.helpWindow(), nullptr);
+    EXPECT_EQ(launcher.helpWindow()->topic(), 1013);
+    EXPECT_TRUE(launcher.helpWindow()->isVisible());
+
+    trigger("mnuContents");
+    QApplication::processEvents(); // the posted F1
+    EXPECT_EQ(launcher.helpWindow()->topic(), 1001);
+    EXPECT_EQ(launcher.currentGame(), game::Stick); // the game keeps running
+    EXPECT_EQ(openChildren(), QStringList{"frmStickGame"});
+    QApplication::sendEvent(launcher.findWindow("frmStickGame"), &f1);
+    EXPECT_EQ(launcher.helpWindow()->topic(), 1001);
+}
+
+TEST_F(LauncherTest, SendHiscoreShowsTheDialogAndKeepsTheGame) {
+    int shown = 0;
+    launcher.setSendHiScore([&](QWidget*) { ++shown; });
+    trigger("mnuTumble");
+    trigger("mnuSendHiscore");
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(launcher.currentGame(), game::Tumble);
+    EXPECT_EQ(launcher.strip()->currentPage(), 5);
+}
+
+TEST_F(LauncherTest, ClosingTheLauncherClosesEveryOtherWindow) {
+    trigger("mnuPyramid");
+    QPointer<QWidget> loose = new QWidget;
+    loose->setObjectName("frmBJInsur");
+    loose->setAttribute(Qt::WA_DeleteOnClose);
+    loose->show();
+    launcher.close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(loose.isNull());
+    EXPECT_TRUE(openChildren().isEmpty());
+}
+
+TEST(LauncherStart, ClosingRestoresTheSwitchedDisplay) {
+    platform::ScopedPrompts prompts;
+    prompts.script.answers = {platform::kYes};
+    platform::FakeDisplayModes modes(1024, 768, 32);
+    modes.accepted = {{800, 600, 24}, {1024, 768, 0}};
+    {
+        frmMain launcher(modes);
+        launcher.startUp();
+        EXPECT_EQ(modes.size.width, 800);
+        launcher.close();
+    }
+    EXPECT_EQ(modes.size, (platform::ScreenSize{1024, 768}));
+    EXPECT_EQ(modes.depth, 24);
+}
