@@ -1,0 +1,10 @@
+#include "score_handover.h"
+
+namespace scores {
+
+Handover& handover() {
+    static Handover h;
+    return h;
+}
+
+} // namespace scores
