@@ -502,24 +502,32 @@ void drawBox(QPainter& p, QSizeF s) {
     p.drawLine(crate.topLeft() + QPointF(2, 2), crate.bottomRight() - QPointF(2, 2));
     p.drawLine(crate.topRight() + QPointF(-2, 2), crate.bottomLeft() + QPointF(2, -2));
     // The man, leaning into the crate.
-    const QColor body(40, 90, 200);
-    p.setPen(QPen(kInk, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawLine(QPointF(9, floorY - 12), QPointF(6, floorY - 0.8));                  // back leg
-    p.drawLine(QPointF(9.5, floorY - 12), QPointF(13, floorY - 0.8));               // front leg
-    p.drawLine(QPointF(11, floorY - 17), QPointF(crate.left() - 0.5, floorY - 12)); // arms
-    p.setPen(QPen(kInk, 0.8));
-    p.setBrush(body);
-    QPainterPath torso;
-    torso.moveTo(8, floorY - 11);
-    torso.lineTo(10, floorY - 20);
-    torso.lineTo(14, floorY - 19);
-    torso.lineTo(12, floorY - 10.5);
-    torso.closeSubpath();
-    p.drawPath(torso);
-    p.setBrush(QColor(250, 210, 170));
-    p.drawEllipse(QPointF(13.5, floorY - 22.5), 3.2, 3.2);
-    p.setBrush(kRed);
-    p.drawChord(QRectF(10.3, floorY - 26, 6.4, 6.4), 20 * 16, 160 * 16);
+    const QColor shirt(220, 60, 50);
+    const QColor trousers(30, 44, 110);
+    const QColor skin(250, 208, 168);
+    const double cl = crate.left();
+    auto limb = [&](const QPolygonF& line, const QColor& c, double width) {
+        p.setPen(QPen(kInk, width + 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(line);
+        p.setPen(QPen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(line);
+    };
+    limb(QPolygonF({QPointF(9.5, floorY - 9), QPointF(6, floorY - 1.2)}), trousers, 2.6);
+    limb(QPolygonF({QPointF(10.5, floorY - 9), QPointF(13.5, floorY - 4.5), QPointF(12.5, floorY - 1.2)}), trousers,
+         2.6);
+    limb(QPolygonF({QPointF(10, floorY - 9), QPointF(13, floorY - 15.5)}), shirt, 4.6);
+    limb(QPolygonF({QPointF(13.2, floorY - 15), QPointF(cl - 1.2, floorY - 11.5)}), shirt, 2.2);
+    p.setPen(QPen(kInk, 0.7));
+    p.setBrush(skin);
+    p.drawEllipse(QPointF(cl - 1, floorY - 11.5), 1.3, 1.3);
+    p.drawEllipse(QPointF(14.6, floorY - 19), 3.1, 3.1);
+    // Cap with its peak to the front.
+    p.setBrush(trousers);
+    p.drawChord(QRectF(11.5, floorY - 22.3, 6.2, 6.2), 10 * 16, 170 * 16);
+    p.drawRoundedRect(QRectF(15.5, floorY - 20.2, 3.6, 1.2), 0.5, 0.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kInk);
+    p.drawEllipse(QPointF(16.1, floorY - 18.6), 0.55, 0.55);
 }
 
 void drawPicPuzzle(QPainter& p, QSizeF s) {
@@ -588,18 +596,22 @@ void drawGravity(QPainter& p, QSizeF s) {
     const double b = 5.8;
     const double x0 = (s.width() - 5 * b) / 2;
     const double y0 = (s.height() - 5 * b) / 2;
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(44, 30, 84));
+    p.drawRoundedRect(QRectF(x0 - 1.5, y0 - 1.5, 5 * b + 3, 5 * b + 3), 2.5, 2.5);
     for (std::size_t row = 0; row < board.size(); ++row)
         for (std::size_t col = 0; col < board[row].size(); ++col) {
             const int v = board[row][col];
             if (v >= 0)
                 drawBlock(p, QRectF(x0 + col * b, y0 + row * b, b, b), colours[static_cast<std::size_t>(v)]);
         }
-    // Falling arrow over the gap.
-    p.setPen(QPen(kInk, 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    const double ax = x0 + 2.5 * b;
-    p.drawLine(QPointF(ax, y0 + 1), QPointF(ax, y0 + 3.2 * b));
-    p.drawLine(QPointF(ax, y0 + 3.2 * b), QPointF(ax - 2.5, y0 + 3.2 * b - 2.5));
-    p.drawLine(QPointF(ax, y0 + 3.2 * b), QPointF(ax + 2.5, y0 + 3.2 * b - 2.5));
+    // Sparkles where a group has just vanished.
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawPath(starPath(QPointF(x0 + 2.5 * b, y0 + 2.6 * b), 3.4, 1.1));
+    p.setBrush(QColor(255, 240, 150));
+    p.drawPath(starPath(QPointF(x0 + 1.6 * b, y0 + 0.8 * b), 2.4, 0.8));
+    p.drawPath(starPath(QPointF(x0 + 3.4 * b, y0 + 1.4 * b), 2.0, 0.7));
 }
 
 void drawCheckerboard(QPainter& p, const QRectF& r, int n, const QColor& light, const QColor& dark) {
