@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+"""Synthesises the collection's short sounds into resources/music/.
+
+    gen_sounds.py            write the WAV files
+    gen_sounds.py --check    regenerate in memory and compare with the files on disk; exit 1 on any difference
+
+The output is 16-bit mono PCM at 22050 Hz and depends on nothing but this script: every random choice comes
+from a generator with a fixed seed, so two runs give byte-identical files.
+"""
+
+import argparse
+import io
+import math
+import os
+import random
+import struct
+import sys
+import tempfile
+import wave
+from pathlib import Path
+
+RATE = 22050
+ROOT = Path(__file__).resolve().parent.parent
+MUSIC = ROOT / "resources" / "music"
+
+
+# --------------------------------------------------------------------------------------------------------------
+# Building blocks
+
+
+class BandPass:
+    """A two-pole band-pass filter (constant peak gain) with its own state."""
+
+    def __init__(self, centre, q):
+        w = 2 * math.pi * centre / RATE
+        alpha = math.sin(w) / (2 * q)
+        a0 = 1 + alpha
+        self.b0 = alpha / a0
+        self.b2 = -alpha / a0
+        self.a1 = -2 * math.cos(w) / a0
+        self.a2 = (1 - alpha) / a0
+        self.x1 = self.x2 = self.y1 = self.y2 = 0.0
+
+    def __call__(self, x):
+        y = self.b0 * x + self.b2 * self.x2 - self.a1 * self.y1 - self.a2 * self.y2
+        self.x2, self.x1 = self.x1, x
+        self.y2, self.y1 = self.y1, y
+        return y
+
+
+def normalise(samples, peak):
+    top = max(abs(s) for s in samples) or 1.0
+    return [s * peak / top for s in samples]
+
+
+def fade(samples, fade_in, fade_out):
+    """Raised-cosine fades at both ends, lengths in seconds."""
+    n = len(samples)
+    out = list(samples)
+    a = int(fade_in * RATE)
+    b = int(fade_out * RATE)
+    for i in range(min(a, n)):
+        out[i] *= 0.5 - 0.5 * math.cos(math.pi * i / a)
+    for i in range(min(b, n)):
+        out[n - 1 - i] *= 0.5 - 0.5 * math.cos(math.pi * i / b)
+    return out
+
+
+def wav_bytes(samples):
+    frames = b"".join(struct.pack("<h", max(-32768, min(32767, int(round(s * 32767))))) for s in samples)
+    buffer = io.BytesIO()
+    with wave.open(buffer, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(frames)
+    return buffer.getvalue()
+
+
+# --------------------------------------------------------------------------------------------------------------
+# Sounds
+
+
+def clap():
+    """A short burst of applause: a crowd of clappers, each with its own pace and hand sound, dying away."""
+    rng = random.Random(20250401)
+    length = 1.5
+    n = int(length * RATE)
+    mix = [0.0] * n
+    for _ in range(30):
+        centre = rng.uniform(600, 2000)
+        q = rng.uniform(0.9, 1.8)
+        gain = rng.uniform(0.45, 1.0)
+        period = 1 / rng.uniform(3.6, 5.2)
+        t = rng.uniform(0.0, period)  # each clapper joins at its own moment, so nobody claps in step
+        stop = rng.uniform(1.0, 1.45)
+        while t < stop:
+            # One clap: a click of band-passed noise with a fast decay; later claps are softer.
+            f = BandPass(centre * rng.uniform(0.93, 1.07), q)
+            decay = rng.uniform(0.004, 0.009)
+            swell = min(1.0, 0.4 + t / 0.25)
+            loudness = gain * rng.uniform(0.7, 1.0) * swell * max(0.15, 1 - (t / stop) ** 2 * 0.7)
+            start = int(t * RATE)
+            for i in range(int(0.045 * RATE)):
+                k = start + i
+                if k >= n:
+                    break
+                env = (i / 22 if i < 22 else 1.0) * math.exp(-i / (decay * RATE))
+                mix[k] += loudness * f(rng.uniform(-1, 1) * env)
+            t += period * rng.uniform(0.85, 1.15)
+    # A quiet wash of hands under the individual claps.
+    wash = BandPass(1500, 0.6)
+    for k in range(n):
+        s = k / RATE
+        level = 0.05 * min(1.0, s / 0.08) * max(0.0, 1 - s / 1.45)
+        mix[k] += wash(rng.uniform(-1, 1)) * level
+    return fade(normalise(mix, 0.85), 0.005, 0.3)
+
+
+def glass():
+    """A glassy clink: a bright inharmonic chime that rings out, with a tiny tick at the strike."""
+    rng = random.Random(20250402)
+    length = 0.6
+    n = int(length * RATE)
+    fundamental = 1760.0
+    # (ratio, amplitude, decay time in seconds, beat offset in Hz)
+    partials = [
+        (1.0, 1.0, 0.26, 2.5),
+        (2.32, 0.55, 0.16, 3.5),
+        (4.25, 0.28, 0.08, 5.0),
+        (6.63, 0.14, 0.045, 0.0),
+    ]
+    phases = [rng.uniform(0, 2 * math.pi) for _ in partials]
+    tick = BandPass(6000, 1.2)
+    out = []
+    for k in range(n):
+        t = k / RATE
+        s = 0.0
+        for (ratio, amp, decay, beat), phase in zip(partials, phases):
+            f = fundamental * ratio
+            env = math.exp(-t / decay)
+            # Two close tones per partial give the slow shimmer of a real glass.
+            s += amp * env * (math.sin(2 * math.pi * f * t + phase) + 0.35 * math.sin(2 * math.pi * (f + beat) * t))
+        if k < int(0.006 * RATE):
+            s += 1.8 * tick(rng.uniform(-1, 1)) * (1 - k / (0.006 * RATE))
+        attack = min(1.0, k / (0.0015 * RATE))
+        out.append(s * attack)
+    return fade(normalise(out, 0.8), 0.0, 0.04)
+
+
+SOUNDS = {
+    Path("quintet") / "clap.wav": clap,
+    Path("quintet") / "glass.wav": glass,
+}
+
+
+# --------------------------------------------------------------------------------------------------------------
+
+
+def write_atomically(path, data):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    fd, tmp = tempfile.mkstemp(dir=path.parent, prefix=path.name + ".")
+    try:
+        with os.fdopen(fd, "wb") as f:
+            f.write(data)
+        os.replace(tmp, path)
+    except BaseException:
+        os.unlink(tmp)
+        raise
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description="Synthesise the collection's sounds.")
+    parser.add_argument("--check", action="store_true", help="compare with the files on disk instead of writing")
+    args = parser.parse_args(argv)
+    failures = 0
+    for rel, make in SOUNDS.items():
+        path = MUSIC / rel
+        data = wav_bytes(make())
+        if args.check:
+            try:
+                on_disk = path.read_bytes()
+            except OSError as e:
+                print(f"{path}: cannot read ({e.strerror})", file=sys.stderr)
+                failures += 1
+                continue
+            if on_disk != data:
+                print(f"{path}: differs from the generator's output; run scripts/gen_sounds.py", file=sys.stderr)
+                failures += 1
+        else:
+            write_atomically(path, data)
+            print(f"wrote {path.relative_to(ROOT)} ({len(data)} bytes)")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
