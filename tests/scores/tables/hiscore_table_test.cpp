@@ -157,8 +157,9 @@ TEST_F(HiscoreTableTest, NamesAreShownAsTheyStandAndEmptyNamesAsBlankRows) {
         frmTumbleHiScores table(nullptr);
         EXPECT_EQ(table.rowName(0).trimmed(), "<b>bold</b>");
         for (QLabel* l : table.findChildren<QLabel*>()) {
-            if (l->text().contains("<b>"))
+            if (l->text().contains("<b>")) {
                 EXPECT_EQ(l->textFormat(), Qt::PlainText);
+            }
         }
     }
     answer = QString("");
