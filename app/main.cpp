@@ -1,6 +1,8 @@
 // Starts the launcher and fills its table of games.
 
+#include "games/falling_blocks/frm_tumble.h"
 #include "shell/frm_main.h"
+#include "shell/placeholder_window.h"
 #include "shell/signal_quit.h"
 
 #include "platform/display_modes.h"
@@ -20,6 +22,10 @@ int main(int argc, char** argv) {
         platform::prompts().message(owner, "Sending scores is not available yet.", platform::kInformation,
                                     "Send Hiscore");
     });
+    launcher.setGameWindow(shell::game::Tumble, [] { return new falling_blocks::frmTumble; });
+    falling_blocks::frmTumble::openTwoPlayer = [&launcher] {
+        launcher.showChild(new shell::PlaceholderWindow("frmTumble_2Player", "Tumble(2 players)"));
+    };
     shell::closeOnTerminationSignals(&launcher);
     launcher.startUp();
     return app.exec();

@@ -54,6 +54,14 @@ PictureButton::PictureButton(const QString& caption, QWidget* parent, int labelT
     setCursor(Qt::ArrowCursor);
 }
 
+void PictureButton::setCaption(const QString& caption) {
+    if (caption == caption_)
+        return;
+    caption_ = caption;
+    setAccessibleName(caption.simplified());
+    update();
+}
+
 void PictureButton::setResetSurface(QWidget* surface) {
     surface->setMouseTracking(true);
     surface->installEventFilter(this);

@@ -36,6 +36,7 @@ public:
     // How many times a face was assigned: moves assign only when the face changes.
     int faceAssignments() const { return assignments_; }
     QString caption() const { return caption_; }
+    void setCaption(const QString& caption);
     // Makes moves over `surface` bring back the normal face.
     void setResetSurface(QWidget* surface);
     // The surface handler: shows the normal face unless it is shown already.

@@ -1,0 +1,349 @@
+#include "frm_tumble.h"
+
+#include "tumble_art.h"
+#include "tumble_board_view.h"
+#include "tumble_keys.h"
+
+#include "scores/hiscore_table.h"
+#include "scores/score_handover.h"
+#include "shell/frm_main.h"
+#include "shell/picture_button.h"
+
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadioButton>
+
+namespace falling_blocks {
+
+// The "Next" preview: the picture of the next type at its place in the frame.
+class NextPreview : public QWidget {
+public:
+    explicit NextPreview(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+    void setType(int type) {
+        if (type != type_) {
+            type_ = type;
+            update();
+        }
+    }
+    int type() const { return type_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (type_ < 1 || type_ > 7)
+            return;
+        QPainter p(this);
+        p.drawPixmap(previewPlace(type_), tumblePreview(type_));
+    }
+
+private:
+    int type_ = 0;
+};
+
+namespace {
+
+// A clickable picture (the speed arrows).
+class ClickImage : public QLabel {
+public:
+    ClickImage(const QPixmap& pm, const QString& name, QWidget* parent) : QLabel(parent) {
+        setPixmap(pm);
+        setFixedSize(17, 17);
+        setAccessibleName(name);
+        setCursor(Qt::PointingHandCursor);
+    }
+    std::function<void()> onClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClick)
+            onClick();
+    }
+};
+
+QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
+    auto* f = new QGroupBox(caption, parent);
+    f->setObjectName(name);
+    f->setGeometry(geometry);
+    f->setAutoFillBackground(true);
+    QPalette pal = f->palette();
+    pal.setColor(QPalette::Window, QColor(226, 232, 246));
+    pal.setColor(QPalette::WindowText, QColor(20, 30, 90));
+    f->setPalette(pal);
+    return f;
+}
+
+QLabel* plainLabel(QWidget* parent, const QString& text, QRect geometry) {
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setGeometry(geometry);
+    return l;
+}
+
+Millis monotonicMillis() {
+    static QElapsedTimer since = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return since.elapsed();
+}
+
+} // namespace
+
+std::function<void()> frmTumble::openTwoPlayer;
+
+frmTumble::frmTumble(platform::Random& rng, QWidget* parent)
+    : QWidget(parent), rng_(rng), game_(rng), tmrFall_(this), tmrKeyPressLeft_(this, kRepeatLeftInterval),
+      tmrKeyPressRight_(this, kRepeatRightInterval), tmrAnimate_Ending_(this, kAnimationInterval) {
+    setObjectName("frmTumble");
+    setWindowTitle("Tumble(1 player)");
+    setMinimumSize(707, 522); // 10605 x 7830 twips
+    clock = monotonicMillis;
+    showScoreTable = [this](bool withScore) { defaultShowScoreTable(withScore); };
+
+    board_ = new TumbleBoardView(this);
+    board_->setObjectName("TumbleBoard");
+    board_->move(336, 128);
+    board_->setBoard(&game_.board());
+    board_->onKeyDown = [this](QKeyEvent* e) { keyDown(e); };
+    board_->onKeyUp = [this](QKeyEvent* e) { keyUp(e); };
+    setFocusProxy(board_);
+
+    QGroupBox* nextFrame = frame(this, "frameTumbleNext", "Next", {528, 128, 129, 105});
+    next_ = new NextPreview(nextFrame);
+    next_->setGeometry(0, 0, 129, 105);
+
+    QGroupBox* sls = frame(this, "frameTumbleSLS", "Score/Level/Speed", {528, 240, 129, 81});
+    QFont big("Liberation Sans");
+    big.setPointSize(12);
+    big.setBold(true);
+    lblScore_ = plainLabel(sls, "0", {10, 22, 110, 22});
+    lblSpeed_ = plainLabel(sls, QString(), {10, 48, 110, 22});
+    for (QLabel* l : {lblScore_, lblSpeed_}) {
+        l->setFont(big);
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
+        l->setPalette(pal);
+    }
+    lblScore_->setObjectName("lblScore");
+    lblScore_->setAccessibleName("Score");
+    lblSpeed_->setObjectName("lblSpeed");
+    lblSpeed_->setAccessibleName("Speed");
+
+    QGroupBox* option = frame(this, "frameTumbleOption", "Option", {528, 328, 129, 129});
+    auto* imgOption = new QLabel(option);
+    imgOption->setObjectName("imgOption");
+    imgOption->setGeometry(4, 16, 121, 109);
+    imgOption->setPixmap(optionPanel(imgOption->size()));
+    cmdNewGame_ = new shell::PictureButton(" New", option);
+    cmdPause_ = new shell::PictureButton("Pause", option);
+    cmdHiscore_ = new shell::PictureButton("HiScore", option);
+    const QPoint places[] = {{28, 24}, {28, 56}, {28, 88}};
+    int i = 0;
+    for (shell::PictureButton* b : {cmdNewGame_, cmdPause_, cmdHiscore_}) {
+        b->move(places[i++]);
+        b->setResetSurface(imgOption);
+    }
+    cmdNewGame_->setObjectName("cmdNewGame");
+    cmdPause_->setObjectName("cmdPause");
+    cmdHiscore_->setObjectName("cmdHiscore");
+    connect(cmdNewGame_, &shell::PictureButton::clicked, this, &frmTumble::cmdNewGame_Click);
+    connect(cmdPause_, &shell::PictureButton::clicked, this, &frmTumble::cmdPause_Click);
+    connect(cmdHiscore_, &shell::PictureButton::clicked, this, &frmTumble::cmdHiscore_Click);
+
+    QGroupBox* speed = frame(this, "frameTumbleSelect", "Speed", {176, 216, 145, 81});
+    plainLabel(speed, "Faster", {40, 32, 66, 17})->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    plainLabel(speed, "Slower", {40, 56, 66, 17})->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* up = new ClickImage(speedArrow(true), "Speed up", speed);
+    up->setObjectName("imgSpeedUp");
+    up->move(112, 32);
+    up->onClick = [this] { imgSpeedUp_Click(); };
+    auto* down = new ClickImage(speedArrow(false), "Speed down", speed);
+    down->setObjectName("imgSpeedDown");
+    down->move(112, 56);
+    down->onClick = [this] { imgSpeedDown_Click(); };
+
+    QGroupBox* players = frame(this, "framePlayNum", "Player Select", {200, 128, 121, 81});
+    auto* picture = new QLabel(players);
+    picture->setGeometry(4, 18, 113, 56);
+    picture->setPixmap(playerSelectPicture(picture->size()));
+    opt1Player_ = new QRadioButton(players);
+    opt1Player_->setObjectName("opt1Player");
+    opt1Player_->setAccessibleName("1 Player");
+    opt1Player_->move(10, 24);
+    opt1Player_->setChecked(true);
+    opt2Player_ = new QRadioButton(players);
+    opt2Player_->setObjectName("opt2Player");
+    opt2Player_->setAccessibleName("2 Players");
+    opt2Player_->move(10, 52);
+    for (QRadioButton* o : {opt1Player_, opt2Player_}) {
+        o->setFocusPolicy(Qt::NoFocus);
+        o->adjustSize();
+    }
+    connect(opt2Player_, &QRadioButton::clicked, this, &frmTumble::opt2Player_Click);
+
+    QGroupBox* shortcuts = frame(this, "frameShortcut", "Shortcut Key", {160, 304, 169, 153});
+    const std::pair<const char*, const char*> keys[] = {{"Help:", "F1"},        {"New Game:", "F2"},
+                                                        {"Game Pause:", "F3"},  {"Speed Up:", "F5"},
+                                                        {"Speed Down:", "F6"},  {"Quick Drop:", "SpaceKey"}};
+    int row = 0;
+    for (auto [what, key] : keys) {
+        plainLabel(shortcuts, what, {10, 24 + row * 20, 80, 18});
+        plainLabel(shortcuts, key, {96, 24 + row * 20, 66, 18});
+        ++row;
+    }
+
+    connect(&tmrFall_, &platform::GameTimer::timeout, this, &frmTumble::tmrFall_Timer);
+    connect(&tmrKeyPressLeft_, &platform::GameTimer::timeout, this, &frmTumble::tmrKeyPressLeft_Timer);
+    connect(&tmrKeyPressRight_, &platform::GameTimer::timeout, this, &frmTumble::tmrKeyPressRight_Timer);
+    connect(&tmrAnimate_Ending_, &platform::GameTimer::timeout, this, &frmTumble::tmrAnimate_Ending_Timer);
+    sync();
+}
+
+QString frmTumble::scoreText() const { return lblScore_->text(); }
+QString frmTumble::speedText() const { return lblSpeed_->text(); }
+QString frmTumble::pauseCaption() const { return cmdPause_->caption(); }
+
+void frmTumble::sync() {
+    tmrFall_.setInterval(game_.fallInterval());
+    tmrFall_.setEnabled(game_.fallEnabled());
+    tmrKeyPressLeft_.setEnabled(game_.keyLeft());
+    tmrKeyPressRight_.setEnabled(game_.keyRight());
+    tmrAnimate_Ending_.setEnabled(game_.wipeEnabled());
+    lblScore_->setText(QString::number(game_.gGameScore()));
+    lblSpeed_->setText(QString::number(game_.gSpeedLevel()));
+    cmdPause_->setCaption(QString::fromStdString(game_.pauseCaption()));
+    next_->setType(game_.board().hasPiece() ? game_.board().Next_Type() : 0);
+    board_->update();
+}
+
+void frmTumble::keyDown(QKeyEvent* e) {
+    if (const char c = typedChar(*e); c == '>' || c == '.' || c == '<' || c == ',') {
+        game_.keyPress(c);
+        sync();
+        return;
+    }
+    const int key = virtualKey(*e);
+    if (key == 0)
+        return;
+    const WindowRequest request = game_.keyDown(key, shiftOnly(*e), rng_, clock());
+    sync();
+    if (request == WindowRequest::SwitchToTwoPlayers) {
+        opt2Player_->setChecked(true);
+        opt2Player_Click();
+    }
+}
+
+void frmTumble::keyUp(QKeyEvent* e) {
+    if (const int key = virtualKey(*e)) {
+        game_.keyUp(key);
+        sync();
+    }
+}
+
+void frmTumble::tmrFall_Timer() {
+    game_.fallTick(rng_, clock());
+    sync();
+}
+
+void frmTumble::tmrKeyPressLeft_Timer() {
+    game_.repeatLeftTick();
+    sync();
+}
+
+void frmTumble::tmrKeyPressRight_Timer() {
+    game_.repeatRightTick();
+    sync();
+}
+
+void frmTumble::tmrAnimate_Ending_Timer() {
+    const WipeStep step = game_.wipeTick();
+    sync();
+    if (step == WipeStep::ShowScoreTable)
+        handOverScore();
+}
+
+void frmTumble::handOverScore() {
+    // The HiScore button's table may still be open: the score waits until it closes, so the table is never asked
+    // for twice.
+    if (tableOpen_) {
+        scoreWaiting_ = true;
+        return;
+    }
+    tableOpen_ = true;
+    showScoreTable(true);
+    tableOpen_ = false;
+}
+
+void frmTumble::cmdNewGame_Click() {
+    scores::clearNewScorePending();
+    scoreWaiting_ = false;
+    game_.Begin_New_Game(rng_);
+    sync();
+}
+
+void frmTumble::cmdPause_Click() {
+    game_.Toggle_Pause();
+    sync();
+}
+
+void frmTumble::cmdHiscore_Click() {
+    if (tableOpen_)
+        return;
+    tableOpen_ = true;
+    showScoreTable(false);
+    tableOpen_ = false;
+    if (scoreWaiting_) {
+        scoreWaiting_ = false;
+        handOverScore();
+    }
+}
+
+void frmTumble::imgSpeedUp_Click() {
+    game_.speedUp();
+    sync();
+}
+
+void frmTumble::imgSpeedDown_Click() {
+    game_.speedDown();
+    sync();
+}
+
+void frmTumble::opt2Player_Click() {
+    if (!opt2Player_->isChecked())
+        return;
+    leaveForTwoPlayers();
+}
+
+void frmTumble::leaveForTwoPlayers() {
+    tmrFall_.setEnabled(false);
+    tmrKeyPressLeft_.setEnabled(false);
+    tmrKeyPressRight_.setEnabled(false);
+    tmrAnimate_Ending_.setEnabled(false);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+    if (openTwoPlayer)
+        openTwoPlayer();
+}
+
+void frmTumble::defaultShowScoreTable(bool withScore) {
+    if (withScore) {
+        scores::handover().gGameScore = game_.gGameScore();
+        scores::setNewScorePending(scores::ScoreGame::Tumble);
+    }
+    scores::showHiscoreTable(scores::ScoreGame::Tumble, shell::launcher());
+}
+
+void frmTumble::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawPixmap(0, 0, tumbleBackground(size()));
+}
+
+void frmTumble::showEvent(QShowEvent*) { board_->setFocus(); }
+
+} // namespace falling_blocks

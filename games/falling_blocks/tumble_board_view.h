@@ -1,0 +1,37 @@
+#pragma once
+// `TumbleBoard`: paints one falling-block board (its cell pictures and the falling piece) and receives the keys.
+// A cell is 192 x 192 twips; the board box is 2760 x 4845 twips.
+
+#include <QWidget>
+
+#include <functional>
+
+namespace falling_blocks {
+
+class Board;
+
+class TumbleBoardView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TumbleBoardView(QWidget* parent = nullptr);
+    void setBoard(const Board* board) { board_ = board; }
+
+    // Key events go to these handlers (autorepeated presses arrive as presses, their releases are dropped, as
+    // the classic keyboard delivers them).
+    std::function<void(QKeyEvent*)> onKeyDown;
+    std::function<void(QKeyEvent*)> onKeyUp;
+
+    // The pixel rectangle of cell (x, y), rows above the board included.
+    static QRect cellRect(int x, int y);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    bool focusNextPrevChild(bool) override { return false; }
+
+private:
+    const Board* board_ = nullptr;
+};
+
+} // namespace falling_blocks
