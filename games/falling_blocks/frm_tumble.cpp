@@ -208,6 +208,8 @@ QString frmTumble::speedText() const { return lblSpeed_->text(); }
 QString frmTumble::pauseCaption() const { return cmdPause_->caption(); }
 
 void frmTumble::sync() {
+    if (left_)
+        return;
     tmrFall_.setInterval(game_.fallInterval());
     tmrFall_.setEnabled(game_.fallEnabled());
     tmrKeyPressLeft_.setEnabled(game_.keyLeft());
@@ -319,6 +321,7 @@ void frmTumble::opt2Player_Click() {
 }
 
 void frmTumble::leaveForTwoPlayers() {
+    left_ = true;
     tmrFall_.setEnabled(false);
     tmrKeyPressLeft_.setEnabled(false);
     tmrKeyPressRight_.setEnabled(false);

@@ -89,6 +89,7 @@ private:
     QRadioButton* opt2Player_;
     bool tableOpen_ = false;
     bool scoreWaiting_ = false;
+    bool left_ = false; // closed for the two-player window: no timer runs again
 };
 
 } // namespace falling_blocks

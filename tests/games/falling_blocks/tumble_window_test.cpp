@@ -1,0 +1,212 @@
+// The one-player window driven through its keys, buttons and timer handlers on the offscreen platform.
+
+#include "games/falling_blocks/frm_tumble.h"
+#include "games/falling_blocks/tumble_board_view.h"
+
+#include "scores/hiscore_table.h"
+#include "scores/score_handover.h"
+
+#include "platform/program_folder.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace fb = falling_blocks;
+
+namespace {
+
+class TumbleWindowTest : public testing::Test {
+protected:
+    TumbleWindowTest() : rng(7), w(rng) {
+        w.clock = [this] { return now; };
+        w.showScoreTable = [this](bool withScore) { tables.push_back(withScore); };
+        w.show();
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyPress(w.board(), key, mods); }
+    void release(Qt::Key key) { QTest::keyRelease(w.board(), key); }
+    void tap(Qt::Key key) {
+        press(key);
+        release(key);
+    }
+    // Plays hard drops until the board tops out and the wipe runs.
+    void playToTheEnd() {
+        for (int i = 0; i < 400 && !w.game().gameOver(); ++i) {
+            tap(Qt::Key_Space);
+            w.tmrFall_Timer();
+            now += 10;
+        }
+        ASSERT_TRUE(w.game().gameOver());
+        ASSERT_TRUE(w.tmrAnimate_Ending().enabled());
+    }
+
+    platform::Random rng;
+    fb::frmTumble w;
+    fb::Millis now = 1000;
+    std::vector<bool> tables;
+};
+
+} // namespace
+
+TEST_F(TumbleWindowTest, OpensWaitingAndStartsWithThePauseKeys) {
+    EXPECT_EQ(w.windowTitle(), "Tumble(1 player)");
+    EXPECT_FALSE(w.tmrFall().enabled());
+    EXPECT_EQ(w.tmrFall().interval(), 400);
+    EXPECT_EQ(w.scoreText(), "0");
+    EXPECT_EQ(w.speedText(), "3");
+    const fb::Falling_Piece waiting = w.game().board().piece();
+    for (Qt::Key k : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right})
+        tap(k);
+    EXPECT_EQ(w.game().board().piece(), waiting);
+    EXPECT_FALSE(w.tmrKeyPressLeft().enabled());
+
+    tap(Qt::Key_Space);
+    EXPECT_TRUE(w.tmrFall().enabled());
+    EXPECT_EQ(w.pauseCaption(), "Pause");
+    EXPECT_EQ(w.game().board().piece(), waiting); // it starts with the waiting piece
+    tap(Qt::Key_P);
+    EXPECT_FALSE(w.tmrFall().enabled());
+    EXPECT_EQ(w.pauseCaption(), "Continue");
+    tap(Qt::Key_F3);
+    EXPECT_TRUE(w.tmrFall().enabled());
+    EXPECT_EQ(w.pauseCaption(), "Pause");
+}
+
+TEST_F(TumbleWindowTest, HeldLeftMovesAtOnceThenRepeatsUntilReleased) {
+    tap(Qt::Key_Space);
+    for (int i = 0; i < 4; ++i)
+        w.tmrFall_Timer();
+    const int x0 = w.game().board().piece().blocks[0].x;
+    press(Qt::Key_Left);
+    EXPECT_EQ(w.game().board().piece().blocks[0].x, x0 - 1);
+    EXPECT_TRUE(w.tmrKeyPressLeft().enabled());
+    EXPECT_EQ(w.tmrKeyPressLeft().interval(), 60);
+    w.tmrKeyPressLeft_Timer();
+    EXPECT_EQ(w.game().board().piece().blocks[0].x, x0 - 2);
+    // An autorepeated release (the keyboard's own repeat) does not stop the repeat.
+    QKeyEvent autoRelease(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(w.board(), &autoRelease);
+    EXPECT_TRUE(w.tmrKeyPressLeft().enabled());
+    release(Qt::Key_Right); // releasing the other key does not stop it either
+    EXPECT_TRUE(w.tmrKeyPressLeft().enabled());
+    release(Qt::Key_Left);
+    EXPECT_FALSE(w.tmrKeyPressLeft().enabled());
+    w.tmrKeyPressLeft_Timer();
+    EXPECT_EQ(w.game().board().piece().blocks[0].x, x0 - 2);
+}
+
+TEST_F(TumbleWindowTest, SpeedKeysAndArrowsWorkInEveryState) {
+    struct Step {
+        Qt::Key key;
+        const char* text;
+        const char* speed;
+    };
+    const Step steps[] = {{Qt::Key_F5, "", "4"},         {Qt::Key_Greater, ">", "5"}, {Qt::Key_Period, ".", "6"},
+                          {Qt::Key_F6, "", "5"},         {Qt::Key_Less, "<", "4"},    {Qt::Key_Comma, ",", "3"}};
+    for (const Step& s : steps) {
+        QKeyEvent e(QEvent::KeyPress, s.key, Qt::NoModifier, QString::fromLatin1(s.text));
+        QApplication::sendEvent(w.board(), &e);
+        EXPECT_EQ(w.speedText(), s.speed) << s.text;
+    }
+    EXPECT_FALSE(w.tmrFall().enabled());
+    EXPECT_EQ(w.tmrFall().interval(), 400);
+    for (int i = 0; i < 10; ++i)
+        w.imgSpeedUp_Click();
+    EXPECT_EQ(w.speedText(), "9");
+    EXPECT_EQ(w.tmrFall().interval(), 50);
+    for (int i = 0; i < 10; ++i)
+        w.imgSpeedDown_Click();
+    EXPECT_EQ(w.speedText(), "1");
+    EXPECT_EQ(w.tmrFall().interval(), 600);
+}
+
+TEST_F(TumbleWindowTest, DownFallsFastUntilReleased) {
+    tap(Qt::Key_Space);
+    press(Qt::Key_Down);
+    EXPECT_EQ(w.tmrFall().interval(), 1);
+    release(Qt::Key_Down);
+    EXPECT_EQ(w.tmrFall().interval(), 400);
+    press(Qt::Key_Z, Qt::ShiftModifier);
+    EXPECT_EQ(w.tmrFall().interval(), 1);
+}
+
+TEST_F(TumbleWindowTest, AFinishedGameWipesTheBoardAndHandsItsScoreOverOnce) {
+    tap(Qt::Key_Space);
+    playToTheEnd();
+    for (int tick = 1; tick <= 25; ++tick) {
+        w.tmrAnimate_Ending_Timer();
+        for (int x = 1; x <= fb::kColumns; ++x)
+            EXPECT_EQ(w.game().board().grid().tile(x, tick), 0) << tick;
+        EXPECT_TRUE(tables.empty());
+    }
+    w.tmrAnimate_Ending_Timer();
+    EXPECT_EQ(tables, std::vector<bool>{true});
+    EXPECT_FALSE(w.tmrAnimate_Ending().enabled());
+    EXPECT_FALSE(w.tmrFall().enabled());
+    // The pause keys do not revive a finished game.
+    tap(Qt::Key_P);
+    tap(Qt::Key_Space);
+    EXPECT_FALSE(w.tmrFall().enabled());
+    // F2 starts the next one.
+    tap(Qt::Key_F2);
+    EXPECT_TRUE(w.tmrFall().enabled());
+    EXPECT_EQ(w.scoreText(), "0");
+}
+
+TEST_F(TumbleWindowTest, AGameEndingWhileTheHiScoreTableIsOpenHandsItsScoreOverAfterwards) {
+    tap(Qt::Key_Space);
+    playToTheEnd();
+    w.showScoreTable = [this](bool withScore) {
+        tables.push_back(withScore);
+        if (!withScore) // the wipe goes on while the table is open
+            for (int i = 0; i < 26; ++i)
+                w.tmrAnimate_Ending_Timer();
+    };
+    w.cmdHiscore_Click();
+    EXPECT_EQ(tables, (std::vector<bool>{false, true}));
+}
+
+TEST_F(TumbleWindowTest, F9AndTwoSwitchToTheTwoPlayerWindow) {
+    int opened = 0;
+    fb::frmTumble::openTwoPlayer = [&] { ++opened; };
+    tap(Qt::Key_P);
+    tap(Qt::Key_F9);
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(w.tmrFall().enabled());
+    fb::frmTumble other(rng);
+    other.show();
+    QTest::keyClick(other.board(), Qt::Key_2, Qt::KeypadModifier); // the numeric pad's 2 is not it
+    EXPECT_EQ(opened, 1);
+    QTest::keyClick(other.board(), Qt::Key_2);
+    EXPECT_EQ(opened, 2);
+    fb::frmTumble::openTwoPlayer = nullptr;
+}
+
+TEST(TumbleWindowScore, TheRealTableEntersTheFinishedGamesScore) {
+    std::filesystem::remove_all(platform::ProgramFolder::dataRoot());
+    scores::HiscoreTable::setNameAsker([](QWidget*) { return QString("Tester"); });
+    platform::Random rng(3);
+    fb::frmTumble w(rng);
+    w.clock = [] { return fb::Millis(0); };
+    w.show();
+    QTest::keyClick(w.board(), Qt::Key_Space);
+    for (int i = 0; i < 400 && !w.game().gameOver(); ++i) {
+        QTest::keyClick(w.board(), Qt::Key_Space);
+        w.tmrFall_Timer();
+    }
+    w.game().score().gGameScore = 40000;
+    QTimer::singleShot(0, [] {
+        if (auto* t = qobject_cast<scores::HiscoreTable*>(QApplication::activeModalWidget()))
+            t->accept();
+    });
+    for (int i = 0; i < 26; ++i)
+        w.tmrAnimate_Ending_Timer();
+    scores::HiscoreTable::setNameAsker(nullptr);
+    const auto read = scores::ReadScoreFile(platform::ProgramFolder::locate("\\data\\tumble\\Recordes.dat"));
+    scores::ScoreTable t = read.table;
+    scores::SortScores(t);
+    EXPECT_EQ(t[0], (scores::HiscoreRecord{scores::fitName("Tester"), 40000}));
+    EXPECT_FALSE(scores::handover().gNewScorePending.has_value());
+}
