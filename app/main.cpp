@@ -1,8 +1,8 @@
 // Starts the launcher and fills its table of games.
 
 #include "games/falling_blocks/frm_tumble.h"
+#include "games/falling_blocks/frm_tumble_2player.h"
 #include "shell/frm_main.h"
-#include "shell/placeholder_window.h"
 #include "shell/signal_quit.h"
 
 #include "platform/display_modes.h"
@@ -23,9 +23,10 @@ int main(int argc, char** argv) {
                                     "Send Hiscore");
     });
     launcher.setGameWindow(shell::game::Tumble, [] { return new falling_blocks::frmTumble; });
-    falling_blocks::frmTumble::openTwoPlayer = [&launcher] {
-        launcher.showChild(new shell::PlaceholderWindow("frmTumble_2Player", "Tumble(2 players)"));
-    };
+    // The two falling-block windows open each other in the launcher; Esc in the match closes the launcher.
+    falling_blocks::frmTumble::openTwoPlayer = [&launcher] { launcher.showChild(new falling_blocks::frmTumble_2Player); };
+    falling_blocks::frmTumble_2Player::openOnePlayer = [&launcher] { launcher.showChild(new falling_blocks::frmTumble); };
+    falling_blocks::frmTumble_2Player::endProgram = [&launcher] { launcher.close(); };
     shell::closeOnTerminationSignals(&launcher);
     launcher.startUp();
     return app.exec();

@@ -3,13 +3,13 @@
 #include "tumble_art.h"
 #include "tumble_board_view.h"
 #include "tumble_keys.h"
+#include "tumble_widgets.h"
 
 #include "scores/hiscore_table.h"
 #include "scores/score_handover.h"
 #include "shell/frm_main.h"
 #include "shell/picture_button.h"
 
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -18,80 +18,6 @@
 #include <QRadioButton>
 
 namespace falling_blocks {
-
-// The "Next" preview: the picture of the next type at its place in the frame.
-class NextPreview : public QWidget {
-public:
-    explicit NextPreview(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
-    void setType(int type) {
-        if (type != type_) {
-            type_ = type;
-            update();
-        }
-    }
-    int type() const { return type_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        if (type_ < 1 || type_ > 7)
-            return;
-        QPainter p(this);
-        p.drawPixmap(previewPlace(type_), tumblePreview(type_));
-    }
-
-private:
-    int type_ = 0;
-};
-
-namespace {
-
-// A clickable picture (the speed arrows).
-class ClickImage : public QLabel {
-public:
-    ClickImage(const QPixmap& pm, const QString& name, QWidget* parent) : QLabel(parent) {
-        setPixmap(pm);
-        setFixedSize(17, 17);
-        setAccessibleName(name);
-        setCursor(Qt::PointingHandCursor);
-    }
-    std::function<void()> onClick;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClick)
-            onClick();
-    }
-};
-
-QGroupBox* frame(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
-    auto* f = new QGroupBox(caption, parent);
-    f->setObjectName(name);
-    f->setGeometry(geometry);
-    f->setAutoFillBackground(true);
-    QPalette pal = f->palette();
-    pal.setColor(QPalette::Window, QColor(226, 232, 246));
-    pal.setColor(QPalette::WindowText, QColor(20, 30, 90));
-    f->setPalette(pal);
-    return f;
-}
-
-QLabel* plainLabel(QWidget* parent, const QString& text, QRect geometry) {
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setGeometry(geometry);
-    return l;
-}
-
-Millis monotonicMillis() {
-    static QElapsedTimer since = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return since.elapsed();
-}
-
-} // namespace
 
 std::function<void()> frmTumble::openTwoPlayer;
 
@@ -112,28 +38,21 @@ frmTumble::frmTumble(platform::Random& rng, QWidget* parent)
     board_->onKeyUp = [this](QKeyEvent* e) { keyUp(e); };
     setFocusProxy(board_);
 
-    QGroupBox* nextFrame = frame(this, "frameTumbleNext", "Next", {528, 128, 129, 105});
+    QGroupBox* nextFrame = tumbleFrame(this, "frameTumbleNext", "Next", {528, 128, 129, 105});
     next_ = new NextPreview(nextFrame);
     next_->setGeometry(0, 0, 129, 105);
 
-    QGroupBox* sls = frame(this, "frameTumbleSLS", "Score/Level/Speed", {528, 240, 129, 81});
-    QFont big("Liberation Sans");
-    big.setPointSize(12);
-    big.setBold(true);
+    QGroupBox* sls = tumbleFrame(this, "frameTumbleSLS", "Score/Level/Speed", {528, 240, 129, 81});
     lblScore_ = plainLabel(sls, "0", {10, 22, 110, 22});
     lblSpeed_ = plainLabel(sls, QString(), {10, 48, 110, 22});
-    for (QLabel* l : {lblScore_, lblSpeed_}) {
-        l->setFont(big);
-        QPalette pal = l->palette();
-        pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
-        l->setPalette(pal);
-    }
+    makeScoreLabel(lblScore_);
+    makeScoreLabel(lblSpeed_);
     lblScore_->setObjectName("lblScore");
     lblScore_->setAccessibleName("Score");
     lblSpeed_->setObjectName("lblSpeed");
     lblSpeed_->setAccessibleName("Speed");
 
-    QGroupBox* option = frame(this, "frameTumbleOption", "Option", {528, 328, 129, 129});
+    QGroupBox* option = tumbleFrame(this, "frameTumbleOption", "Option", {528, 328, 129, 129});
     auto* imgOption = new QLabel(option);
     imgOption->setObjectName("imgOption");
     imgOption->setGeometry(4, 16, 121, 109);
@@ -154,7 +73,7 @@ frmTumble::frmTumble(platform::Random& rng, QWidget* parent)
     connect(cmdPause_, &shell::PictureButton::clicked, this, &frmTumble::cmdPause_Click);
     connect(cmdHiscore_, &shell::PictureButton::clicked, this, &frmTumble::cmdHiscore_Click);
 
-    QGroupBox* speed = frame(this, "frameTumbleSelect", "Speed", {176, 216, 145, 81});
+    QGroupBox* speed = tumbleFrame(this, "frameTumbleSelect", "Speed", {176, 216, 145, 81});
     plainLabel(speed, "Faster", {40, 32, 66, 17})->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     plainLabel(speed, "Slower", {40, 56, 66, 17})->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* up = new ClickImage(speedArrow(true), "Speed up", speed);
@@ -166,7 +85,7 @@ frmTumble::frmTumble(platform::Random& rng, QWidget* parent)
     down->move(112, 56);
     down->onClick = [this] { imgSpeedDown_Click(); };
 
-    QGroupBox* players = frame(this, "framePlayNum", "Player Select", {200, 128, 121, 81});
+    QGroupBox* players = tumbleFrame(this, "framePlayNum", "Player Select", {200, 128, 121, 81});
     auto* picture = new QLabel(players);
     picture->setGeometry(4, 18, 113, 56);
     picture->setPixmap(playerSelectPicture(picture->size()));
@@ -185,7 +104,7 @@ frmTumble::frmTumble(platform::Random& rng, QWidget* parent)
     }
     connect(opt2Player_, &QRadioButton::clicked, this, &frmTumble::opt2Player_Click);
 
-    QGroupBox* shortcuts = frame(this, "frameShortcut", "Shortcut Key", {160, 304, 169, 153});
+    QGroupBox* shortcuts = tumbleFrame(this, "frameShortcut", "Shortcut Key", {160, 304, 169, 153});
     const std::pair<const char*, const char*> keys[] = {{"Help:", "F1"},        {"New Game:", "F2"},
                                                         {"Game Pause:", "F3"},  {"Speed Up:", "F5"},
                                                         {"Speed Down:", "F6"},  {"Quick Drop:", "SpaceKey"}};

@@ -23,6 +23,7 @@ namespace falling_blocks {
 class TumbleBoardView;
 class NextPreview;
 
+
 class frmTumble : public QWidget {
     Q_OBJECT
 public:

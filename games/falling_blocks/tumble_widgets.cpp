@@ -1,0 +1,81 @@
+#include "tumble_widgets.h"
+
+#include "tumble_art.h"
+
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace falling_blocks {
+
+NextPreview::NextPreview(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAccessibleName("Next piece");
+}
+
+void NextPreview::setType(int type) {
+    if (type != type_) {
+        type_ = type;
+        update();
+    }
+}
+
+void NextPreview::paintEvent(QPaintEvent*) {
+    if (type_ < 1 || type_ > 7)
+        return;
+    QPainter p(this);
+    p.drawPixmap(previewPlace(type_), tumblePreview(type_));
+}
+
+ClickImage::ClickImage(const QPixmap& pm, const QString& name, QWidget* parent) : QLabel(parent) {
+    setPixmap(pm);
+    setFixedSize(pm.size());
+    setAccessibleName(name);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void ClickImage::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClick)
+        onClick();
+}
+
+QGroupBox* tumbleFrame(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
+    auto* f = new QGroupBox(caption, parent);
+    f->setObjectName(name);
+    f->setGeometry(geometry);
+    f->setAutoFillBackground(true);
+    QPalette pal = f->palette();
+    pal.setColor(QPalette::Window, QColor(226, 232, 246));
+    pal.setColor(QPalette::WindowText, QColor(20, 30, 90));
+    f->setPalette(pal);
+    return f;
+}
+
+QLabel* plainLabel(QWidget* parent, const QString& text, QRect geometry) {
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setGeometry(geometry);
+    return l;
+}
+
+void makeScoreLabel(QLabel* l) {
+    QFont big("Liberation Sans");
+    big.setPointSize(12);
+    big.setBold(true);
+    l->setFont(big);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    l->setPalette(pal);
+}
+
+Millis monotonicMillis() {
+    static QElapsedTimer since = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return since.elapsed();
+}
+
+} // namespace falling_blocks

@@ -1,0 +1,211 @@
+// The two-player window and its time-limit box, driven through keys, buttons and timer handlers.
+
+#include "games/falling_blocks/frm_tumble_2player.h"
+#include "games/falling_blocks/frm_tumble_input_time.h"
+#include "games/falling_blocks/tumble_board_view.h"
+
+#include "platform/prompts.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace fb = falling_blocks;
+
+namespace {
+
+class MatchWindowTest : public testing::Test {
+protected:
+    MatchWindowTest() : rng(5), w(rng) {
+        w.clock = [] { return fb::Millis(0); };
+        w.askTimeLimit = [this] {
+            ++asked;
+            return limit;
+        };
+        w.show();
+        QApplication::processEvents(); // the box asked at load
+    }
+    void press(Qt::Key k) { QTest::keyPress(w.board(1), k); }
+    void release(Qt::Key k) { QTest::keyRelease(w.board(1), k); }
+    int x(int n) const { return w.match().player(n).board.piece().blocks[0].x; }
+    // Lets both pieces fall onto the board.
+    void fallIn() {
+        for (int i = 0; i < 5; ++i) {
+            w.tmrFall_Timer(1);
+            w.tmrFall_Timer(2);
+        }
+    }
+
+    platform::Random rng;
+    fb::frmTumble_2Player w;
+    int asked = 0;
+    std::optional<std::int32_t> limit = 60;
+};
+
+} // namespace
+
+TEST_F(MatchWindowTest, LoadAsksTheTimeAndWaitsForNew) {
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(w.windowTitle(), "Tumble(2 player)");
+    EXPECT_FALSE(w.clockTimer().enabled());
+    EXPECT_FALSE(w.tmrFall(1).enabled());
+    EXPECT_FALSE(w.tmrFall(2).enabled());
+    w.cmdNewGame_Click();
+    EXPECT_TRUE(w.clockTimer().enabled());
+    EXPECT_TRUE(w.tmrFall(1).enabled());
+    EXPECT_TRUE(w.tmrFall(2).enabled());
+    EXPECT_EQ(w.timeLeftText(), "60");
+    EXPECT_EQ(w.scoreText(1), "0");
+}
+
+TEST_F(MatchWindowTest, BothPlayersHeldKeysWorkAtTheSameTime) {
+    w.cmdNewGame_Click();
+    fallIn();
+    const int x1 = x(1), x2 = x(2);
+    press(Qt::Key_Left); // player 1 holds Left
+    press(Qt::Key_A);    // player 2 holds A meanwhile
+    EXPECT_EQ(x(1), x1 - 1);
+    EXPECT_EQ(x(2), x2 - 1);
+    EXPECT_TRUE(w.tmrKeyPressLeft(1).enabled());
+    EXPECT_TRUE(w.tmrKeyPressLeft(2).enabled());
+    w.tmrKeyPressLeft_Timer(1);
+    w.tmrKeyPressLeft_Timer(2);
+    EXPECT_EQ(x(1), x1 - 2);
+    EXPECT_EQ(x(2), x2 - 2);
+    release(Qt::Key_A); // one player's release leaves the other's repeat alone
+    EXPECT_FALSE(w.tmrKeyPressLeft(2).enabled());
+    EXPECT_TRUE(w.tmrKeyPressLeft(1).enabled());
+    w.tmrKeyPressLeft_Timer(1);
+    EXPECT_EQ(x(1), x1 - 3);
+    release(Qt::Key_Left);
+    EXPECT_FALSE(w.tmrKeyPressLeft(1).enabled());
+}
+
+TEST_F(MatchWindowTest, EachPlayersDropReachesOnlyTheirBoard) {
+    w.cmdNewGame_Click();
+    fallIn();
+    const auto before2 = w.match().player(2).board.grid();
+    QTest::keyClick(w.board(1), Qt::Key_Return);
+    EXPECT_EQ(w.match().player(2).board.grid(), before2);
+    bool filled1 = false;
+    for (int c = 1; c <= fb::kColumns; ++c)
+        filled1 |= w.match().player(1).board.grid().filled(c, fb::kRows);
+    EXPECT_TRUE(filled1);
+    const auto before1 = w.match().player(1).board.grid();
+    QTest::keyClick(w.board(1), Qt::Key_Q);
+    EXPECT_EQ(w.match().player(1).board.grid(), before1);
+}
+
+TEST_F(MatchWindowTest, TheClockEndsTheMatchWithItsResultAndStartsTheNext) {
+    platform::ScopedPrompts prompts;
+    limit = 10;
+    w.lblChangeTime_Click();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(w.timeLeftText(), "10");
+    w.match().player(1).score = 1200;
+    w.match().player(2).score = 800;
+    for (int i = 0; i < 9; ++i)
+        w.Timer_Timer();
+    EXPECT_TRUE(prompts.script.asked.empty());
+    EXPECT_EQ(w.timeLeftText(), "1");
+    w.Timer_Timer();
+    ASSERT_EQ(prompts.script.asked.size(), 1u);
+    EXPECT_EQ(prompts.script.asked[0].text, "Player 1 Wins ! 1200 - 800");
+    EXPECT_EQ(prompts.script.asked[0].title, "Tumble(2 player)");
+    EXPECT_EQ(prompts.script.asked[0].style, platform::kExclamation);
+    // The next match runs at once with the same limit.
+    EXPECT_EQ(w.timeLeftText(), "10");
+    EXPECT_EQ(w.scoreText(1), "0");
+    EXPECT_TRUE(w.clockTimer().enabled());
+}
+
+TEST_F(MatchWindowTest, PauseButtonOnlyPausesAndSpaceOrPContinues) {
+    w.cmdNewGame_Click();
+    w.cmdPause_Click();
+    EXPECT_EQ(w.pauseCaption(), "Continue");
+    EXPECT_FALSE(w.clockTimer().enabled());
+    w.cmdPause_Click(); // does nothing while paused
+    EXPECT_EQ(w.pauseCaption(), "Continue");
+    QTest::keyClick(w.board(1), Qt::Key_P);
+    EXPECT_EQ(w.pauseCaption(), "Pause");
+    EXPECT_TRUE(w.tmrFall(2).enabled());
+    EXPECT_TRUE(w.clockTimer().enabled());
+}
+
+TEST_F(MatchWindowTest, EscClosesTheProgramNormallyAndF5OrOneGoBackToOnePlayer) {
+    int ended = 0, back = 0;
+    fb::frmTumble_2Player::endProgram = [&] { ++ended; };
+    fb::frmTumble_2Player::openOnePlayer = [&] { ++back; };
+    {
+        fb::frmTumble_2Player a(rng);
+        a.askTimeLimit = [] { return std::optional<std::int32_t>(); };
+        a.show();
+        QTest::keyClick(a.board(1), Qt::Key_Escape);
+        EXPECT_EQ(ended, 1);
+    }
+    for (auto [key, mods] : {std::pair{Qt::Key_F5, Qt::NoModifier}, {Qt::Key_1, Qt::NoModifier}}) {
+        fb::frmTumble_2Player b(rng);
+        b.askTimeLimit = [] { return std::optional<std::int32_t>(); };
+        b.show();
+        QTest::keyClick(b.board(1), Qt::Key_1, Qt::KeypadModifier); // the numeric pad's 1 is not it
+        EXPECT_EQ(back, key == Qt::Key_F5 ? 0 : 1);
+        QTest::keyClick(b.board(1), key, mods);
+    }
+    EXPECT_EQ(back, 2);
+    fb::frmTumble_2Player::endProgram = nullptr;
+    fb::frmTumble_2Player::openOnePlayer = nullptr;
+}
+
+// The time-limit box itself: what it accepts and what it refuses.
+TEST(TimeLimitBox, AcceptsAndRefusesEntries) {
+    struct Case {
+        const char* typed;
+        std::optional<std::int32_t> limit;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", 180, nullptr},   {"0", 180, nullptr}, {"9", std::nullopt, "A bigger Number!"},
+        {"10", 10, nullptr},  {"0015", 15, nullptr},
+    };
+    for (const Case& c : cases) {
+        platform::ScopedPrompts prompts;
+        fb::frmTumbleInputTime box(nullptr);
+        box.show();
+        QTest::keyClicks(box.txtLeftTime(), c.typed);
+        QTest::keyClick(box.txtLeftTime(), Qt::Key_Return);
+        EXPECT_EQ(box.limit(), c.limit) << c.typed;
+        if (c.message) {
+            ASSERT_EQ(prompts.script.asked.size(), 1u);
+            EXPECT_EQ(prompts.script.asked[0].text, c.message);
+            EXPECT_TRUE(box.isVisible());
+        } else {
+            EXPECT_TRUE(prompts.script.asked.empty()) << c.typed;
+            EXPECT_EQ(box.result(), QDialog::Accepted);
+        }
+    }
+}
+
+TEST(TimeLimitBox, NonDigitsAreRefusedAndLeaveTheTextAsItWas) {
+    platform::ScopedPrompts prompts;
+    fb::frmTumbleInputTime box(nullptr);
+    box.show();
+    QTest::keyClicks(box.txtLeftTime(), "12");
+    for (const char* bad : {"a", "-", ".", "+"})
+        QTest::keyClicks(box.txtLeftTime(), bad);
+    EXPECT_EQ(box.txtLeftTime()->text(), "12");
+    ASSERT_EQ(prompts.script.asked.size(), 4u);
+    EXPECT_EQ(prompts.script.asked[0].text, "Must be numeric!");
+    QTest::keyClick(box.txtLeftTime(), Qt::Key_Backspace);
+    EXPECT_EQ(box.txtLeftTime()->text(), "1");
+    EXPECT_EQ(prompts.script.asked.size(), 4u);
+    QTest::keyClick(&box, Qt::Key_Escape); // no Cancel
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_EQ(box.caption().toStdString(), "");
+    box.cmdCertain_Click();
+    EXPECT_EQ(prompts.script.asked.size(), 5u); // 1 is below 10
+    QTest::keyClicks(box.txtLeftTime(), "80");
+    box.cmdCertain_Click();
+    EXPECT_EQ(box.limit(), 180);
+    EXPECT_EQ(box.caption(), "Time Left :  180");
+}
