@@ -6,6 +6,11 @@
 // and a server that offers no encryption is never sent the password. Certificates are always verified.
 // Each step waits for the one reply it expects, assembled from whole lines; any other reply, a closed
 // connection or a step that outlasts the time limit ends the exchange with a status that says why.
+//
+// Use from a dialog: keep one SmtpClient and one MailPasswordKeeper; show statusChanged in the status label.
+// On Send, fetch the password from the keeper (ask with askMailPassword and keepInMemory when none is found),
+// then call send(loadMailSettings(), password, kScoreMailSubject, composeScoreMailBody(rows)). Sending again
+// starts over; destroying the client (or abort) ends a connection still open.
 
 #include "scores/mail/mail_settings.h"
 #include "scores/mail/smtp_reply.h"
