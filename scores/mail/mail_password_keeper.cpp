@@ -3,6 +3,9 @@
 #include <qt6keychain/keychain.h>
 
 #include <QPointer>
+#include <QTimer>
+
+#include <utility>
 
 namespace scores {
 namespace {
@@ -54,38 +57,24 @@ std::unique_ptr<PasswordVault> makeKeyringVault() {
 MailPasswordKeeper::MailPasswordKeeper(QObject* parent) : MailPasswordKeeper(makeKeyringVault(), parent) {}
 
 MailPasswordKeeper::MailPasswordKeeper(std::unique_ptr<PasswordVault> vault, QObject* parent)
-    : QObject(parent), m_vault(std::move(vault)) {
-    m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        if (!m_pending)
-            return;
-        m_pending = false;
-        ++m_request;
-        if (auto onTimeout = std::move(m_onTimeout))
-            onTimeout();
-    });
-}
+    : QObject(parent), m_vault(std::move(vault)) {}
 
 MailPasswordKeeper::~MailPasswordKeeper() {
     m_memory.fill(QChar(0));
     m_memory.clear();
 }
 
-void MailPasswordKeeper::startRequest(std::function<void(quint64)> run, std::function<void()> timedOut) {
-    const quint64 id = ++m_request;
-    m_pending = true;
-    m_onTimeout = std::move(timedOut);
-    m_timer.start(m_timeout);
-    run(id);
-}
-
-bool MailPasswordKeeper::finishRequest(quint64 id) {
-    if (!m_pending || id != m_request)
-        return false;
-    m_pending = false;
-    m_timer.stop();
-    m_onTimeout = nullptr;
-    return true;
+void MailPasswordKeeper::startRequest(const std::function<void(std::function<bool()>)>& run,
+                                      std::function<void()> timedOut) {
+    auto settled = std::make_shared<bool>(false);
+    QPointer<MailPasswordKeeper> self(this);
+    // The timer belongs to this keeper: it never fires after the keeper is gone.
+    QTimer::singleShot(m_timeout, this, [settled, timedOut = std::move(timedOut)] {
+        if (std::exchange(*settled, true))
+            return;
+        timedOut();
+    });
+    run([self, settled] { return self && !std::exchange(*settled, true); });
 }
 
 void MailPasswordKeeper::fetch() {
@@ -93,11 +82,11 @@ void MailPasswordKeeper::fetch() {
         emit fetched(true, m_memory);
         return;
     }
-    QPointer<MailPasswordKeeper> self(this);
     startRequest(
-        [this, self](quint64 id) {
-            m_vault->read([self, id](bool found, const QString& password) {
-                if (self && self->finishRequest(id))
+        [this](std::function<bool()> claim) {
+            QPointer<MailPasswordKeeper> self(this);
+            m_vault->read([self, claim](bool found, const QString& password) {
+                if (claim())
                     emit self->fetched(found && !password.isEmpty(), found ? password : QString());
             });
         },
@@ -105,11 +94,11 @@ void MailPasswordKeeper::fetch() {
 }
 
 void MailPasswordKeeper::store(const QString& password) {
-    QPointer<MailPasswordKeeper> self(this);
     startRequest(
-        [this, self, password](quint64 id) {
-            m_vault->write(password, [self, id, password](bool ok) {
-                if (!self || !self->finishRequest(id))
+        [this, password](std::function<bool()> claim) {
+            QPointer<MailPasswordKeeper> self(this);
+            m_vault->write(password, [self, claim, password](bool ok) {
+                if (!claim())
                     return;
                 if (ok)
                     self->m_memory.clear();

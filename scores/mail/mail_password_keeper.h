@@ -5,7 +5,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -38,7 +37,8 @@ public:
 
     void setKeyringTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
 
-    // Looks the password up: the copy in memory, else the keyring. Answers with `fetched`.
+    // Looks the password up: the copy in memory, else the keyring. Answers with `fetched`, once per call; at
+    // once (before fetch returns) when a copy in memory answers.
     void fetch();
     // Keeps a password: in the keyring, or in memory when the keyring does not take it. Answers with `stored`.
     void store(const QString& password);
@@ -56,17 +56,12 @@ signals:
     void stored(bool inKeyring);
 
 private:
-    // Runs one vault request, answering `timedOut` when it takes longer than the limit; a late answer is
-    // dropped.
-    void startRequest(std::function<void(quint64 id)> run, std::function<void()> timedOut);
-    bool finishRequest(quint64 id);
+    // Runs one vault request. `run` gets a claim function: the answer counts only when claim() is true, which
+    // it is once, and not after the time limit has answered `timedOut` instead.
+    void startRequest(const std::function<void(std::function<bool()> claim)>& run, std::function<void()> timedOut);
 
     std::unique_ptr<PasswordVault> m_vault;
     std::chrono::milliseconds m_timeout = kDefaultKeyringTimeout;
-    QTimer m_timer;
-    quint64 m_request = 0;
-    bool m_pending = false;
-    std::function<void()> m_onTimeout;
     QString m_memory;
 };
 

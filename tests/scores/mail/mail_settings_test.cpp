@@ -162,6 +162,20 @@ TEST(MailPasswordKeeper, DropsAnAnswerThatComesAfterTheTimeLimit) {
     late(true);
 }
 
+TEST(MailPasswordKeeper, OverlappingRequestsEachGetTheirAnswer) {
+    for (ScriptedVault::Mode mode : {ScriptedVault::Mode::Works, ScriptedVault::Mode::Silent}) {
+        KeeperRig rig(mode);
+        QSignalSpy fetched(rig.keeper.get(), &MailPasswordKeeper::fetched);
+        QSignalSpy stored(rig.keeper.get(), &MailPasswordKeeper::stored);
+        rig.keeper->fetch();
+        rig.keeper->store("hunter2");
+        while (fetched.isEmpty() || stored.isEmpty())
+            ASSERT_TRUE((fetched.isEmpty() ? fetched : stored).wait(5000));
+        EXPECT_EQ(fetched.size(), 1);
+        EXPECT_EQ(stored.size(), 1);
+    }
+}
+
 TEST(MailPasswordKeeper, RealKeyringLibraryWithoutAKeyringWritesNoFile) {
     // No session bus: no keyring can answer, and the library must not fall back to a plaintext file.
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
