@@ -16,6 +16,7 @@ namespace {
 QLineEdit* addBox(QFormLayout* form, const QString& label, const QString& accessibleName, const QString& text) {
     auto* box = new QLineEdit(text);
     box->setAccessibleName(accessibleName);
+    box->setMinimumWidth(280); // room for a whole address
     form->addRow(label, box);
     return box;
 }
