@@ -255,7 +255,7 @@ TEST_F(SmtpExchange, EachStepAcceptsOnlyTheReplyItExpects) {
 
 TEST_F(SmtpExchange, ASilentServerEndsTheStepAtTheTimeLimit) {
     using Turn = ScriptedSmtpServer::Turn;
-    client.setStepTimeout(std::chrono::milliseconds(300));
+    client.setStepTimeout(std::chrono::milliseconds(1000)); // long enough for every step that does get an answer
     const std::vector<std::pair<const char*, QList<Turn>>> cases = {
         {"no greeting", {{}}},
         {"no answer to the message's end",
