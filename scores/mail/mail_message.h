@@ -1,0 +1,66 @@
+#pragma once
+// The score mail's content: the one body line built from the submission dialog's seven rows, and the message
+// as it goes out after DATA (headers, an empty line, the body, the closing ".").
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+
+namespace scores {
+
+// The subject of every score mail.
+inline const QString kScoreMailSubject = QStringLiteral("TopScore");
+
+// What one row of the submission dialog shows: the chosen country (empty when none is chosen), the player's
+// name and the score, as texts.
+struct ScoreMailRow {
+    QString country;
+    QString name;
+    QString score;
+};
+
+// The rows in the order the body carries them.
+enum ScoreMailGame : int {
+    kMailQuintet = 0, // dice game
+    kMailGobble,      // maze chase
+    kMailTumble,      // falling blocks
+    kMailVermes,      // worm
+    kMailBlackJack,
+    kMailSolitaire,
+    kMailHorseRace, // always "Nobody" and "0": the collection has no such game
+    kScoreMailRowCount
+};
+
+using ScoreMailRows = std::array<ScoreMailRow, kScoreMailRowCount>;
+
+// The body line: "[country][name][score]" for each row in row order, 21 groups, nothing between them. A line
+// break or other control character inside a text becomes a space, so the body stays one line.
+QString composeScoreMailBody(const ScoreMailRows& rows);
+
+// The addresses, names and text of one message.
+struct MailMessage {
+    QString fromName; // display name of "From:"
+    QString fromAddress;
+    QString toName; // display name of "To:"
+    QString toAddress;
+    QString subject;
+    QString body;
+};
+
+// A display name for a header: as it stands when it is made of words of plain characters, otherwise quoted
+// (with '"' and '\' escaped). Control characters become spaces.
+QString headerDisplayName(const QString& name);
+
+// The text sent after the server's 354: "From:", "To:" and "Subject:" lines, an empty line, the body, then the
+// line "." that ends it. Every line ends with CRLF, a line starting with "." gets another "." in front, and no
+// CR or LF from a field reaches the wire. Text goes out in the Windows-1252 code page.
+QByteArray encodeMailData(const MailMessage& message);
+
+// Replaces every control character (CR and LF among them) with a space.
+QString singleLine(const QString& text);
+
+// The text in the Windows-1252 code page the mail is written in; a character the page lacks becomes '?'.
+QByteArray toMailBytes(const QString& text);
+
+} // namespace scores

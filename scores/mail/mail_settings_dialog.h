@@ -1,0 +1,58 @@
+#pragma once
+// The small dialog that enters the mail settings: the six stored settings and the password, which goes to
+// the keyring (or, without one, stays in memory) and is never shown.
+
+#include "scores/mail/mail_settings.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <optional>
+
+class QDialogButtonBox;
+class QLabel;
+class QLineEdit;
+
+namespace scores {
+
+class MailPasswordKeeper;
+
+class MailSettingsDialog : public QDialog {
+    Q_OBJECT
+public:
+    // Shows the stored settings; the password box starts empty, and left empty it keeps the password as it is.
+    explicit MailSettingsDialog(MailPasswordKeeper& keeper, QWidget* parent = nullptr);
+
+    // The settings as the boxes show them.
+    MailSettings settings() const;
+
+    // OK: checks the settings, shows what is wrong and stays open, or stores them (the password through the
+    // keeper) and closes.
+    void accept() override;
+
+    QLineEdit* serverBox() const { return m_server; }
+    QLineEdit* heloNameBox() const { return m_heloName; }
+    QLineEdit* loginBox() const { return m_login; }
+    QLineEdit* passwordBox() const { return m_password; }
+    QLineEdit* senderBox() const { return m_sender; }
+    QLineEdit* recipientBox() const { return m_recipient; }
+    QLineEdit* recipientNameBox() const { return m_recipientName; }
+    QLabel* problemLabel() const { return m_problem; }
+
+private:
+    MailPasswordKeeper& m_keeper;
+    QLineEdit* m_server;
+    QLineEdit* m_heloName;
+    QLineEdit* m_login;
+    QLineEdit* m_password;
+    QLineEdit* m_sender;
+    QLineEdit* m_recipient;
+    QLineEdit* m_recipientName;
+    QLabel* m_problem;
+    QDialogButtonBox* m_buttons;
+};
+
+// Asks for the mail password at Send (no keyring answered); nothing when cancelled. The text is never shown.
+std::optional<QString> askMailPassword(QWidget* owner);
+
+} // namespace scores

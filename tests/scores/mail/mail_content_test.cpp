@@ -1,0 +1,275 @@
+// Base64, the body line, the message as it goes on the wire, the reply reader and the settings checks: the
+// parts of the score mail that need no connection.
+
+#include "scores/mail/base64.h"
+#include "scores/mail/mail_message.h"
+#include "scores/mail/mail_settings.h"
+#include "scores/mail/smtp_reply.h"
+
+#include <QByteArray>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace scores;
+
+TEST(Base64Encode, MatchesTheRfc4648Vectors) {
+    const std::vector<std::pair<std::string, std::string>> vectors = {
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
+    };
+    for (const auto& [plain, encoded] : vectors)
+        EXPECT_EQ(Base64Encode(plain), encoded) << "input \"" << plain << "\"";
+}
+
+TEST(Base64Encode, HandlesHighBytesAndLongInputWithoutLineBreaks) {
+    // Bytes above 0x7F must not sign-extend into the neighbouring groups.
+    EXPECT_EQ(Base64Encode("\xff\xfe\xfd"), "//79");
+    EXPECT_EQ(Base64Encode(std::string("\0", 1)), "AA==");
+    EXPECT_EQ(Base64Encode("\xfb\xff"), "+/8=");
+
+    std::string all;
+    for (int round = 0; round < 3; ++round)
+        for (int b = 0; b < 256; ++b)
+            all += static_cast<char>(b);
+    for (size_t length : {all.size(), all.size() - 1, all.size() - 2}) {
+        const std::string input = all.substr(0, length);
+        const std::string encoded = Base64Encode(input);
+        EXPECT_EQ(encoded.find_first_of("\r\n"), std::string::npos);
+        EXPECT_EQ(QByteArray::fromStdString(encoded), QByteArray::fromStdString(input).toBase64()) << length;
+    }
+}
+
+namespace {
+
+ScoreMailRows nobodyRows() {
+    ScoreMailRows rows;
+    for (ScoreMailRow& row : rows)
+        row = {QString(), "Nobody", "0"};
+    return rows;
+}
+
+} // namespace
+
+TEST(ScoreMailBody, IsOneLineOfSevenRowsInRowOrder) {
+    ScoreMailRows rows = nobodyRows();
+    rows[kMailQuintet] = {"United States", "Quintet 10", "135"};
+    QString expected = "[United States][Quintet 10][135]";
+    for (int i = 0; i < 6; ++i)
+        expected += "[][Nobody][0]";
+    EXPECT_EQ(composeScoreMailBody(rows), expected);
+
+    rows[kMailSolitaire] = {"France", "Solitaire 1", "999"};
+    rows[kMailHorseRace] = {"Chad", "Nobody", "0"};
+    const QString body = composeScoreMailBody(rows);
+    EXPECT_TRUE(body.endsWith("[France][Solitaire 1][999][Chad][Nobody][0]")) << body.toStdString();
+}
+
+TEST(ScoreMailBody, LineBreaksInsideTextsBecomeSpaces) {
+    ScoreMailRows rows = nobodyRows();
+    rows[kMailGobble] = {"Chad\r\n", "Eve\r\n.\r\nQUIT", "1\n2"};
+    const QString body = composeScoreMailBody(rows);
+    EXPECT_FALSE(body.contains('\r'));
+    EXPECT_FALSE(body.contains('\n'));
+    EXPECT_TRUE(body.contains("[Chad  ][Eve  .  QUIT][1 2]")) << body.toStdString();
+}
+
+TEST(HeaderDisplayName, QuotesOnlyWhatPlainWordsCannotCarry) {
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"player", "player"},
+        {"Score Keeper", "Score Keeper"},
+        {"", ""},
+        {"Smith, John", "\"Smith, John\""},
+        {"a\"b\\c", "\"a\\\"b\\\\c\""},
+        {"x\r\nBcc: evil@example.org", "\"x  Bcc: evil@example.org\""},
+        {" padded ", "\" padded \""},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(headerDisplayName(name), expected) << name.toStdString();
+}
+
+TEST(EncodeMailData, HeadersEmptyLineBodyAndEnd) {
+    const MailMessage message{"player",          "player@example.org", "Score Keeper", "scores@example.org",
+                              kScoreMailSubject, "[a][b][1]"};
+    EXPECT_EQ(encodeMailData(message), QByteArray("From:player <player@example.org>\r\n"
+                                                  "To:Score Keeper <scores@example.org>\r\n"
+                                                  "Subject: TopScore\r\n"
+                                                  "\r\n"
+                                                  "[a][b][1]\r\n"
+                                                  ".\r\n"));
+}
+
+TEST(EncodeMailData, NoFieldCanAddALineOrEndTheMessageEarly) {
+    const MailMessage message{"p\r\nBcc: x@y", "a@b\r\nX: 1", "Keeper\n.", "c@d", "TopScore\r\n.", "x\r\n.\r\nQUIT"};
+    const QByteArray data = encodeMailData(message);
+    const QList<QByteArray> lines = data.split('\n');
+    // Five lines, the ".", and the empty piece after the last line feed.
+    ASSERT_EQ(lines.size(), 7) << data.toStdString();
+    for (const QByteArray& line : lines.mid(0, 6))
+        EXPECT_TRUE(line.endsWith('\r') && line.count('\r') == 1) << line.toStdString();
+    EXPECT_EQ(lines[5], ".\r");
+    EXPECT_EQ(data.indexOf("\r\n.\r\n"), data.size() - 5);
+}
+
+TEST(EncodeMailData, DotStuffsLinesThatStartWithADot) {
+    const MailMessage message{"p", "a@b", "k", "c@d", "s", ".hidden"};
+    EXPECT_TRUE(encodeMailData(message).endsWith("\r\n\r\n..hidden\r\n.\r\n"));
+    const MailMessage lone{"p", "a@b", "k", "c@d", "s", "."};
+    EXPECT_TRUE(encodeMailData(lone).endsWith("\r\n\r\n..\r\n.\r\n"));
+}
+
+TEST(EncodeMailData, WritesTheWesternCodePage) {
+    const MailMessage message{"Zoë", "a@b", "k", "c@d", "s", "[Zoë][€]"};
+    const QByteArray data = encodeMailData(message);
+    EXPECT_TRUE(data.startsWith("From:Zo\xeb <a@b>\r\n"));
+    EXPECT_TRUE(data.contains("[Zo\xeb][\x80]"));
+}
+
+namespace {
+
+struct ReaderCase {
+    const char* what;
+    std::vector<QByteArray> chunks;
+    std::vector<std::pair<int, QStringList>> replies; // complete replies, in order
+    bool malformed;
+};
+
+std::vector<QByteArray> bytewise(const QByteArray& bytes) {
+    std::vector<QByteArray> out;
+    for (char c : bytes)
+        out.emplace_back(1, c);
+    return out;
+}
+
+} // namespace
+
+TEST(SmtpReplyReader, AssemblesWholeRepliesFromAnyPieces) {
+    const std::vector<ReaderCase> cases = {
+        {"multi-line reply byte by byte",
+         bytewise("250-test.invalid\r\n250-STARTTLS\r\n250 AUTH LOGIN\r\n"),
+         {{250, {"test.invalid", "STARTTLS", "AUTH LOGIN"}}},
+         false},
+        {"split inside the code", {"22", "0 ready\r", "\n"}, {{220, {"ready"}}}, false},
+        {"two replies in one piece",
+         {"334 VXNlcm5hbWU6\r\n334 UGFzc3dvcmQ6\r\n"},
+         {{334, {"VXNlcm5hbWU6"}}, {334, {"UGFzc3dvcmQ6"}}},
+         false},
+        {"bare line feeds and a code alone", {"250-a\n250\n"}, {{250, {"a", ""}}}, false},
+        {"unfinished reply waits", {"250-a\r\n250-b\r\n"}, {}, false},
+        {"no code", {"hello\r\n"}, {}, true},
+        {"too short", {"25\r\n"}, {}, true},
+        {"bad separator", {"250x\r\n"}, {}, true},
+        {"code out of range", {"650 x\r\n"}, {}, true},
+        {"continuation changes code", {"250-a\r\n251 b\r\n"}, {}, true},
+        {"endless line", {QByteArray(SmtpReplyReader::kMaxLine + 10, 'a')}, {}, true},
+    };
+    for (const ReaderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SmtpReplyReader reader;
+        std::vector<std::pair<int, QStringList>> got;
+        bool malformed = false;
+        for (const QByteArray& chunk : c.chunks) {
+            reader.append(chunk);
+            SmtpReply reply;
+            SmtpReplyReader::Result result;
+            while ((result = reader.next(reply)) == SmtpReplyReader::Result::Reply)
+                got.emplace_back(reply.code, reply.lines);
+            malformed = malformed || result == SmtpReplyReader::Result::Malformed;
+        }
+        EXPECT_EQ(malformed, c.malformed);
+        EXPECT_EQ(got, c.replies);
+    }
+}
+
+TEST(SmtpReplyReader, KnowsWhenBytesWaitAfterAReply) {
+    SmtpReplyReader reader;
+    reader.append("220 go ahead\r\n250 injected");
+    SmtpReply reply;
+    ASSERT_EQ(reader.next(reply), SmtpReplyReader::Result::Reply);
+    EXPECT_TRUE(reader.hasPendingBytes());
+    reader.clear();
+    EXPECT_FALSE(reader.hasPendingBytes());
+}
+
+TEST(SmtpReply, SummaryIsOneReadableLine) {
+    SmtpReply reply{535, {"5.7.8 Authentication\tcredentials invalid", "second"}};
+    EXPECT_EQ(reply.summary(), "535 5.7.8 Authentication credentials invalid / second");
+    reply.lines = {QString(500, 'x')};
+    EXPECT_EQ(reply.summary().size(), 200);
+}
+
+TEST(ParseMailServer, HostAndOptionalPort) {
+    struct Case {
+        QString text;
+        bool valid;
+        QString host;
+        int port;
+    };
+    const std::vector<Case> cases = {
+        {"mail.example.org", true, "mail.example.org", 25},
+        {"mail.example.org:2525", true, "mail.example.org", 2525},
+        {" mail.example.org : 465 ", true, "mail.example.org", 465},
+        {"127.0.0.1:65535", true, "127.0.0.1", 65535},
+        {"mail.example.org:", false, {}, 0},
+        {"mail.example.org:abc", false, {}, 0},
+        {"mail.example.org:0", false, {}, 0},
+        {"mail.example.org:65536", false, {}, 0},
+        {"mail.example.org:99999999999", false, {}, 0},
+        {"mail.example.org:25:26", false, {}, 0},
+        {"mail.example.org:-25", false, {}, 0},
+        {":25", false, {}, 0},
+        {"", false, {}, 0},
+        {"mail example.org", false, {}, 0},
+        {"mail\r\n.example.org:25", false, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const auto parsed = parseMailServer(c.text);
+        ASSERT_EQ(parsed.has_value(), c.valid);
+        if (parsed) {
+            EXPECT_EQ(parsed->host, c.host);
+            EXPECT_EQ(parsed->port, c.port);
+        }
+    }
+}
+
+TEST(MailSettingsProblem, RefusesWhatCouldBreakOrChangeTheExchange) {
+    const MailSettings good{"mail.example.org:587", "player@example.org", "player",
+                            "player@example.org",   "scores@example.org", "Score Keeper"};
+    EXPECT_EQ(mailSettingsProblem(good), QString());
+    MailSettings emptyLoginAndName = good;
+    emptyLoginAndName.login.clear();
+    emptyLoginAndName.recipientName.clear();
+    EXPECT_EQ(mailSettingsProblem(emptyLoginAndName), QString());
+
+    struct Case {
+        const char* what;
+        QString MailSettings::*field;
+        QString value;
+    };
+    const std::vector<Case> cases = {
+        {"no server", &MailSettings::server, ""},
+        {"bad port", &MailSettings::server, "mail.example.org:smtp"},
+        {"empty HELO name", &MailSettings::heloName, "  "},
+        {"HELO name of two words", &MailSettings::heloName, "a b"},
+        {"login with a line break", &MailSettings::login, "player\r\nRSET"},
+        {"sender with a command", &MailSettings::sender, "a@b>\r\nRCPT TO:<x@y"},
+        {"sender without @", &MailSettings::sender, "player"},
+        {"sender with a bracket", &MailSettings::sender, "a@b>"},
+        {"two recipients", &MailSettings::recipient, "a@b c@d"},
+        {"empty recipient", &MailSettings::recipient, ""},
+        {"recipient name with a header", &MailSettings::recipientName, "K\nBcc: x@y"},
+    };
+    for (const Case& c : cases) {
+        MailSettings s = good;
+        s.*c.field = c.value;
+        EXPECT_NE(mailSettingsProblem(s), QString()) << c.what;
+    }
+}

@@ -1,0 +1,252 @@
+// The stored mail settings, the password keeper (with a scripted vault, and with the real keyring library
+// where no keyring answers) and the settings dialog.
+
+#include "platform/settings_store.h"
+#include "scores/mail/mail_password_keeper.h"
+#include "scores/mail/mail_settings.h"
+#include "scores/mail/mail_settings_dialog.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace scores;
+
+namespace {
+
+const MailSettings kGood{"mail.example.org:587", "player@example.org", "player",
+                         "player@example.org",   "scores@example.org", "Score Keeper"};
+
+// A vault that answers as told: at once, on the next turn of the event loop, or never (its callbacks are
+// kept so a test can answer late).
+class ScriptedVault : public PasswordVault {
+public:
+    enum class Mode { Works, Fails, Silent };
+    struct State {
+        Mode mode = Mode::Works;
+        QString stored;
+        bool has = false;
+        int writes = 0;
+        std::function<void(bool)> lateWrite;
+    };
+    explicit ScriptedVault(std::shared_ptr<State> state) : m_state(std::move(state)) {}
+
+    void read(std::function<void(bool, const QString&)> done) override {
+        auto s = m_state;
+        if (s->mode == Mode::Silent)
+            return;
+        QTimer::singleShot(0, [s, done] { done(s->mode == Mode::Works && s->has, s->stored); });
+    }
+    void write(const QString& password, std::function<void(bool)> done) override {
+        auto s = m_state;
+        ++s->writes;
+        if (s->mode == Mode::Silent) {
+            s->lateWrite = done;
+            return;
+        }
+        if (s->mode == Mode::Works) {
+            s->stored = password;
+            s->has = true;
+        }
+        QTimer::singleShot(0, [s, done] { done(s->mode == Mode::Works); });
+    }
+    void remove(std::function<void(bool)> done) override {
+        m_state->has = false;
+        m_state->stored.clear();
+        done(true);
+    }
+
+private:
+    std::shared_ptr<State> m_state;
+};
+
+struct KeeperRig {
+    explicit KeeperRig(ScriptedVault::Mode mode) : state(std::make_shared<ScriptedVault::State>()) {
+        state->mode = mode;
+        keeper = std::make_unique<MailPasswordKeeper>(std::make_unique<ScriptedVault>(state));
+        keeper->setKeyringTimeout(std::chrono::milliseconds(100));
+    }
+    // The answer to one fetch.
+    std::pair<bool, QString> fetch() {
+        QSignalSpy spy(keeper.get(), &MailPasswordKeeper::fetched);
+        keeper->fetch();
+        if (spy.isEmpty())
+            spy.wait(5000);
+        if (spy.size() != 1)
+            return {false, "<no single answer>"};
+        return {spy[0][0].toBool(), spy[0][1].toString()};
+    }
+    bool store(const QString& password) {
+        QSignalSpy spy(keeper.get(), &MailPasswordKeeper::stored);
+        keeper->store(password);
+        if (spy.isEmpty())
+            spy.wait(5000);
+        return spy.size() == 1 && spy[0][0].toBool();
+    }
+    std::shared_ptr<ScriptedVault::State> state;
+    std::unique_ptr<MailPasswordKeeper> keeper;
+};
+
+// Whether any file below `root` holds `needle`.
+bool anyFileHolds(const QString& root, const QByteArray& needle) {
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly) && f.readAll().contains(needle))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(MailSettingsStore, KeepsTheSixSettingsAndNoPassword) {
+    EXPECT_EQ(loadMailSettings().server, QString());
+    ASSERT_TRUE(saveMailSettings(kGood));
+    const MailSettings back = loadMailSettings();
+    EXPECT_EQ(back.server, kGood.server);
+    EXPECT_EQ(back.heloName, kGood.heloName);
+    EXPECT_EQ(back.login, kGood.login);
+    EXPECT_EQ(back.sender, kGood.sender);
+    EXPECT_EQ(back.recipient, kGood.recipient);
+    EXPECT_EQ(back.recipientName, kGood.recipientName);
+    EXPECT_EQ(platform::getSetting(kMailSettingsApp, kMailSettingsSection, "MailPassword", "none"), "none");
+}
+
+TEST(MailPasswordKeeper, UsesTheKeyringWhenItAnswers) {
+    KeeperRig rig(ScriptedVault::Mode::Works);
+    EXPECT_EQ(rig.fetch(), std::make_pair(false, QString()));
+    EXPECT_TRUE(rig.store("hunter2"));
+    EXPECT_EQ(rig.state->stored, "hunter2");
+    EXPECT_FALSE(rig.keeper->hasMemoryCopy());
+    EXPECT_EQ(rig.fetch(), std::make_pair(true, QString("hunter2")));
+    rig.keeper->forget();
+    EXPECT_FALSE(rig.state->has);
+    EXPECT_EQ(rig.fetch(), std::make_pair(false, QString()));
+}
+
+TEST(MailPasswordKeeper, KeepsThePasswordInMemoryWhenTheKeyringRefuses) {
+    for (ScriptedVault::Mode mode : {ScriptedVault::Mode::Fails, ScriptedVault::Mode::Silent}) {
+        KeeperRig rig(mode);
+        EXPECT_EQ(rig.fetch(), std::make_pair(false, QString()));
+        EXPECT_FALSE(rig.store("hunter2"));
+        EXPECT_TRUE(rig.keeper->hasMemoryCopy());
+        EXPECT_EQ(rig.fetch(), std::make_pair(true, QString("hunter2")));
+        rig.keeper->forget();
+        EXPECT_FALSE(rig.keeper->hasMemoryCopy());
+    }
+}
+
+TEST(MailPasswordKeeper, DropsAnAnswerThatComesAfterTheTimeLimit) {
+    KeeperRig rig(ScriptedVault::Mode::Silent);
+    QSignalSpy stored(rig.keeper.get(), &MailPasswordKeeper::stored);
+    EXPECT_FALSE(rig.store("hunter2"));
+    ASSERT_TRUE(rig.state->lateWrite);
+    rig.state->lateWrite(true);
+    EXPECT_EQ(stored.size(), 1);
+    EXPECT_TRUE(rig.keeper->hasMemoryCopy());
+
+    // An answer to a keeper that is gone is dropped too.
+    rig.keeper->store("again");
+    auto late = rig.state->lateWrite;
+    rig.keeper.reset();
+    late(true);
+}
+
+TEST(MailPasswordKeeper, OverlappingRequestsEachGetTheirAnswer) {
+    for (ScriptedVault::Mode mode : {ScriptedVault::Mode::Works, ScriptedVault::Mode::Silent}) {
+        KeeperRig rig(mode);
+        QSignalSpy fetched(rig.keeper.get(), &MailPasswordKeeper::fetched);
+        QSignalSpy stored(rig.keeper.get(), &MailPasswordKeeper::stored);
+        rig.keeper->fetch();
+        rig.keeper->store("hunter2");
+        while (fetched.isEmpty() || stored.isEmpty())
+            ASSERT_TRUE((fetched.isEmpty() ? fetched : stored).wait(5000));
+        EXPECT_EQ(fetched.size(), 1);
+        EXPECT_EQ(stored.size(), 1);
+    }
+}
+
+TEST(MailPasswordKeeper, RealKeyringLibraryWithoutAKeyringWritesNoFile) {
+    // No session bus: no keyring can answer, and the library must not fall back to a plaintext file.
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    unsetenv("XDG_CURRENT_DESKTOP");
+    MailPasswordKeeper keeper;
+    keeper.setKeyringTimeout(std::chrono::milliseconds(5000));
+    QSignalSpy stored(&keeper, &MailPasswordKeeper::stored);
+    const QString password = QStringLiteral("k33p-0ut-of-files-7d1c");
+    keeper.store(password);
+    if (stored.isEmpty()) {
+        ASSERT_TRUE(stored.wait(20000));
+    }
+    EXPECT_FALSE(stored[0][0].toBool());
+    EXPECT_TRUE(keeper.hasMemoryCopy());
+
+    QSignalSpy fetched(&keeper, &MailPasswordKeeper::fetched);
+    keeper.fetch();
+    ASSERT_EQ(fetched.size(), 1);
+    EXPECT_EQ(fetched[0][1].toString(), password);
+
+    QDir root(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    root.cdUp();
+    EXPECT_FALSE(anyFileHolds(root.path(), password.toUtf8()));
+}
+
+TEST(MailSettingsDialog, EveryControlHasAnAccessibleNameAndThePasswordIsHidden) {
+    KeeperRig rig(ScriptedVault::Mode::Works);
+    MailSettingsDialog dialog(*rig.keeper);
+    for (QWidget* w : dialog.findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPushButton*>(w)) {
+            EXPECT_FALSE(w->accessibleName().isEmpty()) << w->metaObject()->className();
+        }
+    }
+    EXPECT_EQ(dialog.passwordBox()->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(dialog.passwordBox()->text().isEmpty());
+}
+
+TEST(MailSettingsDialog, StoresCheckedSettingsAndHandsThePasswordToTheKeeper) {
+    ASSERT_TRUE(saveMailSettings(kGood));
+    KeeperRig rig(ScriptedVault::Mode::Works);
+    MailSettingsDialog dialog(*rig.keeper);
+    EXPECT_EQ(dialog.settings().server, kGood.server);
+    EXPECT_EQ(dialog.settings().recipientName, kGood.recipientName);
+
+    // Something wrong: the dialog says what and stays open, and nothing is stored.
+    dialog.show();
+    dialog.recipientBox()->setText("not an address");
+    dialog.passwordBox()->setText("hunter2");
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.problemLabel()->text().isEmpty());
+    EXPECT_EQ(loadMailSettings().recipient, kGood.recipient);
+    EXPECT_EQ(rig.state->writes, 0);
+
+    dialog.recipientBox()->setText("other@example.org");
+    dialog.serverBox()->setText("smtp.example.org:465");
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(loadMailSettings().recipient, "other@example.org");
+    EXPECT_EQ(loadMailSettings().server, "smtp.example.org:465");
+    EXPECT_TRUE(dialog.passwordBox()->text().isEmpty());
+    EXPECT_EQ(rig.fetch(), std::make_pair(true, QString("hunter2")));
+}
+
+TEST(MailSettingsDialog, AnEmptyPasswordBoxKeepsThePassword) {
+    ASSERT_TRUE(saveMailSettings(kGood));
+    KeeperRig rig(ScriptedVault::Mode::Works);
+    ASSERT_TRUE(rig.store("hunter2"));
+    MailSettingsDialog dialog(*rig.keeper);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(rig.state->writes, 1);
+    EXPECT_EQ(rig.fetch(), std::make_pair(true, QString("hunter2")));
+}

@@ -1,0 +1,331 @@
+// The SMTP exchange against a real SMTP server on 127.0.0.1 (Debian's aiosmtpd, with STARTTLS on a certificate
+// made for the test) and against scripted servers that answer in pieces, wrongly, or not at all.
+
+#include "smtp_test_support.h"
+
+#include "scores/mail/base64.h"
+#include "scores/mail/mail_message.h"
+#include "scores/mail/smtp_client.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTcpServer>
+
+#include <gtest/gtest.h>
+
+using namespace scores;
+using namespace mailtest;
+
+namespace {
+
+QStringList strings(const QJsonValue& value) {
+    QStringList out;
+    for (const QJsonValue& v : value.toArray())
+        out += v.toString();
+    return out;
+}
+
+QString scoreBody() {
+    ScoreMailRows rows;
+    for (ScoreMailRow& row : rows)
+        row = {QString(), "Nobody", "0"};
+    rows[kMailQuintet] = {"United States", "Quintet 10", "135"};
+    rows[kMailSolitaire] = {"France", "Solitaire 1", "999"};
+    return composeScoreMailBody(rows);
+}
+
+class SmtpExchange : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!certificates().ok)
+            FAIL() << certificates().error.toStdString();
+        client.addCaCertificates({certificates().ca});
+    }
+
+    QStringList tlsServer(QStringList extra = {}) {
+        return QStringList{"--cert", certificates().certPath, "--key", certificates().keyPath} + extra;
+    }
+
+    SmtpClient client;
+};
+
+const QStringList kSuccessStatuses = {
+    smtp_status::kConnecting,    smtp_status::kConnected,      smtp_status::kCheckUser,
+    smtp_status::kCheckPassword, smtp_status::kSendingMessage, smtp_status::kSendSuccessful,
+};
+
+} // namespace
+
+TEST_F(SmtpExchange, DeliversTheScoreMailOverStartTls) {
+    PythonSmtpServer server(tlsServer());
+    ASSERT_TRUE(server.started()) << server.failure().toStdString();
+    const QString body = scoreBody();
+    const Outcome outcome = runExchange(client, settingsFor(server.port()), "secret", body);
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_TRUE(outcome.sent) << outcome.status.toStdString();
+    EXPECT_EQ(outcome.status, smtp_status::kSendSuccessful);
+    EXPECT_EQ(outcome.statuses, kSuccessStatuses);
+
+    const QJsonObject record = server.record();
+    EXPECT_EQ(strings(record["commands"]),
+              QStringList({"EHLO", "STARTTLS", "EHLO", "AUTH", "MAIL", "RCPT", "DATA", "QUIT"}));
+    const QJsonArray logins = record["logins"].toArray();
+    ASSERT_EQ(logins.size(), 1);
+    EXPECT_EQ(logins[0]["login"].toString(), "player");
+    EXPECT_EQ(logins[0]["mechanism"].toString(), "LOGIN");
+    EXPECT_TRUE(logins[0]["ok"].toBool());
+    EXPECT_TRUE(logins[0]["encrypted"].toBool());
+
+    const QJsonArray messages = record["messages"].toArray();
+    ASSERT_EQ(messages.size(), 1);
+    const QJsonObject message = messages[0].toObject();
+    EXPECT_EQ(message["mail_from"].toString(), "player@example.org");
+    EXPECT_EQ(strings(message["rcpt_tos"]), QStringList{"scores@example.org"});
+    EXPECT_EQ(message["login"].toString(), "player");
+    EXPECT_EQ(message["data"].toString(), "From:player <player@example.org>\r\n"
+                                          "To:Score Keeper <scores@example.org>\r\n"
+                                          "Subject: TopScore\r\n"
+                                          "\r\n" +
+                                              body + "\r\n");
+    EXPECT_EQ(body, "[United States][Quintet 10][135][][Nobody][0][][Nobody][0][][Nobody][0][][Nobody][0]"
+                    "[France][Solitaire 1][999][][Nobody][0]");
+}
+
+TEST_F(SmtpExchange, DeliversOverImplicitTlsOnPort465) {
+    PythonSmtpServer server(tlsServer({"--implicit-tls", "--port", "465"}));
+    if (!server.started())
+        GTEST_SKIP() << "port 465 of 127.0.0.1 cannot be listened on here";
+    const Outcome outcome = runExchange(client, settingsFor(465), "secret", scoreBody());
+    EXPECT_TRUE(outcome.sent) << outcome.status.toStdString();
+    const QJsonObject record = server.record();
+    EXPECT_EQ(strings(record["commands"]), QStringList({"EHLO", "AUTH", "MAIL", "RCPT", "DATA", "QUIT"}));
+    EXPECT_EQ(record["messages"].toArray().size(), 1);
+}
+
+TEST_F(SmtpExchange, ServerRefusalsEndTheExchangeShowingTheReply) {
+    struct Case {
+        const char* what;
+        QStringList serverArguments;
+        QString password;
+        QString statusPart;
+        int logins;
+    };
+    const std::vector<Case> cases = {
+        {"wrong password", {}, "wrong", "535", 1},
+        {"refused recipient", {"--refuse-recipient", "scores@example.org"}, "secret", "550", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PythonSmtpServer server(tlsServer(c.serverArguments));
+        ASSERT_TRUE(server.started()) << server.failure().toStdString();
+        const Outcome outcome = runExchange(client, settingsFor(server.port()), c.password, scoreBody());
+        ASSERT_TRUE(outcome.finished);
+        EXPECT_FALSE(outcome.sent);
+        EXPECT_TRUE(outcome.status.contains(c.statusPart)) << outcome.status.toStdString();
+        EXPECT_FALSE(outcome.statuses.contains(smtp_status::kSendSuccessful));
+        const QJsonObject record = server.record();
+        EXPECT_EQ(record["logins"].toArray().size(), c.logins);
+        EXPECT_TRUE(record["messages"].toArray().isEmpty());
+        EXPECT_FALSE(strings(record["commands"]).contains("DATA"));
+    }
+}
+
+TEST_F(SmtpExchange, AServerThatClosesMidExchangeIsReported) {
+    PythonSmtpServer server(tlsServer({"--close-at", "MAIL"}));
+    ASSERT_TRUE(server.started()) << server.failure().toStdString();
+    const Outcome outcome = runExchange(client, settingsFor(server.port()), "secret", scoreBody());
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_FALSE(outcome.sent);
+    EXPECT_EQ(outcome.status, "The mail server closed the connection");
+    EXPECT_TRUE(server.record()["messages"].toArray().isEmpty());
+}
+
+TEST_F(SmtpExchange, AServerWithoutEncryptionGetsNoPassword) {
+    PythonSmtpServer server({}); // no certificate: no STARTTLS on offer
+    ASSERT_TRUE(server.started()) << server.failure().toStdString();
+    const Outcome outcome = runExchange(client, settingsFor(server.port()), "secret", scoreBody());
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_FALSE(outcome.sent);
+    EXPECT_EQ(outcome.status, "The mail server offers no encryption, so the password was not sent");
+    const QJsonObject record = server.record();
+    EXPECT_EQ(strings(record["commands"]), QStringList{"EHLO"});
+    EXPECT_TRUE(record["logins"].toArray().isEmpty());
+}
+
+TEST_F(SmtpExchange, AnUntrustedCertificateGetsNoPassword) {
+    PythonSmtpServer server(tlsServer());
+    ASSERT_TRUE(server.started()) << server.failure().toStdString();
+    SmtpClient untrusting; // knows only the system's authorities
+    const Outcome outcome = runExchange(untrusting, settingsFor(server.port()), "secret", scoreBody());
+    ASSERT_TRUE(outcome.finished);
+    EXPECT_FALSE(outcome.sent);
+    EXPECT_TRUE(outcome.status.startsWith("No secure connection to the mail server")) << outcome.status.toStdString();
+    EXPECT_EQ(strings(server.record()["commands"]), QStringList({"EHLO", "STARTTLS"}));
+    EXPECT_TRUE(server.record()["logins"].toArray().isEmpty());
+}
+
+TEST_F(SmtpExchange, RepliesInPiecesAndOfSeveralLinesAreReadWhole) {
+    const QByteArray login = QByteArray::fromStdString(Base64Encode("player"));
+    const QByteArray password = QByteArray::fromStdString(Base64Encode("secret"));
+    ScriptedSmtpServer server({
+        {"220-test.invalid first line\r\n220 second line\r\n"},
+        {"250-test.invalid\r\n250-PIPELINING\r\n250-STARTTLS\r\n250 8BITMIME\r\n"},
+        {"220 2.0.0 Ready to start TLS\r\n", true},
+        {"250-test.invalid\r\n250 AUTH LOGIN PLAIN\r\n"},
+        {"334 VXNlcm5hbWU6\r\n"},
+        {"334 UGFzc3dvcmQ6\r\n"},
+        {"235 2.7.0 Authentication successful\r\n"},
+        {"250 2.1.0 OK\r\n"},
+        {"250-2.1.5 OK\r\n250 2.1.5 really\r\n"},
+        {"354 End data with <CR><LF>.<CR><LF>\r\n"},
+        {"250 2.0.0 Queued\r\n"},
+        {"221 2.0.0 Bye\r\n", false, true},
+    });
+    ASSERT_TRUE(server.listening());
+    const QString body = scoreBody();
+    const Outcome outcome = runExchange(client, settingsFor(server.serverPort()), "secret", body);
+    EXPECT_TRUE(outcome.sent) << outcome.status.toStdString();
+    EXPECT_EQ(outcome.statuses, kSuccessStatuses);
+    EXPECT_EQ(server.received(), QList<QByteArray>({
+                                     "EHLO quorrel.test",
+                                     "STARTTLS",
+                                     "EHLO quorrel.test",
+                                     "AUTH LOGIN",
+                                     login,
+                                     password,
+                                     "MAIL FROM:<player@example.org>",
+                                     "RCPT TO:<scores@example.org>",
+                                     "DATA",
+                                     "From:player <player@example.org>",
+                                     "To:Score Keeper <scores@example.org>",
+                                     "Subject: TopScore",
+                                     "",
+                                     body.toLatin1(),
+                                     ".",
+                                     "QUIT",
+                                 }));
+}
+
+TEST_F(SmtpExchange, EachStepAcceptsOnlyTheReplyItExpects) {
+    using Turn = ScriptedSmtpServer::Turn;
+    const Turn greeting{"220 test.invalid\r\n"};
+    const Turn ehloTls{"250-test.invalid\r\n250 STARTTLS\r\n"};
+    const Turn startTls{"220 go\r\n", true};
+    const Turn ehlo{"250 test.invalid\r\n"};
+    struct Case {
+        const char* what;
+        QList<Turn> script;
+        QString status;
+        QList<QByteArray> lastLines; // what the client sent last
+    };
+    const std::vector<Case> cases = {
+        {"greeting refused", {{"554 no service\r\n"}}, "The mail server refused the connection: 554 no service", {}},
+        {"a greeting cut short", {{"22", false, true}}, "The mail server closed the connection", {}},
+        {"not SMTP", {{"HTTP/1.1 400 Bad Request\r\n"}}, "The mail server's answer is not SMTP", {}},
+        {"an accepted code at the wrong step",
+         {greeting, ehloTls, startTls, ehlo, {"250 ok\r\n"}},
+         "The mail server refused the login: 250 ok",
+         {"EHLO quorrel.test", "AUTH LOGIN"}},
+        {"a second greeting where the EHLO answer belongs",
+         {{"220 one\r\n220 two\r\n"}},
+         "The mail server refused EHLO: 220 two",
+         {}}, // the EHLO line may be dropped with the connection before it leaves
+        {"EHLO refused, HELO offers no encryption",
+         {greeting, {"502 5.5.1 unknown command\r\n"}, {"250 test.invalid\r\n"}},
+         "The mail server offers no encryption, so the password was not sent",
+         {"EHLO quorrel.test", "HELO quorrel.test"}},
+        {"data slipped in after the STARTTLS go-ahead",
+         {greeting, ehloTls, {"220 go\r\n250-AUTH LOGIN\r\n"}},
+         "The mail server sent data before encryption started",
+         {"STARTTLS"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedSmtpServer server(c.script);
+        ASSERT_TRUE(server.listening());
+        const Outcome outcome = runExchange(client, settingsFor(server.serverPort()), "secret", "[body]");
+        ASSERT_TRUE(outcome.finished);
+        EXPECT_FALSE(outcome.sent);
+        EXPECT_EQ(outcome.status, c.status);
+        const QList<QByteArray> received = server.received();
+        EXPECT_EQ(received.mid(received.size() - c.lastLines.size()), c.lastLines);
+        EXPECT_FALSE(received.contains(QByteArray::fromStdString(Base64Encode("secret"))));
+    }
+}
+
+TEST_F(SmtpExchange, ASilentServerEndsTheStepAtTheTimeLimit) {
+    using Turn = ScriptedSmtpServer::Turn;
+    client.setStepTimeout(std::chrono::milliseconds(1000)); // long enough for every step that does get an answer
+    const std::vector<std::pair<const char*, QList<Turn>>> cases = {
+        {"no greeting", {{}}},
+        {"no answer to the message's end",
+         {{"220 t\r\n"},
+          {"250-t\r\n250 STARTTLS\r\n"},
+          {"220 go\r\n", true},
+          {"250 t\r\n"},
+          {"334 x\r\n"},
+          {"334 y\r\n"},
+          {"235 ok\r\n"},
+          {"250 ok\r\n"},
+          {"250 ok\r\n"},
+          {"354 go\r\n"},
+          {}}},
+    };
+    for (const auto& [what, script] : cases) {
+        SCOPED_TRACE(what);
+        ScriptedSmtpServer server(script);
+        ASSERT_TRUE(server.listening());
+        const Outcome outcome = runExchange(client, settingsFor(server.serverPort()), "secret", "[body]");
+        ASSERT_TRUE(outcome.finished);
+        EXPECT_FALSE(outcome.sent);
+        EXPECT_EQ(outcome.status, "The mail server did not answer in time");
+        EXPECT_FALSE(outcome.statuses.contains(smtp_status::kSendSuccessful));
+    }
+}
+
+TEST_F(SmtpExchange, ConnectionProblemsAreReported) {
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    struct Case {
+        QString server;
+        QString status;
+    };
+    // A host label longer than 63 characters is refused before any name lookup leaves the machine.
+    const QString unknownHost = QString(64, 'a') + ".invalid";
+    const std::vector<Case> cases = {
+        {"127.0.0.1:" + QString::number(closedPort),
+         "The mail server refused the connection (127.0.0.1:" + QString::number(closedPort) + ")"},
+        {unknownHost + ":25", "Mail server not found: " + unknownHost},
+        {"127.0.0.1:99999", "The mail server must be a host name, optionally followed by \":\" and a port"},
+        {"127.0.0.1:smtp", "The mail server must be a host name, optionally followed by \":\" and a port"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.server.toStdString());
+        MailSettings settings = settingsFor(25);
+        settings.server = c.server;
+        const Outcome outcome = runExchange(client, settings, "secret", "[body]");
+        ASSERT_TRUE(outcome.finished);
+        EXPECT_FALSE(outcome.sent);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_FALSE(client.isBusy());
+    }
+}
+
+TEST_F(SmtpExchange, ASecondSendStartsOverAndTheFirstNeverFinishes) {
+    ScriptedSmtpServer silent(QList<ScriptedSmtpServer::Turn>{ScriptedSmtpServer::Turn{}});
+    PythonSmtpServer server(tlsServer());
+    ASSERT_TRUE(server.started()) << server.failure().toStdString();
+    QSignalSpy finished(&client, &SmtpClient::finished);
+    client.send(settingsFor(silent.serverPort()), "secret", kScoreMailSubject, "[first]");
+    EXPECT_TRUE(client.isBusy());
+    const Outcome outcome = runExchange(client, settingsFor(server.port()), "secret", "[second]");
+    EXPECT_TRUE(outcome.sent) << outcome.status.toStdString();
+    EXPECT_EQ(finished.size(), 1);
+    const QJsonArray messages = server.record()["messages"].toArray();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0]["data"].toString().endsWith("\r\n\r\n[second]\r\n"));
+}
