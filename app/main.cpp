@@ -2,11 +2,11 @@
 
 #include "games/falling_blocks/frm_tumble.h"
 #include "games/falling_blocks/frm_tumble_2player.h"
+#include "scores/frm_send_hiscore.h"
 #include "shell/frm_main.h"
 #include "shell/signal_quit.h"
 
 #include "platform/display_modes.h"
-#include "platform/prompts.h"
 
 #include <QApplication>
 
@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
 
     frmMain launcher(platform::displayModes());
     launcher.setSendHiScore([](QWidget* owner) {
-        platform::prompts().message(owner, "Sending scores is not available yet.", platform::kInformation,
-                                    "Send Hiscore");
+        scores::frmSendHiScore dialog(owner);
+        dialog.exec();
     });
     launcher.setGameWindow(shell::game::Tumble, [] { return new falling_blocks::frmTumble; });
     // The two falling-block windows open each other in the launcher; Esc in the match closes the launcher.

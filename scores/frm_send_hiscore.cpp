@@ -1,0 +1,337 @@
+#include "frm_send_hiscore.h"
+
+#include "countries.h"
+#include "mail/mail_password_keeper.h"
+#include "mail/mail_settings.h"
+#include "mail/mail_settings_dialog.h"
+#include "mail/smtp_client.h"
+#include "score_pictures.h"
+
+#include "platform/program_folder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+namespace scores {
+
+namespace {
+
+const std::array<SendRowConfig, kScoreMailRowCount> kRows = {{
+    {"Quintet", "\\data\\Quintet\\Recordes.dat", "Quintet", 15, 0},
+    {"Gobble", "\\data\\Gobble\\Recordes.dat", "Gobble", 500, 0},
+    {"Tumble", "\\data\\Tumble\\Recordes.dat", "Tumble", 50, 0},
+    {"Vermes", "\\data\\Vermes\\Recordes.dat", "Vermes", 5, 0},
+    {"BlackJack", "\\data\\BlackJack\\Recordes.dat", "BlackJack", 50, 0},
+    {"Solitaire", "\\Data\\Solitaire\\Recordes.dat", "Solitaire", 0, 999},
+    {"HorseRace", "\\Data\\HorseRace\\Recordes.dat", "HorseRace", 500, 0},
+}};
+
+// Row tops in the frame, in pixels (row 7 lies below the frame's lower edge, out of view).
+constexpr int kRowTops[kScoreMailRowCount] = {56, 84, 112, 140, 168, 196, 232};
+const char* const kRowLabels[6] = {"Quintet", "Gobble", "Tumble", "Worm", "BlackJack", "Solitaire"};
+
+// The frame's picture: its caption, the column headings and the first six rows' labels.
+QPixmap framePicture(QSize size) {
+    QPixmap pm(size);
+    QPainter p(&pm);
+    QLinearGradient g(0, 0, 0, size.height());
+    g.setColorAt(0, QColor(250, 236, 190));
+    g.setColorAt(1, QColor(226, 196, 120));
+    p.fillRect(pm.rect(), g);
+    p.setPen(QColor(120, 80, 10));
+    p.drawRect(0, 0, size.width() - 1, size.height() - 1);
+    QFont f("Liberation Sans");
+    f.setPixelSize(12);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(60, 30, 0));
+    p.drawText(QRect(8, 4, size.width() - 16, 18), Qt::AlignLeft | Qt::AlignVCenter, "Select Hiscore which will be sent");
+    f.setPixelSize(11);
+    p.setFont(f);
+    p.drawText(QRect(28, 30, 64, 18), Qt::AlignLeft | Qt::AlignVCenter, "Game");
+    p.drawText(QRect(96, 30, 57, 18), Qt::AlignRight | Qt::AlignVCenter, "Top Score");
+    p.drawText(QRect(168, 30, 80, 18), Qt::AlignLeft | Qt::AlignVCenter, "Player Name");
+    p.drawText(QRect(256, 30, 96, 18), Qt::AlignLeft | Qt::AlignVCenter, "Player Country");
+    f.setBold(false);
+    p.setFont(f);
+    for (int i = 0; i < 6; ++i)
+        p.drawText(QRect(28, kRowTops[i], 66, 20), Qt::AlignLeft | Qt::AlignVCenter, kRowLabels[i]);
+    return pm;
+}
+
+QPixmap banner(QSize size) {
+    QPixmap pm(size);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, size.width(), 0);
+    g.setColorAt(0, QColor(18, 32, 96));
+    g.setColorAt(1, QColor(40, 80, 170));
+    p.fillRect(pm.rect(), g);
+    // An envelope with the trophy beside it.
+    const QRectF env(24, 40, 92, 62);
+    p.setPen(QPen(QColor(90, 90, 110), 2));
+    p.setBrush(QColor(245, 245, 250));
+    p.drawRoundedRect(env, 4, 4);
+    p.drawLine(env.topLeft(), env.center());
+    p.drawLine(env.topRight(), env.center());
+    p.drawPixmap(100, 24, trophyPicture());
+    QFont f("Liberation Sans");
+    f.setPixelSize(28);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(255, 220, 110));
+    p.drawText(QRect(150, 30, size.width() - 160, 40), Qt::AlignLeft | Qt::AlignVCenter, "Send HiScore");
+    f.setPixelSize(13);
+    f.setBold(false);
+    p.setFont(f);
+    p.setPen(QColor(220, 228, 255));
+    p.drawText(QRect(152, 72, size.width() - 160, 40), Qt::AlignLeft | Qt::TextWordWrap,
+               "Mail the best score of each game, with your country.");
+    return pm;
+}
+
+QLabel* pictureLabel(QWidget* parent, const QPixmap& pm, QPoint at) {
+    auto* l = new QLabel(parent);
+    l->setPixmap(pm);
+    l->setGeometry(QRect(at, pm.size()));
+    return l;
+}
+
+} // namespace
+
+const std::array<SendRowConfig, kScoreMailRowCount>& sendRowConfigs() { return kRows; }
+
+ScoreTable sendRowDefaults(const SendRowConfig& row) {
+    ScoreTable t;
+    for (std::size_t i = 0; i < kEntries; ++i) {
+        t[i].EntryName = fitName(std::string(row.prefix) + " " + std::to_string(i + 1));
+        // The classic arithmetic: a 16-bit product.
+        t[i].EntryScore = row.step ? static_cast<std::int16_t>(static_cast<std::int16_t>(i) * row.step) : row.fixed;
+    }
+    return t;
+}
+
+void FillCountryList(QComboBox* list) {
+    for (const char* c : countryList())
+        list->addItem(QString::fromUtf8(c));
+    list->setCurrentIndex(-1);
+}
+
+MailPasswordKeeper& programPasswordKeeper() {
+    static MailPasswordKeeper keeper;
+    return keeper;
+}
+
+frmSendHiScore::frmSendHiScore(QWidget* owner, MailPasswordKeeper* keeper)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), client_(new SmtpClient(this)),
+      keeper_(keeper ? keeper : &programPasswordKeeper()) {
+    setObjectName("frmSendHiScore");
+    setWindowTitle("Send HiScore");
+    setModal(true);
+    setFixedSize(512, 396); // 7800 x 6315 twips with the window's border
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, pal.color(QPalette::WindowText));
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    pictureLabel(this, banner(QSize(512, 152)), QPoint(0, 0));
+
+    auto* frame = new QWidget(this);
+    frame->setObjectName("fraSendHiScore");
+    frame->setAccessibleName("Select Hiscore which will be sent");
+    frame->setGeometry(8, 160, 353, 225);
+    pictureLabel(frame, framePicture(frame->size()), QPoint(0, 0));
+    QPalette blue = palette();
+    blue.setColor(QPalette::Text, QColor(0, 0, 255));
+    blue.setColor(QPalette::ButtonText, QColor(0, 0, 255));
+    blue.setColor(QPalette::Base, Qt::white);
+    blue.setColor(QPalette::Window, QColor(226, 196, 120));
+    for (int r = 0; r < kScoreMailRowCount; ++r) {
+        const QString key = kRows[r].key;
+        Row& row = rows_[r];
+        row.check = new QCheckBox(frame);
+        row.check->setObjectName("chk" + key);
+        row.check->setAccessibleName(r < 6 ? kRowLabels[r] : "HorseRace");
+        row.check->setGeometry(8, kRowTops[r] + 2, 17, 17);
+        row.check->setChecked(true);
+        row.score = new QLineEdit("0", frame);
+        row.score->setObjectName("txt" + key + "Score");
+        row.score->setAccessibleName(row.check->accessibleName() + " top score");
+        row.score->setGeometry(96, kRowTops[r], 57, 20);
+        row.score->setAlignment(Qt::AlignRight);
+        row.name = new QLineEdit("Nobody", frame);
+        row.name->setObjectName("txt" + key + "PlayerName");
+        row.name->setAccessibleName(row.check->accessibleName() + " player name");
+        row.name->setGeometry(168, kRowTops[r], 73, 20);
+        row.country = new QComboBox(frame);
+        row.country->setObjectName("cbo" + key + "Country");
+        row.country->setAccessibleName(row.check->accessibleName() + " player country");
+        row.country->setGeometry(256, kRowTops[r], 89, 21);
+        row.country->setEditable(false);
+        for (QWidget* w : std::initializer_list<QWidget*>{row.score, row.name, row.country}) {
+            w->setPalette(blue);
+            QFont f = w->font();
+            f.setPixelSize(11);
+            w->setFont(f);
+        }
+        row.score->setEnabled(false);
+        row.name->setEnabled(false);
+        connect(row.check, &QCheckBox::clicked, this, [this, r] { rowClicked(r); });
+    }
+
+    auto* status = new QLabel(this);
+    status->setObjectName("fraStatus");
+    status->setGeometry(376, 320, 129, 44);
+    QPixmap statusPm(status->size());
+    statusPm.fill(QColor(40, 60, 130));
+    {
+        QPainter p(&statusPm);
+        p.setPen(QColor(220, 228, 255));
+        p.drawText(QRect(4, 0, 120, 16), Qt::AlignLeft | Qt::AlignVCenter, "Status:");
+    }
+    status->setPixmap(statusPm);
+    StatusTxt_ = new QLabel(status);
+    StatusTxt_->setObjectName("StatusTxt");
+    StatusTxt_->setAccessibleName("Status");
+    StatusTxt_->setTextFormat(Qt::PlainText);
+    StatusTxt_->setAlignment(Qt::AlignCenter);
+    StatusTxt_->setWordWrap(true);
+    StatusTxt_->setGeometry(2, 16, 125, 27);
+    QPalette sp = StatusTxt_->palette();
+    sp.setColor(QPalette::WindowText, palette().color(QPalette::HighlightedText));
+    StatusTxt_->setPalette(sp);
+    QFont sf = StatusTxt_->font();
+    sf.setPixelSize(10);
+    StatusTxt_->setFont(sf);
+    StatusTxt_->setToolTip(QString());
+
+    auto* settings = new QPushButton("Mail Settings...", this);
+    settings->setObjectName("cmdMailSettings");
+    settings->setGeometry(376, 168, 129, 25);
+    connect(settings, &QPushButton::clicked, this, &frmSendHiScore::openMailSettings);
+    auto* send = new QPushButton("Send", this);
+    send->setObjectName("cmdSend");
+    send->setGeometry(368, 366, 65, 25);
+    connect(send, &QPushButton::clicked, this, &frmSendHiScore::cmdSend_Click);
+    auto* exit = new QPushButton("Exit", this);
+    exit->setObjectName("cmdExit");
+    exit->setGeometry(440, 366, 65, 25);
+    connect(exit, &QPushButton::clicked, this, &QDialog::accept);
+
+    connect(client_, &SmtpClient::statusChanged, this, [this](const QString& s) {
+        StatusTxt_->setText(s);
+        StatusTxt_->setToolTip(s);
+    });
+    connect(keeper_, &MailPasswordKeeper::fetched, this, [this](bool found, const QString& password) {
+        if (!waitingForPassword_)
+            return;
+        waitingForPassword_ = false;
+        if (found) {
+            sendWithPassword(password);
+            return;
+        }
+        const std::optional<QString> asked = askMailPassword(this);
+        if (!asked)
+            return;
+        keeper_->keepInMemory(*asked);
+        sendWithPassword(*asked);
+    });
+
+    for (int r = 0; r < kScoreMailRowCount; ++r)
+        FillCountryList(rows_[r].country);
+    LoadAllTopScores();
+}
+
+frmSendHiScore::~frmSendHiScore() { client_->abort(); }
+
+QString frmSendHiScore::scoreText(int row) const { return rows_[row].score->text(); }
+QString frmSendHiScore::nameText(int row) const { return rows_[row].name->text(); }
+QString frmSendHiScore::status() const { return StatusTxt_->text(); }
+
+void frmSendHiScore::LoadAllTopScores() {
+    for (int r = 0; r < kMailHorseRace; ++r)
+        loadRow(r);
+}
+
+void frmSendHiScore::loadRow(int r) {
+    const SendRowConfig& cfg = kRows[r];
+    Row& row = rows_[r];
+    const std::filesystem::path path = platform::ProgramFolder::locate(cfg.file);
+    std::string why;
+    if (!ScoreFileExists(path) && !std::filesystem::exists(path) &&
+        !WriteScoreFile(platform::ProgramFolder::locateForWrite(cfg.file), sendRowDefaults(cfg), {}, &why)) {
+        row.score->setText("0");
+        row.name->setText("Nobody");
+        StatusTxt_->setText(QString("Cannot create the %1 scores").arg(cfg.key));
+        StatusTxt_->setToolTip(QString::fromStdString(why));
+        return;
+    }
+    ReadResult read = ReadScoreFile(platform::ProgramFolder::locate(cfg.file));
+    if (read.status == ReadStatus::Missing || read.status == ReadStatus::Unreadable) {
+        row.score->setText("0");
+        row.name->setText("Nobody");
+        StatusTxt_->setText(QString("Cannot read the %1 scores").arg(cfg.key));
+        return;
+    }
+    SortScores(read.table);
+    QString name = QString::fromStdString(shownName(read.table[0]));
+    while (name.endsWith(' '))
+        name.chop(1);
+    row.score->setText(QString::number(read.table[0].EntryScore));
+    row.name->setText(name);
+}
+
+void frmSendHiScore::rowClicked(int r) {
+    Row& row = rows_[r];
+    if (row.check->isChecked()) {
+        row.country->setEnabled(true);
+        loadRow(r);
+    } else {
+        row.score->setText("0");
+        row.name->setText("Nobody");
+        row.country->setEnabled(false);
+    }
+}
+
+ScoreMailRows frmSendHiScore::rows() const {
+    ScoreMailRows out;
+    for (int r = 0; r < kScoreMailRowCount; ++r)
+        out[r] = {rows_[r].country->currentText(), rows_[r].name->text(), rows_[r].score->text()};
+    return out;
+}
+
+void frmSendHiScore::cmdSend_Click() {
+    // Settings that cannot be used are reported by the client before anything is asked.
+    if (!mailSettingsProblem(loadMailSettings()).isEmpty()) {
+        sendWithPassword(QString());
+        return;
+    }
+    waitingForPassword_ = true;
+    keeper_->fetch();
+}
+
+void frmSendHiScore::sendWithPassword(const QString& password) {
+    client_->send(loadMailSettings(), password, kScoreMailSubject, composeScoreMailBody(rows()));
+}
+
+void frmSendHiScore::openMailSettings() {
+    MailSettingsDialog dialog(*keeper_, this);
+    dialog.exec();
+}
+
+void frmSendHiScore::keyPressEvent(QKeyEvent* e) {
+    // There is no control box: Exit is the way out, not Esc.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+} // namespace scores

@@ -1,0 +1,81 @@
+#pragma once
+// `frmSendHiScore`: the player chooses which games' best scores are mailed, with a country for each, and sends
+// them. Each row shows the best entry of its game's score file, read (or created when missing) as the dialog
+// opens and whenever the row is switched back on.
+
+#include "mail/mail_message.h"
+#include "score_file.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace scores {
+
+class SmtpClient;
+class MailPasswordKeeper;
+
+// What a row loader reads and creates.
+struct SendRowConfig {
+    const char* key;     // the controls' middle name: chk<key>, txt<key>Score, ...
+    const char* file;    // the score file, as the dialog names it
+    const char* prefix;  // of the default entries' names
+    std::int16_t step;   // between the default entries' scores; 0 gives every entry `fixed`
+    std::int32_t fixed;
+};
+const std::array<SendRowConfig, kScoreMailRowCount>& sendRowConfigs();
+// The default entries the dialog writes to a missing file.
+ScoreTable sendRowDefaults(const SendRowConfig& row);
+
+class frmSendHiScore : public QDialog {
+    Q_OBJECT
+public:
+    // `keeper` holds the mail password; the dialog uses the program's one unless a test gives another.
+    explicit frmSendHiScore(QWidget* owner = nullptr, MailPasswordKeeper* keeper = nullptr);
+    ~frmSendHiScore() override;
+
+    // The rows as they stand: what Send mails.
+    ScoreMailRows rows() const;
+    QCheckBox* checkBox(int row) const { return rows_[row].check; }
+    QComboBox* countryList(int row) const { return rows_[row].country; }
+    QString scoreText(int row) const;
+    QString nameText(int row) const;
+    QString status() const;
+    SmtpClient& client() { return *client_; }
+
+    // The row loaders and the check boxes' click.
+    void loadRow(int row);
+    void LoadAllTopScores();
+    void rowClicked(int row);
+    void cmdSend_Click();
+    void openMailSettings();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void sendWithPassword(const QString& password);
+    struct Row {
+        QCheckBox* check = nullptr;
+        QLineEdit* score = nullptr;
+        QLineEdit* name = nullptr;
+        QComboBox* country = nullptr;
+    };
+    std::array<Row, kScoreMailRowCount> rows_;
+    QLabel* StatusTxt_;
+    SmtpClient* client_;
+    MailPasswordKeeper* keeper_;
+    bool waitingForPassword_ = false;
+};
+
+// Fills a country list with the 238 countries, in order, selecting none.
+void FillCountryList(QComboBox* list);
+// The keeper of the mail password for the program's run.
+MailPasswordKeeper& programPasswordKeeper();
+
+} // namespace scores
