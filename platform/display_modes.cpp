@@ -37,7 +37,12 @@ public:
 // for another depth is refused, so a caller that tries several depths ends on the one the server has.
 class XRandrDisplayModes : public DisplayModes {
 public:
-    XRandrDisplayModes() {
+    // The connection to the X server is opened on the first question that needs it: measuring the screen at start
+    // is answered by Qt, so a start that asks nothing opens none.
+    bool connect() {
+        if (tried_)
+            return dpy_ != nullptr;
+        tried_ = true;
         dpy_ = XOpenDisplay(nullptr);
         if (dpy_) {
             int eventBase = 0, errorBase = 0;
@@ -46,14 +51,16 @@ public:
                 dpy_ = nullptr;
             }
         }
+        return dpy_ != nullptr;
     }
     ~XRandrDisplayModes() override {
         if (dpy_)
             XCloseDisplay(dpy_);
     }
-    bool available() override { return dpy_ != nullptr; }
+    bool available() override { return connect(); }
 
     ScreenSize screenSize() override {
+        // Until a mode is asked for, Qt's view of the screen is the X server's.
         if (!dpy_)
             return fallback_.screenSize();
         Target t = target();
@@ -69,7 +76,7 @@ public:
     }
 
     bool supports(int width, int height) override {
-        if (!dpy_)
+        if (!connect())
             return false;
         Target t = target();
         const bool found = t.output && findMode(t, width, height) != 0;
@@ -78,7 +85,7 @@ public:
     }
 
     bool setMode(int width, int height, int depth) override {
-        if (!dpy_ || width <= 0 || height <= 0)
+        if (!connect() || width <= 0 || height <= 0)
             return false;
         const int screenDepth = DefaultDepth(dpy_, DefaultScreen(dpy_));
         if (depth != 0 && depth != screenDepth && !(depth == 32 && screenDepth == 24))
@@ -184,6 +191,7 @@ private:
     }
 
     Display* dpy_ = nullptr;
+    bool tried_ = false;
     UnavailableDisplayModes fallback_;
 };
 
@@ -192,7 +200,7 @@ DisplayModes& platformModes() {
     if (!modes) {
         if (QGuiApplication::platformName() == QLatin1String("xcb"))
             modes = std::make_unique<XRandrDisplayModes>();
-        if (!modes || !modes->available())
+        else
             modes = std::make_unique<UnavailableDisplayModes>();
     }
     return *modes;

@@ -738,22 +738,6 @@ void drawSendHiscore(QPainter& p, QSizeF s) {
     p.drawPath(starPath(c, 9, 3.8));
 }
 
-QSize stripIconSize(StripIcon icon) {
-    switch (icon) {
-    case StripIcon::Solitaire:
-        return {30, 33};
-    case StripIcon::Quintet:
-    case StripIcon::SendHiscore:
-        return {34, 34};
-    case StripIcon::Pyramid:
-        return {32, 32};
-    case StripIcon::Contents:
-        return {35, 35};
-    default:
-        return {36, 36};
-    }
-}
-
 QImage drawStripIcon(StripIcon icon) {
     const QSize size = stripIconSize(icon);
     QImage img = blankImage(size);
@@ -1181,6 +1165,22 @@ Cache& cache() {
 }
 
 } // namespace
+
+QSize stripIconSize(StripIcon icon) {
+    switch (icon) {
+    case StripIcon::Solitaire:
+        return {30, 33};
+    case StripIcon::Quintet:
+    case StripIcon::SendHiscore:
+        return {34, 34};
+    case StripIcon::Pyramid:
+        return {32, 32};
+    case StripIcon::Contents:
+        return {35, 35};
+    default:
+        return {36, 36};
+    }
+}
 
 QPixmap stripIcon(StripIcon icon) {
     QPixmap& slot = cache().icons.at(static_cast<std::size_t>(icon));

@@ -29,6 +29,8 @@ enum class StripIcon {
 // A strip button's icon: 36 x 36 pixels, except Solitaire 30 x 33, Quintet 34 x 34, Pyramid 32 x 32,
 // Contents 35 x 35 and SendHiscore 34 x 34 (width x height).
 QPixmap stripIcon(StripIcon icon);
+// The size of a strip icon, known without drawing it.
+QSize stripIconSize(StripIcon icon);
 
 // The launcher's background picture, 690 x 530 pixels.
 QImage backgroundPicture();

@@ -54,15 +54,15 @@ int ButtonStrip::addPage(const QString& caption, const QString& tooltip) {
     return number;
 }
 
-int ButtonStrip::addButton(int page, const QString& caption, const QString& tooltip, const QPixmap& icon) {
+int ButtonStrip::addButton(int page, const QString& caption, const QString& tooltip, QSize iconSize,
+                           std::function<QPixmap()> icon) {
     Page& p = pages_.at(static_cast<size_t>(page - 1));
     auto* b = new QToolButton(p.body);
     b->setObjectName("stripButton");
     b->setText(caption);
     b->setToolTip(tooltip);
     b->setAccessibleName(caption);
-    b->setIcon(QIcon(icon));
-    b->setIconSize(icon.size());
+    b->setIconSize(iconSize);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
@@ -73,6 +73,13 @@ int ButtonStrip::addButton(int page, const QString& caption, const QString& tool
     auto* bl = static_cast<QVBoxLayout*>(p.body->layout());
     bl->insertWidget(bl->count() - 1, b); // before the stretch
     p.buttons.push_back(b);
+    // One pending entry per button: empty once its icon is set.
+    if (page == current_) {
+        b->setIcon(QIcon(icon()));
+        p.pendingIcons.emplace_back();
+    } else {
+        p.pendingIcons.push_back(std::move(icon));
+    }
     const int number = static_cast<int>(p.buttons.size());
     connect(b, &QToolButton::clicked, this, [this, page, number] { setPageCurrentButton(page, number); });
     return number;
@@ -122,6 +129,12 @@ void ButtonStrip::relayout() {
         Page& p = pages_[static_cast<size_t>(i - 1)];
         layout_->addWidget(p.header);
         if (i == current_) {
+            for (size_t b = 0; b < p.pendingIcons.size(); ++b) {
+                if (p.pendingIcons[b]) {
+                    p.buttons[b]->setIcon(QIcon(p.pendingIcons[b]()));
+                    p.pendingIcons[b] = nullptr;
+                }
+            }
             layout_->addWidget(p.body, 1);
             p.body->show();
         } else {

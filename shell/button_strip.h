@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QToolButton;
@@ -20,8 +21,10 @@ public:
 
     // Adds a page at the end; returns its number.
     int addPage(const QString& caption, const QString& tooltip);
-    // Adds a button at the end of a page; returns its number.
-    int addButton(int page, const QString& caption, const QString& tooltip, const QPixmap& icon);
+    // Adds a button at the end of a page; returns its number. The icon is drawn when its page first opens, so the
+    // strip costs nothing at start for the pages nobody has opened.
+    int addButton(int page, const QString& caption, const QString& tooltip, QSize iconSize,
+                  std::function<QPixmap()> icon);
 
     int pageCount() const { return static_cast<int>(pages_.size()); }
     int buttonCount(int page) const;
@@ -44,6 +47,7 @@ private:
         QPushButton* header = nullptr;
         QWidget* body = nullptr;
         std::vector<QToolButton*> buttons;
+        std::vector<std::function<QPixmap()>> pendingIcons;
         int currentButton = 0;
     };
     void relayout();

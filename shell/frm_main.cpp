@@ -71,7 +71,8 @@ void frmMain::buildStrip() {
     for (const shell::StripPage& p : shell::stripPages())
         strip_->addPage(p.caption, p.tooltip);
     for (const shell::StripButton& b : shell::stripButtons())
-        strip_->addButton(b.page, b.caption, b.tooltip, shell::stripIcon(iconOf(b.page, b.button)));
+        strip_->addButton(b.page, b.caption, b.tooltip, shell::stripIconSize(iconOf(b.page, b.button)),
+                          [icon = iconOf(b.page, b.button)] { return shell::stripIcon(icon); });
     strip_->setCurrentPage(1);
     connect(strip_, &ButtonStrip::buttonEvent, this, [this](int page, int button) { LaunchGame(page, button); });
 }

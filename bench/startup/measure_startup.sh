@@ -16,7 +16,7 @@ measure() {
     for ((i = 0; i < runs; i++)); do
         local t0=$(date +%s%N)
         "$program" >/dev/null 2>&1 & pid=$!
-        xdotool search --sync --onlyvisible --name '^Quorrel$' >/dev/null
+        until xdotool search --onlyvisible --name '^Quorrel$' >/dev/null 2>&1; do sleep 0.002; done
         local t1=$(date +%s%N)
         times+=($(((t1 - t0) / 1000000)))
         if ((i == runs - 1)); then

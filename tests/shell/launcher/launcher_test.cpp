@@ -105,6 +105,13 @@ TEST_F(LauncherTest, StartsWithTheBackgroundAndPageOne) {
     for (int page = 1; page <= 5; ++page)
         EXPECT_EQ(launcher.strip()->pageCurrentButton(page), 0);
     EXPECT_EQ(launcher.windowTitle(), "Quorrel");
+    // Icons are drawn when their page first opens: nothing for the closed pages at start.
+    EXPECT_FALSE(launcher.strip()->button(1, 1)->icon().isNull());
+    EXPECT_TRUE(launcher.strip()->button(3, 1)->icon().isNull());
+    EXPECT_EQ(launcher.strip()->button(3, 1)->iconSize(), QSize(36, 36));
+    EXPECT_EQ(launcher.strip()->button(2, 1)->iconSize(), QSize(30, 33));
+    launcher.strip()->setCurrentPage(3);
+    EXPECT_FALSE(launcher.strip()->button(3, 1)->icon().isNull());
 }
 
 TEST_F(LauncherTest, EachStripButtonOpensItsGameAndClosesThePrevious) {
