@@ -2,6 +2,8 @@
 
 #include "score_pictures.h"
 
+#include "shell/classic_dialog.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,15 +11,8 @@
 namespace scores {
 
 frmNewHiscore::frmNewHiscore(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), txtName_(new QLineEdit(this)) {
-    setObjectName("frmNewHiscore");
-    setWindowTitle("New Hi-Score!!");
-    setModal(true);
-    setFixedSize(247, 171); // 3705 x 2565 twips
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    : QDialog(owner), txtName_(new QLineEdit(this)) {
+    shell::setUpClassicDialog(this, "frmNewHiscore", "New Hi-Score!!", 247, 171, Qt::black); // 3705 x 2565 twips
     QFont base("DejaVu Sans");
     base.setPointSizeF(8.25);
     setFont(base);

@@ -8,6 +8,7 @@
 #include "score_pictures.h"
 
 #include "platform/program_folder.h"
+#include "shell/classic_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -129,16 +130,9 @@ MailPasswordKeeper& programPasswordKeeper() {
 }
 
 frmSendHiScore::frmSendHiScore(QWidget* owner, MailPasswordKeeper* keeper)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), client_(new SmtpClient(this)),
-      keeper_(keeper ? keeper : &programPasswordKeeper()) {
-    setObjectName("frmSendHiScore");
-    setWindowTitle("Send HiScore");
-    setModal(true);
-    setFixedSize(512, 396); // 7800 x 6315 twips with the window's border
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, pal.color(QPalette::WindowText));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    : QDialog(owner), client_(new SmtpClient(this)), keeper_(keeper ? keeper : &programPasswordKeeper()) {
+    // 7800 x 6315 twips with the window's border; the ground is the window-text colour.
+    shell::setUpClassicDialog(this, "frmSendHiScore", "Send HiScore", 512, 396, palette().color(QPalette::WindowText));
 
     pictureLabel(this, banner(QSize(512, 152)), QPoint(0, 0));
 

@@ -6,6 +6,7 @@
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
+#include "shell/classic_dialog.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -66,17 +67,9 @@ const TableConfig& tableConfig(ScoreGame game) { return kTables[static_cast<int>
 void HiscoreTable::setNameAsker(NameAsker asker) { g_asker = std::move(asker); }
 
 HiscoreTable::HiscoreTable(ScoreGame game, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), config_(tableConfig(game)) {
-    setObjectName(config_.objectName);
-    setWindowTitle(config_.caption);
-    if (config_.closeBox)
-        setWindowFlag(Qt::WindowCloseButtonHint, true);
-    setModal(true);
-    setFixedSize(321, 315); // 4815 x 4725 twips
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    : QDialog(owner), config_(tableConfig(game)) {
+    // 4815 x 4725 twips
+    shell::setUpClassicDialog(this, config_.objectName, config_.caption, 321, 315, Qt::black, config_.closeBox);
 
     auto* picture = new QLabel(this);
     picture->setPixmap(trophyPicture());

@@ -176,58 +176,32 @@ void TwoPlayerMatch::keyPress(char ch) {
     }
 }
 
+const PlayerKeys& playerKeys(int n) {
+    static const PlayerKeys keys[2] = {{vk::Left, vk::Right, vk::Up, vk::Down, vk::Enter},
+                                       {vk::A, vk::D, vk::W, vk::S, vk::Q}};
+    return keys[n == 2 ? 1 : 0];
+}
+
 WindowRequest TwoPlayerMatch::keyDown(int key, platform::Random& rng, Millis now) {
-    MatchPlayer& p1 = players_[0];
-    MatchPlayer& p2 = players_[1];
-    const auto drop = [&](int n) {
+    // A player's keys act only while that player's board falls.
+    for (int n : {1, 2}) {
         MatchPlayer& p = player(n);
-        p.streak.expire(now);
-        p.board.Shoot_Blocks_Down(rng, [this, n, now] { Update_Score(n, now); });
-    };
-    if (p1.fallEnabled) {
-        switch (key) {
-        case vk::Left:
-            p1.keyLeft = true;
-            p1.board.Shift_Blocks_Left();
-            break;
-        case vk::Right:
-            p1.keyRight = true;
-            p1.board.Shift_Blocks_Right();
-            break;
-        case vk::Up:
-            p1.board.Rotate_Blocks();
-            break;
-        case vk::Down:
-            p1.fallInterval = kFastFallInterval;
-            break;
-        case vk::Enter:
-            drop(1);
-            break;
-        default:
-            break;
-        }
-    }
-    if (p2.fallEnabled) {
-        switch (key) {
-        case vk::A:
-            p2.keyLeft = true;
-            p2.board.Shift_Blocks_Left();
-            break;
-        case vk::D:
-            p2.keyRight = true;
-            p2.board.Shift_Blocks_Right();
-            break;
-        case vk::W:
-            p2.board.Rotate_Blocks();
-            break;
-        case vk::S:
-            p2.fallInterval = kFastFallInterval;
-            break;
-        case vk::Q:
-            drop(2);
-            break;
-        default:
-            break;
+        const PlayerKeys& k = playerKeys(n);
+        if (!p.fallEnabled)
+            continue;
+        if (key == k.left) {
+            p.keyLeft = true;
+            p.board.Shift_Blocks_Left();
+        } else if (key == k.right) {
+            p.keyRight = true;
+            p.board.Shift_Blocks_Right();
+        } else if (key == k.rotate) {
+            p.board.Rotate_Blocks();
+        } else if (key == k.down) {
+            p.fallInterval = kFastFallInterval;
+        } else if (key == k.drop) {
+            p.streak.expire(now);
+            p.board.Shoot_Blocks_Down(rng, [this, n, now] { Update_Score(n, now); });
         }
     }
     switch (key) {
@@ -247,37 +221,17 @@ WindowRequest TwoPlayerMatch::keyDown(int key, platform::Random& rng, Millis now
 }
 
 void TwoPlayerMatch::keyUp(int key) {
-    MatchPlayer& p1 = players_[0];
-    MatchPlayer& p2 = players_[1];
-    if (p1.fallEnabled) {
-        switch (key) {
-        case vk::Left:
-            p1.keyLeft = false;
-            break;
-        case vk::Right:
-            p1.keyRight = false;
-            break;
-        case vk::Down:
-            p1.fallInterval = speedTick(speedLevel_);
-            break;
-        default:
-            break;
-        }
-    }
-    if (p2.fallEnabled) {
-        switch (key) {
-        case vk::A:
-            p2.keyLeft = false;
-            break;
-        case vk::D:
-            p2.keyRight = false;
-            break;
-        case vk::S:
-            p2.fallInterval = speedTick(speedLevel_);
-            break;
-        default:
-            break;
-        }
+    for (int n : {1, 2}) {
+        MatchPlayer& p = player(n);
+        const PlayerKeys& k = playerKeys(n);
+        if (!p.fallEnabled)
+            continue;
+        if (key == k.left)
+            p.keyLeft = false;
+        else if (key == k.right)
+            p.keyRight = false;
+        else if (key == k.down)
+            p.fallInterval = speedTick(speedLevel_);
     }
 }
 

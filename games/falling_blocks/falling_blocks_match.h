@@ -39,6 +39,12 @@ std::string matchResultMessage(std::int32_t score1, std::int32_t score2);
 // so 180 gives "Time Left :  180". A running match shows the plain number of seconds left instead.
 std::string timeLimitCaption(std::int32_t limit);
 
+// The keys of a player: player 1 the arrows and Enter, player 2 A, D, W, S and Q.
+struct PlayerKeys {
+    int left, right, rotate, down, drop;
+};
+const PlayerKeys& playerKeys(int n);
+
 // One player's side of the match.
 struct MatchPlayer {
     Board board;

@@ -4,6 +4,7 @@
 #include "tumble_art.h"
 
 #include "platform/prompts.h"
+#include "shell/classic_dialog.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,15 +34,8 @@ QPixmap banner(QSize s) {
 } // namespace
 
 frmTumbleInputTime::frmTumbleInputTime(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), txtLeftTime_(new QLineEdit(this)) {
-    setObjectName("frmTumbleInputTime");
-    setWindowTitle("Input Time(s)");
-    setModal(true);
-    setFixedSize(266, 159); // 3990 x 2385 twips
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::black);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    : QDialog(owner), txtLeftTime_(new QLineEdit(this)) {
+    shell::setUpClassicDialog(this, "frmTumbleInputTime", "Input Time(s)", 266, 159, Qt::black); // 3990 x 2385 twips
 
     auto* image1 = new QLabel(this);
     image1->setGeometry(0, 0, 266, 66);
