@@ -210,9 +210,13 @@ public:
             ++at;
         }
         if (at == lines.size()) {
+            // The board stays, without teleports and exit; it is still settled and the carrying ends, as after
+            // every load.
             out_.load = LoadStatus::NoBlock;
             out_.message = std::string(kAllLevelsPassed);
-            out_.changed = true; // the overlays are gone
+            out_.changed = true;
+            dropAll();
+            g_.carrying_ = false;
             return;
         }
         for (int row = 1; row <= kRows && at + row < lines.size(); ++row) {

@@ -110,13 +110,15 @@ TEST(BoxLevelFile, CrateAboveTheManRestsOnHisHeadUncarried) {
 }
 
 TEST(BoxLevelFile, MissingBlockShowsTheCongratulationAndKeepsTheBoard) {
-    Game game = gameFrom({"J T t X", "======="});
-    const std::vector<std::string> before = tilesOf(game, 2, 7);
+    Game game = gameFrom({"       ", "JBT t X", "======="});
+    game.pickUp();
+    const std::vector<std::string> before = tilesOf(game, 3, 7);
     game.setLevel(26);
     const Outcome out = game.loadLevelFromText(block(1, {"J"}));
     EXPECT_EQ(out.load, LoadStatus::NoBlock);
     EXPECT_EQ(out.message, "Congratulations,You have passed all levels!");
-    EXPECT_EQ(tilesOf(game, 2, 7), before);
+    EXPECT_EQ(tilesOf(game, 3, 7), before);
+    EXPECT_FALSE(game.carrying());
     EXPECT_FALSE(game.board().teleport1.exists());
     EXPECT_FALSE(game.board().teleport2.exists());
     EXPECT_FALSE(game.board().exit.exists());
@@ -302,6 +304,18 @@ TEST(BoxLevelSets, BothSetsHoldTheSameLevelsAndTheyUseEveryElement) {
     }
     for (char element : std::string("BO.Tt")) {
         EXPECT_TRUE(used.count(element)) << element;
+    }
+}
+
+TEST(BoxLevelSets, ShippedLevelsAreTheLevelSource) {
+    std::string source;
+    std::string box;
+    ASSERT_TRUE(platform::readWholeFile(BOX_TEST_LEVEL_SOURCE, source));
+    ASSERT_TRUE(platform::readWholeFile(resource("data/Box/Level/Level.box"), box));
+    const auto shipped = levelBlocks(box);
+    const auto authored = levelBlocks(source);
+    for (int level = 1; level <= kLastLevel; ++level) {
+        EXPECT_EQ(shipped.at(level).rows, authored.at(level).rows) << "level " << level;
     }
 }
 
