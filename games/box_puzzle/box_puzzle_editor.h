@@ -1,6 +1,7 @@
 #pragma once
 // The level editor's rules: a brush numbered like the tile codes, the cell under the mouse, and what a left click
-// paints there. The editor changes the board in memory only; Save writes it as a position file.
+// paints there. The editor changes the board in memory only; Save writes it as a position file. Like the Game, the
+// program keeps one Editor for its whole run, so the cursor cell outlives the window.
 
 #include "games/box_puzzle/box_puzzle_rules.h"
 

@@ -104,6 +104,8 @@ struct Outcome {
     std::string message; // a message box's text, or empty
 };
 
+// The game's state: the board, the carrying, the level and the file it came from. The program keeps one Game for
+// its whole run, so the board outlives the window; every action is one call that finishes before it returns.
 class Game {
 public:
     Game() = default;
