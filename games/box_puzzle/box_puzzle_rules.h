@@ -143,7 +143,7 @@ public:
     // Lets every crate and ball fall as far as it can, bottom rows first.
     Outcome dropAll();
 
-    // For the level editor and position files, which change the board directly.
+    // For the level editor and the level search, which change the board directly.
     Board& editBoard() { return board_; }
     void setCarrying(bool carrying) { carrying_ = carrying; }
 

@@ -172,7 +172,8 @@ TEST(BoxFrames, OneFramePerStepOfAFallAndTheLastIsTheBoard) {
     Game game = gameFrom({"J  ", "=  ", "=  ", "=  ", "==="});
     const Outcome out = game.moveRight();
     EXPECT_TRUE(out.changed);
-    ASSERT_EQ(out.frames.size(), 3u); // falls two cells, then the final board (which is the last step)
+    // One frame for each of the three cells he falls; the last one is the board as it is now.
+    ASSERT_EQ(out.frames.size(), 3u);
     EXPECT_EQ(out.frames[0].man, (Cell{2, 2}));
     EXPECT_EQ(out.frames[1].man, (Cell{2, 3}));
     EXPECT_EQ(out.frames.back(), game.board());

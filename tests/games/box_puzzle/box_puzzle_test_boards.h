@@ -4,6 +4,7 @@
 
 #include "games/box_puzzle/box_puzzle_rules.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
