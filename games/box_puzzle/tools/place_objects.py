@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Tries placements of movable objects on a hand-drawn terrain and keeps the hardest.
 
-The terrain is a level block (see terrains/, from which levels 23 to 25 come) (15 rows of 20 characters) whose '+' marks the cells where objects may stand.
+The terrain is a level block (15 rows of 20 characters) whose '+' marks the cells where objects may
+stand; terrains/ holds the ones levels 23 to 25 were made on.
 Each try puts the given objects (for example "jTtBBO") on random marked cells, asks `box_levels solve` for
 the shortest solution, and keeps the placement only when the level is solvable and stops being solvable
 without its crates, without its balls, without its teleports, or with its gratings turned into walls.
