@@ -1,0 +1,181 @@
+// Builds the box puzzle's two level files from the level source and finds or checks each level's solution.
+//
+//   box_levels build <levels.txt> <Box/Level/Level.box> <RemoveBox/Level/Level.box>
+//   box_levels solve <level file> <level>
+//   box_levels play <level file> <level> <steps>
+//
+// The source holds blocks "levelN" + 15 rows, and may hold a block "movesN" + one step line for a level whose
+// search would take too long; such a solution is replayed through the engine before it is written.
+
+#include "games/box_puzzle/box_puzzle_replay.h"
+#include "games/box_puzzle/box_puzzle_rules.h"
+#include "games/box_puzzle/tools/box_solver.h"
+#include "platform/atomic_file.h"
+
+#include <algorithm>
+#include <iostream>
+#include <string>
+
+using namespace box_puzzle;
+
+namespace {
+
+// Replays `steps` from the game's level; true when the man reaches the exit on the last step and not before.
+bool reachesExit(Game game, const std::string& steps) {
+    game.setRecordFrames(false);
+    game.setLevelFile({});
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        auto key = stepKey(steps[i]);
+        if (!key) {
+            continue;
+        }
+        if (game.press(*key).reachedExit) {
+            return i + 1 == steps.size();
+        }
+    }
+    return false;
+}
+
+std::string blockOf(std::string_view source, int level) {
+    const std::vector<std::string_view> lines = splitLines(source);
+    const std::string header = levelHeader(level);
+    std::string block;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] == header) {
+            block = header + "\r\n";
+            for (std::size_t r = 1; r <= kRows && i + r < lines.size(); ++r) {
+                std::string row(lines[i + r]);
+                row.resize(kColumns, ' ');
+                block += row + "\r\n";
+            }
+            return block;
+        }
+    }
+    return block;
+}
+
+int build(const char* sourcePath, const char* boxPath, const char* removeBoxPath) {
+    std::string source;
+    if (!platform::readWholeFile(sourcePath, source)) {
+        std::cerr << "cannot read " << sourcePath << "\n";
+        return 1;
+    }
+    std::string levels;
+    std::string solutions;
+    bool ok = true;
+    for (int level = 1; level <= kLastLevel; ++level) {
+        const std::string block = blockOf(source, level);
+        if (block.empty()) {
+            std::cerr << "level " << level << ": missing\n";
+            ok = false;
+            continue;
+        }
+        Game game;
+        game.setLevel(level);
+        game.loadLevelFromText(block);
+        std::string steps;
+        if (auto given = findSolution(source, level); given && !given->empty()) {
+            steps = given->front();
+            if (!reachesExit(game, steps)) {
+                std::cerr << "level " << level << ": the given solution does not reach the exit\n";
+                ok = false;
+                continue;
+            }
+            std::cout << "level " << level << ": given solution, " << steps.size() << " steps\n";
+        } else {
+            const SolveResult found = solve(game);
+            if (!found.steps) {
+                std::cerr << "level " << level << ": no solution (" << found.positions << " positions)\n";
+                ok = false;
+                continue;
+            }
+            steps = *found.steps;
+            std::cout << "level " << level << ": " << steps.size() << " steps, " << found.positions << " positions\n";
+        }
+        levels += block + "\r\n";
+        steps += '0';
+        solutions += movesMarker(level) + "\r\n";
+        for (std::size_t at = 0; at < steps.size(); at += kStepsPerLine) {
+            solutions += steps.substr(at, kStepsPerLine) + "\r\n";
+        }
+        solutions += "\r\n";
+    }
+    if (!ok) {
+        return 1;
+    }
+    std::string error;
+    if (!platform::writeFileAtomically(boxPath, levels, &error) ||
+        !platform::writeFileAtomically(removeBoxPath, levels + solutions, &error)) {
+        std::cerr << error << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int solveOne(const char* file, int level) {
+    Game game;
+    const Outcome loaded = game.load(file, level);
+    if (loaded.load != LoadStatus::Loaded) {
+        std::cerr << "cannot load level " << level << " of " << file << "\n";
+        return 1;
+    }
+    const SolveResult found = solve(game);
+    if (!found.steps) {
+        // Shows where the man can get to, which tells where a level under construction is stuck.
+        for (int row = 1; row <= kRows; ++row) {
+            std::string line;
+            for (int col = 1; col <= kColumns; ++col) {
+                const bool reached =
+                    std::find(found.manCells.begin(), found.manCells.end(), Cell{col, row}) != found.manCells.end();
+                const char ch = game.board().letter(col, row);
+                line += reached ? '*' : (ch == '\0' ? '?' : ch);
+            }
+            std::cout << line << "\n";
+        }
+    }
+    std::cout << (found.steps ? *found.steps : std::string("no solution")) << "\n" << found.positions << " positions\n";
+    return found.steps ? 0 : 1;
+}
+
+// Prints the board after each step of `steps`, to follow a solution by eye.
+int play(const char* file, int level, const std::string& steps) {
+    Game game;
+    if (game.load(file, level).load != LoadStatus::Loaded) {
+        std::cerr << "cannot load level " << level << " of " << file << "\n";
+        return 1;
+    }
+    game.setLevelFile({});
+    for (char step : steps) {
+        const auto key = stepKey(step);
+        const Outcome out = key ? game.press(*key) : Outcome{};
+        std::cout << "step " << step << (out.reachedExit ? " (exit)" : "") << "\n";
+        for (int row = 1; row <= kRows; ++row) {
+            std::string line;
+            for (int col = 1; col <= kColumns; ++col) {
+                const int t = game.board().tile(col, row);
+                line += Cell{col, row} == game.board().man ? (t == kManLeft ? 'j' : 'J') : letterOf(t);
+            }
+            std::cout << line << "\n";
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "build" && argc == 5) {
+        return build(argv[2], argv[3], argv[4]);
+    }
+    if (command == "solve" && argc == 4) {
+        return solveOne(argv[2], std::stoi(argv[3]));
+    }
+    if (command == "play" && argc == 5) {
+        return play(argv[2], std::stoi(argv[3]), argv[4]);
+    }
+    std::cerr << "usage: box_levels build <levels.txt> <Box Level.box> <RemoveBox Level.box>\n"
+                 "       box_levels solve <level file> <level>\n"
+                 "       box_levels play <level file> <level> <steps>\n";
+    return 2;
+}

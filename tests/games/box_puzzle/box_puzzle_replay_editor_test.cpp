@@ -1,0 +1,372 @@
+// Stored solutions and their replay on an injected clock, the level editor's rules, and position files.
+
+#include "games/box_puzzle/box_puzzle_editor.h"
+#include "games/box_puzzle/box_puzzle_position.h"
+#include "games/box_puzzle/box_puzzle_replay.h"
+#include "tests/games/box_puzzle/box_puzzle_test_boards.h"
+
+#include <gtest/gtest.h>
+
+namespace box_puzzle {
+namespace {
+
+using namespace std::chrono_literals;
+using test::block;
+using test::gameFrom;
+using test::TempLevelFile;
+using test::tilesOf;
+
+TEST(BoxSolutionFormat, ItemsSplitAtCommasSkipLeadingBlanksAndDropQuotes) {
+    EXPECT_EQ(readItems("moves1\r\n  3333,55\r\n\"12 \",x\r\n\r\n"),
+              (std::vector<std::string>{"moves1", "3333", "55", "12 ", "x", ""}));
+}
+
+TEST(BoxSolutionFormat, FindsTheFirstMarkerAndAtMostFiftyLines) {
+    std::string text = block(3, {"J"}) + "moves3\r\n33\r\n";
+    for (int i = 0; i < 60; ++i) {
+        text += std::to_string(i) + "\r\n";
+    }
+    text += "moves3\r\n11\r\n";
+    const auto steps = findSolution(text, 3);
+    ASSERT_TRUE(steps);
+    ASSERT_EQ(steps->size(), 50u);
+    EXPECT_EQ(steps->front(), "33");
+    EXPECT_EQ(steps->back(), "48");
+    EXPECT_FALSE(findSolution(text, 4));
+    EXPECT_FALSE(findSolution("moves30\r\n3\r\n", 3));
+}
+
+TEST(BoxSolutionFormat, StepCharacters) {
+    EXPECT_EQ(stepKey('1'), Key::Left);
+    EXPECT_EQ(stepKey('2'), Key::Down);
+    EXPECT_EQ(stepKey('3'), Key::Right);
+    EXPECT_EQ(stepKey('5'), Key::Up);
+    for (char pause : std::string("0467 x")) {
+        EXPECT_FALSE(stepKey(pause)) << pause;
+    }
+}
+
+class BoxReplay : public ::testing::Test {
+protected:
+    // Level 1 is a corridor; the man walks right one cell per "3".
+    static std::string file(const std::string& moves) {
+        return block(1, {"J                  X", "===================="}) + moves;
+    }
+    Game game;
+    SolutionReplay replay;
+};
+
+TEST_F(BoxReplay, OneStepThenTheEndMarkAfterItsPause) {
+    TempLevelFile f(file("moves1\r\n30\r\n"));
+    replay.start(game, f.path(), 1000ms);
+    ASSERT_TRUE(replay.running());
+    const auto first = replay.poll(game, 1000ms);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->changed);
+    EXPECT_EQ(game.board().man, (Cell{2, 1}));
+    EXPECT_FALSE(replay.poll(game, 1099ms)); // still pausing
+    EXPECT_TRUE(replay.running());
+    EXPECT_TRUE(replay.poll(game, 1100ms));
+    EXPECT_FALSE(replay.running());
+}
+
+TEST_F(BoxReplay, ShortLineIsPaddedWithPausesToTwoHundredSteps) {
+    TempLevelFile f(file("moves1\r\n3333333333\r\n0\r\n"));
+    replay.start(game, f.path(), 0ms);
+    std::chrono::milliseconds now{0};
+    int ticks = 0;
+    int moves = 0;
+    while (replay.running()) {
+        if (auto out = replay.poll(game, now)) {
+            ++ticks;
+            moves += out->changed ? 1 : 0;
+        }
+        now += 100ms;
+    }
+    // Ten moves, 190 pauses, then the end mark on the next line.
+    EXPECT_EQ(moves, 10);
+    EXPECT_EQ(game.board().man, (Cell{11, 1}));
+    EXPECT_EQ(ticks, 201);
+    EXPECT_EQ(now, 20100ms);
+}
+
+TEST_F(BoxReplay, ReloadsTheLevelFirstAndStopsOnRequest) {
+    TempLevelFile f(file("moves1\r\n3333\r\n"));
+    game.load(f.path(), 1);
+    game.moveRight();
+    game.moveRight();
+    replay.start(game, f.path(), 0ms);
+    EXPECT_EQ(game.board().man, (Cell{1, 1}));
+    replay.poll(game, 0ms);
+    replay.stop();
+    EXPECT_FALSE(replay.running());
+    EXPECT_FALSE(replay.poll(game, 100ms));
+    EXPECT_EQ(game.board().man, (Cell{2, 1}));
+    // The next start plays again from the reloaded level.
+    replay.start(game, f.path(), 200ms);
+    EXPECT_TRUE(replay.running());
+    EXPECT_EQ(game.board().man, (Cell{1, 1}));
+}
+
+TEST_F(BoxReplay, RestartedPauseDelaysTheNextStep) {
+    TempLevelFile f(file("moves1\r\n33\r\n"));
+    replay.start(game, f.path(), 0ms);
+    replay.poll(game, 0ms);
+    replay.restartPause(500ms);
+    EXPECT_FALSE(replay.poll(game, 599ms));
+    EXPECT_TRUE(replay.poll(game, 600ms));
+    EXPECT_EQ(game.board().man, (Cell{3, 1}));
+}
+
+TEST_F(BoxReplay, LevelWithoutSolutionReloadsAndDoesNotRun) {
+    TempLevelFile f(file("moves2\r\n3\r\n"));
+    const Outcome out = replay.start(game, f.path(), 0ms);
+    EXPECT_EQ(out.load, LoadStatus::Loaded);
+    EXPECT_FALSE(replay.running());
+}
+
+TEST_F(BoxReplay, MissingFileDoesNotRun) {
+    const Outcome out = replay.start(game, "/nonexistent/Level.box", 0ms);
+    EXPECT_EQ(out.load, LoadStatus::FileError);
+    EXPECT_FALSE(replay.running());
+}
+
+TEST(BoxEditorCursor, PixelToCellRoundsHalvesToEven) {
+    const std::pair<int, int> cases[] = {{0, 1},  {29, 1},  {30, 2},   {59, 2},   {60, 2},   {61, 3},    {89, 3},
+                                         {90, 4}, {120, 4}, {540, 18}, {570, 20}, {599, 20}, {5000, 20}, {-40, 1}};
+    for (const auto& [x, col] : cases) {
+        EXPECT_EQ(Editor::cellAtPixel(x, 0).col, col) << "x = " << x;
+    }
+    EXPECT_EQ(Editor::cellAtPixel(0, 420).row, 14);
+    EXPECT_EQ(Editor::cellAtPixel(0, 448).row, 15);
+    EXPECT_EQ(Editor::cellAtPixel(0, 9000).row, 15);
+}
+
+TEST(BoxEditorCursor, TracksOnlyWhileEditingAndReportsNewCells) {
+    Game game = gameFrom({"J"});
+    Editor editor;
+    EXPECT_FALSE(editor.track(100, 100));
+    EXPECT_EQ(editor.cursor(), (Cell{0, 0}));
+    editor.toggle(game);
+    EXPECT_TRUE(editor.track(29, 0));
+    EXPECT_FALSE(editor.track(10, 5));
+    EXPECT_TRUE(editor.track(30, 0));
+    EXPECT_EQ(editor.cursor(), (Cell{2, 1}));
+}
+
+TEST(BoxEditorBrush, ElevenRightClicksComeBackAndLeavingResets) {
+    Game game = gameFrom({"J"});
+    Editor editor;
+    editor.toggle(game);
+    for (int i = 0; i < 3; ++i) {
+        editor.nextBrush();
+    }
+    EXPECT_EQ(editor.brush(), 4);
+    for (int i = 0; i < 11; ++i) {
+        editor.nextBrush();
+    }
+    EXPECT_EQ(editor.brush(), 4);
+    for (int i = 0; i < 7; ++i) {
+        editor.nextBrush();
+    }
+    EXPECT_EQ(editor.brush(), 11);
+    editor.nextBrush();
+    EXPECT_EQ(editor.brush(), 1);
+    editor.nextBrush();
+    editor.toggle(game);
+    EXPECT_EQ(editor.brush(), 1);
+}
+
+class BoxEditorPaint : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game = gameFrom({"J B  T  X ", "=========="});
+        editor.toggle(game);
+    }
+    void brush(int b) {
+        while (editor.brush() != b) {
+            editor.nextBrush();
+        }
+    }
+    bool paintAt(int col, int row) {
+        editor.track(cellLeft(col) + 5, cellTop(row) + 5);
+        return editor.paint(game);
+    }
+    Game game = Game();
+    Editor editor;
+};
+
+TEST_F(BoxEditorPaint, PlainBrushSetsTileAndLetter) {
+    brush(kWall2);
+    EXPECT_TRUE(paintAt(2, 1));
+    EXPECT_EQ(game.board().tile(2, 1), kWall2);
+    EXPECT_EQ(game.board().letter(2, 1), '#');
+}
+
+TEST_F(BoxEditorPaint, ManReplacesACrateAndLeavesHisCellEmpty) {
+    brush(kManLeft);
+    EXPECT_TRUE(paintAt(3, 1));
+    EXPECT_EQ(game.board().man, (Cell{3, 1}));
+    EXPECT_EQ(game.board().tile(3, 1), kManLeft);
+    EXPECT_EQ(game.board().letter(3, 1), 'j');
+    EXPECT_EQ(game.board().tile(1, 1), kEmpty);
+    EXPECT_EQ(game.board().letter(1, 1), ' ');
+}
+
+TEST_F(BoxEditorPaint, ProtectedCellsAreNotPainted) {
+    brush(kCrate);
+    EXPECT_FALSE(paintAt(1, 1));  // the man
+    EXPECT_FALSE(paintAt(6, 1));  // a teleport
+    EXPECT_FALSE(paintAt(9, 1));  // the exit
+    EXPECT_FALSE(paintAt(15, 1)); // a cell no level has set
+    EXPECT_EQ(tilesOf(game, 1, 10)[0], "J B       ");
+}
+
+TEST_F(BoxEditorPaint, TeleportAndExitMoveTheirMarkers) {
+    brush(kTeleport2);
+    EXPECT_TRUE(paintAt(4, 1)); // the level has no second teleport: only the new cell changes
+    EXPECT_EQ(game.board().teleport2, (Cell{4, 1}));
+    EXPECT_EQ(game.board().letter(4, 1), 't');
+    brush(kTeleport1);
+    EXPECT_TRUE(paintAt(5, 1));
+    EXPECT_EQ(game.board().teleport1, (Cell{5, 1}));
+    EXPECT_EQ(game.board().letter(6, 1), ' ');
+    brush(kExit);
+    EXPECT_TRUE(paintAt(10, 1));
+    EXPECT_EQ(game.board().exit, (Cell{10, 1}));
+    EXPECT_EQ(game.board().letter(9, 1), ' ');
+    EXPECT_EQ(game.board().tile(10, 1), kEmpty);
+}
+
+TEST_F(BoxEditorPaint, MovingAMarkerFromUnderTheManKeepsTheMan) {
+    editor.toggle(game);
+    game = gameFrom({"J    T  X ", "=========="});
+    for (int i = 0; i < 5; ++i) {
+        game.moveRight();
+    }
+    ASSERT_EQ(game.board().man, game.board().teleport1); // a lone teleport: he stands on it
+    editor.toggle(game);
+    brush(kTeleport1);
+    EXPECT_TRUE(paintAt(8, 1));
+    EXPECT_EQ(game.board().tile(6, 1), kManRight);
+    EXPECT_EQ(game.board().letter(6, 1), 'J');
+    // And painting the man away from a teleport cell gives the cell its letter back.
+    brush(kTeleport1);
+    EXPECT_TRUE(paintAt(5, 1));
+    game.editBoard().set(6, 1, kManRight, 'T');
+    game.editBoard().teleport1 = Cell{6, 1};
+    brush(kManRight);
+    EXPECT_TRUE(paintAt(4, 1));
+    EXPECT_EQ(game.board().letter(6, 1), 'T');
+}
+
+TEST_F(BoxEditorPaint, NothingHappensOutsideTheEditor) {
+    editor.toggle(game);
+    EXPECT_FALSE(editor.paint(game));
+    const int before = editor.brush();
+    editor.nextBrush();
+    EXPECT_EQ(editor.brush(), before);
+}
+
+TEST(BoxEditorToggle, PaintedCratesFallManStays) {
+    Game game = gameFrom({"     ", "J    ", "     ", "====="});
+    Editor editor;
+    editor.toggle(game);
+    editor.nextBrush(); // crate
+    editor.track(cellLeft(3) + 5, cellTop(1) + 5);
+    ASSERT_TRUE(editor.paint(game));
+    for (int i = 0; i < 7; ++i) {
+        editor.nextBrush(); // the man facing right
+    }
+    editor.track(cellLeft(5) + 5, cellTop(1) + 5);
+    ASSERT_TRUE(editor.paint(game));
+    const Outcome out = editor.toggle(game);
+    EXPECT_FALSE(editor.active());
+    EXPECT_EQ(tilesOf(game, 4, 5), (std::vector<std::string>{"    J", "     ", "  B  ", "====="}));
+    EXPECT_EQ(out.frames.back(), game.board());
+}
+
+TEST(BoxEditorToggle, CarryingSurvivesOnlyWithACrateAboveTheMan) {
+    Game game = gameFrom({"    ", "JB  ", "===="});
+    game.pickUp();
+    Editor editor;
+    editor.toggle(game);
+    editor.toggle(game);
+    EXPECT_TRUE(game.carrying());
+
+    editor.toggle(game);
+    for (int i = 0; i < 8; ++i) {
+        editor.nextBrush(); // the man facing right
+    }
+    editor.track(cellLeft(3) + 5, cellTop(2) + 5);
+    ASSERT_TRUE(editor.paint(game));
+    editor.toggle(game);
+    EXPECT_FALSE(game.carrying());
+    // The crate the man left behind fell when the editor closed.
+    EXPECT_EQ(game.board().tile(1, 2), kCrate);
+}
+
+TEST(BoxPositionFile, WritesTheHeaderAndFifteenFullRows) {
+    Game game = gameFrom({"J T t X  B O = # .  "}, 12);
+    const std::string text = positionFileText(game);
+    const auto lines = splitLines(text);
+    ASSERT_EQ(lines.size(), 16u);
+    EXPECT_EQ(lines[0], "level12");
+    EXPECT_EQ(lines[1], "J T t X  B O = # .  ");
+    // Cells no level has set keep their columns.
+    EXPECT_EQ(lines[2], std::string(20, '?'));
+    EXPECT_EQ(text.substr(0, 9), "level12\r\n");
+}
+
+TEST(BoxPositionFile, SavedPositionOpensAsTheSameBoardWithoutCarrying) {
+    std::vector<std::string> rows(kRows, "====================");
+    rows[10] = "                    ";
+    rows[11] = " JB   T    t      X ";
+    rows[12] = "                    ";
+    Game game = gameFrom(rows, 7);
+    game.pickUp();
+    const std::string saved = positionFileText(game);
+    TempLevelFile f(saved, "Save.sav");
+    const PositionHeader header = readPositionHeader(f.path());
+    ASSERT_EQ(header.status, PositionHeader::Status::Ok);
+    EXPECT_EQ(header.level, 7);
+    Game opened;
+    ASSERT_EQ(opened.load(f.path(), header.level).load, LoadStatus::Loaded);
+    EXPECT_EQ(tilesOf(opened, kRows, kColumns), tilesOf(game, kRows, kColumns));
+    EXPECT_EQ(opened.board().man, game.board().man);
+    EXPECT_EQ(opened.board().teleport2, game.board().teleport2);
+    EXPECT_FALSE(opened.carrying());
+}
+
+TEST(BoxPositionFile, AfterAHopBothTeleportLettersAndNoManLetter) {
+    Game game = gameFrom({"J T   t", "======="});
+    game.moveRight();
+    game.moveRight();
+    const std::string row = std::string(splitLines(positionFileText(game))[1]);
+    EXPECT_EQ(row.substr(0, 7), "  T   t");
+    EXPECT_EQ(row.find_first_of("jJ"), std::string::npos);
+}
+
+TEST(BoxPositionFile, FirstLineGivesTheLevelNumber) {
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"level7", 7},           {"level25", 25},    {"level100", std::nullopt},
+        {"level", std::nullopt}, {"abcdef", 0},      {"xxxxx 9", 9},
+        {"level-3", -3},         {"level.5", 0},     {"level1.", 1},
+        {"LEVEL12", 12},         {"", std::nullopt},
+    };
+    for (const auto& [line, level] : cases) {
+        EXPECT_EQ(levelFromFirstLine(line), level) << line;
+    }
+}
+
+TEST(BoxPositionFile, HeaderReadingTellsUnreadableFromRefused) {
+    EXPECT_EQ(readPositionHeader("/nonexistent/Save.sav").status, PositionHeader::Status::Unreadable);
+    TempLevelFile empty("", "Save.sav");
+    EXPECT_EQ(readPositionHeader(empty.path()).status, PositionHeader::Status::Unreadable);
+    TempLevelFile refused("level100\r\n", "Save.sav");
+    EXPECT_EQ(readPositionHeader(refused.path()).status, PositionHeader::Status::BadHeader);
+    EXPECT_EQ(std::string(kSavedFileError), "Saved file error,Please try another file!");
+}
+
+} // namespace
+} // namespace box_puzzle
