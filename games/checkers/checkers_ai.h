@@ -1,0 +1,38 @@
+#pragma once
+// The computer player on a worker thread: the search runs on its own copy of the board, so the window stays
+// responsive; it can be cancelled, and a second search is refused while one runs.
+
+#include "checkers_search.h"
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+namespace checkers {
+
+class ComputerPlayer {
+public:
+    using Done = std::function<void(SearchResult)>;
+
+    ComputerPlayer() = default;
+    ~ComputerPlayer(); // cancels a running search and waits for it
+    ComputerPlayer(const ComputerPlayer&) = delete;
+    ComputerPlayer& operator=(const ComputerPlayer&) = delete;
+
+    // Starts a search of `request` (a snapshot of the game). False, and nothing started, while a search runs.
+    // `done` is called on the worker thread with the result, also after a cancel; the window hands it over to its
+    // own thread. Without a clock the time limit is measured with the program's tick count.
+    bool start(SearchRequest request, Done done, SearchClock clock = {});
+    // Asks a running search to stop; its result then has `cancelled` set and no move.
+    void cancel() { cancel_.store(true); }
+    bool busy() const { return busy_.load(); }
+    // Waits until the running search (and its `done`) has finished.
+    void wait();
+
+private:
+    std::thread worker_;
+    std::atomic<bool> cancel_{false};
+    std::atomic<bool> busy_{false};
+};
+
+} // namespace checkers
