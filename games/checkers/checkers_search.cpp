@@ -520,7 +520,13 @@ SearchResult ComputerSearch::run(const SearchClock& clock, const std::atomic<boo
     const std::uint32_t chosen = ChooseBestMove();
     result.chosenNode = chosen;
 
-    // The piece the chosen move moved, and where to.
+    result.move = moveForNode(chosen);
+    return result;
+}
+
+std::optional<ComputerMove> ComputerSearch::moveForNode(std::uint32_t chosen) const {
+    // The piece whose square differs from the board; for a series that ended where it began, the one that
+    // differs before its last jump.
     const PieceList& board = request_.pieces;
     const int lo = firstPieceOf(request_.player), hi = lastPieceOf(request_.player);
     auto movedPiece = [&](const PackedState& pos) {
@@ -534,7 +540,7 @@ SearchResult ComputerSearch::run(const SearchClock& clock, const std::atomic<boo
     if (piece == 0 && chosen != 0 && tree_.node(chosen).ChainPrev != 0)
         piece = movedPiece(tree_.position(tree_.node(chosen).ChainPrev));
     if (piece == 0)
-        return result;
+        return std::nullopt;
 
     ComputerMove move;
     move.piece = piece;
@@ -550,8 +556,7 @@ SearchResult ComputerSearch::run(const SearchClock& clock, const std::atomic<boo
         }
         std::reverse(move.jumps.begin(), move.jumps.end());
     }
-    result.move = std::move(move);
-    return result;
+    return move;
 }
 
 std::uint32_t ComputerSearch::ChooseBestMove() {

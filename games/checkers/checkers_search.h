@@ -160,6 +160,10 @@ public:
     SearchTree& tree() { return tree_; }
     // The node chosen among the best first moves, or 0 when there is none.
     std::uint32_t ChooseBestMove();
+    // The move that leads to a first-move node (depth 2), as the rules replay it; nothing for the root.
+    std::optional<ComputerMove> moveForNode(std::uint32_t node) const;
+    // The first node of each ply grown (index 1 is the root's ply); the last entry starts the deepest ply.
+    const std::vector<std::uint32_t>& plyBegin() const { return plyBegin_; }
 
 private:
     int prunePass(std::uint32_t begin, std::uint32_t end);
