@@ -3,6 +3,7 @@
 #include "platform/random.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -24,6 +25,12 @@ struct Tables {
     std::array<std::array<std::int8_t, PadSize>, 2> bonus{}; // bonus[isScoredSide][pad]
     std::vector<std::int16_t> eval;                          // [own 0..60][opp 0..60][bonus -5..5]
     std::array<std::int16_t, 256> terminal{};
+    // The dark squares as bits of a 64-bit word, two rows to eleven bits (the eleventh a gap), so that the four
+    // diagonal neighbours of a square are the bits 5 and 6 above and below it and a step off the board lands in a
+    // gap. Used to find at once which pieces can move.
+    std::array<std::uint8_t, PadSize> padToBit{};
+    std::array<std::uint8_t, 64> bitToPad{};
+    std::uint64_t validBits = 0;
 
     Tables() {
         padToSquare.fill(OffBoard);
@@ -36,6 +43,17 @@ struct Tables {
             crown[2][p] = y == 10;
             bonus[1][p] = s <= 9 ? 1 : 0;
             bonus[0][p] = s >= 90 && s <= 98 ? -1 : 0;
+        }
+        padToBit.fill(255);
+        for (int s = 0; s < 100; ++s) {
+            const int c = s % 10, r = s / 10;
+            if ((c + r) % 2 == 0)
+                continue;
+            const int bit = (r / 2) * 11 + (r % 2) * 5 + c / 2;
+            const int p = (r + 1) * 12 + c + 1;
+            padToBit[p] = static_cast<std::uint8_t>(bit);
+            bitToPad[bit] = static_cast<std::uint8_t>(p);
+            validBits |= std::uint64_t{1} << bit;
         }
         eval.resize(61 * 61 * 11);
         for (int own = 0; own <= 60; ++own)
@@ -72,7 +90,20 @@ struct SearchTree::Work {
     std::uint64_t kings = 0;                   // bit i: piece i is a king
     int own = 0, opp = 0, bonus = 0;           // material and bonus of the scored side
     std::array<int, 3> live{};                 // live pieces of each side
+    std::array<std::uint64_t, 3> occ{};        // the squares of each side's pieces, as bits
+    std::uint64_t liveMask = 0;                // bit i: piece i is on the board
 };
+
+namespace {
+inline std::uint64_t squareBit(int pad) {
+    return std::uint64_t{1} << tables().padToBit[static_cast<std::size_t>(pad)];
+}
+// Bits 1..20 for player 1's pieces, 21..40 for player 2's.
+inline std::uint64_t pieceBits(int player) {
+    return player == 1 ? (std::uint64_t{1} << 21) - 2
+                       : ((std::uint64_t{1} << 41) - 1) & ~((std::uint64_t{1} << 21) - 1);
+}
+} // namespace
 
 int TerminalScore(int depth) {
     if (depth < 0 || depth > 255)
@@ -131,6 +162,8 @@ void SearchTree::reset(const PieceList& root, int evalPlayer) {
         w.sq[i] = static_cast<std::uint8_t>(pad);
         w.board[pad] = static_cast<std::uint8_t>(i);
         w.live[ownerOfPiece(i)] += 1;
+        w.occ[ownerOfPiece(i)] |= squareBit(pad);
+        w.liveMask |= std::uint64_t{1} << i;
         const bool scored = ownerOfPiece(i) == evalPlayer;
         (scored ? w.own : w.opp) += p.isKing() ? 3 : 1;
         if (!p.isKing())
@@ -179,6 +212,8 @@ void SearchTree::apply(Work& w, const SearchNode& n) const {
         w.board[cp] = 0;
         w.sq[c] = 0;
         w.live[ownerOfPiece(c)] -= 1;
+        w.occ[ownerOfPiece(c)] &= ~squareBit(cp);
+        w.liveMask &= ~(std::uint64_t{1} << c);
     }
     const int from = w.sq[i];
     const bool wasKing = isKingBit(w.kings, i);
@@ -192,13 +227,49 @@ void SearchTree::apply(Work& w, const SearchNode& n) const {
     w.board[from] = 0;
     w.board[n.to] = static_cast<std::uint8_t>(i);
     w.sq[i] = n.to;
+    w.occ[ownerOfPiece(i)] ^= squareBit(from) | squareBit(n.to);
     if (king)
         w.kings |= std::uint64_t{1} << i;
     else
         w.kings &= ~(std::uint64_t{1} << i);
 }
 
-const SearchTree::Work& SearchTree::ensure(std::uint32_t index, int slot) {
+SearchTree::Saved SearchTree::applySaving(Work& w, const SearchNode& n) const {
+    Saved saved{w.kings,
+                w.liveMask,
+                w.occ[1],
+                w.occ[2],
+                w.own,
+                w.opp,
+                w.bonus,
+                w.live[1],
+                w.live[2],
+                w.sq[n.piece],
+                n.taken != 0 ? w.sq[n.taken] : std::uint8_t{0}};
+    apply(w, n);
+    return saved;
+}
+
+void SearchTree::undo(Work& w, const SearchNode& n, const Saved& saved) const {
+    w.board[n.to] = 0;
+    w.board[saved.from] = n.piece;
+    w.sq[n.piece] = saved.from;
+    if (n.taken != 0) {
+        w.board[saved.victim] = n.taken;
+        w.sq[n.taken] = saved.victim;
+    }
+    w.kings = saved.kings;
+    w.liveMask = saved.liveMask;
+    w.occ[1] = saved.occ1;
+    w.occ[2] = saved.occ2;
+    w.own = saved.own;
+    w.opp = saved.opp;
+    w.bonus = saved.bonus;
+    w.live[1] = saved.live1;
+    w.live[2] = saved.live2;
+}
+
+SearchTree::Work& SearchTree::ensure(std::uint32_t index, int slot) {
     if (slotNode_[slot] == index)
         return slots_[slot];
     const SearchNode& n = node(index);
@@ -233,8 +304,8 @@ int SearchTree::destinationSquare(std::uint32_t i) const {
     return tables().padToSquare[node(i).to];
 }
 
-void SearchTree::addFirstJump(const Work& w, std::uint32_t parent, int depth, int piece, int victim, int land,
-                              bool king, int player) {
+void SearchTree::addFirstJump(Work& w, std::uint32_t parent, int depth, int piece, int victim, int land, bool king,
+                              int player) {
     SearchNode* n = append("GenerateStates");
     if (!n)
         return;
@@ -248,18 +319,19 @@ void SearchTree::addFirstJump(const Work& w, std::uint32_t parent, int depth, in
     n->to = static_cast<std::uint8_t>(land);
     n->taken = static_cast<std::uint8_t>(victim);
     n->flags = static_cast<std::uint8_t>((newKing ? 1 : 0) | (1 << 1));
-    Work next = w;
-    apply(next, *n);
-    if (next.live[3 - player] == 0) {
+    // The jump is made on the parent's position itself and taken back afterwards.
+    const Saved saved = applySaving(w, *n);
+    if (w.live[3 - player] == 0) {
         n->Score = static_cast<std::int16_t>(TerminalScore(depth + 1));
         n->Status = 1;
-        return;
+    } else {
+        n->Score = static_cast<std::int16_t>(score(w.own, w.opp, w.bonus));
+        GenerateMultiStates(w, index, piece, player, king, parent, depth + 1, 1);
     }
-    n->Score = static_cast<std::int16_t>(score(next.own, next.opp, next.bonus));
-    GenerateMultiStates(next, index, piece, player, king, parent, depth + 1, 1);
+    undo(w, node(index), saved);
 }
 
-void SearchTree::GenerateMultiStates(const Work& w, std::uint32_t index, int piece, int player, bool wasKing,
+void SearchTree::GenerateMultiStates(Work& w, std::uint32_t index, int piece, int player, bool wasKing,
                                      std::uint32_t parent, int depth, int captures) {
     if (aborted_)
         return;
@@ -295,15 +367,15 @@ void SearchTree::GenerateMultiStates(const Work& w, std::uint32_t index, int pie
         n->taken = static_cast<std::uint8_t>(c);
         n->flags = static_cast<std::uint8_t>(((wasKing || t.crown[player][land]) ? 1 : 0) | ((captures + 1) << 1));
         canGoOn = true;
-        Work after = w;
-        apply(after, *n);
-        if (after.live[3 - player] == 0) {
+        const Saved saved = applySaving(w, *n);
+        if (w.live[3 - player] == 0) {
             n->Score = static_cast<std::int16_t>(TerminalScore(depth));
             n->Status = 1;
         } else {
-            n->Score = static_cast<std::int16_t>(score(after.own, after.opp, after.bonus));
-            GenerateMultiStates(after, next, piece, player, wasKing, parent, depth, captures + 1);
+            n->Score = static_cast<std::int16_t>(score(w.own, w.opp, w.bonus));
+            GenerateMultiStates(w, next, piece, player, wasKing, parent, depth, captures + 1);
         }
+        undo(w, node(next), saved);
         if (aborted_)
             return;
     }
@@ -317,7 +389,7 @@ void SearchTree::GenerateStates(std::uint32_t index, bool capturesOnly, int play
     const int depth = node(index).Depth;
     if (depth == 0)
         return; // a pruned node is never expanded
-    const Work& w = ensure(index, depth);
+    Work& w = ensure(index, depth);
     const Tables& t = tables();
     const std::uint32_t before = count_;
     const bool scored = player == evalPlayer_;
@@ -335,11 +407,22 @@ void SearchTree::GenerateStates(std::uint32_t index, bool capturesOnly, int play
     proto.Status = 0;
     proto.taken = 0;
 
-    const int last = lastPieceOf(player);
-    for (int i = firstPieceOf(player); i <= last; ++i) {
+    // The pieces that can move at all, in number order: every king, and each man with a free square ahead or a
+    // piece to take next to it.
+    const std::uint64_t mine = w.occ[player], theirs = w.occ[3 - player];
+    const std::uint64_t empty = ~(mine | theirs) & t.validBits;
+    const std::uint64_t jumpers = mine & (((theirs << 5) & (empty << 10)) | ((theirs << 6) & (empty << 12)) |
+                                          ((theirs >> 6) & (empty >> 12)) | ((theirs >> 5) & (empty >> 10)));
+    std::uint64_t active = jumpers;
+    if (!capturesOnly)
+        active |= mine & (player == 1 ? (empty << 5) | (empty << 6) : (empty >> 5) | (empty >> 6));
+    std::uint64_t pieces = w.liveMask & w.kings & pieceBits(player);
+    for (; active != 0; active &= active - 1)
+        pieces |= std::uint64_t{1} << w.board[t.bitToPad[static_cast<std::size_t>(std::countr_zero(active))]];
+
+    for (; pieces != 0; pieces &= pieces - 1) {
+        const int i = std::countr_zero(pieces);
         const int s = w.sq[i];
-        if (s == 0)
-            continue;
         proto.piece = static_cast<std::uint8_t>(i);
         if (isKingBit(w.kings, i)) {
             proto.Score = same;
@@ -366,6 +449,33 @@ void SearchTree::GenerateStates(std::uint32_t index, bool capturesOnly, int play
             }
             continue;
         }
+        // A man: the score of a step depends only on where it lands.
+        auto stepScore = [&](int target) -> std::int16_t {
+            if (crown[target])
+                return bonusOf[s] == 0
+                           ? crowned
+                           : static_cast<std::int16_t>(scored ? score(w.own + 2, w.opp, w.bonus - bonusOf[s])
+                                                              : score(w.own, w.opp + 2, w.bonus - bonusOf[s]));
+            const int b = bonusOf[target] - bonusOf[s];
+            return b == 0 ? same : static_cast<std::int16_t>(score(w.own, w.opp, w.bonus + b));
+        };
+        if (!capturesOnly && (jumpers & squareBit(s)) == 0 && end_ - next_ >= 2) {
+            // Only steps: both forward squares are written and kept when free, without a branch per square.
+            const int t1 = s + PadStep[player == 1 ? 1 : 2], t2 = s + PadStep[player == 1 ? 4 : 3];
+            const int free1 = w.board[t1] == 0, free2 = w.board[t2] == 0;
+            SearchNode* out = next_;
+            proto.to = static_cast<std::uint8_t>(t1);
+            proto.flags = crown[t1];
+            proto.Score = stepScore(t1);
+            out[0] = proto;
+            proto.to = static_cast<std::uint8_t>(t2);
+            proto.flags = crown[t2];
+            proto.Score = stepScore(t2);
+            out[free1] = proto;
+            next_ += free1 + free2;
+            count_ += static_cast<std::uint32_t>(free1 + free2);
+            continue;
+        }
         for (int dir = 1; dir <= 4; ++dir) {
             const int step = PadStep[dir];
             const int target = s + step;
@@ -377,18 +487,8 @@ void SearchTree::GenerateStates(std::uint32_t index, bool capturesOnly, int play
                 if (!n)
                     return;
                 proto.to = static_cast<std::uint8_t>(target);
-                if (crown[target]) {
-                    proto.flags = 1;
-                    proto.Score =
-                        bonusOf[s] == 0
-                            ? crowned
-                            : static_cast<std::int16_t>(scored ? score(w.own + 2, w.opp, w.bonus - bonusOf[s])
-                                                               : score(w.own, w.opp + 2, w.bonus - bonusOf[s]));
-                } else {
-                    proto.flags = 0;
-                    const int b = bonusOf[target] - bonusOf[s];
-                    proto.Score = b == 0 ? same : static_cast<std::int16_t>(score(w.own, w.opp, w.bonus + b));
-                }
+                proto.flags = crown[target];
+                proto.Score = stepScore(target);
                 *n = proto;
             } else if (c >= oppLo && c <= oppHi && w.board[target + step] == 0) {
                 addFirstJump(w, index, depth, i, c, target + step, false, player);

@@ -96,13 +96,20 @@ private:
         return appendSlow(routine);
     }
     SearchNode* appendSlow(const char* routine);
-    const Work& ensure(std::uint32_t node, int slot);
+    // What a jump changes beyond the squares it names, so that it can be taken back.
+    struct Saved {
+        std::uint64_t kings, liveMask, occ1, occ2;
+        int own, opp, bonus, live1, live2;
+        std::uint8_t from, victim;
+    };
+    Work& ensure(std::uint32_t node, int slot);
     void apply(Work& w, const SearchNode& n) const;
+    Saved applySaving(Work& w, const SearchNode& n) const;
+    void undo(Work& w, const SearchNode& n, const Saved& saved) const;
     int score(int own, int opp, int bonus) const;
-    void addFirstJump(const Work& w, std::uint32_t parent, int depth, int piece, int victim, int land, bool king,
-                      int player);
-    void GenerateMultiStates(const Work& w, std::uint32_t node, int piece, int player, bool wasKing,
-                             std::uint32_t parent, int depth, int captures);
+    void addFirstJump(Work& w, std::uint32_t parent, int depth, int piece, int victim, int land, bool king, int player);
+    void GenerateMultiStates(Work& w, std::uint32_t node, int piece, int player, bool wasKing, std::uint32_t parent,
+                             int depth, int captures);
 
     std::vector<std::unique_ptr<SearchNode[]>> blocks_;
     std::uint32_t count_ = 0;
