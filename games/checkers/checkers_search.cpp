@@ -309,8 +309,10 @@ void SearchTree::addFirstJump(Work& w, std::uint32_t parent, int depth, int piec
     SearchNode* n = append("GenerateStates");
     if (!n)
         return;
+    const Tables& t = tables();
     const std::uint32_t index = count_ - 1;
-    const bool newKing = king || tables().crown[player][land];
+    const bool newKing = king || t.crown[player][land];
+    const int from = w.sq[piece], victimSq = w.sq[victim];
     n->Parent = parent;
     n->ChainPrev = 0;
     n->Depth = static_cast<std::uint8_t>(depth + 1);
@@ -319,15 +321,46 @@ void SearchTree::addFirstJump(Work& w, std::uint32_t parent, int depth, int piec
     n->to = static_cast<std::uint8_t>(land);
     n->taken = static_cast<std::uint8_t>(victim);
     n->flags = static_cast<std::uint8_t>((newKing ? 1 : 0) | (1 << 1));
-    // The jump is made on the parent's position itself and taken back afterwards.
-    const Saved saved = applySaving(w, *n);
-    if (w.live[3 - player] == 0) {
+    if (w.live[3 - player] == 1) {
         n->Score = static_cast<std::int16_t>(TerminalScore(depth + 1));
         n->Status = 1;
-    } else {
-        n->Score = static_cast<std::int16_t>(score(w.own, w.opp, w.bonus));
-        GenerateMultiStates(w, index, piece, player, king, parent, depth + 1, 1);
+        return;
     }
+
+    // Most captures end with their first jump: look at the landing square's neighbours as they stand after the
+    // jump (the square left and the piece taken are empty) before making the jump on the position.
+    auto after = [&](int pad) -> int { return pad == from || pad == victimSq ? 0 : w.board[pad]; };
+    bool further = false, canGoOn = false;
+    for (int dir = 1; dir <= 4 && !further; ++dir) {
+        const int target = land + PadStep[dir];
+        const int c = after(target);
+        if (c == 0)
+            canGoOn = canGoOn || newKing || isForward(player, dir);
+        else if (c != Border && ownerOfPiece(c) != player && after(target + PadStep[dir]) == 0)
+            further = true;
+    }
+    if (!further) {
+        const bool scored = player == evalPlayer_;
+        int own = w.own, opp = w.opp, bonus = w.bonus;
+        const bool victimKing = isKingBit(w.kings, victim);
+        (scored ? opp : own) -= victimKing ? 3 : 1;
+        if (!victimKing)
+            bonus -= t.bonus[!scored][victimSq];
+        if (!king)
+            bonus -= t.bonus[scored][from];
+        if (!newKing)
+            bonus += t.bonus[scored][land];
+        (scored ? own : opp) += (newKing ? 3 : 1) - (king ? 3 : 1);
+        n->Score = static_cast<std::int16_t>(score(own, opp, bonus));
+        if (!canGoOn)
+            n->Status = 2;
+        return;
+    }
+
+    // The jump is made on the parent's position itself and taken back afterwards.
+    const Saved saved = applySaving(w, *n);
+    n->Score = static_cast<std::int16_t>(score(w.own, w.opp, w.bonus));
+    GenerateMultiStates(w, index, piece, player, king, parent, depth + 1, 1);
     undo(w, node(index), saved);
 }
 
