@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 using namespace checkers;
 
 namespace {
@@ -38,28 +40,32 @@ const char* fixtureName(int which) {
     return which == 0 ? "opening" : which == 1 ? "middle_kings" : "capture_series";
 }
 
+// One computer move: growth, compulsory-capture pruning (when on), backup and choice, on a node store kept from
+// the previous move as the computer player keeps it.
 void BM_Search(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     const int depth = static_cast<int>(state.range(1));
+    const bool force = state.range(2) != 0;
     SearchRequest request;
     request.pieces = fixture(which);
     request.player = 1;
     request.currentPlayer = 1;
     request.settings.maxDepth = depth;
-    request.settings.forceMove = true;
+    request.settings.forceMove = force;
     request.settings.nodeLimit = 200'000'000;
     std::int64_t positions = 0;
     std::size_t peak = 0;
     int perSearch = 0;
+    SearchTree store;
     for (auto _ : state) {
-        ComputerSearch search(request);
+        ComputerSearch search(request, &store);
         SearchResult r = search.run();
         benchmark::DoNotOptimize(r.chosenNode);
         positions += r.positions;
         perSearch = r.positions;
         peak = std::max(peak, search.tree().bytesReserved());
     }
-    state.SetLabel(fixtureName(which));
+    state.SetLabel(std::string(fixtureName(which)) + (force ? " force" : " free"));
     state.counters["positions"] = perSearch;
     state.counters["positions_per_s"] = benchmark::Counter(static_cast<double>(positions), benchmark::Counter::kIsRate);
     state.counters["bytes_per_position"] = static_cast<double>(sizeof(SearchNode));
@@ -92,7 +98,7 @@ void BM_Generate(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_Search)->ArgsProduct({{0, 1, 2}, {3, 4, 5, 6}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Search)->ArgsProduct({{0, 1, 2}, {3, 4, 5, 6}, {1, 0}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Generate)->ArgsProduct({{0, 1, 2}, {3, 4, 5, 6}})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

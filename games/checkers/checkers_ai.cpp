@@ -19,7 +19,12 @@ bool ComputerPlayer::start(SearchRequest request, Done done, SearchClock clock) 
     if (!clock)
         clock = [] { return platform::tickCount(); };
     worker_ = std::thread([this, request = std::move(request), done = std::move(done), clock = std::move(clock)] {
-        SearchResult result = SearchComputerMove(request, clock, &cancel_);
+        SearchResult result;
+        {
+            ComputerSearch search(request, &tree_);
+            result = search.run(clock, &cancel_);
+        }
+        tree_.trim(KeptStoreBytes);
         if (done)
             done(std::move(result));
         busy_.store(false);

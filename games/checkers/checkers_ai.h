@@ -30,6 +30,11 @@ public:
     void wait();
 
 private:
+    // The node store is kept between searches up to this size, so that the next search does not start from
+    // fresh memory.
+    static constexpr std::size_t KeptStoreBytes = 64u << 20;
+
+    SearchTree tree_;
     std::thread worker_;
     std::atomic<bool> cancel_{false};
     std::atomic<bool> busy_{false};

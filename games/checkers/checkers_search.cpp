@@ -133,8 +133,19 @@ int EvaluateState(const PackedState& state, int me) {
     return static_cast<int>(std::floor(static_cast<double>(own) / opp * 100 + bonus));
 }
 
-SearchTree::SearchTree(std::uint32_t nodeLimit)
-    : limit_(std::max<std::uint32_t>(nodeLimit, 1)), slots_(std::make_unique<Work[]>(Slots)) {}
+SearchTree::SearchTree(std::uint32_t nodeLimit) : limit_(std::max<std::uint32_t>(nodeLimit, 1)) {}
+
+void SearchTree::setNodeLimit(std::uint32_t nodeLimit) {
+    limit_ = std::max<std::uint32_t>(nodeLimit, 1);
+}
+
+void SearchTree::trim(std::size_t keepBytes) {
+    const std::size_t keep = keepBytes / (BlockSize * sizeof(SearchNode));
+    if (blocks_.size() > keep)
+        blocks_.resize(keep);
+    count_ = 0;
+    next_ = end_ = nullptr;
+}
 
 SearchTree::~SearchTree() = default;
 
@@ -146,6 +157,8 @@ void SearchTree::reset(const PieceList& root, int evalPlayer) {
     aborted_ = false;
     abortedIn_ = "";
     slotNode_.fill(UINT32_MAX);
+    if (slots_.size() < 2)
+        slots_.resize(2);
 
     Work& w = slots_[1];
     w = Work{};
@@ -422,6 +435,8 @@ void SearchTree::GenerateStates(std::uint32_t index, bool capturesOnly, int play
     const int depth = node(index).Depth;
     if (depth == 0)
         return; // a pruned node is never expanded
+    if (slots_.size() <= static_cast<std::size_t>(depth))
+        slots_.resize(static_cast<std::size_t>(depth) + 1);
     Work& w = ensure(index, depth);
     const Tables& t = tables();
     const std::uint32_t before = count_;
@@ -539,7 +554,11 @@ void SearchTree::GenerateStates(std::uint32_t index, bool capturesOnly, int play
 
 // ---------------------------------------------------------------------------------------------------------------
 
-ComputerSearch::ComputerSearch(const SearchRequest& request) : request_(request), tree_(request.settings.nodeLimit) {}
+ComputerSearch::ComputerSearch(const SearchRequest& request, SearchTree* reuse)
+    : request_(request), own_(reuse ? nullptr : std::make_unique<SearchTree>(request.settings.nodeLimit)),
+      tree_(reuse ? *reuse : *own_) {
+    tree_.setNodeLimit(request.settings.nodeLimit);
+}
 
 std::uint32_t ComputerSearch::plyEnd(int ply) const {
     const auto next = static_cast<std::size_t>(ply + 1);

@@ -54,6 +54,10 @@ public:
     SearchTree(const SearchTree&) = delete;
     SearchTree& operator=(const SearchTree&) = delete;
 
+    void setNodeLimit(std::uint32_t nodeLimit);
+    // Empties the tree and gives back the node store beyond `keepBytes`; reset() must follow before use.
+    void trim(std::size_t keepBytes);
+
     // Empties the tree and makes `root` node 0 (Depth 1). Scores are given for `evalPlayer`.
     void reset(const PieceList& root, int evalPlayer);
 
@@ -85,7 +89,7 @@ private:
     static constexpr int BlockBits = 14;
     static constexpr std::uint32_t BlockSize = 1u << BlockBits;
     static constexpr std::uint32_t BlockMask = BlockSize - 1;
-    static constexpr int Slots = 258;
+    static constexpr int Slots = 256;
 
     // Room for one more node, or nothing (and the tree marked aborted) at the node limit.
     SearchNode* append(const char* routine) {
@@ -119,7 +123,7 @@ private:
     bool aborted_ = false;
     const char* abortedIn_ = "";
     int evalPlayer_ = 1;
-    std::unique_ptr<Work[]> slots_;
+    std::vector<Work> slots_; // one rebuilt position per depth
     std::array<std::uint32_t, Slots> slotNode_{};
 };
 
@@ -161,7 +165,8 @@ struct SearchResult {
 // is polled after every expansion and stops the search with `cancelled` set and no move.
 class ComputerSearch {
 public:
-    explicit ComputerSearch(const SearchRequest& request);
+    // `reuse`, when given, is a tree whose node store is used again instead of a new one.
+    explicit ComputerSearch(const SearchRequest& request, SearchTree* reuse = nullptr);
     SearchResult run(const SearchClock& clock = {}, const std::atomic<bool>* cancel = nullptr);
     const SearchTree& tree() const { return tree_; }
     SearchTree& tree() { return tree_; }
@@ -177,7 +182,8 @@ private:
     std::uint32_t plyEnd(int ply) const;
 
     SearchRequest request_;
-    SearchTree tree_;
+    std::unique_ptr<SearchTree> own_;
+    SearchTree& tree_;
     std::vector<std::uint32_t> plyBegin_; // first node of each depth grown ply by ply
     std::uint32_t extensionBegin_ = 0;    // first node added by the capture extension
 };
