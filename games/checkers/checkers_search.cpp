@@ -713,38 +713,53 @@ std::optional<ComputerMove> ComputerSearch::moveForNode(std::uint32_t chosen) co
 
 std::uint32_t ComputerSearch::ChooseBestMove() {
     const std::uint32_t last = tree_.NodeCount();
-    int deepest = 0;
-    for (std::uint32_t n = 0; n <= last; ++n)
+    const int grownPlies = static_cast<int>(plyBegin_.size()) - 1;
+    // The deepest ply: the last one grown that has nodes (the pruning never empties one), or deeper nodes of the
+    // capture extension.
+    int deepest = 1;
+    for (int d = grownPlies; d >= 1; --d)
+        if (plyEnd(d) > plyBegin_[static_cast<std::size_t>(d)]) {
+            deepest = d;
+            break;
+        }
+    for (std::uint32_t n = extensionBegin_; n <= last; ++n)
         deepest = std::max<int>(deepest, tree_.node(n).Depth);
     const int horizon = std::min(deepest, request_.settings.maxDepth);
-    for (std::uint32_t n = 0; n <= last; ++n) {
+
+    // Nodes above the horizon start the backup unset (a terminal node keeps its score); they all lie in the plies
+    // before it.
+    auto unset = [&](std::uint32_t n) {
         SearchNode& node = tree_.node(n);
         if (node.Depth < horizon && node.Status != 1)
             node.Score = 0;
-    }
+    };
+    const std::uint32_t aboveHorizon = horizon >= 1 && horizon < static_cast<int>(plyBegin_.size())
+                                           ? plyBegin_[static_cast<std::size_t>(horizon)]
+                                           : extensionBegin_;
+    for (std::uint32_t n = 0; n < aboveHorizon; ++n)
+        unset(n);
+    for (std::uint32_t n = extensionBegin_; n <= last; ++n)
+        unset(n);
 
     // Back the scores up, deepest ply first and within a ply from the highest index down. A score of 0 counts
-    // as not yet set.
-    auto backUp = [&](std::uint32_t n, int d) {
-        const SearchNode& child = tree_.node(n);
-        SearchNode& p = tree_.node(child.Parent);
-        if (d % 2 == 1) {
-            if (child.Score < p.Score || p.Score == 0)
-                p.Score = child.Score;
-        } else if (child.Score > p.Score || p.Score == 0) {
-            p.Score = child.Score;
-        }
+    // as not yet set: a node where the opponent is to move takes the smallest score of its children, a node
+    // where the computer is to move the largest.
+    auto backUp = [&](std::uint32_t n, bool odd) {
+        const std::int16_t c = tree_.node(n).Score;
+        std::int16_t& p = tree_.node(tree_.node(n).Parent).Score;
+        const bool take = p == 0 || (odd ? c < p : c > p);
+        p = take ? c : p;
     };
-    const int grownPlies = static_cast<int>(plyBegin_.size()) - 1;
     for (int d = deepest; d >= 2; --d) {
+        const bool odd = d % 2 == 1;
         for (std::uint32_t n = last; n >= extensionBegin_ && n != UINT32_MAX; --n)
             if (tree_.node(n).Depth == d)
-                backUp(n, d);
+                backUp(n, odd);
         if (d <= grownPlies) {
             const std::uint32_t b = plyBegin_[static_cast<std::size_t>(d)], e = plyEnd(d);
             for (std::uint32_t n = e; n-- > b;)
                 if (tree_.node(n).Depth == d)
-                    backUp(n, d);
+                    backUp(n, odd);
         }
     }
 

@@ -526,3 +526,128 @@ TEST(CheckersComputer, EveryMoveTheSearchCanChooseIsAccepted) {
     EXPECT_GT(checked, 1000);
     EXPECT_GT(series, 0);
 }
+
+// ---- The whole search against a literal reference ------------------------------------------------------------
+
+namespace {
+
+// The computer's search written out step by step on the plain reference tree: growth ply by ply with the
+// compulsory-capture pass, the capture extension, and the choice with its scans over every node.
+std::uint32_t referenceChoice(const SearchRequest& req) {
+    const SearchSettings& cfg = req.settings;
+    RefTree t(req.pieces, req.currentPlayer);
+    int side = req.player;
+    bool extend = true;
+    for (int ply = 1; ply <= cfg.maxDepth; ++ply) {
+        if (ply >= 2 && cfg.forceMove) {
+            int kept = 0;
+            for (std::size_t g = 0; g < t.nodes.size();) {
+                if (t.nodes[g].Depth != ply) {
+                    ++g;
+                    continue;
+                }
+                std::size_t e = g;
+                int fewest = 99;
+                while (e < t.nodes.size() && t.nodes[e].Depth == ply && t.nodes[e].Parent == t.nodes[g].Parent)
+                    fewest = std::min(fewest, CountStatePieces(t.states[e++]));
+                kept = 0;
+                for (std::size_t k = g; k < e; ++k) {
+                    if (CountStatePieces(t.states[k]) > fewest) {
+                        t.nodes[k].Status = 1;
+                        t.nodes[k].Depth = 0;
+                        t.nodes[k].Parent = 0;
+                    } else {
+                        ++kept;
+                    }
+                }
+                g = e;
+            }
+            if (ply == 2 && kept == 1) {
+                extend = false;
+                break;
+            }
+        }
+        const std::size_t count = t.nodes.size();
+        for (std::size_t n = 0; n < count; ++n)
+            if (t.nodes[n].Depth == ply && t.nodes[n].Status == 0)
+                t.generate(static_cast<std::uint32_t>(n), false, side);
+        side = 3 - side;
+    }
+    if (extend && cfg.captureExtension) {
+        for (std::size_t n = 1; n < t.nodes.size(); ++n) {
+            const RefNode node = t.nodes[n];
+            if (node.Depth >= cfg.maxDepth && node.Status != 1 &&
+                CountStatePieces(t.states[n]) != CountStatePieces(t.states[node.Parent])) {
+                t.generate(static_cast<std::uint32_t>(n), true, side);
+                t.nodes[node.Parent].Score = 0;
+            }
+        }
+    }
+    int deepest = 0;
+    for (const RefNode& n : t.nodes)
+        deepest = std::max(deepest, n.Depth);
+    const int horizon = std::min(deepest, cfg.maxDepth);
+    for (RefNode& n : t.nodes)
+        if (n.Depth < horizon && n.Status != 1)
+            n.Score = 0;
+    for (int d = deepest; d >= 2; --d)
+        for (std::size_t n = t.nodes.size(); n-- > 0;) {
+            if (t.nodes[n].Depth != d)
+                continue;
+            const int c = static_cast<std::int16_t>(t.nodes[n].Score);
+            int& p = t.nodes[t.nodes[n].Parent].Score;
+            if (d % 2 == 1 ? (c < p || p == 0) : (c > p || p == 0))
+                p = c;
+        }
+    std::vector<std::uint32_t> best{0};
+    int top = -1000;
+    for (std::size_t j = 0; j < t.nodes.size(); ++j) {
+        if (t.nodes[j].Depth != 2)
+            continue;
+        if (t.nodes[j].Score > top) {
+            best.assign(1, static_cast<std::uint32_t>(j));
+            top = t.nodes[j].Score;
+        } else if (t.nodes[j].Score == top) {
+            best.push_back(static_cast<std::uint32_t>(j));
+        }
+    }
+    const double r = platform::Random(req.seed).next();
+    if (cfg.forceMove)
+        return best[static_cast<std::size_t>(std::floor(r * static_cast<double>(best.size())))];
+    std::vector<std::size_t> kept;
+    int c = -1000;
+    for (std::size_t j = 0; j < best.size(); ++j) {
+        const PackedState& p = t.states[best[j]];
+        const int v = StateGameOver(p) ? 1000 : EvaluateState(p, req.currentPlayer);
+        if (v > c) {
+            kept.assign(1, j);
+            c = v;
+        } else if (v == c) {
+            kept.push_back(j);
+        }
+    }
+    return best[kept[static_cast<std::size_t>(std::floor(r * static_cast<double>(kept.size())))]];
+}
+
+} // namespace
+
+TEST(CheckersComputer, ChoosesExactlyWhatTheLiteralSearchChooses) {
+    const PieceList endgame = PiecesOnSquares({63, 74, 85}, {27}, {12, 34}, {70});
+    int differentFromFirst = 0;
+    for (const PieceList& board : {StartingPieces(), middleGame(), captureSeries(), endgame})
+        for (int player : {1, 2})
+            for (int depth : {2, 3})
+                for (bool force : {true, false})
+                    for (bool extend : {false, true})
+                        for (std::uint64_t seed : {1u, 2u, 3u}) {
+                            SearchRequest req = request(board, player, depth, force);
+                            req.settings.captureExtension = extend;
+                            req.seed = seed;
+                            const SearchResult r = SearchComputerMove(req);
+                            const std::uint32_t expected = referenceChoice(req);
+                            ASSERT_EQ(r.chosenNode, expected) << "player " << player << " depth " << depth << " force "
+                                                              << force << " extend " << extend;
+                            differentFromFirst += expected != 1;
+                        }
+    EXPECT_GT(differentFromFirst, 50);
+}
