@@ -5,9 +5,15 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace checkers {
+
+// Steps and slides are written as two 8-byte words (GenerateStates), which needs this layout.
+static_assert(std::endian::native == std::endian::little);
+static_assert(offsetof(SearchNode, Score) == 8 && offsetof(SearchNode, Depth) == 10 &&
+              offsetof(SearchNode, piece) == 12 && offsetof(SearchNode, to) == 13 && offsetof(SearchNode, flags) == 15);
 
 namespace {
 
@@ -448,12 +454,16 @@ void SearchTree::GenerateStates(std::uint32_t index, bool capturesOnly, int play
     const std::int16_t same = static_cast<std::int16_t>(score(w.own, w.opp, w.bonus));
     const std::int16_t crowned =
         static_cast<std::int16_t>(scored ? score(w.own + 2, w.opp, w.bonus) : score(w.own, w.opp + 2, w.bonus));
-    SearchNode proto;
-    proto.Parent = index;
-    proto.ChainPrev = 0;
-    proto.Depth = static_cast<std::uint8_t>(depth + 1);
-    proto.Status = 0;
-    proto.taken = 0;
+    // A step or a slide as the two 8-byte halves of its node: the links, then score, depth, piece, square and flags.
+    const std::uint64_t links = index;
+    const std::uint64_t depthBits = static_cast<std::uint64_t>(depth + 1) << 16;
+    auto put = [&](SearchNode* n, int piece, int to, std::int16_t value, bool king) {
+        const std::uint64_t rest = static_cast<std::uint16_t>(value) | depthBits |
+                                   static_cast<std::uint64_t>(piece) << 32 | static_cast<std::uint64_t>(to) << 40 |
+                                   static_cast<std::uint64_t>(king) << 56;
+        const std::uint64_t words[2] = {links, rest};
+        std::memcpy(static_cast<void*>(n), words, sizeof words);
+    };
 
     // The pieces that can move at all, in number order: every king, and each man with a free square ahead or a
     // piece to take next to it.
@@ -471,10 +481,7 @@ void SearchTree::GenerateStates(std::uint32_t index, bool capturesOnly, int play
     for (; pieces != 0; pieces &= pieces - 1) {
         const int i = std::countr_zero(pieces);
         const int s = w.sq[i];
-        proto.piece = static_cast<std::uint8_t>(i);
         if (isKingBit(w.kings, i)) {
-            proto.Score = same;
-            proto.flags = 1;
             for (int dir = 1; dir <= 4; ++dir) {
                 const int step = PadStep[dir];
                 int target = s + step;
@@ -484,8 +491,7 @@ void SearchTree::GenerateStates(std::uint32_t index, bool capturesOnly, int play
                         SearchNode* n = append("GenerateStates");
                         if (!n)
                             return;
-                        proto.to = static_cast<std::uint8_t>(target);
-                        *n = proto;
+                        put(n, i, target, same, true);
                     }
                     target += step;
                 }
@@ -512,14 +518,8 @@ void SearchTree::GenerateStates(std::uint32_t index, bool capturesOnly, int play
             const int t1 = s + PadStep[player == 1 ? 1 : 2], t2 = s + PadStep[player == 1 ? 4 : 3];
             const int free1 = w.board[t1] == 0, free2 = w.board[t2] == 0;
             SearchNode* out = next_;
-            proto.to = static_cast<std::uint8_t>(t1);
-            proto.flags = crown[t1];
-            proto.Score = stepScore(t1);
-            out[0] = proto;
-            proto.to = static_cast<std::uint8_t>(t2);
-            proto.flags = crown[t2];
-            proto.Score = stepScore(t2);
-            out[free1] = proto;
+            put(out, i, t1, stepScore(t1), crown[t1]);
+            put(out + free1, i, t2, stepScore(t2), crown[t2]);
             next_ += free1 + free2;
             count_ += static_cast<std::uint32_t>(free1 + free2);
             continue;
@@ -534,10 +534,7 @@ void SearchTree::GenerateStates(std::uint32_t index, bool capturesOnly, int play
                 SearchNode* n = append("GenerateStates");
                 if (!n)
                     return;
-                proto.to = static_cast<std::uint8_t>(target);
-                proto.flags = crown[target];
-                proto.Score = stepScore(target);
-                *n = proto;
+                put(n, i, target, stepScore(target), crown[target]);
             } else if (c >= oppLo && c <= oppHi && w.board[target + step] == 0) {
                 addFirstJump(w, index, depth, i, c, target + step, false, player);
                 if (aborted_)
