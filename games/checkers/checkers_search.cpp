@@ -741,23 +741,31 @@ std::uint32_t ComputerSearch::ChooseBestMove() {
     // Back the scores up, deepest ply first and within a ply from the highest index down. A score of 0 counts
     // as not yet set: a node where the opponent is to move takes the smallest score of its children, a node
     // where the computer is to move the largest.
-    auto backUp = [&](std::uint32_t n, bool odd) {
-        const std::int16_t c = tree_.node(n).Score;
-        std::int16_t& p = tree_.node(tree_.node(n).Parent).Score;
-        const bool take = p == 0 || (odd ? c < p : c > p);
-        p = take ? c : p;
+    // Siblings stand together, so the parent's score is kept at hand while its children are read.
+    auto backUp = [&](std::uint32_t begin, std::uint32_t end, int d) {
+        const bool odd = d % 2 == 1;
+        std::uint32_t parent = UINT32_MAX;
+        std::int16_t best = 0;
+        for (std::uint32_t n = end; n-- > begin;) {
+            const SearchNode& child = tree_.node(n);
+            if (child.Depth != d)
+                continue;
+            if (child.Parent != parent) {
+                if (parent != UINT32_MAX)
+                    tree_.node(parent).Score = best;
+                parent = child.Parent;
+                best = tree_.node(parent).Score;
+            }
+            const bool take = best == 0 || (odd ? child.Score < best : child.Score > best);
+            best = take ? child.Score : best;
+        }
+        if (parent != UINT32_MAX)
+            tree_.node(parent).Score = best;
     };
     for (int d = deepest; d >= 2; --d) {
-        const bool odd = d % 2 == 1;
-        for (std::uint32_t n = last; n >= extensionBegin_ && n != UINT32_MAX; --n)
-            if (tree_.node(n).Depth == d)
-                backUp(n, odd);
-        if (d <= grownPlies) {
-            const std::uint32_t b = plyBegin_[static_cast<std::size_t>(d)], e = plyEnd(d);
-            for (std::uint32_t n = e; n-- > b;)
-                if (tree_.node(n).Depth == d)
-                    backUp(n, odd);
-        }
+        backUp(extensionBegin_, last + 1, d);
+        if (d <= grownPlies)
+            backUp(plyBegin_[static_cast<std::size_t>(d)], plyEnd(d), d);
     }
 
     // The best first moves.
