@@ -98,6 +98,8 @@ MoveReport EndCaptureSeries(CheckersGame& game, int square, const RuleOptions& o
 // Plays a move the search chose, jump by jump for a capture series, always by the rules (cheat mode aside). A
 // move the rules refuse changes nothing.
 MoveReport PlayComputerMove(CheckersGame& game, const ComputerMove& move, const RuleOptions& options);
+// Shown when the rules refuse the computer's move; the program then goes on (see GiveTurnBack).
+inline constexpr const char* ComputerMoveError = "There has been an error moving the computer piece";
 // After a refused computer move: the board stays and the other side is to move.
 inline void GiveTurnBack(CheckersGame& game, int computerSide) {
     game.currentPlayer = 3 - computerSide;
