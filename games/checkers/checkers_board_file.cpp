@@ -115,6 +115,13 @@ bool SaveBoardFile(const std::filesystem::path& path, const BoardFile& board, st
 }
 
 std::optional<BoardFile> LoadBoardFile(const std::filesystem::path& path, std::string* error) {
+    // A file of another size is refused before it is read, however large it is.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size != BoardFileSize) {
+        fail(error, "it holds " + std::to_string(size) + " bytes instead of " + std::to_string(BoardFileSize));
+        return std::nullopt;
+    }
     std::string bytes;
     if (!platform::readWholeFile(path, bytes)) {
         if (error)
