@@ -50,7 +50,9 @@ struct Tables {
             bonus[1][p] = s <= 9 ? 1 : 0;
             bonus[0][p] = s >= 90 && s <= 98 ? -1 : 0;
         }
-        padToBit.fill(255);
+        // A square that is not dark maps to bit 63, which no move ever reaches, so a piece put there by mistake
+        // harms nothing.
+        padToBit.fill(63);
         for (int s = 0; s < 100; ++s) {
             const int c = s % 10, r = s / 10;
             if ((c + r) % 2 == 0)
@@ -591,6 +593,8 @@ int ComputerSearch::prunePass(std::uint32_t begin, std::uint32_t end) {
 SearchResult ComputerSearch::run(const SearchClock& clock, const std::atomic<bool>* cancel) {
     const SearchSettings& cfg = request_.settings;
     SearchResult result;
+    if ((request_.player != 1 && request_.player != 2) || (request_.currentPlayer != 1 && request_.currentPlayer != 2))
+        return result;
     tree_.reset(request_.pieces, request_.currentPlayer);
     const std::uint32_t start = (cfg.maxThoughtTime != 0 && clock) ? clock() : 0;
     int side = request_.player;
