@@ -477,8 +477,13 @@ void SearchTree::GenerateStates(std::uint32_t index, bool capturesOnly, int play
     if (!capturesOnly)
         active |= mine & (player == 1 ? (empty << 5) | (empty << 6) : (empty >> 5) | (empty >> 6));
     std::uint64_t pieces = w.liveMask & w.kings & pieceBits(player);
-    for (; active != 0; active &= active - 1)
-        pieces |= std::uint64_t{1} << w.board[t.bitToPad[static_cast<std::size_t>(std::countr_zero(active))]];
+    std::uint64_t capturing = 0; // the men among them that can take a piece
+    for (; active != 0; active &= active - 1) {
+        const int bit = std::countr_zero(active);
+        const std::uint64_t p = std::uint64_t{1} << w.board[t.bitToPad[static_cast<std::size_t>(bit)]];
+        pieces |= p;
+        capturing |= (jumpers >> bit) & 1 ? p : 0;
+    }
 
     for (; pieces != 0; pieces &= pieces - 1) {
         const int i = std::countr_zero(pieces);
@@ -515,7 +520,7 @@ void SearchTree::GenerateStates(std::uint32_t index, bool capturesOnly, int play
             const int b = bonusOf[target] - bonusOf[s];
             return b == 0 ? same : static_cast<std::int16_t>(score(w.own, w.opp, w.bonus + b));
         };
-        if (!capturesOnly && (jumpers & squareBit(s)) == 0 && end_ - next_ >= 2) {
+        if (!capturesOnly && ((capturing >> i) & 1) == 0 && end_ - next_ >= 2) {
             // Only steps: both forward squares are written and kept when free, without a branch per square.
             const int t1 = s + PadStep[player == 1 ? 1 : 2], t2 = s + PadStep[player == 1 ? 4 : 3];
             const int free1 = w.board[t1] == 0, free2 = w.board[t2] == 0;
