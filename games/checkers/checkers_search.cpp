@@ -1,0 +1,827 @@
+#include "checkers_search.h"
+
+#include "platform/random.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+namespace checkers {
+
+// Steps and slides are written as two 8-byte words (GenerateStates), which needs this layout.
+static_assert(std::endian::native == std::endian::little);
+static_assert(offsetof(SearchNode, Score) == 8 && offsetof(SearchNode, Depth) == 10 &&
+              offsetof(SearchNode, piece) == 12 && offsetof(SearchNode, to) == 13 && offsetof(SearchNode, flags) == 15);
+
+namespace {
+
+// The padded board: a 12 x 12 grid whose outer ring is a border, so a walk stops at the edge without a
+// coordinate test. Square (x, y) is y * 12 + x.
+constexpr int PadSize = 144;
+constexpr std::uint8_t Border = 255;
+constexpr std::array<int, 5> PadStep{0, -11, 13, 11, -13};
+
+struct Tables {
+    std::array<std::uint8_t, PadSize> padToSquare{};
+    std::array<std::uint8_t, 100> squareToPad{};
+    std::array<std::array<bool, PadSize>, 3> crown{}; // crown[player][pad]
+    // The bonus of a man: +1 for one of the scored side's on row 1, -1 for an opposing man on row 10.
+    std::array<std::array<std::int8_t, PadSize>, 2> bonus{}; // bonus[isScoredSide][pad]
+    std::vector<std::int16_t> eval;                          // [own 0..60][opp 0..60][bonus -5..5]
+    std::array<std::int16_t, 256> terminal{};
+    // The dark squares as bits of a 64-bit word, two rows to eleven bits (the eleventh a gap), so that the four
+    // diagonal neighbours of a square are the bits 5 and 6 above and below it and a step off the board lands in a
+    // gap. Used to find at once which pieces can move.
+    std::array<std::uint8_t, PadSize> padToBit{};
+    std::array<std::uint8_t, 64> bitToPad{};
+    std::uint64_t validBits = 0;
+
+    Tables() {
+        padToSquare.fill(OffBoard);
+        for (int s = 0; s < 100; ++s) {
+            const int x = s % 10 + 1, y = s / 10 + 1;
+            const int p = y * 12 + x;
+            padToSquare[p] = static_cast<std::uint8_t>(s);
+            squareToPad[s] = static_cast<std::uint8_t>(p);
+            crown[1][p] = y == 1;
+            crown[2][p] = y == 10;
+            bonus[1][p] = s <= 9 ? 1 : 0;
+            bonus[0][p] = s >= 90 && s <= 98 ? -1 : 0;
+        }
+        // A square that is not dark maps to bit 63, which no move ever reaches, so a piece put there by mistake
+        // harms nothing.
+        padToBit.fill(63);
+        for (int s = 0; s < 100; ++s) {
+            const int c = s % 10, r = s / 10;
+            if ((c + r) % 2 == 0)
+                continue;
+            const int bit = (r / 2) * 11 + (r % 2) * 5 + c / 2;
+            const int p = (r + 1) * 12 + c + 1;
+            padToBit[p] = static_cast<std::uint8_t>(bit);
+            bitToPad[bit] = static_cast<std::uint8_t>(p);
+            validBits |= std::uint64_t{1} << bit;
+        }
+        eval.resize(61 * 61 * 11);
+        for (int own = 0; own <= 60; ++own)
+            for (int opp = 0; opp <= 60; ++opp)
+                for (int b = -5; b <= 5; ++b) {
+                    // The same double-precision expression as the static evaluation, so that both agree exactly.
+                    const double v = opp == 0 ? 32767.0 : std::floor(static_cast<double>(own) / opp * 100 + b);
+                    eval[static_cast<std::size_t>((own * 61 + opp) * 11 + b + 5)] = static_cast<std::int16_t>(v);
+                }
+        for (int d = 1; d < 256; ++d) {
+            // nearbyint rounds half to even in the default rounding mode.
+            const double v = d % 2 == 1 ? 1000.0 / (-1 - d) : 1000.0 / (d - 1);
+            terminal[d] = static_cast<std::int16_t>(std::nearbyint(v));
+        }
+    }
+};
+
+// Built when the program loads; no search runs before that.
+const Tables kTables;
+
+inline const Tables& tables() {
+    return kTables;
+}
+
+inline bool isKingBit(std::uint64_t kings, int piece) {
+    return (kings >> piece) & 1u;
+}
+
+} // namespace
+
+struct SearchTree::Work {
+    std::array<std::uint8_t, 41> sq{};         // padded square of each piece, 0 when captured
+    std::array<std::uint8_t, PadSize> board{}; // piece on each padded square, 0 empty, Border outside
+    std::uint64_t kings = 0;                   // bit i: piece i is a king
+    int own = 0, opp = 0, bonus = 0;           // material and bonus of the scored side
+    std::array<int, 3> live{};                 // live pieces of each side
+    std::array<std::uint64_t, 3> occ{};        // the squares of each side's pieces, as bits
+    std::uint64_t liveMask = 0;                // bit i: piece i is on the board
+};
+
+namespace {
+inline std::uint64_t squareBit(int pad) {
+    return std::uint64_t{1} << tables().padToBit[static_cast<std::size_t>(pad)];
+}
+// Bits 1..20 for player 1's pieces, 21..40 for player 2's.
+inline std::uint64_t pieceBits(int player) {
+    return player == 1 ? (std::uint64_t{1} << 21) - 2
+                       : ((std::uint64_t{1} << 41) - 1) & ~((std::uint64_t{1} << 21) - 1);
+}
+} // namespace
+
+int TerminalScore(int depth) {
+    if (depth < 0 || depth > 255)
+        return 0;
+    return tables().terminal[depth];
+}
+
+int EvaluateState(const PackedState& state, int me) {
+    int own = 0, opp = 0, bonus = 0;
+    for (int i = 1; i <= PieceCount; ++i) {
+        const int s = state[2 * (i - 1)];
+        if (s == OffBoard)
+            continue;
+        const bool king = state[2 * (i - 1) + 1] != 0;
+        if (ownerOfPiece(i) == me) {
+            own += king ? 3 : 1;
+            if (!king && s <= 9)
+                bonus += 1;
+        } else {
+            opp += king ? 3 : 1;
+            if (!king && s >= 90 && s <= 98)
+                bonus -= 1;
+        }
+    }
+    if (opp == 0)
+        return 32767; // never asked for: a position without opposing pieces is scored as the end of the game
+    return static_cast<int>(std::floor(static_cast<double>(own) / opp * 100 + bonus));
+}
+
+SearchTree::SearchTree(std::uint32_t nodeLimit) : limit_(std::max<std::uint32_t>(nodeLimit, 1)) {}
+
+void SearchTree::setNodeLimit(std::uint32_t nodeLimit) {
+    limit_ = std::max<std::uint32_t>(nodeLimit, 1);
+}
+
+void SearchTree::trim(std::size_t keepBytes) {
+    const std::size_t keep = keepBytes / (BlockSize * sizeof(SearchNode));
+    if (blocks_.size() > keep)
+        blocks_.resize(keep);
+    count_ = 0;
+    next_ = end_ = nullptr;
+}
+
+SearchTree::~SearchTree() = default;
+
+void SearchTree::reset(const PieceList& root, int evalPlayer) {
+    const Tables& t = tables();
+    evalPlayer_ = evalPlayer;
+    count_ = 0;
+    next_ = end_ = nullptr;
+    aborted_ = false;
+    abortedIn_ = "";
+    slotNode_.fill(UINT32_MAX);
+    if (slots_.size() < 2)
+        slots_.resize(2);
+
+    Work& w = slots_[1];
+    w = Work{};
+    w.board.fill(Border);
+    for (int s = 0; s < 100; ++s)
+        w.board[t.squareToPad[s]] = 0;
+    for (int i = 1; i <= PieceCount; ++i) {
+        const PieceRec& p = root[i];
+        if (p.isKing())
+            w.kings |= std::uint64_t{1} << i;
+        if (p.Square < 0 || p.Square > 99)
+            continue;
+        const int pad = t.squareToPad[p.Square];
+        w.sq[i] = static_cast<std::uint8_t>(pad);
+        w.board[pad] = static_cast<std::uint8_t>(i);
+        w.live[ownerOfPiece(i)] += 1;
+        w.occ[ownerOfPiece(i)] |= squareBit(pad);
+        w.liveMask |= std::uint64_t{1} << i;
+        const bool scored = ownerOfPiece(i) == evalPlayer;
+        (scored ? w.own : w.opp) += p.isKing() ? 3 : 1;
+        if (!p.isKing())
+            w.bonus += t.bonus[scored][pad];
+    }
+    slotNode_[1] = 0;
+
+    SearchNode* root0 = append("");
+    *root0 = SearchNode{};
+    root0->Depth = 1;
+}
+
+SearchNode* SearchTree::appendSlow(const char* routine) {
+    if (count_ >= limit_) {
+        aborted_ = true;
+        abortedIn_ = routine;
+        return nullptr;
+    }
+    const std::uint32_t block = count_ >> BlockBits;
+    if (block == blocks_.size())
+        blocks_.push_back(std::make_unique_for_overwrite<SearchNode[]>(BlockSize));
+    // The free room runs to the end of the block or to the limit, whichever comes first.
+    SearchNode* base = blocks_[block].get();
+    next_ = base + (count_ & BlockMask);
+    const std::uint32_t room = std::min<std::uint32_t>(BlockSize - (count_ & BlockMask), limit_ - count_);
+    end_ = next_ + room;
+    ++count_;
+    return next_++;
+}
+
+int SearchTree::score(int own, int opp, int bonus) const {
+    return tables().eval[static_cast<std::size_t>((own * 61 + opp) * 11 + bonus + 5)];
+}
+
+void SearchTree::apply(Work& w, const SearchNode& n) const {
+    const Tables& t = tables();
+    const int i = n.piece;
+    if (n.taken != 0) {
+        const int c = n.taken;
+        const int cp = w.sq[c];
+        const bool ck = isKingBit(w.kings, c);
+        const bool scored = ownerOfPiece(c) == evalPlayer_;
+        (scored ? w.own : w.opp) -= ck ? 3 : 1;
+        if (!ck)
+            w.bonus -= t.bonus[scored][cp];
+        w.board[cp] = 0;
+        w.sq[c] = 0;
+        w.live[ownerOfPiece(c)] -= 1;
+        w.occ[ownerOfPiece(c)] &= ~squareBit(cp);
+        w.liveMask &= ~(std::uint64_t{1} << c);
+    }
+    const int from = w.sq[i];
+    const bool wasKing = isKingBit(w.kings, i);
+    const bool king = n.flags & 1;
+    const bool scored = ownerOfPiece(i) == evalPlayer_;
+    if (!wasKing)
+        w.bonus -= t.bonus[scored][from];
+    if (!king)
+        w.bonus += t.bonus[scored][n.to];
+    (scored ? w.own : w.opp) += (king ? 3 : 1) - (wasKing ? 3 : 1);
+    w.board[from] = 0;
+    w.board[n.to] = static_cast<std::uint8_t>(i);
+    w.sq[i] = n.to;
+    w.occ[ownerOfPiece(i)] ^= squareBit(from) | squareBit(n.to);
+    if (king)
+        w.kings |= std::uint64_t{1} << i;
+    else
+        w.kings &= ~(std::uint64_t{1} << i);
+}
+
+SearchTree::Saved SearchTree::applySaving(Work& w, const SearchNode& n) const {
+    Saved saved{w.kings,
+                w.liveMask,
+                w.occ[1],
+                w.occ[2],
+                w.own,
+                w.opp,
+                w.bonus,
+                w.live[1],
+                w.live[2],
+                w.sq[n.piece],
+                n.taken != 0 ? w.sq[n.taken] : std::uint8_t{0}};
+    apply(w, n);
+    return saved;
+}
+
+void SearchTree::undo(Work& w, const SearchNode& n, const Saved& saved) const {
+    w.board[n.to] = 0;
+    w.board[saved.from] = n.piece;
+    w.sq[n.piece] = saved.from;
+    if (n.taken != 0) {
+        w.board[saved.victim] = n.taken;
+        w.sq[n.taken] = saved.victim;
+    }
+    w.kings = saved.kings;
+    w.liveMask = saved.liveMask;
+    w.occ[1] = saved.occ1;
+    w.occ[2] = saved.occ2;
+    w.own = saved.own;
+    w.opp = saved.opp;
+    w.bonus = saved.bonus;
+    w.live[1] = saved.live1;
+    w.live[2] = saved.live2;
+}
+
+SearchTree::Work& SearchTree::ensure(std::uint32_t index, int slot) {
+    if (slotNode_[slot] == index)
+        return slots_[slot];
+    const SearchNode& n = node(index);
+    if (n.ChainPrev != 0)
+        ensure(n.ChainPrev, slot);
+    else
+        slots_[slot] = ensure(n.Parent, slot - 1);
+    apply(slots_[slot], n);
+    slotNode_[slot] = index;
+    return slots_[slot];
+}
+
+PackedState SearchTree::position(std::uint32_t i) const {
+    std::vector<std::uint32_t> path;
+    while (i != 0) {
+        path.push_back(i);
+        const SearchNode& n = node(i);
+        i = n.ChainPrev != 0 ? n.ChainPrev : n.Parent;
+    }
+    Work w = slots_[1]; // the root never leaves slot 1
+    for (auto it = path.rbegin(); it != path.rend(); ++it)
+        apply(w, node(*it));
+    PackedState s{};
+    for (int p = 1; p <= PieceCount; ++p) {
+        s[2 * (p - 1)] = w.sq[p] ? tables().padToSquare[w.sq[p]] : static_cast<std::uint8_t>(OffBoard);
+        s[2 * (p - 1) + 1] = isKingBit(w.kings, p) ? 255 : 0;
+    }
+    return s;
+}
+
+int SearchTree::destinationSquare(std::uint32_t i) const {
+    return tables().padToSquare[node(i).to];
+}
+
+void SearchTree::addFirstJump(Work& w, std::uint32_t parent, int depth, int piece, int victim, int land, bool king,
+                              int player) {
+    SearchNode* n = append("GenerateStates");
+    if (!n)
+        return;
+    const Tables& t = tables();
+    const std::uint32_t index = count_ - 1;
+    const bool newKing = king || t.crown[player][land];
+    const int from = w.sq[piece], victimSq = w.sq[victim];
+    n->Parent = parent;
+    n->ChainPrev = 0;
+    n->Depth = static_cast<std::uint8_t>(depth + 1);
+    n->Status = 0;
+    n->piece = static_cast<std::uint8_t>(piece);
+    n->to = static_cast<std::uint8_t>(land);
+    n->taken = static_cast<std::uint8_t>(victim);
+    n->flags = static_cast<std::uint8_t>((newKing ? 1 : 0) | (1 << 1));
+    if (w.live[3 - player] == 1) {
+        n->Score = static_cast<std::int16_t>(TerminalScore(depth + 1));
+        n->Status = 1;
+        return;
+    }
+
+    // Most captures end with their first jump: look at the landing square's neighbours as they stand after the
+    // jump (the square left and the piece taken are empty) before making the jump on the position.
+    auto after = [&](int pad) -> int { return pad == from || pad == victimSq ? 0 : w.board[pad]; };
+    bool further = false, canGoOn = false;
+    for (int dir = 1; dir <= 4 && !further; ++dir) {
+        const int target = land + PadStep[dir];
+        const int c = after(target);
+        if (c == 0)
+            canGoOn = canGoOn || newKing || isForward(player, dir);
+        else if (c != Border && ownerOfPiece(c) != player && after(target + PadStep[dir]) == 0)
+            further = true;
+    }
+    if (!further) {
+        const bool scored = player == evalPlayer_;
+        int own = w.own, opp = w.opp, bonus = w.bonus;
+        const bool victimKing = isKingBit(w.kings, victim);
+        (scored ? opp : own) -= victimKing ? 3 : 1;
+        if (!victimKing)
+            bonus -= t.bonus[!scored][victimSq];
+        if (!king)
+            bonus -= t.bonus[scored][from];
+        if (!newKing)
+            bonus += t.bonus[scored][land];
+        (scored ? own : opp) += (newKing ? 3 : 1) - (king ? 3 : 1);
+        n->Score = static_cast<std::int16_t>(score(own, opp, bonus));
+        if (!canGoOn)
+            n->Status = 2;
+        return;
+    }
+
+    // The jump is made on the parent's position itself and taken back afterwards.
+    const Saved saved = applySaving(w, *n);
+    n->Score = static_cast<std::int16_t>(score(w.own, w.opp, w.bonus));
+    GenerateMultiStates(w, index, piece, player, king, parent, depth + 1, 1);
+    undo(w, node(index), saved);
+}
+
+void SearchTree::GenerateMultiStates(Work& w, std::uint32_t index, int piece, int player, bool wasKing,
+                                     std::uint32_t parent, int depth, int captures) {
+    if (aborted_)
+        return;
+    const Tables& t = tables();
+    const int s = w.sq[piece];
+    const bool king = isKingBit(w.kings, piece);
+    bool canGoOn = false;
+    for (int dir = 1; dir <= 4; ++dir) {
+        const int target = s + PadStep[dir];
+        const int c = w.board[target];
+        if (c == Border)
+            continue;
+        if (c == 0) {
+            if (king || isForward(player, dir))
+                canGoOn = true;
+            continue;
+        }
+        if (ownerOfPiece(c) == player)
+            continue;
+        const int land = target + PadStep[dir];
+        if (w.board[land] != 0)
+            continue;
+        SearchNode* n = append("GenerateMultiStates");
+        if (!n)
+            return;
+        const std::uint32_t next = count_ - 1;
+        n->Parent = parent;
+        n->ChainPrev = index;
+        n->Depth = static_cast<std::uint8_t>(depth);
+        n->Status = 0;
+        n->piece = static_cast<std::uint8_t>(piece);
+        n->to = static_cast<std::uint8_t>(land);
+        n->taken = static_cast<std::uint8_t>(c);
+        n->flags = static_cast<std::uint8_t>(((wasKing || t.crown[player][land]) ? 1 : 0) | ((captures + 1) << 1));
+        canGoOn = true;
+        const Saved saved = applySaving(w, *n);
+        if (w.live[3 - player] == 0) {
+            n->Score = static_cast<std::int16_t>(TerminalScore(depth));
+            n->Status = 1;
+        } else {
+            n->Score = static_cast<std::int16_t>(score(w.own, w.opp, w.bonus));
+            GenerateMultiStates(w, next, piece, player, wasKing, parent, depth, captures + 1);
+        }
+        undo(w, node(next), saved);
+        if (aborted_)
+            return;
+    }
+    if (!canGoOn)
+        node(index).Status = 2;
+}
+
+void SearchTree::GenerateStates(std::uint32_t index, bool capturesOnly, int player) {
+    if (aborted_)
+        return;
+    const int depth = node(index).Depth;
+    if (depth == 0)
+        return; // a pruned node is never expanded
+    if (slots_.size() <= static_cast<std::size_t>(depth))
+        slots_.resize(static_cast<std::size_t>(depth) + 1);
+    Work& w = ensure(index, depth);
+    const Tables& t = tables();
+    const std::uint32_t before = count_;
+    const bool scored = player == evalPlayer_;
+    const std::int8_t* bonusOf = t.bonus[scored].data();
+    const bool* crown = t.crown[player].data();
+    const int oppLo = firstPieceOf(3 - player), oppHi = lastPieceOf(3 - player);
+    // A king's slide and a man's plain step change the score only through a crowning or a man's bonus square.
+    const std::int16_t same = static_cast<std::int16_t>(score(w.own, w.opp, w.bonus));
+    const std::int16_t crowned =
+        static_cast<std::int16_t>(scored ? score(w.own + 2, w.opp, w.bonus) : score(w.own, w.opp + 2, w.bonus));
+    // A step or a slide as the two 8-byte halves of its node: the links, then score, depth, piece, square and flags.
+    const std::uint64_t links = index;
+    const std::uint64_t depthBits = static_cast<std::uint64_t>(depth + 1) << 16;
+    auto put = [&](SearchNode* n, int piece, int to, std::int16_t value, bool king) {
+        const std::uint64_t rest = static_cast<std::uint16_t>(value) | depthBits |
+                                   static_cast<std::uint64_t>(piece) << 32 | static_cast<std::uint64_t>(to) << 40 |
+                                   static_cast<std::uint64_t>(king) << 56;
+        const std::uint64_t words[2] = {links, rest};
+        std::memcpy(static_cast<void*>(n), words, sizeof words);
+    };
+
+    // The pieces that can move at all, in number order: every king, and each man with a free square ahead or a
+    // piece to take next to it.
+    const std::uint64_t mine = w.occ[player], theirs = w.occ[3 - player];
+    const std::uint64_t empty = ~(mine | theirs) & t.validBits;
+    const std::uint64_t jumpers = mine & (((theirs << 5) & (empty << 10)) | ((theirs << 6) & (empty << 12)) |
+                                          ((theirs >> 6) & (empty >> 12)) | ((theirs >> 5) & (empty >> 10)));
+    std::uint64_t active = jumpers;
+    if (!capturesOnly)
+        active |= mine & (player == 1 ? (empty << 5) | (empty << 6) : (empty >> 5) | (empty >> 6));
+    std::uint64_t pieces = w.liveMask & w.kings & pieceBits(player);
+    std::uint64_t capturing = 0; // the men among them that can take a piece
+    for (; active != 0; active &= active - 1) {
+        const int bit = std::countr_zero(active);
+        const std::uint64_t p = std::uint64_t{1} << w.board[t.bitToPad[static_cast<std::size_t>(bit)]];
+        pieces |= p;
+        capturing |= (jumpers >> bit) & 1 ? p : 0;
+    }
+
+    for (; pieces != 0; pieces &= pieces - 1) {
+        const int i = std::countr_zero(pieces);
+        const int s = w.sq[i];
+        if (isKingBit(w.kings, i)) {
+            for (int dir = 1; dir <= 4; ++dir) {
+                const int step = PadStep[dir];
+                int target = s + step;
+                int c;
+                while ((c = w.board[target]) == 0) {
+                    if (!capturesOnly) {
+                        SearchNode* n = append("GenerateStates");
+                        if (!n)
+                            return;
+                        put(n, i, target, same, true);
+                    }
+                    target += step;
+                }
+                if (c >= oppLo && c <= oppHi && w.board[target + step] == 0) {
+                    addFirstJump(w, index, depth, i, c, target + step, true, player);
+                    if (aborted_)
+                        return;
+                }
+            }
+            continue;
+        }
+        // A man: the score of a step depends only on where it lands.
+        auto stepScore = [&](int target) -> std::int16_t {
+            if (crown[target])
+                return bonusOf[s] == 0
+                           ? crowned
+                           : static_cast<std::int16_t>(scored ? score(w.own + 2, w.opp, w.bonus - bonusOf[s])
+                                                              : score(w.own, w.opp + 2, w.bonus - bonusOf[s]));
+            const int b = bonusOf[target] - bonusOf[s];
+            return b == 0 ? same : static_cast<std::int16_t>(score(w.own, w.opp, w.bonus + b));
+        };
+        if (!capturesOnly && ((capturing >> i) & 1) == 0 && end_ - next_ >= 2) {
+            // Only steps: both forward squares are written and kept when free, without a branch per square.
+            const int t1 = s + PadStep[player == 1 ? 1 : 2], t2 = s + PadStep[player == 1 ? 4 : 3];
+            const int free1 = w.board[t1] == 0, free2 = w.board[t2] == 0;
+            SearchNode* out = next_;
+            put(out, i, t1, stepScore(t1), crown[t1]);
+            put(out + free1, i, t2, stepScore(t2), crown[t2]);
+            next_ += free1 + free2;
+            count_ += static_cast<std::uint32_t>(free1 + free2);
+            continue;
+        }
+        for (int dir = 1; dir <= 4; ++dir) {
+            const int step = PadStep[dir];
+            const int target = s + step;
+            const int c = w.board[target];
+            if (c == 0) {
+                if (capturesOnly || !isForward(player, dir))
+                    continue;
+                SearchNode* n = append("GenerateStates");
+                if (!n)
+                    return;
+                put(n, i, target, stepScore(target), crown[target]);
+            } else if (c >= oppLo && c <= oppHi && w.board[target + step] == 0) {
+                addFirstJump(w, index, depth, i, c, target + step, false, player);
+                if (aborted_)
+                    return;
+            }
+        }
+    }
+    if (count_ == before) {
+        SearchNode& n = node(index);
+        n.Score = static_cast<std::int16_t>(TerminalScore(depth));
+        n.Status = 2;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+ComputerSearch::ComputerSearch(const SearchRequest& request, SearchTree* reuse)
+    : request_(request), own_(reuse ? nullptr : std::make_unique<SearchTree>(request.settings.nodeLimit)),
+      tree_(reuse ? *reuse : *own_) {
+    tree_.setNodeLimit(request.settings.nodeLimit);
+}
+
+std::uint32_t ComputerSearch::plyEnd(int ply) const {
+    const auto next = static_cast<std::size_t>(ply + 1);
+    return next < plyBegin_.size() ? plyBegin_[next] : extensionBegin_;
+}
+
+int ComputerSearch::prunePass(std::uint32_t begin, std::uint32_t end) {
+    int kept = 0;
+    std::uint32_t g = begin;
+    while (g < end) {
+        const std::uint32_t parent = tree_.node(g).Parent;
+        std::uint32_t e = g;
+        int most = 0;
+        while (e < end && tree_.node(e).Parent == parent) {
+            most = std::max(most, tree_.node(e).captures());
+            ++e;
+        }
+        kept = 0;
+        for (std::uint32_t k = g; k < e; ++k) {
+            SearchNode& n = tree_.node(k);
+            if (n.captures() < most) {
+                n.Status = 1;
+                n.Depth = 0;
+            } else {
+                ++kept;
+            }
+        }
+        g = e;
+    }
+    return kept; // for the root's moves (ply 2), the number that stayed
+}
+
+SearchResult ComputerSearch::run(const SearchClock& clock, const std::atomic<bool>* cancel) {
+    const SearchSettings& cfg = request_.settings;
+    SearchResult result;
+    if ((request_.player != 1 && request_.player != 2) || (request_.currentPlayer != 1 && request_.currentPlayer != 2))
+        return result;
+    tree_.reset(request_.pieces, request_.currentPlayer);
+    const std::uint32_t start = (cfg.maxThoughtTime != 0 && clock) ? clock() : 0;
+    int side = request_.player;
+    const int limit = std::min(cfg.maxDepth, 200); // leaves room below 255 for the capture extension
+    plyBegin_.assign(2, 0);                        // plyBegin_[1] = 0: the root
+    bool extend = true;
+
+    for (int ply = 1; ply <= limit; ++ply) {
+        const std::uint32_t begin = plyBegin_[static_cast<std::size_t>(ply)];
+        const std::uint32_t end = tree_.NodeCount() + 1;
+        plyBegin_.push_back(end); // the next ply starts where this one's children begin
+        bool stop = false;
+        if (ply >= 2 && cfg.forceMove && begin < end) {
+            const int kept = prunePass(begin, end);
+            if (ply == 2 && kept == 1) {
+                extend = false;
+                break;
+            }
+        }
+        for (std::uint32_t n = begin; n < end; ++n) {
+            const SearchNode& node = tree_.node(n);
+            if (node.Depth == 0 || node.Status != 0)
+                continue;
+            tree_.GenerateStates(n, false, side);
+            if (cancel && cancel->load(std::memory_order_relaxed)) {
+                result.cancelled = true;
+                result.positions = static_cast<int>(tree_.NodeCount());
+                return result;
+            }
+            if (tree_.aborted()) {
+                stop = true;
+                break;
+            }
+            if (cfg.maxThoughtTime != 0 && clock &&
+                static_cast<std::int64_t>((clock() - start) / 1000) > cfg.maxThoughtTime) {
+                result.timeLimitReached = true;
+                result.plyDepth = ply + 1;
+                stop = true;
+                break;
+            }
+        }
+        if (stop)
+            break;
+        result.plyDepth = ply;
+        side = 3 - side;
+    }
+    // The nodes past the last grown ply sit in its own run; the extension appends after them.
+    extensionBegin_ = tree_.NodeCount() + 1;
+
+    if (extend && cfg.captureExtension && !tree_.aborted()) {
+        for (std::uint32_t n = 1; n <= tree_.NodeCount(); ++n) {
+            const SearchNode& node = tree_.node(n);
+            if (node.Depth == 0 || node.Depth < cfg.maxDepth || node.Status == 1 || node.captures() == 0)
+                continue;
+            const std::uint32_t parent = node.Parent;
+            tree_.GenerateStates(n, true, side);
+            tree_.node(parent).Score = 0;
+            if (cancel && cancel->load(std::memory_order_relaxed)) {
+                result.cancelled = true;
+                result.positions = static_cast<int>(tree_.NodeCount());
+                return result;
+            }
+            if (tree_.aborted())
+                break;
+        }
+    }
+
+    result.positions = static_cast<int>(tree_.NodeCount());
+    if (tree_.aborted()) {
+        result.memoryLimitReached = true;
+        result.memoryLimit = static_cast<int>(tree_.nodeLimit());
+        result.errorTitle = "ERR_7";
+        result.errorText = std::string("Out of memory\r\n") + tree_.abortedIn();
+    }
+
+    const std::uint32_t chosen = ChooseBestMove();
+    result.chosenNode = chosen;
+
+    result.move = moveForNode(chosen);
+    return result;
+}
+
+std::optional<ComputerMove> ComputerSearch::moveForNode(std::uint32_t chosen) const {
+    // The piece whose square differs from the board; for a series that ended where it began, the one that
+    // differs before its last jump.
+    const PieceList& board = request_.pieces;
+    const int lo = firstPieceOf(request_.player), hi = lastPieceOf(request_.player);
+    auto movedPiece = [&](const PackedState& pos) {
+        for (int i = lo; i <= hi; ++i)
+            if (pos[2 * (i - 1)] != board[i].Square)
+                return i;
+        return 0;
+    };
+    const PackedState pos = tree_.position(chosen);
+    int piece = movedPiece(pos);
+    if (piece == 0 && chosen != 0 && tree_.node(chosen).ChainPrev != 0)
+        piece = movedPiece(tree_.position(tree_.node(chosen).ChainPrev));
+    if (piece == 0)
+        return std::nullopt;
+
+    ComputerMove move;
+    move.piece = piece;
+    move.from = board[piece].Square;
+    move.to = pos[2 * (piece - 1)];
+    if (tree_.node(chosen).ChainPrev != 0) {
+        for (std::uint32_t n = chosen; n != 0;) {
+            const SearchNode& node = tree_.node(n);
+            const std::uint32_t prev = node.ChainPrev;
+            const PackedState before = tree_.position(prev); // the first jump compares with the root
+            move.jumps.push_back({before[2 * (node.piece - 1)], tree_.destinationSquare(n)});
+            n = prev;
+        }
+        std::reverse(move.jumps.begin(), move.jumps.end());
+    }
+    return move;
+}
+
+std::uint32_t ComputerSearch::ChooseBestMove() {
+    const std::uint32_t last = tree_.NodeCount();
+    const int grownPlies = static_cast<int>(plyBegin_.size()) - 1;
+    // The deepest ply: the last one grown that has nodes (the pruning never empties one), or deeper nodes of the
+    // capture extension.
+    int deepest = 1;
+    for (int d = grownPlies; d >= 1; --d)
+        if (plyEnd(d) > plyBegin_[static_cast<std::size_t>(d)]) {
+            deepest = d;
+            break;
+        }
+    for (std::uint32_t n = extensionBegin_; n <= last; ++n)
+        deepest = std::max<int>(deepest, tree_.node(n).Depth);
+    const int horizon = std::min(deepest, request_.settings.maxDepth);
+
+    // Nodes above the horizon start the backup unset (a terminal node keeps its score); they all lie in the plies
+    // before it.
+    auto unset = [&](std::uint32_t n) {
+        SearchNode& node = tree_.node(n);
+        if (node.Depth < horizon && node.Status != 1)
+            node.Score = 0;
+    };
+    const std::uint32_t aboveHorizon = horizon >= 1 && horizon < static_cast<int>(plyBegin_.size())
+                                           ? plyBegin_[static_cast<std::size_t>(horizon)]
+                                           : extensionBegin_;
+    for (std::uint32_t n = 0; n < aboveHorizon; ++n)
+        unset(n);
+    for (std::uint32_t n = extensionBegin_; n <= last; ++n)
+        unset(n);
+
+    // Back the scores up, deepest ply first and within a ply from the highest index down. A score of 0 counts
+    // as not yet set: a node where the opponent is to move takes the smallest score of its children, a node
+    // where the computer is to move the largest.
+    // Siblings stand together, so the parent's score is kept at hand while its children are read.
+    auto backUp = [&](std::uint32_t begin, std::uint32_t end, int d) {
+        const bool odd = d % 2 == 1;
+        std::uint32_t parent = UINT32_MAX;
+        std::int16_t best = 0;
+        for (std::uint32_t n = end; n-- > begin;) {
+            const SearchNode& child = tree_.node(n);
+            if (child.Depth != d)
+                continue;
+            if (child.Parent != parent) {
+                if (parent != UINT32_MAX)
+                    tree_.node(parent).Score = best;
+                parent = child.Parent;
+                best = tree_.node(parent).Score;
+            }
+            const bool take = best == 0 || (odd ? child.Score < best : child.Score > best);
+            best = take ? child.Score : best;
+        }
+        if (parent != UINT32_MAX)
+            tree_.node(parent).Score = best;
+    };
+    for (int d = deepest; d >= 2; --d) {
+        backUp(extensionBegin_, last + 1, d);
+        if (d <= grownPlies)
+            backUp(plyBegin_[static_cast<std::size_t>(d)], plyEnd(d), d);
+    }
+
+    // The best first moves.
+    std::vector<std::uint32_t> best{0};
+    int top = -1000;
+    if (grownPlies >= 2) {
+        const std::uint32_t b = plyBegin_[2], e = plyEnd(2);
+        for (std::uint32_t j = b; j < e; ++j) {
+            const SearchNode& n = tree_.node(j);
+            if (n.Depth != 2)
+                continue;
+            if (n.Score > top) {
+                best.assign(1, j);
+                top = n.Score;
+            } else if (n.Score == top) {
+                best.push_back(j);
+            }
+        }
+    }
+
+    platform::Random random(request_.seed);
+    const double r = random.next();
+    if (request_.settings.forceMove)
+        return best[static_cast<std::size_t>(std::floor(r * static_cast<double>(best.size())))];
+
+    // Among equally good moves prefer those whose own position scores best.
+    std::vector<std::size_t> kept;
+    int c = -1000;
+    for (std::size_t j = 0; j < best.size(); ++j) {
+        const PackedState pos = tree_.position(best[j]);
+        const int v = StateGameOver(pos) ? 1000 : EvaluateState(pos, request_.currentPlayer);
+        if (v > c) {
+            kept.assign(1, j);
+            c = v;
+        } else if (v == c) {
+            kept.push_back(j);
+        }
+    }
+    if (kept.empty())
+        return best.front();
+    return best[kept[static_cast<std::size_t>(std::floor(r * static_cast<double>(kept.size())))]];
+}
+
+SearchResult SearchComputerMove(const SearchRequest& request, const SearchClock& clock,
+                                const std::atomic<bool>* cancel) {
+    ComputerSearch search(request);
+    return search.run(clock, cancel);
+}
+
+} // namespace checkers

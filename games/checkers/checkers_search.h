@@ -1,0 +1,194 @@
+#pragma once
+// The computer player's search: a full-width game tree grown breadth first, ply by ply, up to a depth, a time
+// limit or a node limit, with the compulsory-capture pruning, the capture extension past the horizon, the
+// minimax backup and the choice among equally good first moves.
+//
+// The tree keeps one 16-byte record per position. A record holds its links, its score and the move that leads to
+// it from its parent (or from the previous jump of a capture series); the full position is rebuilt along the
+// path from the root, and while a ply is expanded one rebuilt position per depth is kept, so siblings share the
+// work of their parent.
+
+#include "checkers_board.h"
+#include "checkers_rules.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace checkers {
+
+// One node of the tree.
+struct SearchNode {
+    std::uint32_t Parent = 0;    // the node the move was made from (for a further jump: the parent of the first)
+    std::uint32_t ChainPrev = 0; // for a further jump of a capture series, the node of the jump before it
+    std::int16_t Score = 0;      // static or terminal score, later the backed-up score
+    std::uint8_t Depth = 0;      // ply: 1 for the root; 0 marks a node removed by the compulsory-capture pruning
+    std::uint8_t Status = 0;     // 0 open, 1 terminal or pruned, 2 no move or not to be expanded
+    std::uint8_t piece = 0;      // the piece the move moved (0 for the root)
+    std::uint8_t to = 0;         // where it went, as an index of the padded 12 x 12 board
+    std::uint8_t taken = 0;      // the piece it took, 0 for none
+    std::uint8_t flags = 0;      // bit 0: the piece is a king afterwards; bits 1..6: pieces taken since Parent
+
+    int captures() const { return (flags >> 1) & 63; }
+};
+static_assert(sizeof(SearchNode) == 16);
+
+// The score of a node whose side has no move, or which ends the game, at depth d: 1000 / (-1 - d) for odd d,
+// 1000 / (d - 1) for even d, rounded half to even. Positive is good for the side that moves at the root.
+int TerminalScore(int depth);
+// The static score of a position for `me`: floor(own material / opposing material * 100 + bonus), a king
+// counting 3 and a man 1; own men on row 1 add 1 each, opposing men on row 10 take 1 each.
+int EvaluateState(const PackedState& state, int me);
+
+inline constexpr std::uint32_t DefaultNodeLimit = 8'000'000;
+
+class SearchTree {
+public:
+    explicit SearchTree(std::uint32_t nodeLimit = DefaultNodeLimit);
+    ~SearchTree();
+    SearchTree(const SearchTree&) = delete;
+    SearchTree& operator=(const SearchTree&) = delete;
+
+    void setNodeLimit(std::uint32_t nodeLimit);
+    // Empties the tree and gives back the node store beyond `keepBytes`; reset() must follow before use.
+    void trim(std::size_t keepBytes);
+
+    // Empties the tree and makes `root` node 0 (Depth 1). Scores are given for `evalPlayer`.
+    void reset(const PieceList& root, int evalPlayer);
+
+    // Appends the children of a node for the side `player`: every step, slide and capture (captures only when
+    // capturesOnly is set); a capture is followed by every further jump of the same piece, each its own node.
+    // A node given no child gets the terminal score of its depth and Status 2.
+    void GenerateStates(std::uint32_t node, bool capturesOnly, int player);
+
+    // Index of the last node (the root alone gives 0).
+    std::uint32_t NodeCount() const { return count_ - 1; }
+    SearchNode& node(std::uint32_t i) { return blocks_[i >> BlockBits][i & BlockMask]; }
+    const SearchNode& node(std::uint32_t i) const { return blocks_[i >> BlockBits][i & BlockMask]; }
+    // The position of a node, rebuilt from the root.
+    PackedState position(std::uint32_t i) const;
+    // The board square (0..99) of a node's move destination.
+    int destinationSquare(std::uint32_t i) const;
+
+    // Set once the node limit stopped generation; nothing is added afterwards.
+    bool aborted() const { return aborted_; }
+    // The routine that met the limit ("GenerateStates" or "GenerateMultiStates").
+    const char* abortedIn() const { return abortedIn_; }
+    std::uint32_t nodeLimit() const { return limit_; }
+    // Bytes held by the node store.
+    std::size_t bytesReserved() const { return blocks_.size() * BlockSize * sizeof(SearchNode); }
+
+    struct Work;
+
+private:
+    static constexpr int BlockBits = 14;
+    static constexpr std::uint32_t BlockSize = 1u << BlockBits;
+    static constexpr std::uint32_t BlockMask = BlockSize - 1;
+    static constexpr int Slots = 256;
+
+    // Room for one more node, or nothing (and the tree marked aborted) at the node limit.
+    SearchNode* append(const char* routine) {
+        if (next_ != end_) {
+            ++count_;
+            return next_++;
+        }
+        return appendSlow(routine);
+    }
+    SearchNode* appendSlow(const char* routine);
+    // What a jump changes beyond the squares it names, so that it can be taken back.
+    struct Saved {
+        std::uint64_t kings, liveMask, occ1, occ2;
+        int own, opp, bonus, live1, live2;
+        std::uint8_t from, victim;
+    };
+    Work& ensure(std::uint32_t node, int slot);
+    void apply(Work& w, const SearchNode& n) const;
+    Saved applySaving(Work& w, const SearchNode& n) const;
+    void undo(Work& w, const SearchNode& n, const Saved& saved) const;
+    int score(int own, int opp, int bonus) const;
+    void addFirstJump(Work& w, std::uint32_t parent, int depth, int piece, int victim, int land, bool king, int player);
+    void GenerateMultiStates(Work& w, std::uint32_t node, int piece, int player, bool wasKing, std::uint32_t parent,
+                             int depth, int captures);
+
+    std::vector<std::unique_ptr<SearchNode[]>> blocks_;
+    std::uint32_t count_ = 0;
+    SearchNode* next_ = nullptr; // free room in the last block
+    SearchNode* end_ = nullptr;
+    std::uint32_t limit_;
+    bool aborted_ = false;
+    const char* abortedIn_ = "";
+    int evalPlayer_ = 1;
+    std::vector<Work> slots_; // one rebuilt position per depth
+    std::array<std::uint32_t, Slots> slotNode_{};
+};
+
+struct SearchSettings {
+    int maxDepth = 5;              // plies to grow
+    int maxThoughtTime = 0;        // seconds; 0 for no limit
+    bool forceMove = true;         // compulsory capture: keep only the moves that take the most pieces
+    bool captureExtension = false; // follow captures past the horizon
+    std::uint32_t nodeLimit = DefaultNodeLimit;
+};
+
+struct SearchRequest {
+    PieceList pieces;      // the board to search from
+    int player = 2;        // the side the computer moves for
+    int currentPlayer = 2; // the side the scores are given for (the side to move on the board)
+    SearchSettings settings;
+    std::uint64_t seed = 0; // chooses among equally good moves
+};
+
+// A millisecond clock; the time limit is measured with it.
+using SearchClock = std::function<std::uint32_t()>;
+
+struct SearchResult {
+    std::optional<ComputerMove> move; // empty: the computer has no move (the other side wins)
+    bool cancelled = false;
+    bool timeLimitReached = false;
+    // The node limit stopped the growth; the move was chosen from the tree grown so far. The window reports it
+    // as an out-of-memory error (errorTitle, errorText) and stores memoryLimit as the "Memory Limit" setting.
+    bool memoryLimitReached = false;
+    int memoryLimit = 0;
+    std::string errorTitle;
+    std::string errorText;
+    int positions = 0; // positions made
+    int plyDepth = 0;  // the ply the search reached
+    std::uint32_t chosenNode = 0;
+};
+
+// Grows the tree for the request and chooses a move. `clock` is read only when a time limit is set; `cancel`
+// is polled after every expansion and stops the search with `cancelled` set and no move.
+class ComputerSearch {
+public:
+    // `reuse`, when given, is a tree whose node store is used again instead of a new one.
+    explicit ComputerSearch(const SearchRequest& request, SearchTree* reuse = nullptr);
+    SearchResult run(const SearchClock& clock = {}, const std::atomic<bool>* cancel = nullptr);
+    const SearchTree& tree() const { return tree_; }
+    SearchTree& tree() { return tree_; }
+    // The node chosen among the best first moves, or 0 when there is none.
+    std::uint32_t ChooseBestMove();
+    // The move that leads to a first-move node (depth 2), as the rules replay it; nothing for the root.
+    std::optional<ComputerMove> moveForNode(std::uint32_t node) const;
+    // The first node of each ply grown (index 1 is the root's ply); the last entry starts the deepest ply.
+    const std::vector<std::uint32_t>& plyBegin() const { return plyBegin_; }
+
+private:
+    int prunePass(std::uint32_t begin, std::uint32_t end);
+    std::uint32_t plyEnd(int ply) const;
+
+    SearchRequest request_;
+    std::unique_ptr<SearchTree> own_;
+    SearchTree& tree_;
+    std::vector<std::uint32_t> plyBegin_; // first node of each depth grown ply by ply
+    std::uint32_t extensionBegin_ = 0;    // first node added by the capture extension
+};
+
+SearchResult SearchComputerMove(const SearchRequest& request, const SearchClock& clock = {},
+                                const std::atomic<bool>* cancel = nullptr);
+
+} // namespace checkers

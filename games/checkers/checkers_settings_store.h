@@ -1,0 +1,14 @@
+#pragma once
+// The checkers settings in the per-user machine settings, under SettingsKeyPath, one text value per setting.
+
+#include "checkers_settings.h"
+
+namespace checkers {
+
+// Reads all thirteen values; `firstRun` tells that no first name was stored (the caller then saves the
+// defaults). The result is normalised.
+CheckersSettings LoadCheckersSettings(bool* firstRun = nullptr);
+// Writes all thirteen values; false when a write failed (the settings then stay changed in memory only).
+bool SaveCheckersSettings(const CheckersSettings& settings);
+
+} // namespace checkers
