@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace scores;
@@ -255,7 +256,8 @@ TEST_F(SmtpExchange, EachStepAcceptsOnlyTheReplyItExpects) {
 
 TEST_F(SmtpExchange, ASilentServerEndsTheStepAtTheTimeLimit) {
     using Turn = ScriptedSmtpServer::Turn;
-    client.setStepTimeout(std::chrono::milliseconds(1000)); // long enough for every step that does get an answer
+    // The real limit stays far away; the test ends the step itself once the server has gone silent.
+    client.setStepTimeout(std::chrono::milliseconds(60000));
     const std::vector<std::pair<const char*, QList<Turn>>> cases = {
         {"no greeting", {{}}},
         {"no answer to the message's end",
@@ -275,11 +277,15 @@ TEST_F(SmtpExchange, ASilentServerEndsTheStepAtTheTimeLimit) {
         SCOPED_TRACE(what);
         ScriptedSmtpServer server(script);
         ASSERT_TRUE(server.listening());
-        const Outcome outcome = runExchange(client, settingsFor(server.serverPort()), "secret", "[body]");
-        ASSERT_TRUE(outcome.finished);
-        EXPECT_FALSE(outcome.sent);
-        EXPECT_EQ(outcome.status, "The mail server did not answer in time");
-        EXPECT_FALSE(outcome.statuses.contains(smtp_status::kSendSuccessful));
+        QSignalSpy finished(&client, &scores::SmtpClient::finished);
+        client.send(settingsFor(server.serverPort()), "secret", scores::kScoreMailSubject, "[body]");
+        // Waits for the exchange to reach the silent step: events, not a timer.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.scriptDone() && client.awaitingReply(); }, 20000));
+        EXPECT_TRUE(finished.isEmpty());
+        client.expireStep();
+        ASSERT_EQ(finished.size(), 1);
+        EXPECT_FALSE(finished[0][0].toBool());
+        EXPECT_EQ(finished[0][1].toString(), "The mail server did not answer in time");
     }
 }
 

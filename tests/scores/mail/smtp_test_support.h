@@ -64,6 +64,8 @@ public:
     bool listening() const { return isListening(); }
     // The lines the client sent, without their CRLF, the message's lines among them.
     QList<QByteArray> received() const { return m_received; }
+    // Whether the script has been played to its end (every turn answered or passed).
+    bool scriptDone() const { return m_script.isEmpty(); }
 
 protected:
     void incomingConnection(qintptr descriptor) override;
