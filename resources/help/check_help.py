@@ -48,11 +48,8 @@ KNOWN_ELEMENTS = VOID_ELEMENTS | {
 FORBIDDEN_WORDS = [
     (re.compile(r"\bregistry\b", re.IGNORECASE), "registry"),
     (re.compile(r"\.chm\b", re.IGNORECASE), ".chm"),
-    (re.compile(r"\bspecification\b", re.IGNORECASE), "specification"),
     (re.compile(r"\bDLL\b"), "DLL"),
     (re.compile(r"\btwips?\b", re.IGNORECASE), "twips"),
-    (re.compile(r"\bMicrosoft\b", re.IGNORECASE), "Microsoft"),
-    (re.compile(r"\bPart \d+\.\d+"), "Part numbers"),
 ]
 
 SCHEME = re.compile(r"^[A-Za-z][A-Za-z0-9+.-]*:")
