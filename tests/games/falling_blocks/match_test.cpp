@@ -3,6 +3,8 @@
 
 #include "games/falling_blocks/falling_blocks_match.h"
 
+#include "board_fixtures.h"
+
 #include "platform/random.h"
 
 #include <gtest/gtest.h>
@@ -13,23 +15,8 @@ namespace fb = falling_blocks;
 
 namespace {
 
-void fillRow(fb::Board& b, int y, int gapFrom, int gapTo) {
-    for (int x = 1; x <= fb::kColumns; ++x) {
-        if (x < gapFrom || x > gapTo) {
-            b.grid().set(x, y, fb::kFilled);
-            b.grid().setTile(x, y, 3);
-        }
-    }
-}
-
-fb::Falling_Piece squareAt(int x, int topRow) {
-    fb::Falling_Piece p = fb::spawnPiece(7);
-    for (fb::Block& blk : p.blocks) {
-        blk.x += x - 6;
-        blk.y += topRow + 1;
-    }
-    return p;
-}
+using fbtest::fillRow;
+using fbtest::squareAt;
 
 // Sets player n up so that its next fall tick locks a square into the gap of a bottom row and scores it.
 void readyOneRow(fb::TwoPlayerMatch& m, int n) {

@@ -2,6 +2,8 @@
 
 #include "games/falling_blocks/falling_blocks_rules.h"
 
+#include "board_fixtures.h"
+
 #include "platform/random.h"
 
 #include <gtest/gtest.h>
@@ -12,27 +14,8 @@ namespace fb = falling_blocks;
 
 namespace {
 
-// Fills row y except the columns gapFrom..gapTo.
-void fillRow(fb::Board& b, int y, int gapFrom = 0, int gapTo = -1) {
-    if (gapTo < gapFrom) {
-        gapTo = gapFrom;
-    }
-    for (int x = 1; x <= fb::kColumns; ++x) {
-        if (x < gapFrom || x > gapTo) {
-            b.grid().set(x, y, fb::kFilled);
-            b.grid().setTile(x, y, 2);
-        }
-    }
-}
-
-fb::Falling_Piece squareAt(int x, int topRow) {
-    fb::Falling_Piece p = fb::spawnPiece(7);
-    for (fb::Block& blk : p.blocks) {
-        blk.x += x - 6;
-        blk.y += topRow + 1;
-    }
-    return p;
-}
+using fbtest::fillRow;
+using fbtest::squareAt;
 
 // A running game on an empty board.
 struct Running {
