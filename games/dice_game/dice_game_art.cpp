@@ -124,6 +124,7 @@ QPixmap drawSheet() {
     for (int x : kColumnLefts)
         p.drawLine(x, top, x, bottom - 1);
     p.setPen(QPen(kInk, 2));
+    p.setBrush(Qt::NoBrush);
     p.drawRect(QRect(left, top, right - left, bottom - top));
 
     // Header and row names.

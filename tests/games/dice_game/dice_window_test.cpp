@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -183,11 +185,13 @@ TEST_F(DiceWindowTest, ChoosingPlayersAsksEachNameAndStartsTheSheet) {
     play({6, 6, 6, 6, 6}, Quintet);
     EXPECT_EQ(w->scoreText(16), "50");
     prompts.script.asked.clear();
-    prompts.script.inputs = {QString("Dee"), QString("Eve"), QString("Fay")};
+    prompts.script.inputs = {QString("<b>Dee</b>"), QString("Eve"), QString("Fay")};
     w->lblRestart_Click();
     EXPECT_EQ(prompts.script.asked.size(), 3u);
     EXPECT_EQ(w->scoreText(16), "");
-    EXPECT_EQ(w->playerTurnText(), "Dee");
+    // A name is shown as typed, never read as markup: the labels are plain text and the tooltip is escaped.
+    EXPECT_EQ(w->playerTurnText(), "<b>Dee</b>");
+    EXPECT_TRUE(w->rollToolTip().contains("&lt;b&gt;Dee&lt;/b&gt; Has rolled 0 times of 3"));
 }
 
 TEST_F(DiceWindowTest, ARollAnimatesFourStepsThenShowsTheHints) {
@@ -511,4 +515,35 @@ TEST_F(DiceWindowTest, TheScoreTableEntersTheWinnerWithoutAskingAName) {
     EXPECT_EQ(read.table[0].EntryScore, 250);
     EXPECT_EQ(scores::shownName(read.table[0]).substr(0, 8), "Winifred");
     EXPECT_FALSE(scores::handover().gNewScorePending);
+}
+
+// The controls under the mouse reach the handlers, and each carries a name for screen readers.
+TEST_F(DiceWindowTest, MouseClicksOnTheControlsDriveTheGame) {
+    w->show();
+    auto* option = w->findChild<QRadioButton*>("optPlayer(1)");
+    auto* rollButton = w->findChild<QWidget*>("lblRoll");
+    auto* die = w->findChild<QWidget*>("DicePic(2)");
+    auto* chance = w->findChild<QWidget*>("lbChooseScore(17)");
+    ASSERT_TRUE(option && rollButton && die && chance);
+    EXPECT_EQ(option->text(), "Two Players");
+    EXPECT_EQ(rollButton->accessibleName(), "Roll Dice");
+    EXPECT_EQ(w->findChild<QWidget*>("lblRestart")->accessibleName(), "Restart");
+    EXPECT_EQ(die->accessibleName(), "Die 3");
+    EXPECT_EQ(chance->accessibleName(), "Chance");
+
+    prompts.script.inputs = {QString("Ann"), QString("Bo")};
+    QTest::mouseClick(option, Qt::LeftButton);
+    EXPECT_EQ(w->playerName(2), "Bo");
+    faces = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 3, 4, 4, 6};
+    QTest::mouseClick(rollButton, Qt::LeftButton);
+    EXPECT_TRUE(w->timer1().enabled());
+    for (int i = 0; i < 4; ++i)
+        w->Timer1_Timer();
+    QTest::mouseClick(die, Qt::LeftButton);
+    EXPECT_TRUE(w->dieHeld(2));
+    QTest::mouseClick(die, Qt::RightButton); // only the left button holds and releases
+    EXPECT_TRUE(w->dieHeld(2));
+    QTest::mouseClick(chance, Qt::LeftButton);
+    EXPECT_EQ(w->scoreText(Chance), "20");
+    EXPECT_EQ(w->playerTurnText(), "Bo");
 }
