@@ -1,0 +1,484 @@
+#include "frm_quintet_main.h"
+
+#include "dice_game_art.h"
+
+#include "platform/program_folder.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+#include "platform/wave_player.h"
+#include "scores/hiscore_table.h"
+#include "scores/score_handover.h"
+#include "shell/frm_main.h"
+#include "shell/picture_button.h"
+#include "shell/play_wave.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadioButton>
+#include <QTextDocument>
+
+#include <filesystem>
+
+namespace dice_game {
+
+namespace {
+
+constexpr const char* kTitle = "Quintet";
+constexpr const char* kSettingsApp = "Quintet";
+constexpr const char* kSettingsSection = "QuintetHighscore";
+constexpr const char* kFreeDieTip = "Hold/release die by clicking it";
+constexpr const char* kHeldDieTip = "Die is hold";
+constexpr const char* kTakeTip = "If you want to take this score click the label";
+
+// The hint each category's row shows after a settled roll, before its value.
+const char* const kHints[kRows + 1] = {
+    "",
+    "Ones = ",
+    "Twos = ",
+    "Threes = ",
+    "Fours = ",
+    "Fives = ",
+    "Sixs = ",
+    "",
+    "",
+    "Pair = ",
+    "Two Pair = ",
+    "3 Of a Kind = ",
+    "4 Of a kind = ",
+    "Small Straight = ",
+    "Large Straight = ",
+    "Full House = ",
+    "Quintet = ",
+    "Chance = ",
+    "",
+};
+
+// Row names for screen readers (the click labels carry no caption).
+const char* const kRowNames[kRows + 1] = {
+    "",        "Ones",   "Twos",      "Threes",      "Fours",       "Fives",          "Sixes",        "Sum",
+    "Bonus",   "Pair",   "Two Pair",  "3 of a kind", "4 of a kind", "Small Straight", "Big Straight", "Full House",
+    "Quintet", "Chance", "Final Sum",
+};
+
+// Window positions, in pixels (the layout's twips divided by 15).
+constexpr QPoint kDicePlaces[kDice] = {{536, 128}, {576, 128}, {616, 128}, {552, 168}, {600, 168}};
+
+// A player's name may hold anything typed; a tooltip that looks like markup is shown as the text it is.
+QString plainTip(const QString& text) {
+    return Qt::mightBeRichText(text) ? "<p style='white-space:pre'>" + text.toHtmlEscaped() + "</p>" : text;
+}
+
+QLabel* plainLabel(QWidget* parent, const QString& text, const QRect& geometry, const QColor& colour) {
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setGeometry(geometry);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, colour);
+    l->setPalette(pal);
+    return l;
+}
+
+} // namespace
+
+// A die: the face it shows, framed while it is held; a click holds or releases it.
+class DieView : public QWidget {
+public:
+    explicit DieView(QWidget* parent) : QWidget(parent) {
+        setFixedSize(kDieSize + 4, kDieSize + 4);
+        setCursor(Qt::PointingHandCursor);
+    }
+    std::function<void()> onClick;
+    int face = 1;
+    bool held = false;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.drawPixmap(2, 2, dieFace(face));
+        if (held) {
+            p.setPen(QPen(QColor(255, 214, 64), 2));
+            p.drawRect(QRectF(1, 1, width() - 2, height() - 2));
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClick)
+            onClick();
+    }
+};
+
+// The transparent click label over a row's name.
+class RowLabel : public QLabel {
+public:
+    explicit RowLabel(QWidget* parent) : QLabel(parent) {}
+    std::function<void()> onClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClick)
+            onClick();
+    }
+};
+
+// A picture button whose caption greys out while it is disabled.
+class RollButton : public shell::PictureButton {
+public:
+    using shell::PictureButton::PictureButton;
+
+protected:
+    void changeEvent(QEvent* e) override {
+        if (e->type() == QEvent::EnabledChange)
+            update();
+        shell::PictureButton::changeEvent(e);
+    }
+    void paintEvent(QPaintEvent* e) override {
+        if (isEnabled()) {
+            shell::PictureButton::paintEvent(e);
+            return;
+        }
+        QPainter p(this);
+        p.drawPixmap(0, 0, shell::PictureForm::face(shell::Face::Normal));
+        p.setPen(QColor(150, 150, 150));
+        p.drawText(QRect(0, 0, 73, height()), Qt::AlignHCenter | Qt::AlignVCenter, caption().trimmed());
+    }
+};
+
+frmQuintetMain::frmQuintetMain(platform::Random& rng, QWidget* parent)
+    : QWidget(parent), rng_(rng), Timer1_(this, 100) {
+    setObjectName("frmQuintetMain");
+    setWindowTitle(kTitle);
+    setMinimumSize(673, 517); // 10095 x 7755 twips
+    setAutoFillBackground(false);
+    nextReal = [this] { return rng_.next(); };
+    showScoreTable = [this] { defaultShowScoreTable(); };
+
+    auto* sheet = new QLabel(this);
+    sheet->setObjectName("Image2");
+    sheet->setGeometry(kSheetRect);
+    sheet->setPixmap(scoreSheet());
+
+    const QColor ink(30, 30, 50);
+    for (int row = 1; row <= kRows; ++row) {
+        auto* l = new RowLabel(this);
+        l->setObjectName(QString("lbChooseScore(%1)").arg(row));
+        l->setAccessibleName(kRowNames[row]);
+        const QRect band = sheetRow(row);
+        l->setGeometry(nameColumn().left(), band.top(), nameColumn().width(), band.height());
+        l->onClick = [this, row] { lbChooseScore_Click(row); };
+        lbChooseScore_[static_cast<std::size_t>(row - 1)] = l;
+    }
+    QFont entryFont("Liberation Sans");
+    entryFont.setPixelSize(13);
+    entryFont.setBold(true);
+    for (int p = 0; p < kMaxPlayers; ++p) {
+        for (int row = 1; row <= kRows; ++row) {
+            const QRect band = sheetRow(row);
+            const QRect column = playerColumn(p);
+            QLabel* l =
+                plainLabel(this, QString(), QRect(column.left(), band.top(), column.width(), band.height()), ink);
+            l->setObjectName(QString("Score(%1)").arg(kRows * p + row));
+            l->setAlignment(Qt::AlignCenter);
+            l->setFont(entryFont);
+            l->setEnabled(false);
+            l->setAttribute(Qt::WA_TransparentForMouseEvents);
+            Score_[static_cast<std::size_t>(kRows * p + row - 1)] = l;
+        }
+        const QRect column = playerColumn(p);
+        QLabel* name = plainLabel(this, QString(), QRect(column.left() + 2, 36, column.width() - 4, 16), Qt::white);
+        name->setObjectName(QString("lblPlayer(%1)").arg(p + 1));
+        name->setAlignment(Qt::AlignCenter);
+        name->setFont(entryFont);
+        lblPlayer_[static_cast<std::size_t>(p)] = name;
+    }
+
+    QFont sideFont("Liberation Sans");
+    sideFont.setPixelSize(13);
+    const QColor side(230, 230, 230);
+    plainLabel(this, "Player to roll", QRect(536, 40, 130, 18), side)->setFont(sideFont);
+    lblPlayerTurn_ = plainLabel(this, QString(), QRect(536, 80, 128, 24), QColor(255, 214, 64));
+    lblPlayerTurn_->setObjectName("lblPlayerTurn");
+    lblPlayerTurn_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    lblPlayerTurn_->setAlignment(Qt::AlignCenter);
+    lblPlayerTurn_->setFont(entryFont);
+    lblPlayerTurn_->setToolTip("Tells which players turn it is to roll");
+
+    for (int i = 0; i < kDice; ++i) {
+        auto* d = new DieView(this);
+        d->setObjectName(QString("DicePic(%1)").arg(i));
+        d->setAccessibleName(QString("Die %1").arg(i + 1));
+        d->move(kDicePlaces[i] - QPoint(2, 2));
+        d->face = i + 1; // the faces shown before the first roll
+        d->onClick = [this, i] { DicePic_Click(i); };
+        DicePic_[static_cast<std::size_t>(i)] = d;
+    }
+
+    lblRoll_ = new RollButton("Roll Dice", this);
+    lblRoll_->setObjectName("lblRoll");
+    lblRoll_->move(560, 208);
+    lblRoll_->setResetSurface(this);
+    lblRoll_->setEnabled(false);
+    connect(lblRoll_, &shell::PictureButton::clicked, this, &frmQuintetMain::lblRoll_Click);
+
+    auto* fraOption = new QGroupBox("Player", this);
+    fraOption->setObjectName("fraOption");
+    fraOption->setGeometry(536, 248, 121, 165);
+    QPalette framePal = fraOption->palette();
+    framePal.setColor(QPalette::WindowText, side);
+    fraOption->setPalette(framePal);
+    auto* imgOption = new QLabel(fraOption);
+    imgOption->setObjectName("imgOption");
+    imgOption->setGeometry(4, 18, 113, 143);
+    imgOption->setPixmap(optionPicture(imgOption->size()));
+    const char* const optionCaptions[kMaxPlayers] = {"One Player", "Two Players", "Three Players", "Four Players"};
+    for (int i = 0; i < kMaxPlayers; ++i) {
+        auto* o = new QRadioButton(optionCaptions[i], fraOption);
+        o->setObjectName(QString("optPlayer(%1)").arg(i));
+        o->setGeometry(12, 24 + 24 * i, 104, 20);
+        o->setFont(sideFont);
+        QPalette op = o->palette();
+        op.setColor(QPalette::WindowText, Qt::white);
+        o->setPalette(op);
+        connect(o, &QRadioButton::clicked, this, [this, i] { optPlayer_Click(i); });
+        optPlayer_[static_cast<std::size_t>(i)] = o;
+    }
+    lblRestart_ = new RollButton("Restart", fraOption);
+    lblRestart_->setObjectName("lblRestart");
+    lblRestart_->move(23, 126);
+    lblRestart_->setResetSurface(imgOption);
+    connect(lblRestart_, &shell::PictureButton::clicked, this, &frmQuintetMain::lblRestart_Click);
+
+    plainLabel(this, "Highscore Holder", QRect(536, 424, 130, 18), side)->setFont(sideFont);
+    lblHighscoreName_ = plainLabel(this, QString(), QRect(536, 448, 134, 18), QColor(255, 214, 64));
+    lblHighscoreName_->setObjectName("lblHighscoreName");
+    lblHighscoreName_->setFont(entryFont);
+    lblHighscoreName_->setToolTip("The all time highscore holder");
+    lblHighscore_ = plainLabel(this, QString(), QRect(536, 472, 134, 18), QColor(255, 214, 64));
+    lblHighscore_->setObjectName("lblHighscore");
+    lblHighscore_->setFont(entryFont);
+    lblHighscore_->setToolTip("The all time highscore holders score");
+
+    connect(&Timer1_, &platform::GameTimer::timeout, this, &frmQuintetMain::Timer1_Timer);
+
+    // Load: no score waits, the best score is shown, the rows get their standard tips. No sheet yet: the player
+    // count is chosen first.
+    scores::handover().gDiceScore = 0;
+    scores::clearNewScorePending();
+    DiceLoadBestScore();
+    DiceSetHelpTips();
+    sync();
+}
+
+QString frmQuintetMain::scoreText(int n) const {
+    return Score_.at(static_cast<std::size_t>(n - 1))->text();
+}
+QString frmQuintetMain::playerName(int player) const {
+    return lblPlayer_.at(static_cast<std::size_t>(player - 1))->text();
+}
+QString frmQuintetMain::playerTurnText() const {
+    return lblPlayerTurn_->text();
+}
+bool frmQuintetMain::rollEnabled() const {
+    return lblRoll_->isEnabled();
+}
+QString frmQuintetMain::rollToolTip() const {
+    return lblRoll_->toolTip();
+}
+QString frmQuintetMain::rowToolTip(int row) const {
+    return lbChooseScore_.at(static_cast<std::size_t>(row - 1))->toolTip();
+}
+QString frmQuintetMain::dieToolTip(int die) const {
+    return DicePic_.at(static_cast<std::size_t>(die))->toolTip();
+}
+bool frmQuintetMain::dieHeld(int die) const {
+    return DicePic_.at(static_cast<std::size_t>(die))->held;
+}
+int frmQuintetMain::dieFaceShown(int die) const {
+    return DicePic_.at(static_cast<std::size_t>(die))->face;
+}
+QString frmQuintetMain::highscoreText() const {
+    return lblHighscore_->text();
+}
+QString frmQuintetMain::highscoreNameText() const {
+    return lblHighscoreName_->text();
+}
+
+void frmQuintetMain::sync() {
+    for (int p = 0; p < kMaxPlayers; ++p)
+        for (int row = 1; row <= kRows; ++row) {
+            const std::optional<int> e = game_.entry(p, row);
+            Score_[static_cast<std::size_t>(kRows * p + row - 1)]->setText(e ? QString::number(*e) : QString());
+        }
+    for (int i = 0; i < kDice; ++i) {
+        DieView* d = DicePic_[static_cast<std::size_t>(i)];
+        const int value = game_.dice()[static_cast<std::size_t>(i)];
+        if (value != 0)
+            d->face = value; // a reset die keeps the face it shows
+        d->held = !game_.dieFree(i);
+        d->setToolTip(d->held ? kHeldDieTip : kFreeDieTip);
+        d->update();
+    }
+    lblRoll_->setEnabled(game_.rollEnabled());
+    Timer1_.setEnabled(game_.rolling());
+    if (game_.gameOver())
+        lblPlayerTurn_->setText("Game Over");
+    else if (game_.playerCount() > 0)
+        lblPlayerTurn_->setText(playerName(game_.currentPlayer() + 1));
+}
+
+void frmQuintetMain::setRollTip(int rolls) {
+    lblRoll_->setToolTip(
+        plainTip(playerName(game_.currentPlayer() + 1) + " Has rolled " + QString::number(rolls) + " times of 3"));
+}
+
+void frmQuintetMain::optPlayer_Click(int index) {
+    if (index < 0 || index >= kMaxPlayers)
+        return;
+    optPlayer_[static_cast<std::size_t>(index)]->setChecked(true);
+    // The count is taken at once, so Restart asks the same players again even if a name box is cancelled.
+    dicePlayerCount_ = index + 1;
+    startSheet();
+}
+
+void frmQuintetMain::lblRestart_Click() {
+    // Before a number of players has been chosen there is no sheet to restart.
+    if (dicePlayerCount_ == 0)
+        return;
+    startSheet();
+}
+
+void frmQuintetMain::startSheet() {
+    const int count = dicePlayerCount_;
+    for (int n = 1; n <= count; ++n) {
+        const std::optional<QString> name = platform::prompts().input(
+            this, "What is the name of Player " + QString::number(n) + " ?", kTitle, QString());
+        lblPlayer_[static_cast<std::size_t>(n - 1)]->setText(name.value_or(QString()));
+    }
+    game_.DiceNewSheet(count);
+    sync();
+    setRollTip(0);
+}
+
+void frmQuintetMain::playRollSound() {
+    // A missing file sounds the desktop's alert, as the shared sounds do; nothing here can stop the roll.
+    const std::filesystem::path file = platform::ProgramFolder::locate("\\Music\\Quintet\\Roll.wav");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        QApplication::beep();
+        return;
+    }
+    platform::WavePlayer::instance().play(file);
+}
+
+void frmQuintetMain::lblRoll_Click() {
+    if (!game_.rollEnabled())
+        return;
+    playRollSound();
+    const int rolls = game_.roll();
+    setRollTip(rolls);
+    sync();
+}
+
+void frmQuintetMain::Timer1_Timer() {
+    const bool settled = game_.animationStep(nextReal);
+    sync();
+    if (settled)
+        DiceShowScoreHints();
+}
+
+void frmQuintetMain::DicePic_Click(int die) {
+    if (game_.holdOrRelease(die))
+        sync();
+}
+
+void frmQuintetMain::lbChooseScore_Click(int row) {
+    const std::optional<int> value = game_.takeValue(row);
+    if (!value)
+        return;
+    if (*value == 0) {
+        // A zero scores only when the player confirms giving the category up. The click labels carry no caption.
+        const QString caption = lbChooseScore_[static_cast<std::size_t>(row - 1)]->text();
+        const int answer = platform::prompts().message(this, "Do you want to sacrifice " + caption + " ?",
+                                                       platform::kOkCancel, kTitle);
+        if (answer != platform::kOk) {
+            DiceSetHelpTips();
+            return;
+        }
+        game_.take(row);
+        shell::PlayWave("glass");
+    } else {
+        game_.take(row);
+    }
+    sync();
+    setRollTip(0);
+    if (game_.gameOver())
+        DiceAnnounceWinner();
+    DiceSetHelpTips();
+}
+
+void frmQuintetMain::DiceAnnounceWinner() {
+    const int w = game_.winner();
+    const QString name = playerName(w + 1);
+    const int total = game_.total(w);
+    shell::PlayWave("clap");
+    platform::prompts().message(this, "Winner is " + name + "\nWith the score: " + QString::number(total),
+                                platform::kOkOnly, "Winner");
+    lblPlayerTurn_->setText("Game Over");
+
+    scores::Handover& h = scores::handover();
+    h.gDiceScore = total;
+    h.gNewScoreName = name;
+    scores::setNewScorePending(scores::ScoreGame::Quintet);
+    showScoreTable();
+
+    if (total > leadingNumber(lblHighscore_->text().toStdString()))
+        storeBestScore(total, name);
+    scores::clearNewScorePending();
+}
+
+void frmQuintetMain::storeBestScore(int total, const QString& name) {
+    const bool saved = platform::saveSetting(kSettingsApp, kSettingsSection, "Score", QString::number(total)) &&
+                       platform::saveSetting(kSettingsApp, kSettingsSection, "Name", name);
+    if (!saved) {
+        platform::prompts().message(this,
+                                    "The best score could not be saved: the settings file is damaged or "
+                                    "cannot be written.",
+                                    platform::kOkOnly | platform::kExclamation, kTitle);
+        return;
+    }
+    DiceLoadBestScore();
+    shell::PlayWave("clap");
+}
+
+void frmQuintetMain::DiceLoadBestScore() {
+    lblHighscore_->setText(platform::getSetting(kSettingsApp, kSettingsSection, "Score", "0"));
+    lblHighscoreName_->setText(platform::getSetting(kSettingsApp, kSettingsSection, "Name", "Nobody"));
+}
+
+void frmQuintetMain::DiceShowScoreHints() {
+    for (int row = 1; row <= kRows; ++row)
+        if (isCategory(row))
+            lbChooseScore_[static_cast<std::size_t>(row - 1)]->setToolTip(kHints[row] +
+                                                                          QString::number(game_.results()[row]));
+}
+
+void frmQuintetMain::DiceSetHelpTips() {
+    for (RowLabel* l : lbChooseScore_)
+        l->setToolTip(kTakeTip);
+    lbChooseScore_[UpperSum - 1]->setToolTip("The sum of score 1 to 6");
+    lbChooseScore_[Bonus - 1]->setToolTip("You get a 50 point bonus if sum is 63 or above");
+    lbChooseScore_[FinalSum - 1]->setToolTip("The final sum of all scores");
+}
+
+void frmQuintetMain::defaultShowScoreTable() {
+    scores::showHiscoreTable(scores::ScoreGame::Quintet, shell::launcher());
+}
+
+void frmQuintetMain::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+}
+
+} // namespace dice_game

@@ -1,0 +1,92 @@
+#pragma once
+// `frmQuintetMain`: the dice game's window. It asks the players' names, runs the roll animation from its timer,
+// turns clicks on the dice and the sheet's rows into the rules' calls, mirrors the sheet into its labels, announces
+// the winner, hands the winning total to the dice score table and keeps the all-time best score in the per-user
+// settings store.
+
+#include "dice_game_rules.h"
+
+#include "platform/game_timer.h"
+#include "platform/random.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QLabel;
+class QRadioButton;
+
+namespace dice_game {
+
+class DieView;
+class RowLabel;
+class RollButton;
+
+class frmQuintetMain : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmQuintetMain(platform::Random& rng = platform::programRandom(), QWidget* parent = nullptr);
+
+    // The real in [0, 1) each thrown die is made from; the window's generator unless a test sets its own.
+    std::function<double()> nextReal;
+    // Shows the dice score table once the winner's total has been handed over. Tests replace it.
+    std::function<void()> showScoreTable;
+
+    // The window's handlers, as the controls and the timer call them.
+    void optPlayer_Click(int index); // 0..3
+    void lblRestart_Click();
+    void lblRoll_Click();
+    void Timer1_Timer();
+    void DicePic_Click(int die);       // 0..4
+    void lbChooseScore_Click(int row); // 1..18
+
+    const QuintetGame& game() const { return game_; }
+    const platform::GameTimer& timer1() const { return Timer1_; }
+    // Score(n), n = 1..72: player (n - 1) / 18, row (n - 1) % 18 + 1.
+    QString scoreText(int n) const;
+    QString playerName(int player) const; // lblPlayer(player), 1..4
+    QString playerTurnText() const;
+    bool rollEnabled() const;
+    QString rollToolTip() const;
+    QString rowToolTip(int row) const; // lbChooseScore(row)
+    QString dieToolTip(int die) const;
+    bool dieHeld(int die) const;
+    int dieFaceShown(int die) const;
+    QString highscoreText() const;
+    QString highscoreNameText() const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void startSheet();
+    void DiceLoadBestScore();
+    void DiceSetHelpTips();
+    void DiceShowScoreHints();
+    void DiceAnnounceWinner();
+    void storeBestScore(int total, const QString& name);
+    void playRollSound();
+    void setRollTip(int rolls);
+    // Mirrors the rules' state into the labels, dice and buttons.
+    void sync();
+    void defaultShowScoreTable();
+
+    platform::Random& rng_;
+    QuintetGame game_;
+    platform::GameTimer Timer1_;
+    std::array<QLabel*, kMaxPlayers * kRows> Score_{};
+    std::array<RowLabel*, kRows> lbChooseScore_{};
+    std::array<QLabel*, kMaxPlayers> lblPlayer_{};
+    std::array<DieView*, kDice> DicePic_{};
+    std::array<QRadioButton*, kMaxPlayers> optPlayer_{};
+    QLabel* lblPlayerTurn_ = nullptr;
+    QLabel* lblHighscoreName_ = nullptr;
+    QLabel* lblHighscore_ = nullptr;
+    RollButton* lblRoll_ = nullptr;
+    RollButton* lblRestart_ = nullptr;
+    // DicePlayerCount: the chosen number of players, 0 until an option is clicked.
+    int dicePlayerCount_ = 0;
+};
+
+} // namespace dice_game

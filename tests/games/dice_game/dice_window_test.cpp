@@ -1,0 +1,549 @@
+// The dice window driven through its handlers on the offscreen platform, with scripted name and message boxes,
+// dice chosen by the test, a recording sound backend and the score table replaced by a hook.
+
+#include "games/dice_game/frm_quintet_main.h"
+
+#include "platform/program_folder.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+#include "platform/wave_player.h"
+#include "scores/hiscore_table.h"
+#include "scores/score_file.h"
+#include "scores/score_handover.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <deque>
+
+using namespace dice_game;
+
+namespace {
+
+struct Recording : platform::SoundBackend {
+    std::vector<std::string>* log;
+    explicit Recording(std::vector<std::string>* l) : log(l) {}
+    bool hasDevice() override { return true; }
+    void start(const std::filesystem::path& f) override { log->push_back(f.filename().string()); }
+    void stop() override {}
+};
+
+// What the score table saw when the window showed it.
+struct TableCall {
+    bool pending;
+    int score;
+    QString name;
+};
+
+class DiceWindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        QFile::remove(platform::settingsFolder() + "/settings.ini");
+        platform::WavePlayer::instance().setBackend(std::make_unique<Recording>(&sounds));
+        makeWindow();
+    }
+    // A fresh window (its load reads the stored best score) with the test's dice and score table.
+    void makeWindow() {
+        w = std::make_unique<frmQuintetMain>(rng);
+        w->nextReal = [this] {
+            const int f = faces.empty() ? 1 : faces.front();
+            if (!faces.empty())
+                faces.pop_front();
+            return (f - 0.5) / 6.0;
+        };
+        w->showScoreTable = [this] {
+            const scores::Handover& h = scores::handover();
+            tables.push_back({h.gNewScorePending == scores::ScoreGame::Quintet, h.gDiceScore, h.gNewScoreName});
+        };
+    }
+    void TearDown() override {
+        w.reset();
+        platform::WavePlayer::instance().setBackend(nullptr);
+        QFile::remove(platform::settingsFolder() + "/settings.ini");
+    }
+
+    // Chooses the number of players with these names.
+    void start(std::vector<QString> names) {
+        for (const QString& n : names)
+            prompts.script.inputs.push_back(n);
+        w->optPlayer_Click(static_cast<int>(names.size()) - 1);
+        prompts.script.asked.clear();
+    }
+    // Rolls once; the free dice settle on `settle`, in die order.
+    void roll(std::vector<int> settle) {
+        int freeDice = 0;
+        for (int i = 0; i < kDice; ++i)
+            freeDice += !w->dieHeld(i);
+        ASSERT_EQ(static_cast<int>(settle.size()), freeDice);
+        for (int i = 0; i < 3 * freeDice; ++i)
+            faces.push_back(2);
+        faces.insert(faces.end(), settle.begin(), settle.end());
+        w->lblRoll_Click();
+        for (int step = 0; step < 4; ++step)
+            w->Timer1_Timer();
+        ASSERT_TRUE(faces.empty());
+        ASSERT_FALSE(w->timer1().enabled());
+    }
+    void play(Dice dice, int row) {
+        roll({dice.begin(), dice.end()});
+        w->lbChooseScore_Click(row);
+    }
+    // A one-player game whose total is 225 + `extra` (0 to 5): every row but Chance scored, then Chance.
+    void playOnePlayerGame(int extra) {
+        start({"Ann"});
+        playAllButChance();
+        play({1, 1, 1, 1, static_cast<int>(1 + extra)}, Chance);
+    }
+    // Takes every row but Chance for the current player: 3 x each face (63 and the bonus) and the lower rows.
+    void playAllButChance() {
+        const std::pair<Dice, int> takes[] = {
+            {{1, 1, 1, 2, 3}, Ones},        {{2, 2, 2, 1, 3}, Twos},          {{3, 3, 3, 1, 2}, Threes},
+            {{4, 4, 4, 1, 2}, Fours},       {{5, 5, 5, 1, 2}, Fives},         {{6, 6, 6, 1, 2}, Sixes},
+            {{1, 1, 2, 3, 5}, Pair},        {{1, 1, 2, 2, 5}, TwoPair},       {{1, 1, 1, 2, 5}, ThreeOfAKind},
+            {{1, 1, 1, 1, 5}, FourOfAKind}, {{1, 2, 3, 4, 5}, SmallStraight}, {{2, 3, 4, 5, 6}, LargeStraight},
+            {{1, 1, 1, 2, 2}, FullHouse},   {{1, 1, 1, 1, 1}, Quintet},
+        };
+        // 63 + 50 + 2 + 6 + 3 + 4 + 15 + 20 + 7 + 50 = 220
+        for (auto [dice, row] : takes)
+            play(dice, row);
+    }
+    int count(const std::string& sound) const {
+        return static_cast<int>(std::count(sounds.begin(), sounds.end(), sound));
+    }
+
+    platform::ScopedPrompts prompts;
+    platform::Random rng{5};
+    std::deque<int> faces;
+    std::vector<std::string> sounds;
+    std::vector<TableCall> tables;
+    std::unique_ptr<frmQuintetMain> w;
+};
+
+} // namespace
+
+TEST_F(DiceWindowTest, OpensWithoutASheetAndShowsTheStoredBestScore) {
+    scores::handover().gDiceScore = 77;
+    scores::setNewScorePending(scores::ScoreGame::Quintet);
+    platform::saveSetting("Quintet", "QuintetHighscore", "Score", "212");
+    platform::saveSetting("Quintet", "QuintetHighscore", "Name", "Bea");
+    frmQuintetMain other(rng);
+    EXPECT_EQ(other.objectName(), "frmQuintetMain");
+    EXPECT_EQ(other.windowTitle(), "Quintet");
+    EXPECT_EQ(scores::handover().gDiceScore, 0);
+    EXPECT_FALSE(scores::handover().gNewScorePending);
+    EXPECT_EQ(other.highscoreText(), "212");
+    EXPECT_EQ(other.highscoreNameText(), "Bea");
+    // Nothing stored: the defaults.
+    EXPECT_EQ(w->highscoreText(), "0");
+    EXPECT_EQ(w->highscoreNameText(), "Nobody");
+
+    EXPECT_FALSE(w->rollEnabled());
+    EXPECT_EQ(w->playerTurnText(), "");
+    EXPECT_EQ(w->rowToolTip(1), "If you want to take this score click the label");
+    EXPECT_EQ(w->rowToolTip(7), "The sum of score 1 to 6");
+    EXPECT_EQ(w->rowToolTip(8), "You get a 50 point bonus if sum is 63 or above");
+    EXPECT_EQ(w->rowToolTip(18), "The final sum of all scores");
+    // Clicks on rows, dice, Roll Dice and Restart do nothing before a number of players is chosen.
+    w->DicePic_Click(0);
+    w->lbChooseScore_Click(17);
+    w->lblRoll_Click();
+    w->lblRestart_Click();
+    EXPECT_FALSE(w->dieHeld(0));
+    EXPECT_FALSE(w->timer1().enabled());
+    EXPECT_FALSE(w->rollEnabled());
+    EXPECT_TRUE(prompts.script.asked.empty());
+    for (int n = 1; n <= 72; ++n)
+        EXPECT_EQ(w->scoreText(n), "");
+}
+
+TEST_F(DiceWindowTest, ChoosingPlayersAsksEachNameAndStartsTheSheet) {
+    prompts.script.inputs = {QString("Ann"), std::nullopt, QString("<b>Cy</b>")};
+    w->optPlayer_Click(2);
+    ASSERT_EQ(prompts.script.asked.size(), 3u);
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_TRUE(prompts.script.asked[n - 1].isInput);
+        EXPECT_EQ(prompts.script.asked[n - 1].text, QString("What is the name of Player %1 ?").arg(n));
+        EXPECT_EQ(prompts.script.asked[n - 1].title, "Quintet");
+    }
+    EXPECT_EQ(w->playerName(1), "Ann");
+    EXPECT_EQ(w->playerName(2), ""); // Cancel gives an empty name
+    EXPECT_EQ(w->playerName(3), "<b>Cy</b>");
+    EXPECT_EQ(w->playerTurnText(), "Ann");
+    EXPECT_TRUE(w->rollEnabled());
+    EXPECT_EQ(w->rollToolTip(), "Ann Has rolled 0 times of 3");
+    for (int p = 0; p < 4; ++p)
+        for (int row = 1; row <= 18; ++row) {
+            const bool zero = p < 3 && (row == 7 || row == 8 || row == 18);
+            EXPECT_EQ(w->scoreText(18 * p + row), zero ? "0" : "") << p << ' ' << row;
+        }
+    // Restart asks the same number of names again and empties the sheet.
+    play({6, 6, 6, 6, 6}, Quintet);
+    EXPECT_EQ(w->scoreText(16), "50");
+    prompts.script.asked.clear();
+    prompts.script.inputs = {QString("<b>Dee</b>"), QString("Eve"), QString("Fay")};
+    w->lblRestart_Click();
+    EXPECT_EQ(prompts.script.asked.size(), 3u);
+    EXPECT_EQ(w->scoreText(16), "");
+    // A name is shown as typed, never read as markup: the labels are plain text and the tooltip is escaped.
+    EXPECT_EQ(w->playerTurnText(), "<b>Dee</b>");
+    EXPECT_TRUE(w->rollToolTip().contains("&lt;b&gt;Dee&lt;/b&gt; Has rolled 0 times of 3"));
+}
+
+TEST_F(DiceWindowTest, ARollAnimatesFourStepsThenShowsTheHints) {
+    start({"Ann", "Bo"});
+    faces = {1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 2, 2, 5, 5, 5};
+    w->lblRoll_Click();
+    EXPECT_EQ(sounds, std::vector<std::string>{"Roll.wav"});
+    EXPECT_TRUE(w->timer1().enabled());
+    EXPECT_EQ(w->timer1().interval(), 100);
+    EXPECT_EQ(w->rollToolTip(), "Ann Has rolled 1 times of 3");
+    for (int step = 1; step <= 3; ++step) {
+        w->Timer1_Timer();
+        EXPECT_EQ(w->dieFaceShown(0), step);
+        EXPECT_EQ(w->rowToolTip(1), "If you want to take this score click the label");
+        w->DicePic_Click(0); // no holding while the dice roll
+        EXPECT_FALSE(w->dieHeld(0));
+    }
+    w->Timer1_Timer();
+    EXPECT_FALSE(w->timer1().enabled());
+    const int shown[] = {2, 2, 5, 5, 5};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(w->dieFaceShown(i), shown[i]);
+    const std::pair<int, const char*> hints[] = {
+        {1, "Ones = 0"},
+        {2, "Twos = 4"},
+        {3, "Threes = 0"},
+        {4, "Fours = 0"},
+        {5, "Fives = 15"},
+        {6, "Sixs = 0"},
+        {9, "Pair = 10"},
+        {10, "Two Pair = 14"},
+        {11, "3 Of a Kind = 15"},
+        {12, "4 Of a kind = 0"},
+        {13, "Small Straight = 0"},
+        {14, "Large Straight = 0"},
+        {15, "Full House = 19"},
+        {16, "Quintet = 0"},
+        {17, "Chance = 19"},
+        {7, "The sum of score 1 to 6"},
+        {8, "You get a 50 point bonus if sum is 63 or above"},
+        {18, "The final sum of all scores"},
+    };
+    for (auto [row, tip] : hints)
+        EXPECT_EQ(w->rowToolTip(row), tip);
+    // A take writes the entry, restores the standard tips and hands the turn on with fresh dice that keep their
+    // faces on screen.
+    w->lbChooseScore_Click(15);
+    EXPECT_EQ(w->scoreText(15), "19");
+    EXPECT_EQ(w->scoreText(18), "19");
+    EXPECT_EQ(w->rowToolTip(15), "If you want to take this score click the label");
+    EXPECT_EQ(w->playerTurnText(), "Bo");
+    EXPECT_EQ(w->rollToolTip(), "Bo Has rolled 0 times of 3");
+    EXPECT_EQ(w->dieFaceShown(4), 5);
+    // The next player's hints show for rows already taken too.
+    roll({1, 1, 1, 1, 1});
+    EXPECT_EQ(w->rowToolTip(15), "Full House = 0");
+    EXPECT_EQ(w->rowToolTip(16), "Quintet = 50");
+}
+
+TEST_F(DiceWindowTest, TheThirdRollDisablesRollDiceAndAFurtherClickDoesNotRestartTheAnimation) {
+    start({"Ann"});
+    roll({1, 2, 3, 4, 6});
+    w->lblRoll_Click();
+    w->Timer1_Timer();
+    w->Timer1_Timer();
+    w->lblRoll_Click(); // during the animation: counts as the third roll
+    EXPECT_EQ(w->rollToolTip(), "Ann Has rolled 3 times of 3");
+    EXPECT_FALSE(w->rollEnabled());
+    EXPECT_EQ(count("Roll.wav"), 3);
+    w->Timer1_Timer();
+    EXPECT_TRUE(w->timer1().enabled());
+    w->Timer1_Timer();
+    EXPECT_FALSE(w->timer1().enabled()); // four steps in all
+    w->lblRoll_Click();                  // disabled: nothing happens
+    EXPECT_EQ(count("Roll.wav"), 3);
+    EXPECT_FALSE(w->timer1().enabled());
+    // Only a take moves the game on.
+    w->lbChooseScore_Click(Chance);
+    EXPECT_TRUE(w->rollEnabled());
+    EXPECT_EQ(w->rollToolTip(), "Ann Has rolled 0 times of 3");
+}
+
+TEST_F(DiceWindowTest, HeldDiceAreFramedAndKeptByTheNextRoll) {
+    start({"Ann"});
+    w->DicePic_Click(1); // before the first roll
+    EXPECT_FALSE(w->dieHeld(1));
+    EXPECT_EQ(w->dieToolTip(1), "Hold/release die by clicking it");
+    roll({4, 4, 1, 2, 4});
+    for (int die : {0, 1, 4, 3, 3})
+        w->DicePic_Click(die);
+    EXPECT_TRUE(w->dieHeld(0));
+    EXPECT_EQ(w->dieToolTip(0), "Die is hold");
+    EXPECT_FALSE(w->dieHeld(3));
+    EXPECT_EQ(w->dieToolTip(3), "Hold/release die by clicking it");
+    roll({4, 6});
+    EXPECT_EQ(w->rowToolTip(12), "4 Of a kind = 16");
+    EXPECT_TRUE(w->dieHeld(0)); // still held after the roll
+    w->lbChooseScore_Click(FourOfAKind);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FALSE(w->dieHeld(i));
+        EXPECT_EQ(w->dieToolTip(i), "Hold/release die by clicking it");
+    }
+}
+
+TEST_F(DiceWindowTest, AZeroAsksForTheSacrificeAndCancelKeepsTheTurn) {
+    start({"Ann", "Bo"});
+    roll({1, 1, 2, 3, 4});
+    roll({2, 2, 3, 4, 6});
+    const int before[] = {w->dieFaceShown(0), w->dieFaceShown(2)};
+    prompts.script.answers = {platform::kCancel};
+    w->lbChooseScore_Click(Quintet);
+    ASSERT_EQ(prompts.script.asked.size(), 1u);
+    // The click labels have no caption, so two blanks stand between the words.
+    EXPECT_EQ(prompts.script.asked[0].text, "Do you want to sacrifice  ?");
+    EXPECT_EQ(prompts.script.asked[0].title, "Quintet");
+    EXPECT_EQ(prompts.script.asked[0].style, platform::kOkCancel);
+    EXPECT_EQ(w->scoreText(Quintet), "");
+    EXPECT_EQ(w->playerTurnText(), "Ann");
+    EXPECT_EQ(w->dieFaceShown(0), before[0]);
+    EXPECT_EQ(w->dieFaceShown(2), before[1]);
+    EXPECT_EQ(w->rollToolTip(), "Ann Has rolled 2 times of 3");
+    EXPECT_EQ(count("glass.wav"), 0);
+    // The turn goes on: one more roll is left, then OK scores the zero.
+    w->DicePic_Click(0);
+    EXPECT_TRUE(w->dieHeld(0));
+    roll({3, 3, 3, 3});
+    EXPECT_EQ(w->rollToolTip(), "Ann Has rolled 3 times of 3");
+    prompts.script.answers = {platform::kOk};
+    w->lbChooseScore_Click(LargeStraight);
+    EXPECT_EQ(w->scoreText(LargeStraight), "0");
+    EXPECT_EQ(w->scoreText(FinalSum), "0");
+    EXPECT_EQ(count("glass.wav"), 1);
+    EXPECT_EQ(w->playerTurnText(), "Bo");
+    // A non-zero take asks nothing.
+    prompts.script.asked.clear();
+    play({5, 5, 5, 5, 5}, Quintet);
+    EXPECT_TRUE(prompts.script.asked.empty());
+    EXPECT_EQ(w->scoreText(18 + Quintet), "50");
+    EXPECT_EQ(w->scoreText(18 + FinalSum), "50");
+}
+
+TEST_F(DiceWindowTest, TakenRowsAndSumRowsCannotBeTaken) {
+    start({"Ann"});
+    play({6, 6, 6, 6, 6}, Sixes);
+    roll({6, 6, 6, 6, 6});
+    for (int row : {Sixes, UpperSum, Bonus, FinalSum})
+        w->lbChooseScore_Click(row);
+    EXPECT_TRUE(prompts.script.asked.empty());
+    EXPECT_EQ(w->scoreText(Sixes), "30");
+    EXPECT_EQ(w->scoreText(UpperSum), "30");
+    EXPECT_EQ(w->scoreText(Bonus), "0");
+    EXPECT_EQ(w->rollToolTip(), "Ann Has rolled 1 times of 3"); // still the same turn
+}
+
+TEST_F(DiceWindowTest, TheBonusShowsAsSoonAsTheUpperSumReaches63) {
+    start({"Ann"});
+    play({6, 6, 6, 6, 6}, Sixes);
+    play({5, 5, 5, 5, 5}, Fives);
+    play({4, 4, 1, 2, 1}, Fours);
+    EXPECT_EQ(w->scoreText(UpperSum), "63");
+    EXPECT_EQ(w->scoreText(Bonus), "50");
+    EXPECT_EQ(w->scoreText(FinalSum), "113");
+}
+
+TEST_F(DiceWindowTest, TheLastTakeAnnouncesTheWinnerAndHandsTheScoreOver) {
+    platform::saveSetting("Quintet", "QuintetHighscore", "Score", "219");
+    platform::saveSetting("Quintet", "QuintetHighscore", "Name", "Old");
+    makeWindow();
+    playOnePlayerGame(1);
+    ASSERT_FALSE(prompts.script.asked.empty());
+    const auto& box = prompts.script.asked.back();
+    EXPECT_EQ(box.text, "Winner is Ann\nWith the score: 226");
+    EXPECT_EQ(box.title, "Winner");
+    EXPECT_EQ(box.style, platform::kOkOnly);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_TRUE(tables[0].pending);
+    EXPECT_EQ(tables[0].score, 226);
+    EXPECT_EQ(tables[0].name, "Ann");
+    EXPECT_FALSE(scores::handover().gNewScorePending);
+    EXPECT_EQ(w->playerTurnText(), "Game Over");
+    EXPECT_FALSE(w->rollEnabled());
+    // A new best: stored, shown, and the applause plays again.
+    EXPECT_EQ(platform::getSetting("Quintet", "QuintetHighscore", "Score"), "226");
+    EXPECT_EQ(platform::getSetting("Quintet", "QuintetHighscore", "Name"), "Ann");
+    EXPECT_EQ(w->highscoreText(), "226");
+    EXPECT_EQ(w->highscoreNameText(), "Ann");
+    EXPECT_EQ(count("clap.wav"), 2);
+    // Nothing more happens until a new sheet.
+    w->lblRoll_Click();
+    w->lbChooseScore_Click(Chance);
+    EXPECT_FALSE(w->timer1().enabled());
+    EXPECT_EQ(tables.size(), 1u);
+}
+
+TEST_F(DiceWindowTest, OnlyATotalAboveTheStoredBestReplacesIt) {
+    struct Case {
+        const char* stored; // nullptr: nothing stored
+        int extra;          // the total is 225 + extra
+        bool replaced;
+    };
+    const Case cases[] = {
+        {nullptr, 0, true},
+        {"225", 0, false}, // equal: nothing stored
+        {"224", 0, true},  // one point more
+        {"226", 0, false},
+        // Damaged values read as their leading number; nothing crashes.
+        {"abc", 0, true},
+        {"225xyz", 0, false},
+        {"  224 points", 0, true},
+        {"-5", 0, true},
+        {"99999999999999999999999", 5, false},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(platform::settingsFolder() + "/settings.ini");
+        if (c.stored) {
+            platform::saveSetting("Quintet", "QuintetHighscore", "Score", c.stored);
+            platform::saveSetting("Quintet", "QuintetHighscore", "Name", "Old");
+        }
+        makeWindow();
+        sounds.clear();
+        playOnePlayerGame(c.extra);
+        const QString total = QString::number(225 + c.extra);
+        const QString stored = c.stored ? c.stored : "0";
+        EXPECT_EQ(platform::getSetting("Quintet", "QuintetHighscore", "Score", "0"), c.replaced ? total : stored)
+            << (c.stored ? c.stored : "(none)");
+        EXPECT_EQ(w->highscoreText(), c.replaced ? total : stored);
+        EXPECT_EQ(w->highscoreNameText(), c.replaced ? "Ann" : (c.stored ? "Old" : "Nobody"));
+        EXPECT_EQ(count("clap.wav"), c.replaced ? 2 : 1);
+    }
+}
+
+TEST_F(DiceWindowTest, ABestScoreThatCannotBeStoredIsReportedAndTheFileLeftAlone) {
+    const QString path = platform::settingsFolder() + "/settings.ini";
+    QDir().mkpath(platform::settingsFolder());
+    const QByteArray damaged("[Quintet\x01\x02garbage", 18);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(damaged);
+    }
+    makeWindow();
+    EXPECT_EQ(w->highscoreText(), "0");
+    EXPECT_EQ(w->highscoreNameText(), "Nobody");
+    playOnePlayerGame(0);
+    ASSERT_EQ(tables.size(), 1u);
+    const auto& last = prompts.script.asked.back();
+    EXPECT_EQ(last.title, "Quintet");
+    EXPECT_TRUE(last.text.startsWith("The best score could not be saved"));
+    EXPECT_EQ(count("clap.wav"), 1);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), damaged);
+}
+
+TEST_F(DiceWindowTest, ATieGoesToTheLowerNumberedPlayerAndSacrificesCanEndTheGame) {
+    start({"Ann", "Bo", "Cy"});
+    const Dice chances[] = {{4, 4, 4, 4, 4}, {4, 4, 4, 4, 4}, {2, 2, 2, 2, 2}};
+    for (const Dice& d : chances)
+        play(d, Chance);
+    // Every other row is given up (the script answers OK), column after column.
+    for (int row = 1; row <= 16; ++row) {
+        if (!isCategory(row))
+            continue;
+        // Dice that score 0 in this row: five of another face for the upper rows, else no repeat and no straight.
+        const int other = row % 6 + 1;
+        const Dice zero = row <= Sixes ? Dice{other, other, other, other, other} : Dice{1, 2, 3, 4, 6};
+        for (int p = 0; p < 3; ++p) {
+            ASSERT_TRUE(tables.empty()) << "ended early at row " << row;
+            play(zero, row);
+        }
+    }
+    EXPECT_EQ(count("glass.wav"), 14 * 3);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0].name, "Ann");
+    EXPECT_EQ(tables[0].score, 20);
+    EXPECT_EQ(prompts.script.asked.back().text, "Winner is Ann\nWith the score: 20");
+    EXPECT_EQ(w->scoreText(36), "20");
+    EXPECT_EQ(w->scoreText(54), "10");
+    EXPECT_EQ(w->highscoreNameText(), "Ann");
+}
+
+TEST_F(DiceWindowTest, ANewSheetDuringTheAnimationStopsIt) {
+    start({"Ann"});
+    w->lblRoll_Click();
+    w->Timer1_Timer();
+    ASSERT_TRUE(w->timer1().enabled());
+    prompts.script.inputs = {QString("Bo"), QString("Cy")};
+    w->optPlayer_Click(1);
+    EXPECT_FALSE(w->timer1().enabled());
+    w->lbChooseScore_Click(Chance); // the new first player has not rolled
+    w->DicePic_Click(0);
+    EXPECT_EQ(w->scoreText(Chance), "");
+    EXPECT_FALSE(w->dieHeld(0));
+    EXPECT_EQ(w->rollToolTip(), "Bo Has rolled 0 times of 3");
+}
+
+// The whole way to the real score table: the winner's name and total land in the dice game's score file.
+TEST_F(DiceWindowTest, TheScoreTableEntersTheWinnerWithoutAskingAName) {
+    w->showScoreTable = [] {
+        // The table is modal; close it as soon as it shows.
+        QTimer::singleShot(0, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        scores::showHiscoreTable(scores::ScoreGame::Quintet, nullptr);
+    };
+    bool asked = false;
+    scores::HiscoreTable::setNameAsker([&](QWidget*) -> std::optional<QString> {
+        asked = true;
+        return QString("typed");
+    });
+    prompts.script.inputs = {QString("Winifred")};
+    w->optPlayer_Click(0);
+    playAllButChance();
+    play({6, 6, 6, 6, 6}, Chance);
+    scores::HiscoreTable::setNameAsker(nullptr);
+    EXPECT_FALSE(asked);
+    scores::ReadResult read = scores::ReadScoreFile(platform::ProgramFolder::locate("\\data\\Quintet\\Recordes.dat"));
+    ASSERT_EQ(read.status, scores::ReadStatus::Ok);
+    scores::SortScores(read.table);
+    EXPECT_EQ(read.table[0].EntryScore, 250);
+    EXPECT_EQ(scores::shownName(read.table[0]).substr(0, 8), "Winifred");
+    EXPECT_FALSE(scores::handover().gNewScorePending);
+}
+
+// The controls under the mouse reach the handlers, and each carries a name for screen readers.
+TEST_F(DiceWindowTest, MouseClicksOnTheControlsDriveTheGame) {
+    w->show();
+    auto* option = w->findChild<QRadioButton*>("optPlayer(1)");
+    auto* rollButton = w->findChild<QWidget*>("lblRoll");
+    auto* die = w->findChild<QWidget*>("DicePic(2)");
+    auto* chance = w->findChild<QWidget*>("lbChooseScore(17)");
+    ASSERT_TRUE(option && rollButton && die && chance);
+    EXPECT_EQ(option->text(), "Two Players");
+    EXPECT_EQ(rollButton->accessibleName(), "Roll Dice");
+    EXPECT_EQ(w->findChild<QWidget*>("lblRestart")->accessibleName(), "Restart");
+    EXPECT_EQ(die->accessibleName(), "Die 3");
+    EXPECT_EQ(chance->accessibleName(), "Chance");
+
+    prompts.script.inputs = {QString("Ann"), QString("Bo")};
+    QTest::mouseClick(option, Qt::LeftButton);
+    EXPECT_EQ(w->playerName(2), "Bo");
+    faces = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 3, 4, 4, 6};
+    QTest::mouseClick(rollButton, Qt::LeftButton);
+    EXPECT_TRUE(w->timer1().enabled());
+    for (int i = 0; i < 4; ++i)
+        w->Timer1_Timer();
+    QTest::mouseClick(die, Qt::LeftButton);
+    EXPECT_TRUE(w->dieHeld(2));
+    QTest::mouseClick(die, Qt::RightButton); // only the left button holds and releases
+    EXPECT_TRUE(w->dieHeld(2));
+    QTest::mouseClick(chance, Qt::LeftButton);
+    EXPECT_EQ(w->scoreText(Chance), "20");
+    EXPECT_EQ(w->playerTurnText(), "Bo");
+}
