@@ -1,5 +1,6 @@
 // Starts the launcher and fills its table of games.
 
+#include "games/dice_game/frm_quintet_main.h"
 #include "games/falling_blocks/frm_tumble.h"
 #include "games/falling_blocks/frm_tumble_2player.h"
 #include "scores/frm_send_hiscore.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         dialog.exec();
     });
     launcher.setGameWindow(shell::game::Tumble, [] { return new falling_blocks::frmTumble; });
+    launcher.setGameWindow(shell::game::Quintet, [] { return new dice_game::frmQuintetMain; });
     // The two falling-block windows open each other in the launcher; Esc in the match closes the launcher.
     falling_blocks::frmTumble::openTwoPlayer = [&launcher] { launcher.showChild(new falling_blocks::frmTumble_2Player); };
     falling_blocks::frmTumble_2Player::openOnePlayer = [&launcher] { launcher.showChild(new falling_blocks::frmTumble); };
