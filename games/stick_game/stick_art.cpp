@@ -77,7 +77,7 @@ QPixmap drawBackground(QSize size) {
     g.setColorAt(0.0, QColor(0, 0, 0));
     g.setColorAt(1.0, QColor(6, 16, 46));
     p.fillRect(pm.rect(), g);
-    scatterSticks(p, size, 0x5eed1u, QColor(40, 70, 140, 60), 3);
+    scatterSticks(p, size, 0x5eed1u, QColor(40, 70, 140, 36), 2);
     return pm;
 }
 
