@@ -169,7 +169,6 @@ void frmStickGame::buildOptionFrame() {
     const char* rowNames[] = {"optRow3", "optRow4", "optRow5"};
     for (int rows = 3; rows <= 5; ++rows) {
         QRadioButton* o = option(QString::number(rows), fraRow, rowNames[rows - 3], {16 + 64 * (rows - 3), 16});
-        o->setAccessibleName(QString("%1 rows").arg(rows));
         connect(o, &QRadioButton::clicked, this, [this, rows] { optRow_Click(rows); });
         optRow_[rows - 3] = o;
     }

@@ -4,12 +4,17 @@
 #include "games/stick_game/frm_stick_game.h"
 #include "games/stick_game/stick_widgets.h"
 
+#include "shell/frm_main.h"
+#include "shell/game_table.h"
+
+#include "platform/display_modes.h"
 #include "platform/prompts.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -279,4 +284,46 @@ TEST_F(StickWindowTest, ClosingMidTurnStopsTheComputerAndGivesThePointerBack) {
     w->show();
     EXPECT_EQ(overrideShape(), Qt::UpArrowCursor);
     EXPECT_EQ(w->game().board().position(), "12344");
+}
+
+TEST(StickWindowInLauncher, ClosedByTheNextGameAndReopenedWithTheWinsOfTheRun) {
+    platform::ScopedPrompts prompts;
+    platform::FakeDisplayModes modes(800, 600, 24);
+    StickWins& session = frmStickGame::sessionWins();
+    const StickWins saved = session;
+    session = {};
+    {
+        frmMain launcher(modes);
+        launcher.setGameWindow(shell::game::Stick, [] { return new frmStickGame; });
+        launcher.startUp();
+        launcher.LaunchGame(4, 3);
+        auto* w = qobject_cast<frmStickGame*>(launcher.findWindow("frmStickGame"));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->windowTitle(), "Splinto");
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::UpArrowCursor);
+        // Two people play three rows; Player1 takes the last stick.
+        w->optPvsP_Click();
+        w->optRow_Click(3);
+        for (int row = 1; row <= 3; ++row) {
+            for (int i = 0; i < row; ++i)
+                w->Stick_Click(row, i);
+            w->lblEndTurn_Click();
+        }
+        ASSERT_EQ(session.Wins2, 1);
+        QPointer<frmStickGame> watch(w);
+        launcher.LaunchGame(1, 2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(watch.isNull());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+        launcher.LaunchGame(4, 3);
+        w = qobject_cast<frmStickGame*>(launcher.findWindow("frmStickGame"));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->game().Wins2(), 1);
+        EXPECT_EQ(w->game().SideName2(), "Player");
+        launcher.close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    session = saved;
 }
