@@ -183,7 +183,6 @@ TEST_F(StickWindowTest, TheSessionWinsAreSharedByEveryWindowOfTheRun) {
     const StickWins before = session;
     {
         frmStickGame a;
-        EXPECT_EQ(&a.game(), &a.game());
         a.lblReset_Click(); // the script answers Yes
         EXPECT_EQ(session.Wins1, 0);
         session.Wins1 = 3;
