@@ -1,0 +1,118 @@
+#pragma once
+// `frmStickGame`: the stick game's window. It owns the computer-turn timer and the message boxes, turns clicks into
+// the rules' calls and mirrors the rules' state into its sticks, labels, buttons, options and mouse pointer.
+
+#include "stick_game_rules.h"
+
+#include "platform/game_timer.h"
+#include "platform/random.h"
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QRadioButton;
+
+namespace stick {
+
+class CaptionFrame;
+class StickButton;
+class StickView;
+
+// The application's override cursor as the game sets it: at most one entry of Qt's override stack belongs to it,
+// and it is given back when the pointer returns to the default or the owner goes.
+class ScreenPointer {
+public:
+    ScreenPointer() = default;
+    ScreenPointer(const ScreenPointer&) = delete;
+    ScreenPointer& operator=(const ScreenPointer&) = delete;
+    ~ScreenPointer() { set(Pointer::Default); }
+    void set(Pointer p);
+    Pointer get() const { return current_; }
+
+private:
+    Pointer current_ = Pointer::Default;
+};
+
+class frmStickGame : public QWidget, private StickHost {
+    Q_OBJECT
+public:
+    // Without a generator the window uses its own, seeded from the clock when it opens. The wins are those of
+    // the program's run unless a test passes its own.
+    explicit frmStickGame(platform::Random* rng = nullptr, StickWins* wins = nullptr, QWidget* parent = nullptr);
+    ~frmStickGame() override;
+
+    // The wins of the sides in this run of the program: they survive closing and reopening the window.
+    static StickWins& sessionWins();
+
+    const StickGame& game() const { return game_; }
+
+    // The window's handlers, as its controls and timer call them.
+    void Stick_Click(int row, int index);
+    void lblEndTurn_Click();
+    void lblNew_Click();
+    void lblReset_Click();
+    void optRow_Click(int rows);
+    void optBeginner_Click();
+    void optExpert_Click();
+    void optPvsP_Click();
+    void optPvsC_Click();
+    void tmrAI_Timer();
+
+    const platform::GameTimer& tmrAI() const { return tmrAI_; }
+    StickView* stick(int row, int index) const { return sticks_[row - 1][index]; }
+    QString playerText() const;
+    StickButton* endTurnButton() const { return picEndTurn_; }
+    StickButton* newButton() const { return picNew_; }
+    StickButton* resetButton() const { return picReset_; }
+    QWidget* gameFrame() const;
+    QWidget* optionImage() const { return imgOption_; }
+    QRadioButton* rowOption(int rows) const { return optRow_[rows - 3]; }
+    QRadioButton* optPvsC() const { return optPvsC_; }
+    QRadioButton* optPvsP() const { return optPvsP_; }
+    QRadioButton* optBeginner() const { return optBeginner_; }
+    QRadioButton* optExpert() const { return optExpert_; }
+    QCheckBox* chkComputerThink() const { return chkComputerThink_; }
+    QCheckBox* chkMsgError() const { return chkMsgError_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    StickAnswer message(StickBox box, const std::string& text, const std::string& title) override;
+    // Mirrors the rules' state into the controls, the timer and the mouse pointer after every call.
+    void sync();
+    void buildGameFrame();
+    void buildOptionFrame();
+
+    std::unique_ptr<platform::Random> ownRng_;
+    platform::Random& rng_;
+    StickGame game_;
+    platform::GameTimer tmrAI_;
+    ScreenPointer pointer_;
+    int timerStarts_ = 0;
+    bool unloaded_ = false;
+
+    CaptionFrame* frame2_ = nullptr;
+    std::array<std::array<StickView*, kRowCount>, kRowCount> sticks_{};
+    QLabel* lblPlayer_ = nullptr;
+    StickButton* picEndTurn_ = nullptr;
+    StickButton* picNew_ = nullptr;
+    StickButton* picReset_ = nullptr;
+    QWidget* imgOption_ = nullptr;
+    std::array<QRadioButton*, 3> optRow_{};
+    QRadioButton* optPvsC_ = nullptr;
+    QRadioButton* optPvsP_ = nullptr;
+    QRadioButton* optBeginner_ = nullptr;
+    QRadioButton* optExpert_ = nullptr;
+    QCheckBox* chkComputerThink_ = nullptr;
+    QCheckBox* chkMsgError_ = nullptr;
+};
+
+} // namespace stick

@@ -1,0 +1,92 @@
+#include "stick_widgets.h"
+
+#include "stick_art.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace stick {
+
+QFont stickFont(int pixelSize, bool bold) {
+    QFont f("Liberation Sans");
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    return f;
+}
+
+QColor stickCyan() {
+    return QColor(0, 255, 255);
+}
+
+StickView::StickView(int row, int index, QWidget* parent) : QWidget(parent), row_(row), index_(index) {
+    setFixedSize(stickPicture(false).size());
+    setAccessibleName(QString("Row %1, stick %2").arg(row).arg(index + 1));
+}
+
+void StickView::setState(StickState s) {
+    if (s != state_) {
+        state_ = s;
+        update();
+    }
+    setVisible(s != kRemoved);
+}
+
+void StickView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawPixmap(0, 0, stickPicture(state_ == kSelected));
+}
+
+void StickView::mousePressEvent(QMouseEvent* e) {
+    pressed_ = e->button() == Qt::LeftButton;
+}
+
+void StickView::mouseReleaseEvent(QMouseEvent* e) {
+    const bool click = pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint());
+    pressed_ = false;
+    if (click && onClick)
+        onClick(row_, index_);
+}
+
+CaptionFrame::CaptionFrame(const QString& caption, QWidget* parent) : QWidget(parent), caption_(caption) {
+    setFont(stickFont(11));
+    if (!caption.isEmpty())
+        setAccessibleName(caption);
+}
+
+void CaptionFrame::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+    const int top = caption_.isEmpty() ? 0 : fontMetrics().height() / 2;
+    const QRect inside = rect().adjusted(2, top + 2, -2, -2);
+    if (picture_)
+        p.drawPixmap(inside.topLeft(), *picture_, QRect(QPoint(0, 0), inside.size()));
+    // An etched line: dark grey with a lighter line inside it.
+    const QRect outer = rect().adjusted(0, top, -1, -1);
+    p.setPen(QColor(96, 96, 96));
+    p.drawRect(outer);
+    p.setPen(QColor(200, 200, 200));
+    p.drawRect(outer.adjusted(1, 1, -1, -1));
+    if (!caption_.isEmpty()) {
+        const int width = fontMetrics().horizontalAdvance(caption_) + 4;
+        const QRect label(7, 0, width, fontMetrics().height());
+        p.fillRect(label, Qt::black);
+        p.setPen(stickCyan());
+        p.drawText(label, Qt::AlignCenter, caption_);
+    }
+}
+
+void StickButton::paintEvent(QPaintEvent* e) {
+    if (isEnabled()) {
+        shell::PictureButton::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    p.drawPixmap(0, 0, shell::PictureForm::face(face()));
+    const QRect label(0, 0, 73, height());
+    p.setPen(QColor(255, 255, 255, 170));
+    p.drawText(label.translated(1, 1), Qt::AlignCenter, caption().trimmed());
+    p.setPen(QColor(128, 128, 128));
+    p.drawText(label, Qt::AlignCenter, caption().trimmed());
+}
+
+} // namespace stick
