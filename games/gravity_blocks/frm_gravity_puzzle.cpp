@@ -75,6 +75,15 @@ void frmGravityPuzzle::showEvent(QShowEvent*) {
     picBoard_->setFocus();
 }
 
+void frmGravityPuzzle::closeEvent(QCloseEvent* e) {
+    tmrMove_.stop();
+    boolProcessing_ = false;
+    move_ = {};
+    nextStep_ = 0;
+    stepWaiting_ = false;
+    QWidget::closeEvent(e);
+}
+
 void frmGravityPuzzle::picBoard_KeyDown(QKeyEvent* e) {
     if (e->key() != Qt::Key_F2 || boolProcessing_)
         return;

@@ -48,6 +48,9 @@ public:
 
 protected:
     void showEvent(QShowEvent*) override;
+    // The launcher closes the window, perhaps in the middle of a move: the rest of the move is dropped (the engine
+    // is already at its end), so no summary box opens for a window that is gone.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void showNewBoard();

@@ -59,10 +59,14 @@ QPainterPath figure(int type, QRectF r) {
         path.closeSubpath();
         break;
     default: {
+        // A plus sign as one outline, clockwise from the top arm's left corner.
         const double t = h * 0.38;
-        path.addRect(QRectF(c.x() - t, c.y() - h, 2 * t, 2 * h));
-        path.addRect(QRectF(c.x() - h, c.y() - t, 2 * h, 2 * t));
-        path = path.simplified();
+        const double xs[] = {-t, t, t, h, h, t, t, -t, -t, -h, -h, -t};
+        const double ys[] = {-h, -h, -t, -t, t, t, h, h, t, t, -t, -t};
+        path.moveTo(c.x() + xs[0], c.y() + ys[0]);
+        for (int k = 1; k < 12; ++k)
+            path.lineTo(c.x() + xs[k], c.y() + ys[k]);
+        path.closeSubpath();
         break;
     }
     }

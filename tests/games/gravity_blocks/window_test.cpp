@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -330,4 +332,34 @@ TEST(GravityWindowDialogs, SummaryBoxShowsTheCountsOrExcellentForAClearedBoard) 
     esc.show();
     QTest::keyClick(&esc, Qt::Key_Escape);
     EXPECT_FALSE(esc.isVisible());
+}
+
+TEST_F(GravityWindowTest, ClosingTheWindowDuringAMoveDropsTheRestOfIt) {
+    w.startBoard(4, 2, 2, 2, {3, 3, 3, 3}); // the move would clear the board and end the game
+    click(0, 0);
+    ASSERT_TRUE(w.boolProcessing());
+    w.close();
+    EXPECT_FALSE(w.tmrMove().isActive());
+    EXPECT_FALSE(w.boolProcessing());
+    w.tmrMove_Timer();
+    EXPECT_TRUE(summaries.empty());
+}
+
+// The launcher closes the window through its MDI frame.
+TEST(GravityWindowDialogs, ClosingTheMdiFrameClosesTheWindowAndItsMove) {
+    QMdiArea area;
+    platform::Random rng(2);
+    auto* w = new gb::frmGravityPuzzle(rng);
+    QMdiSubWindow* sub = area.addSubWindow(w, Qt::FramelessWindowHint);
+    std::vector<gb::GameSummary> summaries;
+    w->showGameOver = [&](const gb::GameSummary& s) { summaries.push_back(s); };
+    area.show();
+    sub->showMaximized();
+    w->startBoard(4, 2, 2, 2, {3, 3, 3, 3});
+    QTest::mouseClick(w->board(), Qt::LeftButton, Qt::NoModifier, QPoint(26, 26));
+    ASSERT_TRUE(w->boolProcessing());
+    sub->close();
+    EXPECT_FALSE(w->boolProcessing());
+    EXPECT_FALSE(w->tmrMove().isActive());
+    EXPECT_TRUE(summaries.empty());
 }
