@@ -1,0 +1,74 @@
+#pragma once
+// `frmGravityPuzzle`: the gravity blocks window. It shows only the board: a click removes the group under the
+// mouse, F2 opens the new-game dialog. The engine works a whole move out at once; the window then plays the
+// move's steps (fade frames, falling passes, column closing) from a single-shot timer and refuses clicks and F2
+// until the last step has shown. When no group is left it shows the summary box.
+
+#include "gravity_blocks_rules.h"
+
+#include "platform/random.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace gravity_blocks {
+
+class GravityBoardView;
+
+class frmGravityPuzzle : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmGravityPuzzle(platform::Random& rng = platform::programRandom(), QWidget* parent = nullptr);
+    ~frmGravityPuzzle() override;
+
+    const GravityEngine& engine() const { return engine_; }
+    // True while a move is being played: clicks and F2 are refused.
+    bool boolProcessing() const { return boolProcessing_; }
+    GravityBoardView* board() const { return picBoard_; }
+    const QTimer& tmrMove() const { return tmrMove_; }
+
+    // Asks for the next game's settings (the new-game dialog, modal); nothing when it was cancelled.
+    // Tests replace it.
+    std::function<std::optional<Settings>(const Settings& current)> askNewGame;
+    // Shows the summary box of a finished game, modally. Tests replace it.
+    std::function<void(const GameSummary&)> showGameOver;
+
+    // The board's handlers, as its events call them; x and y are the drawing area's pixels.
+    void picBoard_KeyDown(QKeyEvent* e);
+    void picBoard_MouseUp(Qt::MouseButton button, QPointF at);
+    // The move timer's handler: plays the move on to the next step that waits.
+    void tmrMove_Timer();
+    // Starts a new game with these settings (the new-game dialog's OK).
+    void startNewGame(const Settings& settings);
+    // Starts a game on a given board (tests).
+    void startBoard(int types, int min, int width, int height, const std::vector<int>& blockTypes);
+
+protected:
+    void showEvent(QShowEvent*) override;
+    // The launcher closes the window, perhaps in the middle of a move: the rest of the move is dropped (the engine
+    // is already at its end), so no summary box opens for a window that is gone.
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void showNewBoard();
+    // Plays steps until one must wait for its pause, or the move is done.
+    void playSteps();
+    void finishMove();
+    void GravityPlayDropSound();
+    std::optional<Settings> defaultAskNewGame(const Settings& current);
+    void defaultShowGameOver(const GameSummary& summary);
+
+    platform::Random& rng_;
+    GravityEngine engine_;
+    GravityBoardView* picBoard_;
+    QTimer tmrMove_;
+    bool boolProcessing_ = false;
+    Move move_;
+    std::size_t nextStep_ = 0;
+    bool stepWaiting_ = false; // the next step's sound has sounded and its pause runs
+};
+
+} // namespace gravity_blocks

@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""Synthesises the gravity blocks sound into resources/music/gravity/.
+
+    gen_sounds_gravity_blocks.py            write the WAV file
+    gen_sounds_gravity_blocks.py --check    regenerate in memory and compare with the file on disk; exit 1 on any
+                                            difference
+
+drop.wav is the knock of a block landing. The game plays the file only when it is at most 4000 bytes long, so it
+is short and sampled at 11025 Hz. The output is 16-bit mono PCM and depends on nothing but this script: the noise
+comes from a generator with a fixed seed, so two runs give byte-identical files.
+"""
+
+import argparse
+import io
+import math
+import os
+import random
+import struct
+import sys
+import tempfile
+import wave
+from pathlib import Path
+
+RATE = 11025
+ROOT = Path(__file__).resolve().parent.parent
+MUSIC = ROOT / "resources" / "music"
+MAX_DROP_BYTES = 4000
+
+
+class BandPass:
+    """A two-pole band-pass filter (constant peak gain) with its own state."""
+
+    def __init__(self, centre, q):
+        w = 2 * math.pi * centre / RATE
+        alpha = math.sin(w) / (2 * q)
+        a0 = 1 + alpha
+        self.b0 = alpha / a0
+        self.b2 = -alpha / a0
+        self.a1 = -2 * math.cos(w) / a0
+        self.a2 = (1 - alpha) / a0
+        self.x1 = self.x2 = self.y1 = self.y2 = 0.0
+
+    def __call__(self, x):
+        y = self.b0 * x + self.b2 * self.x2 - self.a1 * self.y1 - self.a2 * self.y2
+        self.x2, self.x1 = self.x1, x
+        self.y2, self.y1 = self.y1, y
+        return y
+
+
+def wav_bytes(samples):
+    frames = b"".join(struct.pack("<h", max(-32768, min(32767, int(round(s * 32767))))) for s in samples)
+    buffer = io.BytesIO()
+    with wave.open(buffer, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(frames)
+    return buffer.getvalue()
+
+
+def drop():
+    """A soft wooden knock: a body tone sliding down in pitch and dying fast, under a short click of filtered noise."""
+    rng = random.Random(20251214)
+    length = 0.15
+    n = int(length * RATE)
+    click = BandPass(2400, 1.4)
+    out = []
+    phase = 0.0
+    phase2 = 0.0
+    for k in range(n):
+        t = k / RATE
+        # The body: a tone falling from 300 Hz towards 130 Hz, with a quieter fifth above it.
+        freq = 130 + 170 * math.exp(-t / 0.018)
+        phase += 2 * math.pi * freq / RATE
+        phase2 += 2 * math.pi * freq * 1.5 / RATE
+        body = (math.sin(phase) + 0.3 * math.sin(phase2)) * math.exp(-t / 0.035)
+        # The contact: a few milliseconds of band-passed noise.
+        contact = click(rng.uniform(-1, 1)) * math.exp(-t / 0.004) * 2.2
+        attack = min(1.0, k / (0.001 * RATE))
+        out.append((body + contact) * attack)
+    peak = max(abs(s) for s in out) or 1.0
+    out = [s * 0.8 / peak for s in out]
+    # A short fade at the end so the knock stops without a click.
+    tail = int(0.02 * RATE)
+    for i in range(tail):
+        out[n - 1 - i] *= 0.5 - 0.5 * math.cos(math.pi * i / tail)
+    return out
+
+
+SOUNDS = {
+    Path("gravity") / "drop.wav": drop,
+}
+
+
+def write_atomically(path, data):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    fd, tmp = tempfile.mkstemp(dir=path.parent, prefix=path.name + ".")
+    try:
+        with os.fdopen(fd, "wb") as f:
+            f.write(data)
+        os.replace(tmp, path)
+    except BaseException:
+        os.unlink(tmp)
+        raise
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description="Synthesise the gravity blocks sound.")
+    parser.add_argument("--check", action="store_true", help="compare with the file on disk instead of writing")
+    args = parser.parse_args(argv)
+    failures = 0
+    for rel, make in SOUNDS.items():
+        path = MUSIC / rel
+        data = wav_bytes(make())
+        if len(data) > MAX_DROP_BYTES:
+            print(f"{path}: {len(data)} bytes, more than the game plays ({MAX_DROP_BYTES})", file=sys.stderr)
+            failures += 1
+        if args.check:
+            try:
+                on_disk = path.read_bytes()
+            except OSError as e:
+                print(f"{path}: cannot read ({e.strerror})", file=sys.stderr)
+                failures += 1
+                continue
+            if on_disk != data:
+                print(f"{path}: differs from the generator's output; run {Path(__file__).name}", file=sys.stderr)
+                failures += 1
+        else:
+            write_atomically(path, data)
+            print(f"wrote {path.relative_to(ROOT)} ({len(data)} bytes)")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,365 @@
+// The gravity blocks window and its two dialogs, driven through the board's mouse and keys and the move timer's
+// handler on the offscreen platform.
+
+#include "games/gravity_blocks/frm_gravity_game_over.h"
+#include "games/gravity_blocks/frm_gravity_new_game.h"
+#include "games/gravity_blocks/frm_gravity_puzzle.h"
+#include "games/gravity_blocks/gravity_blocks_art.h"
+#include "games/gravity_blocks/gravity_board_view.h"
+
+#include "platform/program_folder.h"
+#include "platform/wave_player.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace gb = gravity_blocks;
+
+namespace {
+
+struct RecordingSound : platform::SoundBackend {
+    std::vector<std::filesystem::path>* started;
+    explicit RecordingSound(std::vector<std::filesystem::path>* s) : started(s) {}
+    bool hasDevice() override { return true; }
+    void start(const std::filesystem::path& file) override { started->push_back(file); }
+    void stop() override {}
+};
+
+// The board as the engine has it, drawn the way the board draws it.
+QImage expectedCanvas(const gb::GravityEngine& e) {
+    gb::GravityBoardView view;
+    view.resetCanvas(e.boardWidth(), e.boardHeight());
+    view.apply(e.paintAll());
+    return view.canvas();
+}
+
+class GravityWindowTest : public testing::Test {
+protected:
+    GravityWindowTest() : rng(5), w(rng) {
+        platform::WavePlayer::instance().setBackend(std::make_unique<RecordingSound>(&sounds));
+        w.askNewGame = [this](const gb::Settings& current) {
+            asked.push_back(current);
+            return answer;
+        };
+        w.showGameOver = [this](const gb::GameSummary& s) { summaries.push_back(s); };
+        w.show();
+    }
+    ~GravityWindowTest() override { platform::WavePlayer::instance().setBackend(nullptr); }
+
+    // A click at the centre of a cell, with its press and release on the board.
+    void click(int col, int row, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(w.board(), button, Qt::NoModifier, QPoint(1 + col * 50 + 25, 1 + row * 50 + 25));
+    }
+    void pressF2() { QTest::keyClick(w.board(), Qt::Key_F2); }
+    // Fires the move timer until the move is over; answers how many times it fired.
+    int playToTheEnd() {
+        int fired = 0;
+        while (w.boolProcessing() && fired < 1000) {
+            EXPECT_TRUE(w.tmrMove().isActive());
+            w.tmrMove_Timer();
+            ++fired;
+        }
+        EXPECT_FALSE(w.tmrMove().isActive());
+        return fired;
+    }
+
+    platform::Random rng;
+    gb::frmGravityPuzzle w;
+    std::vector<std::filesystem::path> sounds;
+    std::vector<gb::Settings> asked;
+    std::optional<gb::Settings> answer;
+    std::vector<gb::GameSummary> summaries;
+};
+
+} // namespace
+
+TEST_F(GravityWindowTest, OpensWithTheDefaultGameOnAPlacedBoard) {
+    EXPECT_EQ(w.objectName(), "frmGravityPuzzle");
+    EXPECT_EQ(w.windowTitle(), "Gravity Puzzle");
+    EXPECT_EQ(w.engine().settings(), gb::kDefaultSettings);
+    EXPECT_FALSE(w.engine().gameIsOver());
+    EXPECT_FALSE(w.boolProcessing());
+    EXPECT_EQ(w.board()->size(), QSize(750, 500));
+    EXPECT_EQ(w.board()->canvas().size(), QSize(748, 498));
+    const QSize screen = w.screen()->geometry().size();
+    const gb::BoardPlacement place = gb::placeBoard(750, 500, screen.width(), screen.height());
+    EXPECT_EQ(w.board()->pos(), QPoint(place.left, place.top));
+    EXPECT_EQ(w.board()->canvas(), expectedCanvas(w.engine()));
+    EXPECT_EQ(w.focusWidget(), w.board()); // the key-taking control
+    EXPECT_FALSE(w.board()->accessibleName().isEmpty());
+}
+
+TEST_F(GravityWindowTest, AMovePlaysFromTheTimerAndRefusesClicksAndF2MeanWhile) {
+    w.startBoard(4, 2, 2, 4, {1, 2, 0, 2, 0, 2, 1, 2}); // "BC", "AC", "AC", "BC"
+    const QImage before = w.board()->canvas();
+    click(0, 1);
+    ASSERT_TRUE(w.boolProcessing());
+    EXPECT_EQ(w.tmrMove().interval(), 50);
+    // The engine is already at the move's end; the board still shows the start.
+    EXPECT_EQ(w.board()->canvas(), before);
+    const QImage atEnd = expectedCanvas(w.engine());
+    const std::vector<gb::BlockInfo> blocks = w.engine().blocks();
+
+    // A click, the right button, and F2 are all refused while the move plays.
+    click(1, 0);
+    click(1, 3, Qt::RightButton);
+    pressF2();
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(w.engine().removedBlocks().count(), 2);
+
+    // Five fade frames, each 50 ms; the first shows the lightened tile, the last the plain empty grey.
+    const QPoint centreOfClicked(26, 50 + 26);
+    for (int f = 0; f < 5; ++f) {
+        EXPECT_EQ(w.tmrMove().interval(), 50) << f;
+        w.tmrMove_Timer();
+        EXPECT_EQ(w.board()->canvas().pixelColor(centreOfClicked),
+                  gb::fadeFrames().pixelColor(f * 50 + 26, 0 * 50 + 26))
+            << f;
+    }
+    EXPECT_EQ(w.board()->canvas().pixelColor(centreOfClicked), gb::kEmptyGrey);
+    // Three falling passes of 100 ms; the drop sound sounds as the second one starts, where the block lands.
+    EXPECT_EQ(w.tmrMove().interval(), 100);
+    EXPECT_TRUE(sounds.empty());
+    w.tmrMove_Timer();
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0].filename(), "drop.wav");
+    EXPECT_EQ(w.tmrMove().interval(), 100);
+    w.tmrMove_Timer();
+    w.tmrMove_Timer();
+    EXPECT_FALSE(w.boolProcessing());
+    EXPECT_FALSE(w.tmrMove().isActive());
+    EXPECT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(w.board()->canvas(), atEnd);
+    EXPECT_EQ(w.engine().blocks().size(), blocks.size());
+    EXPECT_TRUE(summaries.empty());
+    // A stray timer call after the move does nothing.
+    w.tmrMove_Timer();
+    EXPECT_EQ(w.board()->canvas(), atEnd);
+}
+
+TEST_F(GravityWindowTest, ClicksThatFindNoGroupDoNothing) {
+    w.startBoard(4, 3, 3, 2, {0, 0, 1, 2, 0, 1}); // "AAB", "CAB", minimum 3
+    const QImage before = w.board()->canvas();
+    click(2, 0); // a group of two under a minimum of three
+    click(0, 1); // a lone block
+    // Pressed on a group of three, released beyond the board's drawing area.
+    QTest::mousePress(w.board(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QTest::mouseRelease(w.board(), Qt::LeftButton, Qt::NoModifier, QPoint(149 + 5, 10));
+    QTest::mouseRelease(w.board(), Qt::LeftButton, Qt::NoModifier, QPoint(-3, 10));
+    EXPECT_FALSE(w.boolProcessing());
+    EXPECT_FALSE(w.tmrMove().isActive());
+    EXPECT_EQ(w.board()->canvas(), before);
+    for (const gb::BlockInfo& b : w.engine().blocks()) {
+        EXPECT_TRUE(b.Alive);
+        EXPECT_FALSE(b.Marked);
+    }
+}
+
+TEST_F(GravityWindowTest, TheRightButtonPlaysAndAnEmptyCellDoesNothing) {
+    w.startBoard(4, 2, 3, 2, {0, 1, 2, 0, 3, 2}); // "ABC", "ADC"
+    click(0, 1, Qt::RightButton);
+    ASSERT_TRUE(w.boolProcessing());
+    playToTheEnd();
+    EXPECT_EQ(w.engine().removedBlocks().count(), 2);
+    const QImage after = w.board()->canvas();
+    // The closed-up board: "BC.", "DC."; the emptied right column does nothing when clicked.
+    click(2, 1);
+    EXPECT_FALSE(w.boolProcessing());
+    EXPECT_EQ(w.board()->canvas(), after);
+}
+
+TEST_F(GravityWindowTest, TheLastGroupEndsTheGameWithItsSummaryAndOnlyF2IsLeft) {
+    w.startBoard(4, 2, 3, 2, {0, 0, 1, 2, 3, 2}); // "AAB", "CDC"
+    click(0, 0);
+    playToTheEnd();
+    ASSERT_EQ(summaries.size(), 1u);
+    EXPECT_EQ(summaries[0].totalBlocks, 6);
+    EXPECT_EQ(summaries[0].blocksRemoved, 2);
+    EXPECT_EQ(summaries[0].blocksLeft, 4);
+    EXPECT_EQ(summaries[0].minBlocksToClick, 2);
+    EXPECT_EQ(summaries[0].numBlockTypes, 4);
+    EXPECT_TRUE(w.engine().gameIsOver());
+    const QImage finished = w.board()->canvas();
+    for (int col = 0; col < 3; ++col)
+        click(col, 1);
+    EXPECT_FALSE(w.boolProcessing());
+    EXPECT_EQ(w.board()->canvas(), finished);
+    EXPECT_EQ(summaries.size(), 1u);
+
+    // F2 still opens the dialog; its OK starts the chosen game at once.
+    answer = gb::Settings{5, 3, 12, 8};
+    pressF2();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], (gb::Settings{4, 2, 3, 2}));
+    EXPECT_FALSE(w.engine().gameIsOver());
+    EXPECT_EQ(w.engine().settings(), *answer);
+    EXPECT_EQ(w.board()->size(), QSize(600, 400));
+    EXPECT_EQ(w.board()->canvas(), expectedCanvas(w.engine()));
+}
+
+TEST_F(GravityWindowTest, ClearingTheBoardReportsNothingLeft) {
+    w.startBoard(4, 2, 2, 2, {3, 3, 3, 3});
+    click(1, 1);
+    playToTheEnd();
+    ASSERT_EQ(summaries.size(), 1u);
+    EXPECT_EQ(summaries[0].blocksLeft, 0);
+    EXPECT_EQ(summaries[0].blocksRemoved, 4);
+    QImage grey(w.board()->canvas().size(), QImage::Format_RGB32);
+    grey.fill(gb::kEmptyGrey);
+    EXPECT_EQ(w.board()->canvas(), grey);
+}
+
+TEST_F(GravityWindowTest, CancelledF2KeepsTheGameAndOtherKeysDoNothing) {
+    const std::vector<gb::BlockInfo> before = w.engine().blocks();
+    const QImage canvas = w.board()->canvas();
+    for (Qt::Key k : {Qt::Key_F1, Qt::Key_F3, Qt::Key_Space, Qt::Key_Return})
+        QTest::keyClick(w.board(), k);
+    EXPECT_TRUE(asked.empty());
+    answer.reset();
+    pressF2();
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(w.engine().blocks().size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(w.engine().blocks()[i].BlockType, before[i].BlockType);
+    EXPECT_EQ(w.board()->canvas(), canvas);
+}
+
+TEST_F(GravityWindowTest, WithoutTheSoundFileTheMoveGoesOnSilently) {
+    const auto saved = std::make_pair(platform::ProgramFolder::resourceRoot(), platform::ProgramFolder::dataRoot());
+    QTemporaryDir empty;
+    const std::filesystem::path root = empty.path().toStdString();
+    platform::ProgramFolder::setRoots(root / "resources", root / "data");
+    w.startBoard(4, 2, 1, 3, {1, 0, 0}); // a block falls two rows onto the floor
+    click(0, 2);
+    playToTheEnd();
+    platform::ProgramFolder::setRoots(saved.first, saved.second);
+    EXPECT_TRUE(sounds.empty());
+    EXPECT_EQ(w.board()->canvas(), expectedCanvas(w.engine()));
+    // With the shipped file the same move is heard.
+    w.startBoard(4, 2, 1, 3, {1, 0, 0});
+    click(0, 2);
+    playToTheEnd();
+    EXPECT_EQ(sounds.size(), 1u);
+}
+
+// The window's own dialog path: F2 opens the real dialog modally, and its OK starts the chosen game.
+TEST(GravityWindowDialogs, F2OpensTheNewGameDialogAndItsOkStartsTheGame) {
+    platform::Random rng(9);
+    gb::frmGravityPuzzle w(rng);
+    w.show();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        gb::frmGravityNewGame* dialog = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<gb::frmGravityNewGame*>(top); d && d->isVisible())
+                dialog = d;
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        EXPECT_EQ(dialog->windowTitle(), "New game");
+        dialog->cboPuzzleWidth()->setCurrentIndex(0);  // 5
+        dialog->cboPuzzleHeight()->setCurrentIndex(5); // 10
+        dialog->optNumBlockTypes(2)->click();          // 6
+        dialog->optMinBlocksToClick(1)->click();       // 3
+        QTest::keyClick(dialog, Qt::Key_Return);       // OK is the default button
+    });
+    QTest::keyClick(w.board(), Qt::Key_F2);
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(w.engine().settings(), (gb::Settings{6, 3, 5, 10}));
+    EXPECT_EQ(w.board()->size(), QSize(250, 500));
+}
+
+TEST(GravityWindowDialogs, NewGameDialogShowsTheCurrentGameAndHandsBackTheChoice) {
+    gb::frmGravityNewGame d(gb::Settings{5, 3, 12, 8}, nullptr);
+    EXPECT_EQ(d.objectName(), "frmGravityNewGame");
+    EXPECT_EQ(d.cboPuzzleWidth()->count(), 11);
+    EXPECT_EQ(d.cboPuzzleWidth()->itemText(0), "5");
+    EXPECT_EQ(d.cboPuzzleWidth()->itemText(10), "15");
+    EXPECT_EQ(d.cboPuzzleHeight()->count(), 6);
+    EXPECT_EQ(d.cboPuzzleHeight()->itemText(5), "10");
+    EXPECT_EQ(d.cboPuzzleWidth()->currentText(), "12");
+    EXPECT_EQ(d.cboPuzzleHeight()->currentText(), "8");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(d.optNumBlockTypes(i)->isChecked(), i == 1) << i;
+        EXPECT_EQ(d.optMinBlocksToClick(i)->isChecked(), i == 1) << i;
+    }
+    // OK without a change hands back the current game.
+    d.cmdOK_Click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.chosen(), (gb::Settings{5, 3, 12, 8}));
+
+    gb::frmGravityNewGame e(gb::Settings{4, 2, 15, 10}, nullptr);
+    e.optNumBlockTypes(2)->click();
+    e.optMinBlocksToClick(2)->click();
+    e.cboPuzzleHeight()->setCurrentIndex(0);
+    e.cmdCancel_Click();
+    EXPECT_EQ(e.result(), QDialog::Rejected);
+    e.cmdOK_Click();
+    EXPECT_EQ(e.chosen(), (gb::Settings{6, 4, 15, 5}));
+}
+
+TEST(GravityWindowDialogs, SummaryBoxShowsTheCountsOrExcellentForAClearedBoard) {
+    gb::frmGravityGameOver box(gb::GameSummary{150, 139, 11, 2, 4}, nullptr);
+    EXPECT_EQ(box.objectName(), "frmGravityGameOver");
+    EXPECT_EQ(box.windowTitle(), "Gravity Blocks");
+    EXPECT_EQ(box.lblTotalBlocks()->text(), "150");
+    EXPECT_EQ(box.lblBlocksRemoved()->text(), "139");
+    EXPECT_EQ(box.lblBlocksLeft()->text(), "11");
+    EXPECT_EQ(box.lblMinBlocksToClick()->text(), "2");
+    EXPECT_EQ(box.lblNumBlockTypes()->text(), "4");
+    EXPECT_TRUE(box.lblBlocksLeft()->alignment() & Qt::AlignRight);
+    EXPECT_FALSE(box.picExcellent()->isVisibleTo(&box));
+
+    gb::frmGravityGameOver cleared(gb::GameSummary{150, 150, 0, 2, 4}, nullptr);
+    EXPECT_TRUE(cleared.picExcellent()->isVisibleTo(&cleared));
+    EXPECT_EQ(cleared.picExcellent()->geometry(), cleared.findChild<QWidget*>("fraSummary")->geometry());
+    cleared.cmdOK_Click();
+    EXPECT_FALSE(cleared.picExcellent()->isVisibleTo(&cleared));
+    EXPECT_EQ(cleared.result(), QDialog::Accepted);
+
+    // Esc closes it as OK does.
+    gb::frmGravityGameOver esc(gb::GameSummary{25, 20, 5, 3, 5}, nullptr);
+    esc.show();
+    QTest::keyClick(&esc, Qt::Key_Escape);
+    EXPECT_FALSE(esc.isVisible());
+}
+
+TEST_F(GravityWindowTest, ClosingTheWindowDuringAMoveDropsTheRestOfIt) {
+    w.startBoard(4, 2, 2, 2, {3, 3, 3, 3}); // the move would clear the board and end the game
+    click(0, 0);
+    ASSERT_TRUE(w.boolProcessing());
+    w.close();
+    EXPECT_FALSE(w.tmrMove().isActive());
+    EXPECT_FALSE(w.boolProcessing());
+    w.tmrMove_Timer();
+    EXPECT_TRUE(summaries.empty());
+}
+
+// The launcher closes the window through its MDI frame.
+TEST(GravityWindowDialogs, ClosingTheMdiFrameClosesTheWindowAndItsMove) {
+    QMdiArea area;
+    platform::Random rng(2);
+    auto* w = new gb::frmGravityPuzzle(rng);
+    QMdiSubWindow* sub = area.addSubWindow(w, Qt::FramelessWindowHint);
+    std::vector<gb::GameSummary> summaries;
+    w->showGameOver = [&](const gb::GameSummary& s) { summaries.push_back(s); };
+    area.show();
+    sub->showMaximized();
+    w->startBoard(4, 2, 2, 2, {3, 3, 3, 3});
+    QTest::mouseClick(w->board(), Qt::LeftButton, Qt::NoModifier, QPoint(26, 26));
+    ASSERT_TRUE(w->boolProcessing());
+    sub->close();
+    EXPECT_FALSE(w->boolProcessing());
+    EXPECT_FALSE(w->tmrMove().isActive());
+    EXPECT_TRUE(summaries.empty());
+}
