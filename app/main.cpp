@@ -4,6 +4,7 @@
 #include "games/falling_blocks/frm_tumble.h"
 #include "games/stick_game/frm_stick_game.h"
 #include "games/falling_blocks/frm_tumble_2player.h"
+#include "games/gravity_blocks/frm_gravity_puzzle.h"
 #include "scores/frm_send_hiscore.h"
 #include "shell/frm_main.h"
 #include "shell/signal_quit.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     launcher.setGameWindow(shell::game::Tumble, [] { return new falling_blocks::frmTumble; });
     launcher.setGameWindow(shell::game::Quintet, [] { return new dice_game::frmQuintetMain; });
     launcher.setGameWindow(shell::game::Stick, [] { return new stick::frmStickGame; });
+    launcher.setGameWindow(shell::game::Gravity, [] { return new gravity_blocks::frmGravityPuzzle; });
     // The two falling-block windows open each other in the launcher; Esc in the match closes the launcher.
     falling_blocks::frmTumble::openTwoPlayer = [&launcher] { launcher.showChild(new falling_blocks::frmTumble_2Player); };
     falling_blocks::frmTumble_2Player::openOnePlayer = [&launcher] { launcher.showChild(new falling_blocks::frmTumble); };
