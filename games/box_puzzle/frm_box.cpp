@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 
 namespace box_puzzle {
 namespace {
@@ -73,6 +74,12 @@ protected:
                 break;
         }
         p.setFont(font);
+        if (!isEnabled()) {
+            // A disabled caption is drawn grey over a white shadow, as disabled labels are.
+            p.setPen(Qt::white);
+            p.drawText(label.translated(1, 1), Qt::AlignCenter | Qt::TextWordWrap, text);
+            p.setPen(QColor(128, 128, 128));
+        }
         p.drawText(label, Qt::AlignCenter | Qt::TextWordWrap, text);
     }
 
@@ -170,7 +177,11 @@ int frmBox::ask(const QString& text, int style, const QString& title) {
     // The replay waits while a box is open, as it would if the box held its step.
     const bool wasModal = modal_;
     modal_ = true;
+    QPointer<frmBox> self(this);
     const int answer = platform::prompts().message(owner(), text, style, title);
+    // The launcher may have closed the window while the box was open.
+    if (!self)
+        return 0;
     modal_ = wasModal;
     return answer;
 }
@@ -300,7 +311,10 @@ void frmBox::BoxGamePicture_MouseDown(Qt::MouseButton button) {
 // --- the buttons -----------------------------------------------------------------------------------------------
 
 void frmBox::BoxGameOpenLabel_MouseDown(Qt::MouseButton) {
+    QPointer<frmBox> self(this);
     const QString chosen = chooseFile(FileDialog::Open);
+    if (!self)
+        return;
     if (!chosen.isEmpty()) {
         const std::filesystem::path file = toPath(chosen);
         const PositionHeader header = readPositionHeader(file);
@@ -311,9 +325,13 @@ void frmBox::BoxGameOpenLabel_MouseDown(Qt::MouseButton) {
         case PositionHeader::Status::BadHeader:
             message(QString::fromUtf8(kSavedFileError.data(), static_cast<qsizetype>(kSavedFileError.size())),
                     platform::kOkOnly, kTitle);
+            if (!self)
+                return;
             break;
         case PositionHeader::Status::Ok:
             present(module_.game.load(file, header.level));
+            if (!self)
+                return;
             break;
         }
     }
@@ -323,7 +341,10 @@ void frmBox::BoxGameOpenLabel_MouseDown(Qt::MouseButton) {
 void frmBox::BoxGameSaveLabel_MouseDown(Qt::MouseButton) {
     if (ask(kSaveQuestion, platform::kOkCancel, "Save to File") != platform::kOk)
         return;
+    QPointer<frmBox> self(this);
     const QString chosen = chooseFile(FileDialog::Save);
+    if (!self)
+        return;
     if (!chosen.isEmpty()) {
         const std::filesystem::path file = toPath(chosen);
         std::string error;
@@ -332,6 +353,8 @@ void frmBox::BoxGameSaveLabel_MouseDown(Qt::MouseButton) {
         } else {
             // The file is left as it was and the level file stays the one that was read last.
             message(kUnableToSave + fileName(file), platform::kOkOnly | platform::kCritical, kTitle);
+            if (!self)
+                return;
         }
     }
     board_->setFocus();

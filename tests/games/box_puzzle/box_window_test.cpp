@@ -446,6 +446,38 @@ TEST_F(BoxWindowTest, LevelFileThatCannotBeReadIsReportedAndChangesNothing) {
     EXPECT_EQ(w->game().level(), 4);
 }
 
+// Prompts that close the window while their box is open, as the launcher does when the program is ended then.
+class ClosingPrompts : public platform::Prompts {
+public:
+    std::function<void()> whileOpen;
+    int message(QWidget*, const QString&, int, const QString&) override {
+        whileOpen();
+        return platform::kOk;
+    }
+    std::optional<QString> input(QWidget*, const QString&, const QString&, const QString& text) override {
+        return text;
+    }
+};
+
+TEST_F(BoxWindowTest, WindowClosedWhileItsBoxOrDialogIsOpenIsNotTouchedAgain) {
+    ClosingPrompts closing;
+    closing.whileOpen = [this] { w.reset(); };
+    platform::setPrompts(&closing);
+    writeText(temp("bad.sav"), "level100\r\n");
+    dialogAnswer = QString::fromStdString(temp("bad.sav").string());
+    w->BoxGameOpenLabel_MouseDown(Qt::LeftButton);
+    EXPECT_EQ(w, nullptr);
+
+    w = makeWindow();
+    w->chooseFile = [this](frmBox::FileDialog) {
+        w.reset();
+        return QString();
+    };
+    platform::setPrompts(&prompts.script);
+    w->BoxGameSaveLabel_MouseDown(Qt::LeftButton);
+    EXPECT_EQ(w, nullptr);
+}
+
 // --- the solution replay -----------------------------------------------------------------------------------------
 
 class BoxReplayWindowTest : public BoxWindowTest {
