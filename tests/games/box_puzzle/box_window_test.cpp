@@ -632,6 +632,15 @@ TEST_F(BoxWindowTest, EditorPreviewsPaintsAndSettlesOnStopEdit) {
     EXPECT_EQ(w->game().board().tile(10, 3), kCrate);
     EXPECT_EQ(w->board()->board().tile(10, 3), kCrate);
 
+    // The first teleport's brush moves its overlay to the painted cell.
+    for (int brush = kCrate; brush < kTeleport1; ++brush)
+        w->BoxGamePicture_MouseDown(Qt::RightButton);
+    ASSERT_EQ(w->editor().brush(), kTeleport1);
+    w->BoxGamePicture_MouseMove(440, 75);
+    w->BoxGamePicture_MouseDown(Qt::LeftButton);
+    EXPECT_EQ(w->board()->board().teleport1, (Cell{15, 3}));
+    EXPECT_EQ(w->board()->board().letter(15, 3), 'T');
+
     // Leaving the editor settles the crate painted in mid-air, frame by frame.
     w->BoxGameEditLabel_MouseDown(Qt::LeftButton);
     EXPECT_FALSE(w->editor().active());
