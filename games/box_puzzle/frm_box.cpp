@@ -1,0 +1,468 @@
+#include "games/box_puzzle/frm_box.h"
+
+#include "games/box_puzzle/box_board_view.h"
+#include "games/box_puzzle/box_puzzle_position.h"
+
+#include "shell/frm_main.h"
+#include "shell/gui_3d.h"
+#include "shell/picture_button.h"
+
+#include "platform/atomic_file.h"
+#include "platform/program_folder.h"
+#include "platform/prompts.h"
+
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+
+namespace box_puzzle {
+namespace {
+
+const QString kTitle = "Quorrel";
+const QString kSaveQuestion = "This will save the screen just as you see it to file(Save.sav),\n"
+                              "     and you can open it when you want to play it again.\n";
+const QString kLastLevelQuestion = "This is the last level,Would you like to play the fist level ?";
+const QString kUnableToSave = "Error: Unable to save ";
+const QString kEditCaption = "Edit";
+const QString kStopEditCaption = "Stop Edit";
+const QString kFirstSolutionCaption = "  Show  SoluTion";
+const QString kShowSolutionCaption = "Show  Solution";
+const QString kStopSolutionCaption = "Stop  Solution";
+
+// The frame around the button bar: blue, in the sunken-outside style.
+constexpr std::uint32_t kFrameColour = 0xFF0000;
+constexpr int kFrameStyle = 2;
+
+constexpr int kBoardLeft = 35;
+constexpr int kBoardTop = 10;
+constexpr int kButtonTop = 478;
+
+std::filesystem::path programFile(const char* name) {
+    return platform::ProgramFolder::locate(name);
+}
+
+std::filesystem::path toPath(const QString& file) {
+    return std::filesystem::path(file.toStdString());
+}
+
+QString fileName(const std::filesystem::path& path) {
+    return QString::fromStdString(path.filename().string());
+}
+
+// A picture button whose caption wraps at its blanks when it does not fit on one line, as the bar's two-word
+// captions do; the faces and the mouse are the shared button's.
+class BoxButton : public shell::PictureButton {
+public:
+    BoxButton(const QString& caption, int labelWidth, QWidget* parent)
+        : shell::PictureButton(caption, parent), labelWidth_(labelWidth) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.drawPixmap(0, 0, shell::PictureForm::face(face()));
+        p.setPen(QColor(0x73, 0x87, 0xBD));
+        const QRect label((width() - labelWidth_) / 2, 0, labelWidth_, height());
+        const QString text = caption().simplified();
+        // The largest of the small sizes at which the (possibly wrapped) caption fits the face.
+        QFont font = p.font();
+        for (int px = 12; px >= 8; --px) {
+            font.setPixelSize(px);
+            const QRect need = QFontMetrics(font).boundingRect(label, Qt::AlignCenter | Qt::TextWordWrap, text);
+            if (need.height() <= height() && need.width() <= label.width())
+                break;
+        }
+        p.setFont(font);
+        if (!isEnabled()) {
+            // A disabled caption is drawn grey over a white shadow, as disabled labels are.
+            p.setPen(Qt::white);
+            p.drawText(label.translated(1, 1), Qt::AlignCenter | Qt::TextWordWrap, text);
+            p.setPen(QColor(128, 128, 128));
+        }
+        p.drawText(label, Qt::AlignCenter | Qt::TextWordWrap, text);
+    }
+
+private:
+    int labelWidth_;
+};
+
+frmBox::Millis steadyMillis() {
+    return std::chrono::duration_cast<frmBox::Millis>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
+} // namespace
+
+BoxModule& boxModule() {
+    static BoxModule module;
+    return module;
+}
+
+frmBox::frmBox(BoxModule& module, QWidget* parent)
+    : QWidget(parent), module_(module), tmrFrames_(this, kFrameInterval), tmrSolution_(this, kSolutionTick) {
+    setObjectName("frmBox");
+    setWindowTitle("Box");
+    setMinimumSize(800, 503);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    clock = steadyMillis;
+    chooseFile = [this](FileDialog which) { return defaultChooseFile(which); };
+
+    board_ = new BoxBoardView(this);
+    board_->move(kBoardLeft, kBoardTop);
+    board_->onKeyDown = [this](QKeyEvent* e) { BoxGamePicture_KeyDown(e->key()); };
+    board_->onMouseMove = [this](int x, int y) { BoxGamePicture_MouseMove(x, y); };
+    board_->onMouseDown = [this](Qt::MouseButton b) { BoxGamePicture_MouseDown(b); };
+    setFocusProxy(board_);
+
+    // The bar behind the buttons, framed by the bevel the window paints around it.
+    pic3DLabel_ = new QLabel(this);
+    pic3DLabel_->setObjectName("Pic3DLabel");
+    pic3DLabel_->setGeometry(44, kBoardTop + BoxBoardView::kHeight + 11, 582, 40);
+    pic3DLabel_->setFrameStyle(QFrame::Box | QFrame::Plain);
+    pic3DLabel_->setLineWidth(1);
+    pic3DLabel_->setAutoFillBackground(true);
+    QPalette bar = pic3DLabel_->palette();
+    bar.setColor(QPalette::Window, QColor(0x80, 0x80, 0xFF));
+    bar.setColor(QPalette::WindowText, Qt::black);
+    pic3DLabel_->setPalette(bar);
+
+    open_ = makeButton("BoxGameOpenPicture", "Open", 80);
+    save_ = makeButton("BoxGameSavePicture", "Save", 168);
+    edit_ = makeButton("BoxGameEditPicture", kEditCaption, 256);
+    changeLevel_ = makeButton("BoxGameChangeLevelPicture", "  Change  Level", 344);
+    restartLevel_ = makeButton("BoxGameRestartLevelPicture", "  Restart   Level", 432);
+    solution_ = makeButton("BoxGameSolutionPicture", kFirstSolutionCaption, 520, 65);
+    connect(open_, &shell::PictureButton::pressed, this, &frmBox::BoxGameOpenLabel_MouseDown);
+    connect(save_, &shell::PictureButton::pressed, this, &frmBox::BoxGameSaveLabel_MouseDown);
+    connect(edit_, &shell::PictureButton::pressed, this, &frmBox::BoxGameEditLabel_MouseDown);
+    connect(changeLevel_, &shell::PictureButton::clicked, this, &frmBox::BoxGameChangeLevelLabel_Click);
+    connect(restartLevel_, &shell::PictureButton::pressed, this, &frmBox::BoxGameRestartLevelLabel_MouseDown);
+    connect(solution_, &shell::PictureButton::pressed, this, &frmBox::BoxGameSolutionLabel_MouseDown);
+
+    connect(&tmrFrames_, &platform::GameTimer::timeout, this, &frmBox::tmrFrames_Timer);
+    connect(&tmrSolution_, &platform::GameTimer::timeout, this, &frmBox::tmrSolution_Timer);
+
+    // The window opens in play mode at level 1 of the first level set; an editor left active by a window that
+    // closed while editing ends here (it keeps its cursor cell).
+    Game& game = module_.game;
+    if (module_.editor.active())
+        module_.editor.toggle(game);
+    applyMode();
+    game.setLevel(1);
+    game.setLevelFile(programFile(kLevelSet));
+    board_->setBoard(game.board());
+    present(game.loadLevel());
+}
+
+shell::PictureButton* frmBox::makeButton(const char* name, const QString& caption, int left, int labelWidth) {
+    auto* b = new BoxButton(caption, labelWidth, this);
+    b->setObjectName(name);
+    b->move(left, kButtonTop);
+    b->setResetSurface(pic3DLabel_);
+    b->raise();
+    return b;
+}
+
+QWidget* frmBox::owner() {
+    if (QWidget* launcher = shell::launcher())
+        return launcher;
+    return this;
+}
+
+void frmBox::message(const QString& text, int style, const QString& title) {
+    ask(text, style, title);
+}
+
+int frmBox::ask(const QString& text, int style, const QString& title) {
+    // The replay waits while a box is open, as it would if the box held its step.
+    const bool wasModal = modal_;
+    modal_ = true;
+    QPointer<frmBox> self(this);
+    const int answer = platform::prompts().message(owner(), text, style, title);
+    // The launcher may have closed the window while the box was open.
+    if (!self)
+        return 0;
+    modal_ = wasModal;
+    return answer;
+}
+
+QString frmBox::defaultChooseFile(FileDialog which) {
+    const QString filter = "Save (*.sav)";
+    if (which == FileDialog::Open)
+        return QFileDialog::getOpenFileName(owner(), "open", "Save.sav", filter);
+    return QFileDialog::getSaveFileName(owner(), "Save File", "Save.sav", filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+// --- showing what an action did ---------------------------------------------------------------------------------
+
+void frmBox::present(Outcome outcome) {
+    if (!outcome.changed) {
+        // Nothing moved (a refused move, a file that could not be read): a message, if any, at once; frames still
+        // playing go on.
+        if (!outcome.message.empty())
+            message(QString::fromStdString(outcome.message), platform::kOkOnly, kTitle);
+        return;
+    }
+    // A new action replaces frames still playing: the game already stands where the new frames start from.
+    stopPlayback();
+    board_->setBoard(outcome.frames.front());
+    frames_.assign(outcome.frames.begin() + 1, outcome.frames.end());
+    pendingMessage_ = std::move(outcome.message);
+    if (frames_.empty()) {
+        playbackFinished();
+        return;
+    }
+    tmrFrames_.setEnabled(true);
+}
+
+void frmBox::tmrFrames_Timer() {
+    if (frames_.empty()) {
+        tmrFrames_.setEnabled(false);
+        return;
+    }
+    board_->setBoard(frames_.front());
+    frames_.pop_front();
+    if (frames_.empty()) {
+        tmrFrames_.setEnabled(false);
+        playbackFinished();
+    }
+}
+
+void frmBox::stopPlayback() {
+    tmrFrames_.setEnabled(false);
+    frames_.clear();
+    showPendingMessage();
+}
+
+void frmBox::showCurrentBoard() {
+    stopPlayback();
+    board_->setBoard(module_.game.board());
+}
+
+void frmBox::playbackFinished() {
+    if (stepAwaitsPause_) {
+        // The replay's pause follows the step's whole animation.
+        stepAwaitsPause_ = false;
+        if (replay_.running())
+            replay_.restartPause(clock());
+    }
+    showPendingMessage();
+}
+
+void frmBox::showPendingMessage() {
+    if (pendingMessage_.empty())
+        return;
+    const QString text = QString::fromStdString(pendingMessage_);
+    pendingMessage_.clear();
+    message(text, platform::kOkOnly, kTitle);
+}
+
+// --- the board: keys and the editor's mouse ------------------------------------------------------------------------
+
+void frmBox::BoxGamePicture_KeyDown(int qtKey) {
+    // No moves while the editor is active or while a fall or roll is still being shown; such keys are lost.
+    if (module_.editor.active() || playing() || modal_)
+        return;
+    Key key;
+    switch (qtKey) {
+    case Qt::Key_Left:
+        key = Key::Left;
+        break;
+    case Qt::Key_Up:
+        key = Key::Up;
+        break;
+    case Qt::Key_Right:
+        key = Key::Right;
+        break;
+    case Qt::Key_Down:
+        key = Key::Down;
+        break;
+    default:
+        return;
+    }
+    present(module_.game.press(key));
+}
+
+void frmBox::BoxGamePicture_MouseMove(int x, int y) {
+    Editor& editor = module_.editor;
+    if (!editor.active())
+        return;
+    if (editor.track(x, y)) {
+        // The board is shown afresh and the brush previewed in the new cell; the preview keeps this brush until
+        // the cursor enters another cell.
+        showCurrentBoard();
+        board_->setPreview(BoxBoardView::Preview{editor.cursor(), editor.brush()});
+    }
+}
+
+void frmBox::BoxGamePicture_MouseDown(Qt::MouseButton button) {
+    Editor& editor = module_.editor;
+    if (!editor.active())
+        return;
+    if (button == Qt::RightButton) {
+        editor.nextBrush();
+    } else if (button == Qt::LeftButton) {
+        if (editor.paint(module_.game))
+            showCurrentBoard();
+    }
+}
+
+// --- the buttons -----------------------------------------------------------------------------------------------
+
+void frmBox::BoxGameOpenLabel_MouseDown(Qt::MouseButton) {
+    QPointer<frmBox> self(this);
+    const QString chosen = chooseFile(FileDialog::Open);
+    if (!self)
+        return;
+    if (!chosen.isEmpty()) {
+        const std::filesystem::path file = toPath(chosen);
+        const PositionHeader header = readPositionHeader(file);
+        switch (header.status) {
+        case PositionHeader::Status::Unreadable:
+            // A file that cannot be read, or an empty one, ends the command as a cancelled dialog does.
+            break;
+        case PositionHeader::Status::BadHeader:
+            message(QString::fromUtf8(kSavedFileError.data(), static_cast<qsizetype>(kSavedFileError.size())),
+                    platform::kOkOnly, kTitle);
+            if (!self)
+                return;
+            break;
+        case PositionHeader::Status::Ok:
+            present(module_.game.load(file, header.level));
+            if (!self)
+                return;
+            break;
+        }
+    }
+    board_->setFocus();
+}
+
+void frmBox::BoxGameSaveLabel_MouseDown(Qt::MouseButton) {
+    if (ask(kSaveQuestion, platform::kOkCancel, "Save to File") != platform::kOk)
+        return;
+    QPointer<frmBox> self(this);
+    const QString chosen = chooseFile(FileDialog::Save);
+    if (!self)
+        return;
+    if (!chosen.isEmpty()) {
+        const std::filesystem::path file = toPath(chosen);
+        std::string error;
+        if (platform::writeFileAtomically(file, positionFileText(module_.game), &error)) {
+            module_.game.setLevelFile(programFile(kSolutionSet));
+        } else {
+            // The file is left as it was and the level file stays the one that was read last.
+            message(kUnableToSave + fileName(file), platform::kOkOnly | platform::kCritical, kTitle);
+            if (!self)
+                return;
+        }
+    }
+    board_->setFocus();
+}
+
+void frmBox::BoxGameEditLabel_MouseDown(Qt::MouseButton) {
+    if (solutionState_ != 0)
+        return;
+    Outcome settled = module_.editor.toggle(module_.game);
+    applyMode();
+    // Each change of mode shows the board afresh (the preview goes) and lets painted crates and balls settle.
+    board_->setPreview(std::nullopt);
+    showCurrentBoard();
+    present(std::move(settled));
+}
+
+void frmBox::BoxGameChangeLevelLabel_Click() {
+    if (module_.editor.active() || solutionState_ != 0)
+        return;
+    Game& game = module_.game;
+    int level = game.level();
+    if (level >= kLastLevel) {
+        if (ask(kLastLevelQuestion, platform::kYesNo, "Warning") != platform::kYes)
+            return;
+        level = 1;
+    } else {
+        ++level;
+    }
+    present(game.load(programFile(kSolutionSet), level));
+}
+
+void frmBox::BoxGameRestartLevelLabel_MouseDown(Qt::MouseButton) {
+    present(module_.game.loadLevel());
+}
+
+void frmBox::BoxGameSolutionLabel_MouseDown(Qt::MouseButton) {
+    if (module_.editor.active())
+        return;
+    if (solutionState_ != 0) {
+        // A stop click: the replay ends before its next step; the level stays where it got to.
+        replay_.stop();
+        finishReplay();
+        return;
+    }
+    solutionState_ = 1;
+    applyMode();
+    present(replay_.start(module_.game, programFile(kSolutionSet), clock()));
+    if (!replay_.running()) {
+        finishReplay();
+        return;
+    }
+    tmrSolution_.setEnabled(true);
+}
+
+// --- the replay --------------------------------------------------------------------------------------------------
+
+void frmBox::tmrSolution_Timer() {
+    if (solutionState_ == 0) {
+        tmrSolution_.setEnabled(false);
+        return;
+    }
+    // A step waits for the frames before it and for any open message box.
+    if (playing() || modal_)
+        return;
+    std::optional<Outcome> step = replay_.poll(module_.game, clock());
+    if (!step)
+        return;
+    const bool ended = !replay_.running();
+    present(std::move(*step));
+    if (playing() && !ended)
+        stepAwaitsPause_ = true;
+    if (ended)
+        finishReplay();
+}
+
+void frmBox::finishReplay() {
+    tmrSolution_.setEnabled(false);
+    stepAwaitsPause_ = false;
+    solutionState_ = 0;
+    firstReplayEnded_ = true;
+    applyMode();
+}
+
+void frmBox::applyMode() {
+    const bool editing = module_.editor.active();
+    const bool replaying = solutionState_ != 0;
+    const bool play = !editing && !replaying;
+    for (shell::PictureButton* b : {open_, save_, changeLevel_, restartLevel_})
+        b->setEnabled(play);
+    edit_->setEnabled(!replaying);
+    edit_->setCaption(editing ? kStopEditCaption : kEditCaption);
+    solution_->setEnabled(!editing);
+    solution_->setCaption(replaying           ? kStopSolutionCaption
+                          : firstReplayEnded_ ? kShowSolutionCaption
+                                              : kFirstSolutionCaption);
+}
+
+// --- painting ----------------------------------------------------------------------------------------------------
+
+void frmBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    // The window's ground is the system's window-text colour.
+    p.fillRect(rect(), palette().color(QPalette::WindowText));
+    shell::Draw3DFrame(p, pic3DLabel_->geometry(), kFrameColour, kFrameStyle);
+}
+
+void frmBox::showEvent(QShowEvent*) {
+    board_->setFocus();
+}
+
+} // namespace box_puzzle

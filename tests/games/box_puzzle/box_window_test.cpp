@@ -1,0 +1,678 @@
+// The box puzzle's window driven through its keys, buttons, board mouse and timer handlers on the offscreen
+// platform. Boards come from position files the tests write; the replay runs on the test's clock.
+
+#include "games/box_puzzle/box_board_view.h"
+#include "games/box_puzzle/box_puzzle_position.h"
+#include "games/box_puzzle/frm_box.h"
+#include "tests/games/box_puzzle/box_puzzle_test_boards.h"
+
+#include "shell/picture_button.h"
+
+#include "platform/atomic_file.h"
+#include "platform/program_folder.h"
+#include "platform/prompts.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+namespace box_puzzle {
+namespace {
+
+using namespace std::chrono_literals;
+using test::tilesOf;
+
+const char* const kCongratulations = "Congratulations,You have passed all levels!";
+
+// A closed room: row 1 and row 15 are walls, rows 2 to 14 hold the given interiors (18 cells between walls at
+// columns 1 and 20); the interior's first character is column 2.
+std::string room(int level, const std::vector<std::string>& interior) {
+    std::vector<std::string> rows{std::string(20, '#')};
+    for (std::size_t i = 0; i < 13; ++i) {
+        std::string inside = i < interior.size() ? interior[i] : "";
+        inside.resize(18, ' ');
+        rows.push_back("#" + inside + "#");
+    }
+    rows.push_back(std::string(20, '#'));
+    return test::block(level, rows);
+}
+
+void writeText(const std::filesystem::path& file, const std::string& text) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string readText(const std::filesystem::path& file) {
+    std::string text;
+    platform::readWholeFile(file, text);
+    return text;
+}
+
+class BoxWindowTest : public testing::Test {
+protected:
+    BoxWindowTest() { w = makeWindow(); }
+
+    ~BoxWindowTest() override {
+        w.reset();
+        // The next locate seeds the shipped solution set again.
+        std::error_code ec;
+        std::filesystem::remove(platform::ProgramFolder::locateForWrite(kSolutionSet), ec);
+    }
+
+    std::unique_ptr<frmBox> makeWindow() {
+        auto window = std::make_unique<frmBox>(module);
+        window->clock = [this] { return now; };
+        window->chooseFile = [this](frmBox::FileDialog which) {
+            dialogs.push_back(which);
+            return dialogAnswer;
+        };
+        window->show();
+        return window;
+    }
+
+    std::filesystem::path temp(const std::string& name) const {
+        return std::filesystem::path(dir.path().toStdString()) / name;
+    }
+
+    // Opens a position file of the given text through the Open button's command.
+    void openText(const std::string& text, const std::string& name = "Save.sav") {
+        const auto file = temp(name);
+        writeText(file, text);
+        dialogAnswer = QString::fromStdString(file.string());
+        w->BoxGameOpenLabel_MouseDown(Qt::LeftButton);
+        drain();
+    }
+
+    void key(Qt::Key k) { QTest::keyClick(w->board(), k); }
+
+    // Shows every frame still waiting.
+    int drain() {
+        int frames = 0;
+        while (w->playing() && frames < 1000) {
+            w->tmrFrames_Timer();
+            ++frames;
+        }
+        return frames;
+    }
+
+    shell::PictureButton* button(const char* name) const { return w->findChild<shell::PictureButton*>(name); }
+
+    std::vector<QString> messages() const {
+        std::vector<QString> texts;
+        for (const auto& a : prompts.script.asked)
+            texts.push_back(a.text);
+        return texts;
+    }
+
+    platform::ScopedPrompts prompts;
+    QTemporaryDir dir;
+    BoxModule module;
+    frmBox::Millis now{1000};
+    std::vector<frmBox::FileDialog> dialogs;
+    QString dialogAnswer;
+    std::unique_ptr<frmBox> w;
+};
+
+TEST_F(BoxWindowTest, OpensAtLevelOneOfTheFirstSetWithItsLayout) {
+    EXPECT_EQ(w->objectName(), "frmBox");
+    EXPECT_EQ(w->windowTitle(), "Box");
+    EXPECT_EQ(w->game().level(), 1);
+    EXPECT_EQ(w->game().levelFile(), platform::ProgramFolder::locate(kLevelSet));
+    EXPECT_TRUE(w->game().board().man.exists());
+    EXPECT_EQ(w->board()->board(), w->game().board());
+    EXPECT_EQ(w->board()->geometry(), QRect(35, 10, 601, 449));
+    EXPECT_EQ(w->pic3DLabel()->geometry(), QRect(44, 470, 582, 40));
+    EXPECT_TRUE(prompts.script.asked.empty());
+    EXPECT_FALSE(w->tmrFrames().enabled());
+    EXPECT_FALSE(w->tmrSolution().enabled());
+
+    const std::pair<const char*, const char*> buttons[] = {
+        {"BoxGameOpenPicture", "Open"},
+        {"BoxGameSavePicture", "Save"},
+        {"BoxGameEditPicture", "Edit"},
+        {"BoxGameChangeLevelPicture", "  Change  Level"},
+        {"BoxGameRestartLevelPicture", "  Restart   Level"},
+        {"BoxGameSolutionPicture", "  Show  SoluTion"},
+    };
+    int left = 80;
+    for (auto [name, caption] : buttons) {
+        shell::PictureButton* b = button(name);
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_EQ(b->caption(), caption);
+        EXPECT_EQ(b->accessibleName(), QString(caption).simplified());
+        EXPECT_EQ(b->geometry(), QRect(left, 478, 75, 23)) << name;
+        EXPECT_TRUE(b->isEnabled());
+        left += 88;
+    }
+}
+
+TEST_F(BoxWindowTest, PaintsTheBevelAroundTheBarAndTheBoardsTiles) {
+    const QImage shot = w->grab().toImage();
+    const int barLeft = 44, y = 490;
+    EXPECT_EQ(QColor(shot.pixel(barLeft - 2, y)), QColor(0, 0, 130));           // inner band: dark
+    EXPECT_EQ(QColor(shot.pixel(barLeft - 5, y)), QColor(0, 0, 255));           // middle band: the base blue
+    EXPECT_EQ(QColor(shot.pixel(barLeft - 8, y)), QColor(125, 125, 255));       // outer band: light
+    EXPECT_EQ(QColor(shot.pixel(barLeft + 20, 474)), QColor(0x80, 0x80, 0xFF)); // the bar itself
+    EXPECT_EQ(QColor(shot.pixel(2, 2)), QColor(Qt::black));
+
+    // The board paints the man's tile where he stands and the exit's overlay over its cell.
+    const Board& b = w->game().board();
+    const QImage board = w->board()->grab().toImage();
+    const QImage manCell = board.copy(cellLeft(b.man.col), cellTop(b.man.row), 30, 30);
+    const QImage emptyCell = board.copy(cellLeft(b.man.col + 1), cellTop(b.man.row), 30, 30);
+    EXPECT_NE(manCell, emptyCell);
+    ASSERT_TRUE(b.exit.exists());
+    EXPECT_NE(board.copy(cellLeft(b.exit.col), cellTop(b.exit.row), 30, 30), emptyCell);
+}
+
+TEST_F(BoxWindowTest, ArrowKeysCallTheMoveOfTheCarryingState) {
+    struct Case {
+        const char* what;
+        std::string start; // row 4 of the room, under two empty rows and over a floor in row 5
+        std::vector<Qt::Key> keys;
+        Cell man;
+        bool carrying;
+        std::vector<std::string> rows; // rows 2 to 4, columns 1 to 7, afterwards
+    };
+    const Case cases[] = {
+        {"right walks", "  J", {Qt::Key_Right}, {5, 4}, false, {"#      ", "#      ", "#   J  "}},
+        {"left first turns", "  J", {Qt::Key_Left}, {4, 4}, false, {"#      ", "#      ", "#  j   "}},
+        {"down lifts the crate", "  JB", {Qt::Key_Down}, {4, 4}, true, {"#      ", "#  B   ", "#  J   "}},
+        {"down again sets it down",
+         "  JB",
+         {Qt::Key_Down, Qt::Key_Down},
+         {4, 4},
+         false,
+         {"#      ", "#      ", "#  JB  "}},
+        {"right while carrying walks with the crate",
+         "  JB",
+         {Qt::Key_Down, Qt::Key_Right},
+         {5, 4},
+         true,
+         {"#      ", "#   B  ", "#   J  "}},
+        {"up climbs onto what is in front", "  J=", {Qt::Key_Up}, {5, 3}, false, {"#      ", "#   J  ", "#   =  "}},
+        {"up while carrying climbs with the crate",
+         "  JB=",
+         {Qt::Key_Down, Qt::Key_Right, Qt::Key_Up},
+         {6, 3},
+         true,
+         {"#    B ", "#    J ", "#    = "}},
+        {"other keys do nothing",
+         "  J",
+         {Qt::Key_Space, Qt::Key_A, Qt::Key_Home, Qt::Key_Return},
+         {4, 4},
+         false,
+         {"#      ", "#      ", "#  J   "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openText(room(3, {"", "", c.start, "=================="}));
+        ASSERT_EQ(w->game().board().man, (Cell{4, 4}));
+        for (Qt::Key k : c.keys) {
+            key(k);
+            drain();
+        }
+        EXPECT_EQ(w->game().board().man, c.man);
+        EXPECT_EQ(w->game().carrying(), c.carrying);
+        const auto rows = tilesOf(w->game(), 4, 7);
+        EXPECT_EQ(std::vector<std::string>(rows.begin() + 1, rows.end()), c.rows);
+        EXPECT_EQ(w->board()->board(), w->game().board());
+    }
+}
+
+TEST_F(BoxWindowTest, AutorepeatedPressesAreMovesAndReleasesAreNot) {
+    openText(room(3, {"J"}));
+    for (bool repeat : {false, true, true}) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(w->board(), &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(w->board(), &release);
+        drain();
+    }
+    EXPECT_EQ(w->game().board().man, (Cell{5, 14}));
+}
+
+TEST_F(BoxWindowTest, FallIsShownFrameByFrameAndKeysMeanwhileAreLost) {
+    openText(room(3, {"  J", "==="}));
+    ASSERT_EQ(w->game().board().man, (Cell{4, 2}));
+    key(Qt::Key_Right);
+    // The game is already at the end of the fall; the window shows its first step.
+    EXPECT_EQ(w->game().board().man, (Cell{5, 14}));
+    EXPECT_TRUE(w->playing());
+    EXPECT_TRUE(w->tmrFrames().enabled());
+    EXPECT_EQ(w->board()->board().man, (Cell{5, 3}));
+    EXPECT_EQ(w->board()->board().tile(5, 3), kManRight);
+
+    key(Qt::Key_Left); // lost, not queued
+    w->tmrFrames_Timer();
+    EXPECT_EQ(w->board()->board().man, (Cell{5, 4}));
+    EXPECT_EQ(drain(), 10);
+    EXPECT_EQ(w->board()->board(), w->game().board());
+    EXPECT_EQ(w->game().board().tile(5, 14), kManRight);
+    EXPECT_FALSE(w->tmrFrames().enabled()); // idle: no timer runs
+
+    key(Qt::Key_Left);
+    EXPECT_EQ(w->game().board().tile(5, 14), kManLeft);
+}
+
+TEST_F(BoxWindowTest, LoadDuringAFallDropsTheFallsRemainingFrames) {
+    openText(room(3, {"  J", "==="}));
+    const Board start = w->game().board();
+    key(Qt::Key_Right);
+    ASSERT_TRUE(w->playing());
+    w->BoxGameRestartLevelLabel_MouseDown(Qt::LeftButton);
+    EXPECT_FALSE(w->playing());
+    EXPECT_FALSE(w->tmrFrames().enabled());
+    EXPECT_EQ(w->board()->board(), start);
+    w->tmrFrames_Timer();
+    EXPECT_EQ(w->board()->board(), start);
+}
+
+TEST_F(BoxWindowTest, MessageOfAnAnimatedMoveWaitsForItsLastFrame) {
+    // The man falls onto the exit; the file holds no next level.
+    openText(room(5, {"  J", "===", "", "   X", "   ="}));
+    key(Qt::Key_Right);
+    EXPECT_TRUE(w->playing());
+    EXPECT_TRUE(prompts.script.asked.empty());
+    drain();
+    ASSERT_EQ(messages(), (std::vector<QString>{kCongratulations}));
+    EXPECT_EQ(prompts.script.asked[0].title, "Quorrel");
+    EXPECT_EQ(prompts.script.asked[0].style, platform::kOkOnly);
+    EXPECT_EQ(w->game().level(), 6);
+    EXPECT_FALSE(w->game().board().exit.exists());
+}
+
+TEST_F(BoxWindowTest, OpenRefusesOrIgnoresBadFilesAndChangesNothing) {
+    const Board before = w->game().board();
+    const auto levelFile = w->game().levelFile();
+    writeText(temp("empty.sav"), "");
+    writeText(temp("long.sav"), "level100\r\n" + room(1, {}).substr(8));
+    writeText(temp("short.sav"), "level\r\n");
+    struct Case {
+        QString answer;
+        bool refused; // the saved-file message is shown
+    };
+    const Case cases[] = {
+        {"", false},                                                   // cancelled dialog
+        {QString::fromStdString(temp("missing.sav").string()), false}, // cannot be read
+        {QString::fromStdString(temp("empty.sav").string()), false},
+        {QString::fromStdString(temp("long.sav").string()), true},
+        {QString::fromStdString(temp("short.sav").string()), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer.toStdString());
+        prompts.script.asked.clear();
+        dialogAnswer = c.answer;
+        w->BoxGameOpenLabel_MouseDown(Qt::LeftButton);
+        if (c.refused) {
+            ASSERT_EQ(messages(), (std::vector<QString>{"Saved file error,Please try another file!"}));
+            EXPECT_EQ(prompts.script.asked[0].title, "Quorrel");
+        } else {
+            EXPECT_TRUE(prompts.script.asked.empty());
+        }
+        EXPECT_EQ(w->game().level(), 1);
+        EXPECT_EQ(w->game().levelFile(), levelFile);
+        EXPECT_EQ(w->game().board(), before);
+        EXPECT_EQ(w->board()->board(), before);
+        EXPECT_TRUE(w->board()->hasFocus() || !QApplication::focusWidget());
+    }
+    // Restart Level still reads the level set.
+    key(Qt::Key_Right);
+    w->BoxGameRestartLevelLabel_MouseDown(Qt::LeftButton);
+    EXPECT_EQ(w->game().board(), before);
+}
+
+TEST_F(BoxWindowTest, OpenedPositionIsTheLevelUntilChangeLevel) {
+    openText(room(7, {"", "", "J"}));
+    EXPECT_EQ(w->game().level(), 7);
+    EXPECT_EQ(w->game().levelFile(), temp("Save.sav"));
+    EXPECT_EQ(w->game().board().man, (Cell{2, 4}));
+    EXPECT_EQ(w->board()->board(), w->game().board());
+
+    key(Qt::Key_Right);
+    drain();
+    ASSERT_NE(w->game().board().man, (Cell{2, 4}));
+    w->BoxGameRestartLevelLabel_MouseDown(Qt::LeftButton);
+    drain();
+    EXPECT_EQ(w->game().board().man, (Cell{2, 4})); // the opened position again
+
+    w->BoxGameChangeLevelLabel_Click();
+    EXPECT_EQ(w->game().level(), 8);
+    EXPECT_EQ(w->game().levelFile(), platform::ProgramFolder::locate(kSolutionSet));
+}
+
+TEST_F(BoxWindowTest, AnyMouseButtonOnOpenStartsItButChangeLevelWaitsForTheClick) {
+    QTest::mousePress(button("BoxGameOpenPicture"), Qt::RightButton, {}, QPoint(10, 10));
+    EXPECT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(button("BoxGameOpenPicture")->face(), shell::Face::Normal); // no pressed face for the right button
+
+    shell::PictureButton* change = button("BoxGameChangeLevelPicture");
+    QTest::mousePress(change, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(w->game().level(), 1);
+    QTest::mouseRelease(change, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(w->game().level(), 2);
+}
+
+TEST_F(BoxWindowTest, SaveWritesTheBoardAndLeavesForTheSolutionSet) {
+    // Cancel in the question asks for no file.
+    prompts.script.answers = {platform::kCancel};
+    w->BoxGameSaveLabel_MouseDown(Qt::LeftButton);
+    ASSERT_EQ(prompts.script.asked.size(), 1u);
+    EXPECT_EQ(prompts.script.asked[0].title, "Save to File");
+    EXPECT_EQ(prompts.script.asked[0].style, platform::kOkCancel);
+    EXPECT_TRUE(
+        prompts.script.asked[0].text.startsWith("This will save the screen just as you see it to file(Save.sav),"));
+    EXPECT_TRUE(dialogs.empty());
+
+    // A cancelled dialog writes nothing.
+    const auto before = w->game().levelFile();
+    dialogAnswer.clear();
+    w->BoxGameSaveLabel_MouseDown(Qt::LeftButton);
+    EXPECT_EQ(dialogs, (std::vector<frmBox::FileDialog>{frmBox::FileDialog::Save}));
+    EXPECT_EQ(w->game().levelFile(), before);
+
+    // Carrying a crate at level 12, then saving and opening again.
+    openText(room(12, {"", "  JB", "=================="}), "start.sav");
+    key(Qt::Key_Down);
+    ASSERT_TRUE(w->game().carrying());
+    const Board carried = w->game().board();
+    const auto file = temp("Saved.sav");
+    dialogAnswer = QString::fromStdString(file.string());
+    w->BoxGameSaveLabel_MouseDown(Qt::LeftButton);
+    const std::string text = readText(file);
+    EXPECT_EQ(text, positionFileText(w->game()));
+    EXPECT_EQ(text.substr(0, 9), "level12\r\n");
+    EXPECT_EQ(text.size(), 9u + 15u * 22u);
+    EXPECT_EQ(w->game().level(), 12);
+    EXPECT_EQ(w->game().levelFile(), platform::ProgramFolder::locate(kSolutionSet));
+
+    w->BoxGameOpenLabel_MouseDown(Qt::LeftButton);
+    EXPECT_EQ(w->game().level(), 12);
+    EXPECT_EQ(w->game().board(), carried);
+    EXPECT_FALSE(w->game().carrying()); // the crate rests on his head
+}
+
+TEST_F(BoxWindowTest, SaveThatCannotWriteSaysSoAndKeepsTheLevelFile) {
+    writeText(temp("plain"), "a file, not a folder");
+    const auto before = w->game().levelFile();
+    dialogAnswer = QString::fromStdString((temp("plain") / "Save.sav").string());
+    w->BoxGameSaveLabel_MouseDown(Qt::LeftButton);
+    ASSERT_EQ(prompts.script.asked.size(), 2u);
+    EXPECT_EQ(prompts.script.asked[1].text, "Error: Unable to save Save.sav");
+    EXPECT_EQ(w->game().levelFile(), before);
+}
+
+TEST_F(BoxWindowTest, ChangeLevelGoesOnAndAsksAtTheLastLevel) {
+    openText(room(24, {"J"}));
+    w->BoxGameChangeLevelLabel_Click();
+    EXPECT_TRUE(prompts.script.asked.empty());
+    EXPECT_EQ(w->game().level(), 25);
+    EXPECT_EQ(w->game().levelFile(), platform::ProgramFolder::locate(kSolutionSet));
+
+    openText(room(25, {"J"}));
+    const Board opened = w->game().board();
+    prompts.script.answers = {platform::kNo};
+    w->BoxGameChangeLevelLabel_Click();
+    ASSERT_EQ(prompts.script.asked.size(), 1u);
+    EXPECT_EQ(prompts.script.asked[0].text, "This is the last level,Would you like to play the fist level ?");
+    EXPECT_EQ(prompts.script.asked[0].title, "Warning");
+    EXPECT_EQ(prompts.script.asked[0].style, platform::kYesNo);
+    EXPECT_EQ(w->game().level(), 25);
+    EXPECT_EQ(w->game().board(), opened);
+
+    prompts.script.answers = {platform::kYes};
+    w->BoxGameChangeLevelLabel_Click();
+    EXPECT_EQ(w->game().level(), 1);
+    EXPECT_EQ(w->game().levelFile(), platform::ProgramFolder::locate(kSolutionSet));
+    EXPECT_NE(w->game().board(), opened);
+}
+
+TEST_F(BoxWindowTest, LevelFileThatCannotBeReadIsReportedAndChangesNothing) {
+    openText(room(4, {"J"}), "gone.sav");
+    key(Qt::Key_Right);
+    drain();
+    const Board moved = w->game().board();
+    std::filesystem::remove(temp("gone.sav"));
+    w->BoxGameRestartLevelLabel_MouseDown(Qt::LeftButton);
+    ASSERT_EQ(messages(), (std::vector<QString>{"Error: Unable to load gone.sav"}));
+    EXPECT_EQ(w->game().board(), moved);
+    EXPECT_EQ(w->board()->board(), moved);
+    EXPECT_EQ(w->game().level(), 4);
+}
+
+// Prompts that close the window while their box is open, as the launcher does when the program is ended then.
+class ClosingPrompts : public platform::Prompts {
+public:
+    std::function<void()> whileOpen;
+    int message(QWidget*, const QString&, int, const QString&) override {
+        whileOpen();
+        return platform::kOk;
+    }
+    std::optional<QString> input(QWidget*, const QString&, const QString&, const QString& text) override {
+        return text;
+    }
+};
+
+TEST_F(BoxWindowTest, WindowClosedWhileItsBoxOrDialogIsOpenIsNotTouchedAgain) {
+    ClosingPrompts closing;
+    closing.whileOpen = [this] { w.reset(); };
+    platform::setPrompts(&closing);
+    writeText(temp("bad.sav"), "level100\r\n");
+    dialogAnswer = QString::fromStdString(temp("bad.sav").string());
+    w->BoxGameOpenLabel_MouseDown(Qt::LeftButton);
+    EXPECT_EQ(w, nullptr);
+
+    w = makeWindow();
+    w->chooseFile = [this](frmBox::FileDialog) {
+        w.reset();
+        return QString();
+    };
+    platform::setPrompts(&prompts.script);
+    w->BoxGameSaveLabel_MouseDown(Qt::LeftButton);
+    EXPECT_EQ(w, nullptr);
+}
+
+// --- the solution replay -----------------------------------------------------------------------------------------
+
+class BoxReplayWindowTest : public BoxWindowTest {
+protected:
+    // Writes the user's solution set (the shipped one comes back after the test).
+    void solutions(const std::string& text) { writeText(platform::ProgramFolder::locateForWrite(kSolutionSet), text); }
+    void click() { w->BoxGameSolutionLabel_MouseDown(Qt::LeftButton); }
+    // Enabled states of Open, Save, Edit, Change Level, Restart Level and Solution.
+    std::vector<bool> enabled() const {
+        std::vector<bool> on;
+        for (const char* name : {"BoxGameOpenPicture", "BoxGameSavePicture", "BoxGameEditPicture",
+                                 "BoxGameChangeLevelPicture", "BoxGameRestartLevelPicture", "BoxGameSolutionPicture"})
+            on.push_back(button(name)->isEnabled());
+        return on;
+    }
+    QString caption() const { return button("BoxGameSolutionPicture")->caption(); }
+};
+
+const std::vector<bool> kAllEnabled(6, true);
+const std::vector<bool> kReplayEnabled{false, false, false, false, false, true};
+
+TEST_F(BoxReplayWindowTest, OneStepThenTheEndMarkAfterItsPause) {
+    solutions(room(1, {"", "", "J", "=================="}) + "moves1\r\n30\r\n");
+    click();
+    EXPECT_EQ(w->solutionState(), 1);
+    EXPECT_EQ(caption(), "Stop  Solution");
+    EXPECT_EQ(enabled(), kReplayEnabled);
+    EXPECT_EQ(w->game().levelFile(), platform::ProgramFolder::locate(kSolutionSet));
+    EXPECT_TRUE(w->tmrSolution().enabled());
+
+    w->tmrSolution_Timer();
+    EXPECT_EQ(w->game().board().man, (Cell{3, 4}));
+    EXPECT_EQ(w->board()->board().man, (Cell{3, 4}));
+    now += 99ms;
+    w->tmrSolution_Timer();
+    EXPECT_EQ(w->solutionState(), 1);
+    now += 1ms;
+    w->tmrSolution_Timer();
+    EXPECT_EQ(w->solutionState(), 0);
+    EXPECT_EQ(caption(), "Show  Solution");
+    EXPECT_EQ(enabled(), kAllEnabled);
+    EXPECT_FALSE(w->tmrSolution().enabled());
+    EXPECT_EQ(w->game().board().man, (Cell{3, 4}));
+}
+
+TEST_F(BoxReplayWindowTest, LevelWithoutSolutionIsReloadedAndTheReplayEndsAtOnce) {
+    solutions(room(1, {"", "", "J", "=================="}));
+    key(Qt::Key_Right);
+    drain();
+    click();
+    EXPECT_EQ(w->game().board().man, (Cell{2, 4}));
+    EXPECT_EQ(w->solutionState(), 0);
+    EXPECT_EQ(caption(), "Show  Solution");
+    EXPECT_EQ(enabled(), kAllEnabled);
+    EXPECT_FALSE(w->tmrSolution().enabled());
+}
+
+TEST_F(BoxReplayWindowTest, StopClickEndsBeforeTheNextStepAndKeysStillMove) {
+    solutions(room(1, {"", "", "J", "=================="}) + "moves1\r\n3333330\r\n");
+    click();
+    w->tmrSolution_Timer();
+    ASSERT_EQ(w->game().board().man, (Cell{3, 4}));
+    // Keys are not blocked during a replay.
+    key(Qt::Key_Right);
+    drain();
+    EXPECT_EQ(w->game().board().man, (Cell{4, 4}));
+
+    click();
+    EXPECT_EQ(w->solutionState(), 0);
+    EXPECT_EQ(caption(), "Show  Solution");
+    EXPECT_EQ(enabled(), kAllEnabled);
+    now += 1s;
+    w->tmrSolution_Timer();
+    EXPECT_EQ(w->game().board().man, (Cell{4, 4})); // stays where the replay left it
+
+    click(); // starts again from the reloaded level
+    EXPECT_EQ(w->game().board().man, (Cell{2, 4}));
+    w->tmrSolution_Timer();
+    EXPECT_EQ(w->game().board().man, (Cell{3, 4}));
+}
+
+TEST_F(BoxReplayWindowTest, PauseFollowsTheStepsWholeAnimation) {
+    // The first step walks off the ledge and falls; the second walks on.
+    solutions(room(1, {"  J", "==="}) + "moves1\r\n330\r\n");
+    click();
+    w->tmrSolution_Timer();
+    ASSERT_TRUE(w->playing());
+    now += 500ms;
+    w->tmrSolution_Timer(); // the frames are still being shown: no step
+    EXPECT_EQ(w->game().board().man, (Cell{5, 14}));
+    drain();
+    now += 99ms;
+    w->tmrSolution_Timer();
+    EXPECT_EQ(w->game().board().man, (Cell{5, 14}));
+    now += 1ms;
+    w->tmrSolution_Timer();
+    EXPECT_EQ(w->game().board().man, (Cell{6, 14}));
+}
+
+TEST_F(BoxReplayWindowTest, ShippedSolutionOfTheFirstLevelReachesTheSecond) {
+    click();
+    ASSERT_EQ(w->solutionState(), 1);
+    for (int tick = 0; tick < 2000 && w->solutionState() == 1; ++tick) {
+        drain();
+        now += 100ms;
+        w->tmrSolution_Timer();
+    }
+    EXPECT_EQ(w->solutionState(), 0);
+    EXPECT_EQ(w->game().level(), 2);
+    EXPECT_TRUE(prompts.script.asked.empty());
+}
+
+TEST_F(BoxReplayWindowTest, ClosingTheWindowEndsTheReplay) {
+    solutions(room(1, {"", "", "J", "=================="}) + "moves1\r\n3333330\r\n");
+    click();
+    w->tmrSolution_Timer();
+    w.reset();
+    // The game keeps what the replay did; nothing runs any more.
+    EXPECT_EQ(module.game.board().man, (Cell{3, 4}));
+    QTest::qWait(0);
+}
+
+// --- the level editor --------------------------------------------------------------------------------------------
+
+TEST_F(BoxWindowTest, EditorPreviewsPaintsAndSettlesOnStopEdit) {
+    openText(room(2, {"", "", "J"}));
+    w->BoxGameEditLabel_MouseDown(Qt::LeftButton);
+    EXPECT_TRUE(w->editor().active());
+    EXPECT_EQ(button("BoxGameEditPicture")->caption(), "Stop Edit");
+    for (const char* off : {"BoxGameOpenPicture", "BoxGameSavePicture", "BoxGameChangeLevelPicture",
+                            "BoxGameRestartLevelPicture", "BoxGameSolutionPicture"})
+        EXPECT_FALSE(button(off)->isEnabled()) << off;
+    EXPECT_TRUE(button("BoxGameEditPicture")->isEnabled());
+
+    key(Qt::Key_Right); // keys do nothing in the editor
+    EXPECT_EQ(w->game().board().man, (Cell{2, 4}));
+
+    // Pixel (300, 60) is column 10, row 2 (60 / 30 + halfway goes to the even row).
+    w->BoxGamePicture_MouseMove(300, 60);
+    ASSERT_TRUE(w->board()->preview());
+    EXPECT_EQ(w->board()->preview()->cell, (Cell{10, 2}));
+    EXPECT_EQ(w->board()->preview()->brush, kEmpty);
+    w->BoxGamePicture_MouseDown(Qt::RightButton);
+    EXPECT_EQ(w->editor().brush(), kCrate);
+    EXPECT_EQ(w->board()->preview()->brush, kEmpty); // until the cursor enters another cell
+    w->BoxGamePicture_MouseMove(290, 50);            // the same cell
+    EXPECT_EQ(w->board()->preview()->brush, kEmpty);
+    w->BoxGamePicture_MouseMove(300, 75);
+    EXPECT_EQ(w->board()->preview()->cell, (Cell{10, 3}));
+    EXPECT_EQ(w->board()->preview()->brush, kCrate);
+    w->BoxGamePicture_MouseDown(Qt::LeftButton);
+    EXPECT_EQ(w->game().board().tile(10, 3), kCrate);
+    EXPECT_EQ(w->board()->board().tile(10, 3), kCrate);
+
+    // The first teleport's brush moves its overlay to the painted cell.
+    for (int brush = kCrate; brush < kTeleport1; ++brush)
+        w->BoxGamePicture_MouseDown(Qt::RightButton);
+    ASSERT_EQ(w->editor().brush(), kTeleport1);
+    w->BoxGamePicture_MouseMove(440, 75);
+    w->BoxGamePicture_MouseDown(Qt::LeftButton);
+    EXPECT_EQ(w->board()->board().teleport1, (Cell{15, 3}));
+    EXPECT_EQ(w->board()->board().letter(15, 3), 'T');
+
+    // Leaving the editor settles the crate painted in mid-air, frame by frame.
+    w->BoxGameEditLabel_MouseDown(Qt::LeftButton);
+    EXPECT_FALSE(w->editor().active());
+    EXPECT_EQ(button("BoxGameEditPicture")->caption(), "Edit");
+    EXPECT_FALSE(w->board()->preview());
+    EXPECT_TRUE(w->playing());
+    drain();
+    EXPECT_EQ(w->board()->board().tile(10, 14), kCrate);
+    for (const char* on : {"BoxGameOpenPicture", "BoxGameSavePicture", "BoxGameChangeLevelPicture",
+                           "BoxGameRestartLevelPicture", "BoxGameSolutionPicture"})
+        EXPECT_TRUE(button(on)->isEnabled()) << on;
+
+    // Outside the editor the mouse does nothing on the board.
+    w->BoxGamePicture_MouseMove(30, 30);
+    EXPECT_FALSE(w->board()->preview());
+}
+
+TEST_F(BoxWindowTest, WindowOpenedAgainStartsInPlayAtLevelOneKeepingTheCursorCell) {
+    w->BoxGameEditLabel_MouseDown(Qt::LeftButton);
+    w->BoxGamePicture_MouseMove(100, 200);
+    const Cell cursor = w->editor().cursor();
+    w->BoxGameChangeLevelLabel_Click(); // refused in the editor
+    EXPECT_EQ(w->game().level(), 1);
+    w.reset();
+
+    w = makeWindow();
+    EXPECT_FALSE(w->editor().active());
+    EXPECT_EQ(w->editor().cursor(), cursor);
+    EXPECT_EQ(button("BoxGameEditPicture")->caption(), "Edit");
+    EXPECT_TRUE(button("BoxGameOpenPicture")->isEnabled());
+    EXPECT_EQ(w->game().level(), 1);
+}
+
+} // namespace
+} // namespace box_puzzle
