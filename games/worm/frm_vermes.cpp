@@ -17,6 +17,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <utility>
+
 namespace worm {
 
 namespace {
@@ -26,17 +28,9 @@ const QColor kLightBlue(128, 128, 255);
 // The window's own ground (the system's window-frame colour).
 const QColor kGround(0, 0, 0);
 
-// The help bar's lines: a text and whether it stands at the right edge.
-struct HelpLine {
-    const char* text;
-    bool right;
-};
-constexpr HelpLine kHelpLines[] = {
-    {"Use the arrow", false}, {"keys to play", false},  {"the game.", false}, {"", false},
-    {"-------------", false}, {"Shortcut key:", false}, {"", false},          {"F1:", false},
-    {"Help", true},           {"F2:", false},           {"New", true},        {"F3:", false},
-    {"Option", true},         {"F4:", false},           {"HiScore", true},    {"P/Space:", false},
-    {"Pause", true},
+// The help bar's shortcut list: each key with its action at the right edge.
+constexpr std::pair<const char*, const char*> kShortcuts[] = {
+    {"F1:", "Help"}, {"F2:", "New"}, {"F3:", "Option"}, {"F4:", "HiScore"}, {"P/Space:", "Pause"},
 };
 
 } // namespace
@@ -61,12 +55,26 @@ void HelpBar::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), kLightBlue);
     p.setPen(Qt::black);
     p.drawRect(rect().adjusted(0, 0, -1, -1)); // the label's border
+    // The caption's lines, laid out for the bar's width: the hint and the title wrap, the shortcuts stand in
+    // two columns.
     const int lineHeight = fontMetrics().height();
-    int y = 24;
-    for (const HelpLine& l : kHelpLines) {
-        p.drawText(QRect(5, y, width() - 10, lineHeight), (l.right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
-                   l.text);
-        y += lineHeight;
+    QRect area = rect().adjusted(4, 8, -4, 0);
+    const auto paragraph = [&](const char* text) {
+        QRect used;
+        p.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text, &used);
+        area.setTop(area.top() + used.height() + lineHeight / 3);
+    };
+    paragraph("Use the arrow keys to play the game.");
+    paragraph("-------------");
+    paragraph("Shortcut key:");
+    for (auto [key, action] : kShortcuts) {
+        // The action goes on the key's line when both fit, else on the next one.
+        const bool oneLine = fontMetrics().horizontalAdvance(QString(key) + "  " + action) <= area.width();
+        p.drawText(QRect(area.left(), area.top(), area.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter, key);
+        if (!oneLine)
+            area.setTop(area.top() + lineHeight);
+        p.drawText(QRect(area.left(), area.top(), area.width(), lineHeight), Qt::AlignRight | Qt::AlignVCenter, action);
+        area.setTop(area.top() + lineHeight);
     }
 }
 

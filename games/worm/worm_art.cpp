@@ -54,27 +54,38 @@ QImage drawTile(int value) {
 }
 
 QPixmap drawBoardBackground() {
+    // A pale meadow: light enough for the blue pause texts, green enough for the blue-grey field to stand out.
     QPixmap pm(kBoardWidth, kBoardHeight);
     QPainter p(&pm);
     QLinearGradient g(0, 0, 0, kBoardHeight);
-    g.setColorAt(0, QColor(8, 16, 48));
-    g.setColorAt(1, QColor(0, 0, 12));
+    g.setColorAt(0, QColor(222, 238, 206));
+    g.setColorAt(1, QColor(174, 206, 160));
     p.fillRect(pm.rect(), g);
-    // A faint grid of the cell size and a few winding trails, so the empty board is not a flat field.
-    p.setPen(QColor(24, 36, 84));
-    for (int x = 3; x < kBoardWidth; x += kCellSize)
-        p.drawLine(x, 0, x, kBoardHeight);
-    for (int y = 0; y < kBoardHeight; y += kCellSize)
-        p.drawLine(0, y, kBoardWidth, y);
     p.setRenderHint(QPainter::Antialiasing);
-    for (int i = 0; i < 4; ++i) {
+    // A few winding trails, as a worm leaves them.
+    for (int i = 0; i < 5; ++i) {
         QPainterPath trail;
-        const double y0 = 70.0 + i * 130.0;
+        const double y0 = 50.0 + i * 112.0;
         trail.moveTo(-10, y0);
-        for (int x = 0; x <= kBoardWidth + 20; x += 10)
-            trail.lineTo(x, y0 + 26.0 * std::sin(x / 60.0 + i * 1.7));
-        p.setPen(QPen(QColor(40, 64, 140, 90), 7, Qt::SolidLine, Qt::RoundCap));
+        for (int x = 0; x <= kBoardWidth + 20; x += 8)
+            trail.lineTo(x, y0 + 22.0 * std::sin(x / 55.0 + i * 1.7));
+        p.setPen(QPen(QColor(150, 186, 132, 110), 9, Qt::SolidLine, Qt::RoundCap));
         p.drawPath(trail);
+        p.setPen(QPen(QColor(236, 246, 226, 120), 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawPath(trail.translated(0, -3));
+    }
+    // Tufts of grass scattered over the meadow (a fixed pattern, the same every run).
+    p.setPen(QPen(QColor(110, 150, 96, 140), 1));
+    unsigned seed = 12345;
+    const auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+    };
+    for (int i = 0; i < 160; ++i) {
+        const int x = next(kBoardWidth), y = next(kBoardHeight);
+        p.drawLine(x, y, x - 2, y - 5);
+        p.drawLine(x, y, x, y - 6);
+        p.drawLine(x, y, x + 2, y - 5);
     }
     return pm;
 }
