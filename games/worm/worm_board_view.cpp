@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <cstring>
+
 namespace worm {
 
 int virtualKey(const QKeyEvent& e) {
@@ -85,16 +87,24 @@ void WormBoardView::WormDrawField() {
         const int w = game_.WormFieldWidth(), h = game_.WormFieldHeight();
         if (buffer_.size() != QSize(w * kCellSize, h * kCellSize))
             buffer_ = QImage(w * kCellSize, h * kCellSize, QImage::Format_RGB32);
-        QPainter p(&buffer_);
+        // One 8 x 8 copy per cell, row by row of pixels (both images are 32 bits a pixel).
         for (int x = 0; x < w; ++x)
-            for (int y = 0; y < h; ++y)
-                p.drawImage(x * kCellSize, y * kCellSize, wormTile(game_.cell(x, y)));
+            for (int y = 0; y < h; ++y) {
+                const QImage& tile = wormTile(game_.cell(x, y));
+                for (int row = 0; row < kCellSize; ++row)
+                    std::memcpy(buffer_.scanLine(y * kCellSize + row) + x * kCellSize * 4, tile.constScanLine(row),
+                                kCellSize * 4);
+            }
         drawnRevision_ = game_.fieldRevision();
+        const Point origin = boardOrigin(kBoardWidth, kBoardHeight, w, h);
+        const QRect field(origin.x, origin.y, buffer_.width(), buffer_.height());
+        // Only the field's area (and the old field's, when the size changed) needs repainting.
+        update(field.united(shownField_));
+        shownField_ = field;
     }
     const bool paused = game_.WormState() == kPaused;
     paused_->setVisible(paused);
     continue_->setVisible(paused);
-    update();
 }
 
 void WormBoardView::paintEvent(QPaintEvent*) {

@@ -25,8 +25,8 @@ class WormBoardView : public QWidget {
 public:
     explicit WormBoardView(const WormGame& game, QWidget* parent = nullptr);
 
-    // `WormDrawField`: brings the field into the back buffer when it changed, shows or hides the pause labels and
-    // repaints.
+    // `WormDrawField`: brings the field into the back buffer when it changed and repaints the field's area; shows or
+    // hides the pause labels.
     void WormDrawField();
 
     // Key presses go here (autorepeated presses arrive as presses, as the classic keyboard delivers them).
@@ -46,6 +46,7 @@ private:
     const WormGame& game_;
     QImage buffer_;
     std::uint64_t drawnRevision_ = 0;
+    QRect shownField_;
     QLabel* paused_;
     QLabel* continue_;
 };

@@ -132,15 +132,16 @@ bool WormGame::WormStep(platform::Random& rng) {
     }
     const bool eats = cell(next.x, next.y) == kFood;
 
-    // Each body entry takes the cell of the one before it; `carried` ends as the cell the tail has left.
-    Point carried = head_;
+    // Each body entry takes the cell of the one before it: the old head's cell becomes entry 0 and the tail's cell
+    // is left (`carried`).
+    const Point carried = body_.empty() ? head_ : body_.back();
+    if (!body_.empty()) {
+        body_.pop_back();
+        body_.push_front(head_);
+    }
+    setCell(carried, kEmpty);
     head_ = next;
     setCell(head_, kWormCell);
-    for (Point& entry : body_) {
-        setCell(entry, kEmpty);
-        setCell(carried, kWormCell);
-        std::swap(carried, entry);
-    }
 
     if (eats) {
         // The worm grows by keeping its old tail cell.

@@ -8,6 +8,7 @@
 #include "platform/random.h"
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -90,7 +91,7 @@ public:
     int WormFieldHeight() const { return height_; }
     Point head() const { return head_; }
     // The body behind the head: entry 0 next to the head, the last entry the tail.
-    const std::vector<Point>& WormBody() const { return body_; }
+    const std::deque<Point>& WormBody() const { return body_; }
     int WormLength() const { return static_cast<int>(body_.size()) + 1; }
     std::optional<Point> food() const { return food_; }
     // The value of cell (x, y); 0 outside the field.
@@ -117,8 +118,9 @@ private:
     int WormLastKey_ = vk::Right;
     int WormDirection_ = kRight;
     Point head_;
-    // No fixed limit: the worm may grow until it fills the field.
-    std::vector<Point> body_;
+    // No fixed limit: the worm may grow until it fills the field. A step moves the whole body by one entry, so it
+    // takes a cell at the front and gives one up at the back.
+    std::deque<Point> body_;
     std::optional<Point> food_;
     std::vector<int> field_; // column-major: cell (x, y) at x * height + y
     bool timerEnabled_ = false;

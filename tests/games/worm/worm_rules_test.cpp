@@ -50,7 +50,7 @@ bool free(const WormGame& g, Point p) {
 int chaseKey(const WormGame& g) {
     const Point f = *g.food(), h = g.head();
     const int keys[] = {vk::Right, vk::Down, vk::Left, vk::Up};
-    int wanted[4], n = 0;
+    int wanted[8], n = 0;
     if (f.x > h.x)
         wanted[n++] = kRight;
     if (f.x < h.x)
