@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace worm;
@@ -82,6 +83,11 @@ TEST_F(WormConfigTest, LevelOutOfRangeShowsTwoAndStaysInTheFileUntilOk) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dialog.isNull());
     EXPECT_EQ(contents(), "[Matriz]\nDimensao_Matriz_X=40\nDimensao_Matriz_Y=45\nNivel=9\n");
+
+    open(); // Escape is Cancel
+    QTest::keyClick(dialog->txtVertSize(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
 
     open();
     dialog->VermesOkCommand_Click();
