@@ -92,8 +92,9 @@ TEST_F(WormWindowTest, NewGameReadsTheSettingsAndDrawsTheFieldCentred) {
     const QImage shot = w->board()->grab().toImage();
     const QRgb wormColour = wormTile(kWormCell).pixel(5, 5), emptyColour = wormTile(kEmpty).pixel(5, 5);
     EXPECT_EQ(shot.pixel(203 + 5 * 8 + 5, 216 + 14 * 8 + 5), wormColour);
-    if (w->game().food() != Point{6, 14})
+    if (w->game().food() != Point{6, 14}) {
         EXPECT_EQ(shot.pixel(203 + 6 * 8 + 5, 216 + 14 * 8 + 5), emptyColour);
+    }
     EXPECT_EQ(shot.pixel(202, 216 + 14 * 8 + 5), boardBackground().toImage().pixel(202, 216 + 14 * 8 + 5));
     const Point food = *w->game().food();
     EXPECT_EQ(shot.pixel(203 + food.x * 8 + 4, 216 + food.y * 8 + 4), wormTile(kFood).pixel(4, 4));
