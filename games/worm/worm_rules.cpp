@@ -1,5 +1,6 @@
 #include "worm_rules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace worm {
@@ -42,9 +43,10 @@ void WormGame::setCell(Point p, int v) {
 }
 
 void WormGame::WormNewGame(const GameSettings& s, platform::Random& rng) {
-    width_ = s.width;
-    height_ = s.height;
-    WormLevel_ = s.level;
+    // Sizes outside the game's ranges would leave no room for the start position: they are held to them.
+    width_ = std::clamp(s.width, kMinFieldWidth, kMaxFieldSize);
+    height_ = std::clamp(s.height, kMinFieldHeight, kMaxFieldSize);
+    WormLevel_ = s.level >= kMinLevel && s.level <= kMaxLevel ? s.level : kDefaultLevel;
     WormScore_ = 0;
     WormState_ = kRunning;
     WormLastKey_ = vk::Right;

@@ -66,7 +66,7 @@ enum class WindowCommand { None, NewGame, Option, HiScore };
 class WormGame {
 public:
     // `WormNewGame`: a fresh worm of six cells on the bottom row going right, a food, score 0, state running and
-    // the timer on. `s` must hold sizes within the game's ranges (readGameSettings does that).
+    // the timer on. Sizes and a level outside the game's ranges are held to them.
     void WormNewGame(const GameSettings& s, platform::Random& rng);
 
     // A tick of the game timer: steps while running; a crash ends the game in the same tick (GameOver, after

@@ -93,6 +93,19 @@ TEST(WormRules, NewGameLaysTheWormOnTheBottomRowGoingRight) {
     expectConsistent(g);
 }
 
+TEST(WormRules, SettingsOutsideTheRangesAreHeldToThem) {
+    platform::Random rng(1);
+    WormGame g;
+    g.WormNewGame(settings(2, 0, 9), rng);
+    EXPECT_EQ(g.WormFieldWidth(), kMinFieldWidth);
+    EXPECT_EQ(g.WormFieldHeight(), kMinFieldHeight);
+    EXPECT_EQ(g.WormLevel(), kDefaultLevel);
+    g.WormNewGame(settings(500, 500, 0), rng);
+    EXPECT_EQ(g.WormFieldWidth(), kMaxFieldSize);
+    EXPECT_EQ(g.WormFieldHeight(), kMaxFieldSize);
+    expectConsistent(g);
+}
+
 TEST(WormRules, TimerIntervalFollowsTheLevel) {
     const std::pair<int, int> table[] = {{1, 150}, {2, 120}, {3, 80}, {4, 65}, {5, 40}, {6, 25}, {7, 10}};
     for (auto [level, ms] : table) {
