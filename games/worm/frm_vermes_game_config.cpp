@@ -1,0 +1,115 @@
+#include "frm_vermes_game_config.h"
+
+#include "worm_art.h"
+#include "worm_settings.h"
+
+#include "platform/prompts.h"
+#include "shell/classic_dialog.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+namespace worm {
+
+namespace {
+const char* const kTitle = "Setting Verme";
+} // namespace
+
+frmVermesGameConfig::frmVermesGameConfig(std::filesystem::path settingsFile, QWidget* owner)
+    : QDialog(owner), file_(std::move(settingsFile)) {
+    // 3075 x 2325 twips, a close box but no minimise or maximise box; shown without blocking the game.
+    shell::setUpClassicDialog(this, "frmVermesGameConfig", "Game Settings", 205, 155, palette().color(QPalette::Button),
+                              true);
+    setModal(false);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(settingsIcon());
+
+    const auto caption = [this](const char* text, QRect r) {
+        auto* pic = new QLabel(this);
+        pic->setGeometry(r);
+        pic->setPixmap(captionPicture(text, r.size()));
+        return pic;
+    };
+
+    cboLevel_ = new QComboBox(this);
+    cboLevel_->setObjectName("cboLevel");
+    cboLevel_->setAccessibleName("Level");
+    for (int i = kMinLevel; i <= kMaxLevel; ++i)
+        cboLevel_->addItem(QString::number(i));
+    cboLevel_->setGeometry(80, 10, 118, 21); // 1200, 150 twips
+    caption("Level", {7, 10, 68, 21});
+
+    QFont tahoma("Tahoma");
+    tahoma.setPointSizeF(8.25);
+    txtHorzSize_ = new QLineEdit(this);
+    txtHorzSize_->setObjectName("txtHorzSize");
+    txtHorzSize_->setAccessibleName("Horizontal size");
+    txtHorzSize_->setGeometry(120, 51, 78, 21); // 1800, 765 twips
+    caption("Horizontal size", {7, 51, 108, 21});
+    txtVertSize_ = new QLineEdit(this);
+    txtVertSize_->setObjectName("txtVertSize");
+    txtVertSize_->setAccessibleName("Vertical size");
+    txtVertSize_->setGeometry(120, 79, 78, 21); // 1800, 1185 twips
+    caption("Vertical size", {7, 79, 108, 21});
+    for (QLineEdit* t : {txtHorzSize_, txtVertSize_})
+        t->setFont(tahoma);
+
+    auto* ok = new QPushButton("Ok", this);
+    ok->setObjectName("VermesOkCommand");
+    ok->setGeometry(24, 112, 73, 25); // 360, 1680 twips
+    auto* cancel = new QPushButton("Cancel", this);
+    cancel->setObjectName("VermesCancelCommand");
+    cancel->setGeometry(113, 112, 73, 25); // 1700, 1680 twips
+    for (QPushButton* b : {ok, cancel})
+        b->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &frmVermesGameConfig::VermesOkCommand_Click);
+    connect(cancel, &QPushButton::clicked, this, &frmVermesGameConfig::VermesCancelCommand_Click);
+
+    // The load: the three settings, with the defaults of missing keys written to the file.
+    const DialogValues v = readDialogValues(file_);
+    txtHorzSize_->setText(QString::fromStdString(v.horz));
+    txtVertSize_->setText(QString::fromStdString(v.vert));
+    cboLevel_->setCurrentIndex(v.levelIndex);
+
+    if (QScreen* s = owner ? owner->screen() : QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+void frmVermesGameConfig::VermesOkCommand_Click() {
+    const std::string horz = txtHorzSize_->text().toStdString();
+    const std::string vert = txtVertSize_->text().toStdString();
+    if (const auto problem = checkDialogInput(horz, vert)) {
+        platform::prompts().message(this, QString::fromStdString(problem->message),
+                                    platform::kOkOnly | platform::kCritical, kTitle);
+        (problem->field == InputProblem::Horz ? txtHorzSize_ : txtVertSize_)->setFocus();
+        return;
+    }
+    if (!writeDialogValues(file_, horz, vert, cboLevel_->currentIndex())) {
+        // The dialog stays open with its edits, so nothing typed is lost.
+        platform::prompts().message(this, "The settings could not be saved.", platform::kOkOnly | platform::kCritical,
+                                    kTitle);
+        return;
+    }
+    close();
+}
+
+void frmVermesGameConfig::VermesCancelCommand_Click() {
+    close();
+}
+
+void frmVermesGameConfig::paintEvent(QPaintEvent* e) {
+    QDialog::paintEvent(e);
+    // The etched separator under the level.
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawLine(7, 39, 200, 39);
+    p.setPen(palette().color(QPalette::Light));
+    p.drawLine(7, 40, 200, 40);
+}
+
+} // namespace worm

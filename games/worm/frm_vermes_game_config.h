@@ -1,0 +1,37 @@
+#pragma once
+// `frmVermesGameConfig` ("Game Settings"): the worm's settings dialog. It opens without blocking the game, shows
+// the field size and level from the settings file, checks the sizes on Ok and writes the three settings back.
+// Changed settings take effect at the next new game.
+
+#include <QDialog>
+
+#include <filesystem>
+
+class QComboBox;
+class QLineEdit;
+
+namespace worm {
+
+class frmVermesGameConfig : public QDialog {
+    Q_OBJECT
+public:
+    frmVermesGameConfig(std::filesystem::path settingsFile, QWidget* owner = nullptr);
+
+    void VermesOkCommand_Click();
+    void VermesCancelCommand_Click();
+
+    QLineEdit* txtHorzSize() const { return txtHorzSize_; }
+    QLineEdit* txtVertSize() const { return txtVertSize_; }
+    QComboBox* cboLevel() const { return cboLevel_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    std::filesystem::path file_;
+    QComboBox* cboLevel_;
+    QLineEdit* txtHorzSize_;
+    QLineEdit* txtVertSize_;
+};
+
+} // namespace worm

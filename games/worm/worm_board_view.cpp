@@ -1,0 +1,124 @@
+#include "worm_board_view.h"
+
+#include "worm_art.h"
+#include "worm_rules.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+
+#include <cstring>
+
+namespace worm {
+
+int virtualKey(const QKeyEvent& e) {
+    const int k = e.key();
+    switch (k) {
+    case Qt::Key_Left:
+        return vk::Left;
+    case Qt::Key_Up:
+        return vk::Up;
+    case Qt::Key_Right:
+        return vk::Right;
+    case Qt::Key_Down:
+        return vk::Down;
+    case Qt::Key_Space:
+        return vk::Space;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+        return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_Escape:
+        return 27;
+    default:
+        break;
+    }
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12)
+        return vk::F1 + (k - Qt::Key_F1);
+    // Letters and digits have their own character codes as key codes. Other characters do not: their Qt codes
+    // would collide with the arrows' (37 to 40 are '%', '&', '\'' and '(').
+    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9))
+        return k;
+    return 0;
+}
+
+WormBoardView::WormBoardView(const WormGame& game, QWidget* parent) : QWidget(parent), game_(game) {
+    setObjectName("picFrontBuffer");
+    setAccessibleName("Board");
+    setFixedSize(kBoardWidth, kBoardHeight);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    paused_ = new QLabel("Game Paused", this);
+    paused_->setObjectName("VermesPausedLabel");
+    QFont big("Arial");
+    big.setPointSizeF(21.75);
+    paused_->setFont(big);
+    paused_->move(200, 200); // 3000, 3000 twips
+    continue_ = new QLabel("Press C To Continue", this);
+    continue_->setObjectName("VermesContinueLabel");
+    QFont bold("Arial");
+    bold.setPointSize(12);
+    bold.setBold(true);
+    continue_->setFont(bold);
+    continue_->move(216, 240); // 3240, 3600 twips
+    for (QLabel* l : {paused_, continue_}) {
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
+        l->setPalette(pal);
+        l->setAttribute(Qt::WA_TranslucentBackground);
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        l->adjustSize();
+        l->hide();
+    }
+}
+
+void WormBoardView::WormDrawField() {
+    if (game_.hasField() && drawnRevision_ != game_.fieldRevision()) {
+        const int w = game_.WormFieldWidth(), h = game_.WormFieldHeight();
+        if (buffer_.size() != QSize(w * kCellSize, h * kCellSize))
+            buffer_ = QImage(w * kCellSize, h * kCellSize, QImage::Format_RGB32);
+        // One 8 x 8 copy per cell, row by row of pixels (both images are 32 bits a pixel).
+        for (int x = 0; x < w; ++x)
+            for (int y = 0; y < h; ++y) {
+                const QImage& tile = wormTile(game_.cell(x, y));
+                for (int row = 0; row < kCellSize; ++row)
+                    std::memcpy(buffer_.scanLine(y * kCellSize + row) + x * kCellSize * 4, tile.constScanLine(row),
+                                kCellSize * 4);
+            }
+        drawnRevision_ = game_.fieldRevision();
+        const Point origin = boardOrigin(kBoardWidth, kBoardHeight, w, h);
+        const QRect field(origin.x, origin.y, buffer_.width(), buffer_.height());
+        // Only the field's area (and the old field's, when the size changed) needs repainting.
+        update(field.united(shownField_));
+        shownField_ = field;
+    }
+    const bool paused = game_.WormState() == kPaused;
+    paused_->setVisible(paused);
+    continue_->setVisible(paused);
+}
+
+void WormBoardView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawPixmap(0, 0, boardBackground());
+    if (!game_.hasField() || buffer_.isNull())
+        return;
+    const Point origin = boardOrigin(kBoardWidth, kBoardHeight, game_.WormFieldWidth(), game_.WormFieldHeight());
+    p.drawImage(origin.x, origin.y, buffer_);
+}
+
+void WormBoardView::keyPressEvent(QKeyEvent* e) {
+    if (onKeyDown)
+        onKeyDown(e);
+}
+
+} // namespace worm

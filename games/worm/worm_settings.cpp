@@ -1,0 +1,224 @@
+#include "worm_settings.h"
+
+#include "platform/ini_file.h"
+
+#include <charconv>
+#include <cmath>
+#include <exception>
+#include <limits>
+
+namespace worm {
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The length of the number at the start of `s` (after the blanks at `start`), and whether it has a digit.
+struct Scan {
+    size_t end = 0;
+    bool digits = false;
+};
+
+Scan scanNumber(std::string_view s, size_t i) {
+    Scan r{i, false};
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    bool point = false;
+    while (i < s.size() && (isDigit(s[i]) || (s[i] == '.' && !point))) {
+        if (s[i] == '.')
+            point = true;
+        else
+            r.digits = true;
+        ++i;
+    }
+    if (!r.digits)
+        return r;
+    r.end = i;
+    // An exponent counts only with at least one digit.
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            ++j;
+        if (j < s.size() && isDigit(s[j])) {
+            while (j < s.size() && isDigit(s[j]))
+                ++j;
+            r.end = j;
+        }
+    }
+    return r;
+}
+
+size_t skipBlanks(std::string_view s, size_t i = 0) {
+    while (i < s.size() && isBlank(s[i]))
+        ++i;
+    return i;
+}
+
+VermesCArquivoINI accessor(const std::filesystem::path& file) {
+    VermesCArquivoINI ini;
+    ini.Nome = file;
+    ini.Secao = kSection;
+    return ini;
+}
+
+// The key's number, or nothing when it reads as missing; a missing key gets `fallback` written.
+std::optional<double> readOrDefault(VermesCArquivoINI& ini, const char* key, const char* fallback) {
+    ini.Chave = key;
+    const std::string v = ini.Valor();
+    if (v.empty()) {
+        ini.setValor(fallback); // a failed write is no reason to stop: the game plays with the default
+        return std::nullopt;
+    }
+    return leadingNumber(v);
+}
+
+// The number at the start of the text, or nothing when it is too large (or too small) for a double.
+std::optional<double> parseLeading(std::string_view text, size_t start, const Scan& scan) {
+    // from_chars reads the same whatever the locale says a decimal point is; it takes no plus sign.
+    std::string_view number = text.substr(start, scan.end - start);
+    bool negative = false;
+    if (number.front() == '+' || number.front() == '-') {
+        negative = number.front() == '-';
+        number.remove_prefix(1);
+    }
+    double v = 0.0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), v);
+    if (error != std::errc() || !std::isfinite(v))
+        return std::nullopt;
+    return negative ? -v : v;
+}
+
+} // namespace
+
+double leadingNumber(std::string_view text) {
+    const size_t start = skipBlanks(text);
+    const Scan scan = scanNumber(text, start);
+    if (!scan.digits)
+        return 0.0;
+    return parseLeading(text, start, scan).value_or(0.0);
+}
+
+bool isNumericText(std::string_view text) {
+    const size_t start = skipBlanks(text);
+    const Scan scan = scanNumber(text, start);
+    if (!scan.digits)
+        return false;
+    return skipBlanks(text, scan.end) == text.size() && parseLeading(text, start, scan).has_value();
+}
+
+std::string numberText(double v) {
+    if (v == 0.0 || !std::isfinite(v))
+        return "0";
+    char buf[48];
+    const auto [end, error] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    if (error != std::errc())
+        return "0";
+    std::string text(buf, end);
+    for (char& c : text)
+        if (c == 'e')
+            c = 'E';
+    return text;
+}
+
+int roundHalfEven(double v) {
+    constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    if (!(v >= lo))
+        return std::numeric_limits<int>::min();
+    if (!(v <= hi))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(std::nearbyint(v));
+}
+
+int levelFromNumber(double v) {
+    if (!(v >= kMinLevel && v <= kMaxLevel))
+        return kDefaultLevel;
+    return roundHalfEven(v);
+}
+
+int sizeFromNumber(double v, int lo, int hi) {
+    const int r = roundHalfEven(v);
+    return r < lo ? lo : (r > hi ? hi : r);
+}
+
+std::string VermesCArquivoINI::Valor() const {
+    std::string v;
+    try {
+        v = platform::readIniString(Nome, Secao, Chave, "");
+    } catch (const std::exception&) {
+        // A file that cannot be read (a folder in its place, a read error) reads as a missing key.
+        return {};
+    }
+    // The classic profile read fills a 255-character buffer.
+    if (v.size() > 254)
+        v.resize(254);
+    return v;
+}
+
+bool VermesCArquivoINI::setValor(std::string_view value) const {
+    std::string clean;
+    clean.reserve(value.size());
+    for (char c : value)
+        if (c != '\0' && c != '\r' && c != '\n')
+            clean += c;
+    try {
+        return platform::writeIniString(Nome, Secao, Chave, std::string_view(clean));
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+GameSettings readGameSettings(const std::filesystem::path& file) {
+    VermesCArquivoINI ini = accessor(file);
+    GameSettings s;
+    if (auto w = readOrDefault(ini, kKeyWidth, "20"))
+        s.width = sizeFromNumber(*w, kMinFieldWidth, kMaxFieldSize);
+    if (auto h = readOrDefault(ini, kKeyHeight, "15"))
+        s.height = sizeFromNumber(*h, kMinFieldHeight, kMaxFieldSize);
+    if (auto l = readOrDefault(ini, kKeyLevel, "2"))
+        s.level = levelFromNumber(*l);
+    return s;
+}
+
+DialogValues readDialogValues(const std::filesystem::path& file) {
+    VermesCArquivoINI ini = accessor(file);
+    DialogValues d{numberText(kDefaultWidth), numberText(kDefaultHeight), kDefaultLevel - 1};
+    if (auto w = readOrDefault(ini, kKeyWidth, "20"))
+        d.horz = numberText(*w);
+    if (auto h = readOrDefault(ini, kKeyHeight, "15"))
+        d.vert = numberText(*h);
+    // The same level the game plays from this file.
+    if (auto l = readOrDefault(ini, kKeyLevel, "2"))
+        d.levelIndex = levelFromNumber(*l) - 1;
+    return d;
+}
+
+std::optional<InputProblem> checkDialogInput(std::string_view horz, std::string_view vert) {
+    const auto outside = [](double v) { return v > kDialogMaxSize || v < kDialogMinSize; };
+    if (!isNumericText(horz))
+        return InputProblem{InputProblem::Horz, "Type a valid numeric value."};
+    if (outside(leadingNumber(horz)))
+        return InputProblem{InputProblem::Horz, "Horizontal size must be 20--60."};
+    if (!isNumericText(vert))
+        return InputProblem{InputProblem::Vert, "Type a valid numeric value."};
+    if (outside(leadingNumber(vert)))
+        return InputProblem{InputProblem::Vert, "Vertical size must be 20--60."};
+    return std::nullopt;
+}
+
+bool writeDialogValues(const std::filesystem::path& file, std::string_view horz, std::string_view vert,
+                       int levelIndex) {
+    VermesCArquivoINI ini = accessor(file);
+    ini.Chave = kKeyWidth;
+    bool ok = ini.setValor(numberText(leadingNumber(horz)));
+    ini.Chave = kKeyHeight;
+    ok = ini.setValor(numberText(leadingNumber(vert))) && ok;
+    ini.Chave = kKeyLevel;
+    ok = ini.setValor(numberText(levelIndex + 1)) && ok;
+    return ok;
+}
+
+} // namespace worm

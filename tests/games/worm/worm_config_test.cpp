@@ -1,0 +1,109 @@
+// The worm's settings dialog: what it shows, its checks on Ok and what it writes.
+
+#include "games/worm/frm_vermes_game_config.h"
+
+#include "platform/atomic_file.h"
+#include "platform/prompts.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace worm;
+
+namespace {
+
+class WormConfigTest : public testing::Test {
+protected:
+    WormConfigTest() : file(std::filesystem::path(dir.path().toStdString()) / "Verme.ini") {}
+    ~WormConfigTest() override { delete dialog; }
+
+    void open() {
+        dialog = new frmVermesGameConfig(file);
+        dialog->show();
+    }
+    std::string contents() const {
+        std::string s;
+        platform::readWholeFile(file, s);
+        return s;
+    }
+
+    QTemporaryDir dir;
+    std::filesystem::path file;
+    QPointer<frmVermesGameConfig> dialog;
+    platform::ScopedPrompts prompts;
+};
+
+} // namespace
+
+TEST_F(WormConfigTest, DefaultFileAsksForAHeightInRangeUntilOneIsTyped) {
+    open();
+    EXPECT_EQ(dialog->objectName(), "frmVermesGameConfig");
+    EXPECT_EQ(dialog->txtHorzSize()->text(), "20");
+    EXPECT_EQ(dialog->txtVertSize()->text(), "15");
+    EXPECT_EQ(dialog->cboLevel()->currentText(), "2");
+    EXPECT_EQ(dialog->cboLevel()->count(), 7);
+    const std::string written = contents();
+    EXPECT_EQ(written, "[Matriz]\r\nDimensao_Matriz_X=20\r\nDimensao_Matriz_Y=15\r\nNivel=2\r\n");
+
+    dialog->VermesOkCommand_Click();
+    ASSERT_EQ(prompts.script.asked.size(), 1u);
+    EXPECT_EQ(prompts.script.asked[0].text, "Vertical size must be 20--60.");
+    EXPECT_EQ(prompts.script.asked[0].style, platform::kOkOnly | platform::kCritical);
+    EXPECT_EQ(prompts.script.asked[0].title, "Setting Verme");
+    EXPECT_EQ(dialog->focusWidget(), dialog->txtVertSize());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(contents(), written);
+
+    dialog->txtHorzSize()->setText("30abc");
+    dialog->VermesOkCommand_Click();
+    EXPECT_EQ(prompts.script.asked.back().text, "Type a valid numeric value.");
+    EXPECT_EQ(dialog->focusWidget(), dialog->txtHorzSize());
+
+    dialog->txtHorzSize()->setText(" 30 ");
+    dialog->txtVertSize()->setText("25.5");
+    dialog->cboLevel()->setCurrentIndex(6);
+    dialog->VermesOkCommand_Click();
+    EXPECT_EQ(prompts.script.asked.size(), 2u);
+    EXPECT_EQ(contents(), "[Matriz]\r\nDimensao_Matriz_X=30\r\nDimensao_Matriz_Y=25.5\r\nNivel=7\r\n");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull()); // closed and released
+}
+
+TEST_F(WormConfigTest, LevelOutOfRangeShowsTwoAndStaysInTheFileUntilOk) {
+    ASSERT_TRUE(platform::writeFileAtomically(file, "[Matriz]\nDimensao_Matriz_X=40\nDimensao_Matriz_Y=45\nNivel=9\n"));
+    open();
+    EXPECT_EQ(dialog->cboLevel()->currentText(), "2");
+    EXPECT_EQ(dialog->txtHorzSize()->text(), "40");
+    dialog->VermesCancelCommand_Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_EQ(contents(), "[Matriz]\nDimensao_Matriz_X=40\nDimensao_Matriz_Y=45\nNivel=9\n");
+
+    open(); // Escape is Cancel
+    QTest::keyClick(dialog->txtVertSize(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+
+    open();
+    dialog->VermesOkCommand_Click();
+    EXPECT_TRUE(prompts.script.asked.empty());
+    EXPECT_EQ(contents(), "[Matriz]\nDimensao_Matriz_X=40\nDimensao_Matriz_Y=45\nNivel=2\n");
+}
+
+TEST_F(WormConfigTest, AFailedWriteIsToldAndTheDialogStaysOpen) {
+    std::filesystem::create_directories(file); // a folder where the file should be
+    open();
+    EXPECT_EQ(dialog->txtHorzSize()->text(), "20");
+    dialog->txtVertSize()->setText("20");
+    dialog->VermesOkCommand_Click();
+    ASSERT_EQ(prompts.script.asked.size(), 1u);
+    EXPECT_EQ(prompts.script.asked[0].text, "The settings could not be saved.");
+    EXPECT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->txtVertSize()->text(), "20");
+}

@@ -1,0 +1,210 @@
+// The worm's settings file: numbers in texts, the key accessor, the game's and the dialog's reading, the dialog's
+// checks and writing, and damaged files.
+
+#include "games/worm/worm_settings.h"
+
+#include "platform/atomic_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+using namespace worm;
+namespace fs = std::filesystem;
+
+namespace {
+
+class SettingsFile : public testing::Test {
+protected:
+    SettingsFile() {
+        dir = fs::temp_directory_path() /
+              ("worm_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        file = dir / "Verme.ini";
+    }
+    ~SettingsFile() override { fs::remove_all(dir); }
+
+    void write(std::string_view text) { ASSERT_TRUE(platform::writeFileAtomically(file, text)); }
+    std::string contents() const {
+        std::string s;
+        platform::readWholeFile(file, s);
+        return s;
+    }
+
+    fs::path dir;
+    fs::path file;
+};
+
+} // namespace
+
+TEST(WormNumbers, LeadingNumberOfATextTable) {
+    const std::pair<const char*, double> table[] = {
+        {"20", 20},   {"  12abc", 12}, {"-3.5e1x", -35}, {"+.5", 0.5},   {"1e", 1},   {"1e+", 1},
+        {"abc", 0},   {"", 0},         {" - 3", 0},      {"1.2.3", 1.2}, {"2E1", 20}, {"1e999", 0},
+        {"\t7 8", 7}, {"25.5", 25.5},  {"1e1", 10},      {".", 0},       {"0x10", 0},
+    };
+    for (auto [text, value] : table)
+        EXPECT_EQ(leadingNumber(text), value) << '"' << text << '"';
+}
+
+TEST(WormNumbers, NumericTextTable) {
+    const std::pair<const char*, bool> table[] = {
+        {"30", true},  {" 30 ", true},   {"25.5", true}, {"1e1", true},  {"-4", true}, {"+.5", true},    {"", false},
+        {"  ", false}, {"30abc", false}, {"1e", false},  {"3 0", false}, {".", false}, {"1e999", false},
+    };
+    for (auto [text, numeric] : table)
+        EXPECT_EQ(isNumericText(text), numeric) << '"' << text << '"';
+}
+
+TEST(WormNumbers, NumberTextAndRounding) {
+    EXPECT_EQ(numberText(20), "20");
+    EXPECT_EQ(numberText(25.5), "25.5");
+    EXPECT_EQ(numberText(-0.0), "0");
+    EXPECT_EQ(numberText(-7), "-7");
+    EXPECT_EQ(numberText(1e20), "1E+20");
+    const std::pair<double, int> rounds[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {25.5, 26}, {24.5, 24}, {7.49, 7}};
+    for (auto [v, r] : rounds)
+        EXPECT_EQ(roundHalfEven(v), r) << v;
+    EXPECT_EQ(roundHalfEven(1e300), std::numeric_limits<int>::max());
+    EXPECT_EQ(roundHalfEven(-1e300), std::numeric_limits<int>::min());
+}
+
+TEST(WormNumbers, LevelAndSizeFromNumbers) {
+    const std::pair<double, int> levels[] = {{1, 1}, {7, 7},   {0.99, 2}, {7.01, 2}, {9, 2},  {-1, 2},
+                                             {0, 2}, {3.5, 4}, {4.5, 4},  {6.6, 7},  {1.4, 1}};
+    for (auto [v, level] : levels)
+        EXPECT_EQ(levelFromNumber(v), level) << v;
+    EXPECT_EQ(sizeFromNumber(25.5, 7, 60), 26);
+    EXPECT_EQ(sizeFromNumber(3, 7, 60), 7);
+    EXPECT_EQ(sizeFromNumber(6.6, 7, 60), 7);
+    EXPECT_EQ(sizeFromNumber(1e12, 7, 60), 60);
+    EXPECT_EQ(sizeFromNumber(-1e12, 1, 60), 1);
+}
+
+TEST_F(SettingsFile, AccessorReadsWritesAndCleansValues) {
+    VermesCArquivoINI ini;
+    ini.Nome = file;
+    ini.Secao = "Matriz";
+    ini.Chave = "Nivel";
+    EXPECT_EQ(ini.Valor(), ""); // no file
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_TRUE(ini.setValor(std::string_view("4\0\0"
+                                              "2",
+                                              4)));
+    EXPECT_EQ(ini.Valor(), "42");
+    ini.Chave = "Other";
+    EXPECT_TRUE(ini.setValor("a\r\n[Matriz]\nNivel=7"));
+    ini.Chave = "nivel"; // names are matched without regard to case
+    EXPECT_EQ(ini.Valor(), "42");
+    ini.Chave = "Other";
+    EXPECT_EQ(ini.Valor(), "a[Matriz]Nivel=7");
+    ini.setValor(std::string(300, 'x'));
+    EXPECT_EQ(ini.Valor(), std::string(254, 'x'));
+}
+
+TEST_F(SettingsFile, FirstNewGameWritesTheDefaultsInOrder) {
+    EXPECT_EQ(readGameSettings(file), (GameSettings{20, 15, 2}));
+    EXPECT_EQ(contents(), "[Matriz]\r\nDimensao_Matriz_X=20\r\nDimensao_Matriz_Y=15\r\nNivel=2\r\n");
+    // A second read finds them and writes nothing new.
+    EXPECT_EQ(readGameSettings(file), (GameSettings{20, 15, 2}));
+    EXPECT_EQ(contents(), "[Matriz]\r\nDimensao_Matriz_X=20\r\nDimensao_Matriz_Y=15\r\nNivel=2\r\n");
+}
+
+TEST_F(SettingsFile, GameSettingsAreRoundedAndHeldToTheirRanges) {
+    struct Row {
+        const char* w;
+        const char* h;
+        const char* level;
+        GameSettings expected;
+    };
+    const Row rows[] = {
+        {"30", "25", "5", {30, 25, 5}},
+        {"25.5", "24.5", "3.5", {26, 24, 4}},
+        {"10", "3", "7", {10, 3, 7}},       // small fields play as they are
+        {"3", "0", "0", {7, 1, 2}},         // too small for the start position
+        {"1000", "61", "9", {60, 60, 2}},   // larger than the board shows
+        {"-20", "abc", "x", {7, 1, 2}},     // no number reads 0
+        {"1e999", "2e1", "-3", {7, 20, 2}}, // too large for a number
+        {" 40 ;c", "\"35\"", "'6'", {40, 35, 6}},
+    };
+    for (const Row& r : rows) {
+        write(std::string("[Matriz]\nDimensao_Matriz_X=") + r.w + "\nDimensao_Matriz_Y=" + r.h + "\nNivel=" + r.level +
+              "\n");
+        const std::string before = contents();
+        EXPECT_EQ(readGameSettings(file), r.expected) << r.w << " " << r.h << " " << r.level;
+        EXPECT_EQ(contents(), before) << "the file keeps its values";
+    }
+}
+
+TEST_F(SettingsFile, EmptyValuesCountAsMissingAndOtherLinesStay) {
+    write("; worm settings\n[Other]\nNivel=5\n[MATRIZ]\nDimensao_Matriz_X=\nNivel=6\n");
+    EXPECT_EQ(readGameSettings(file), (GameSettings{20, 15, 6}));
+    EXPECT_EQ(contents(),
+              "; worm settings\n[Other]\nNivel=5\n[MATRIZ]\nDimensao_Matriz_X=20\nNivel=6\nDimensao_Matriz_Y=15\n");
+}
+
+TEST_F(SettingsFile, DamagedOrUnreadableFilesGiveTheDefaults) {
+    std::string garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage += static_cast<char>((i * 7919) % 256);
+    write(garbage);
+    EXPECT_EQ(readGameSettings(file), (GameSettings{20, 15, 2}));
+    EXPECT_EQ(readDialogValues(file), (DialogValues{"20", "15", 1}));
+
+    // A folder where the file should be: nothing can be read or written, and the game still plays.
+    fs::remove(file);
+    fs::create_directories(file);
+    EXPECT_EQ(readGameSettings(file), (GameSettings{20, 15, 2}));
+    EXPECT_FALSE(writeDialogValues(file, "30", "30", 3));
+    EXPECT_TRUE(fs::is_directory(file));
+}
+
+TEST_F(SettingsFile, DialogShowsTheFileAndTheLevelTheGamePlays) {
+    EXPECT_EQ(readDialogValues(file), (DialogValues{"20", "15", 1}));
+    EXPECT_EQ(contents(), "[Matriz]\r\nDimensao_Matriz_X=20\r\nDimensao_Matriz_Y=15\r\nNivel=2\r\n");
+
+    const std::pair<const char*, int> levels[] = {{"9", 1}, {"3", 2}, {"7", 6}, {"2.5", 1}, {"3.5", 3}, {"x", 1}};
+    for (auto [level, index] : levels) {
+        write(std::string("[Matriz]\nDimensao_Matriz_X= 25.5\nDimensao_Matriz_Y=1e1\nNivel=") + level + "\n");
+        const DialogValues d = readDialogValues(file);
+        EXPECT_EQ(d.horz, "25.5");
+        EXPECT_EQ(d.vert, "10");
+        EXPECT_EQ(d.levelIndex, index) << level;
+        EXPECT_EQ(d.levelIndex + 1, readGameSettings(file).level) << level;
+    }
+}
+
+TEST(WormDialogChecks, FirstFailingCheckTable) {
+    using P = InputProblem;
+    struct Row {
+        const char* horz;
+        const char* vert;
+        std::optional<P> expected;
+    };
+    const Row rows[] = {
+        {"20", "15", P{P::Vert, "Vertical size must be 20--60."}},
+        {"30abc", "15", P{P::Horz, "Type a valid numeric value."}},
+        {"", "20", P{P::Horz, "Type a valid numeric value."}},
+        {"1e1", "20", P{P::Horz, "Horizontal size must be 20--60."}},
+        {"60.5", "20", P{P::Horz, "Horizontal size must be 20--60."}},
+        {"19.99", "20", P{P::Horz, "Horizontal size must be 20--60."}},
+        {"30", "x", P{P::Vert, "Type a valid numeric value."}},
+        {"30", "61", P{P::Vert, "Vertical size must be 20--60."}},
+        {" 30 ", "20", std::nullopt},
+        {"25.5", "60", std::nullopt},
+        {"2e1", "6E1", std::nullopt},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(checkDialogInput(r.horz, r.vert), r.expected) << r.horz << " / " << r.vert;
+}
+
+TEST_F(SettingsFile, DialogWritesNumbersWithoutBlanksAndKeepsFractions) {
+    write("[Matriz]\nNivel=9\nDimensao_Matriz_Y=15\n");
+    EXPECT_TRUE(writeDialogValues(file, " 30 ", "25.5", 4));
+    EXPECT_EQ(contents(), "[Matriz]\nNivel=5\nDimensao_Matriz_Y=25.5\nDimensao_Matriz_X=30\n");
+    EXPECT_EQ(readGameSettings(file), (GameSettings{30, 26, 5}));
+}

@@ -1,0 +1,248 @@
+// The worm window driven through its keys, buttons and timer handler on the offscreen platform.
+
+#include "games/worm/frm_vermes.h"
+#include "games/worm/frm_vermes_game_config.h"
+#include "games/worm/worm_art.h"
+#include "games/worm/worm_board_view.h"
+#include "games/worm/worm_settings.h"
+
+#include "platform/atomic_file.h"
+#include "scores/score_handover.h"
+#include "shell/picture_box.h"
+#include "shell/picture_button.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace worm;
+
+namespace {
+
+struct TableShown {
+    bool withScore;
+    std::int32_t gGameScore;
+    bool pending;
+    QString display;
+};
+
+class WormWindowTest : public testing::Test {
+protected:
+    WormWindowTest() : file(std::filesystem::path(dir.path().toStdString()) / "Verme.ini"), rng(7) {
+        scores::setNewScorePending(scores::ScoreGame::Vermes);
+        w = std::make_unique<frmVermes>(rng);
+        w->settingsFile = [this] { return file; };
+        w->showScoreTable = [this](bool withScore) {
+            const auto& h = scores::handover();
+            tables.push_back(
+                {withScore, h.gGameScore, h.gNewScorePending == scores::ScoreGame::Vermes, w->scoreText()});
+            if (duringTable)
+                duringTable();
+        };
+        w->show();
+    }
+    void settings(std::string_view text) { ASSERT_TRUE(platform::writeFileAtomically(file, text)); }
+    std::string contents() const {
+        std::string s;
+        platform::readWholeFile(file, s);
+        return s;
+    }
+    void press(Qt::Key key, QWidget* to = nullptr) { QTest::keyClick(to ? to : w->board(), key); }
+    QRgb boardPixel(int x, int y) { return w->board()->grab().toImage().pixel(x, y); }
+
+    QTemporaryDir dir;
+    std::filesystem::path file;
+    platform::Random rng;
+    std::unique_ptr<frmVermes> w;
+    std::vector<TableShown> tables;
+    std::function<void()> duringTable;
+};
+
+} // namespace
+
+TEST_F(WormWindowTest, OpensIdleWithAZeroScoreAndNoPendingScore) {
+    EXPECT_EQ(w->objectName(), "frmVermes");
+    EXPECT_EQ(w->windowTitle(), "Worm");
+    EXPECT_FALSE(scores::handover().gNewScorePending.has_value());
+    EXPECT_FALSE(w->Timer1().enabled());
+    EXPECT_EQ(w->game().WormState(), kIdle);
+    EXPECT_EQ(w->scoreText(), "0");
+    EXPECT_EQ(w->scoreLCD().Display, w->picScore());
+    EXPECT_EQ(w->picScore()->image().pixel(1, 1), qRgb(0, 0, 0));
+    EXPECT_FALSE(std::filesystem::exists(file)); // nothing is read before the first game
+    // The board shows its background picture only.
+    EXPECT_EQ(w->board()->grab().toImage(), boardBackground().toImage());
+    for (const char* name : {"lblVermesNew", "lblVermesOption", "lblVermesHiscore"})
+        EXPECT_FALSE(w->findChild<shell::PictureButton*>(name)->accessibleName().isEmpty()) << name;
+    EXPECT_EQ(w->board()->accessibleName(), "Board");
+}
+
+TEST_F(WormWindowTest, NewGameReadsTheSettingsAndDrawsTheFieldCentred) {
+    QTest::mouseClick(w->findChild<shell::PictureButton*>("lblVermesNew"), Qt::LeftButton);
+    EXPECT_EQ(contents(), "[Matriz]\r\nDimensao_Matriz_X=20\r\nDimensao_Matriz_Y=15\r\nNivel=2\r\n");
+    EXPECT_EQ(w->game().WormState(), kRunning);
+    EXPECT_TRUE(w->Timer1().enabled());
+    EXPECT_EQ(w->Timer1().interval(), 120);
+    EXPECT_EQ(w->focusWidget(), w->board());
+
+    // The field lies at 203, 216: the head at column 5 of the bottom row, the cell left of the field is board.
+    const QImage shot = w->board()->grab().toImage();
+    const QRgb wormColour = wormTile(kWormCell).pixel(5, 5), emptyColour = wormTile(kEmpty).pixel(5, 5);
+    EXPECT_EQ(shot.pixel(203 + 5 * 8 + 5, 216 + 14 * 8 + 5), wormColour);
+    if (w->game().food() != Point{6, 14}) {
+        EXPECT_EQ(shot.pixel(203 + 6 * 8 + 5, 216 + 14 * 8 + 5), emptyColour);
+    }
+    EXPECT_EQ(shot.pixel(202, 216 + 14 * 8 + 5), boardBackground().toImage().pixel(202, 216 + 14 * 8 + 5));
+    const Point food = *w->game().food();
+    EXPECT_EQ(shot.pixel(203 + food.x * 8 + 4, 216 + food.y * 8 + 4), wormTile(kFood).pixel(4, 4));
+
+    w->Timer1_Timer();
+    EXPECT_EQ(w->board()->grab().toImage().pixel(203 + 6 * 8 + 5, 216 + 14 * 8 + 5), wormColour);
+}
+
+TEST_F(WormWindowTest, ArrowKeysSteerAndOtherKeysAreStored) {
+    settings("[Matriz]\nDimensao_Matriz_X=30\nDimensao_Matriz_Y=30\nNivel=5\n");
+    press(Qt::Key_F2);
+    EXPECT_EQ(w->Timer1().interval(), 40);
+    press(Qt::Key_Up);
+    EXPECT_EQ(w->game().WormLastKey(), vk::Up);
+    w->Timer1_Timer();
+    EXPECT_EQ(w->game().head(), (Point{5, 28}));
+    press(Qt::Key_Left);
+    press(Qt::Key_Percent); // a character whose own code is the Left arrow's is some other key
+    EXPECT_EQ(w->game().WormLastKey(), 0);
+    w->Timer1_Timer();
+    EXPECT_EQ(w->game().head(), (Point{5, 27}));
+    // Keys reach the game whichever control has the focus.
+    press(Qt::Key_Right, w.get());
+    w->Timer1_Timer();
+    EXPECT_EQ(w->game().head(), (Point{6, 27}));
+}
+
+TEST_F(WormWindowTest, CrashHandsTheScoreToTheTableAndShowsZeroAfterwards) {
+    // Seven cells in one row at level 5: the first step eats the food and fills the field.
+    settings("[Matriz]\nDimensao_Matriz_X=7\nDimensao_Matriz_Y=1\nNivel=5\n");
+    press(Qt::Key_F2);
+    const QImage before = w->board()->backBuffer();
+    w->Timer1_Timer();
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_TRUE(tables[0].withScore);
+    EXPECT_EQ(tables[0].gGameScore, 5);
+    EXPECT_TRUE(tables[0].pending);
+    EXPECT_EQ(tables[0].display, "5");
+    EXPECT_EQ(w->scoreText(), "0");
+    EXPECT_FALSE(w->Timer1().enabled());
+    EXPECT_EQ(w->game().WormState(), kIdle);
+    // The board keeps the last step's picture.
+    EXPECT_NE(w->board()->backBuffer(), before);
+    EXPECT_EQ(w->board()->backBuffer().pixel(6 * 8 + 5, 5), wormTile(kWormCell).pixel(5, 5));
+}
+
+TEST_F(WormWindowTest, ScoreTableAndPauseKeysAfterAGameOver) {
+    settings("[Matriz]\nDimensao_Matriz_X=7\nDimensao_Matriz_Y=1\nNivel=2\n");
+    press(Qt::Key_F2);
+    w->Timer1_Timer();
+    ASSERT_EQ(tables.size(), 1u);
+    QLabel* paused = w->board()->pausedLabel();
+    QLabel* cont = w->board()->continueLabel();
+    EXPECT_EQ(paused->text(), "Game Paused");
+    EXPECT_EQ(cont->text(), "Press C To Continue");
+    EXPECT_FALSE(paused->isVisible());
+    press(Qt::Key_P);
+    EXPECT_TRUE(paused->isVisible());
+    EXPECT_TRUE(cont->isVisible());
+    press(Qt::Key_C);
+    EXPECT_FALSE(paused->isVisible());
+    EXPECT_FALSE(cont->isVisible());
+    EXPECT_FALSE(w->Timer1().enabled()); // nothing moves until New
+    w->Timer1_Timer();
+    EXPECT_EQ(tables.size(), 1u);
+}
+
+TEST_F(WormWindowTest, SpaceAndPPauseAndTheTimerRestsWhilePaused) {
+    press(Qt::Key_F2);
+    press(Qt::Key_Space);
+    EXPECT_EQ(w->game().WormState(), kPaused);
+    EXPECT_TRUE(w->board()->pausedLabel()->isVisible());
+    EXPECT_FALSE(w->Timer1().enabled());
+    press(Qt::Key_Space);
+    EXPECT_TRUE(w->Timer1().enabled());
+    EXPECT_FALSE(w->board()->pausedLabel()->isVisible());
+    press(Qt::Key_P);
+    EXPECT_EQ(w->game().WormState(), kPaused);
+    press(Qt::Key_C);
+    EXPECT_EQ(w->game().WormState(), kRunning);
+    // P and C are the board's keys: pressed with the focus elsewhere they are only stored.
+    press(Qt::Key_P, w.get());
+    EXPECT_EQ(w->game().WormState(), kRunning);
+    EXPECT_EQ(w->game().WormLastKey(), vk::P);
+}
+
+TEST_F(WormWindowTest, NewDuringAGameRestartsAtOnce) {
+    settings("[Matriz]\nDimensao_Matriz_X=20\nDimensao_Matriz_Y=20\nNivel=7\n");
+    press(Qt::Key_F2);
+    press(Qt::Key_Up);
+    for (int i = 0; i < 4; ++i)
+        w->Timer1_Timer();
+    scores::setNewScorePending(scores::ScoreGame::Vermes);
+    press(Qt::Key_F2);
+    EXPECT_FALSE(scores::handover().gNewScorePending.has_value());
+    EXPECT_EQ(w->game().head(), (Point{5, 19}));
+    EXPECT_EQ(w->game().WormDirection(), kRight);
+    EXPECT_EQ(w->scoreText(), "0");
+    EXPECT_EQ(w->Timer1().interval(), 10);
+}
+
+TEST_F(WormWindowTest, HiScoreShowsTheTableWithoutAScoreAndAGameEndingMeanwhileWaits) {
+    scores::clearNewScorePending();
+    press(Qt::Key_F4);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_FALSE(tables[0].withScore);
+    EXPECT_FALSE(tables[0].pending);
+
+    settings("[Matriz]\nDimensao_Matriz_X=7\nDimensao_Matriz_Y=1\nNivel=4\n");
+    press(Qt::Key_F2);
+    // The game timer goes on while the table is shown; the game ends meanwhile.
+    duringTable = [this] {
+        duringTable = nullptr;
+        w->Timer1_Timer();
+        EXPECT_EQ(tables.size(), 2u) << "no second table while one is open";
+    };
+    QTest::mouseClick(w->findChild<shell::PictureButton*>("lblVermesHiscore"), Qt::LeftButton);
+    ASSERT_EQ(tables.size(), 3u);
+    EXPECT_FALSE(tables[1].withScore);
+    EXPECT_TRUE(tables[2].withScore);
+    EXPECT_EQ(tables[2].gGameScore, 4);
+    EXPECT_EQ(w->scoreText(), "0");
+}
+
+TEST_F(WormWindowTest, OptionOpensOneModelessSettingsDialog) {
+    press(Qt::Key_F3);
+    frmVermesGameConfig* dialog = w->configDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_EQ(dialog->windowTitle(), "Game Settings");
+    dialog->txtHorzSize()->setText("33");
+    QTest::mouseClick(w->findChild<shell::PictureButton*>("lblVermesOption"), Qt::LeftButton);
+    EXPECT_EQ(w->configDialog(), dialog); // the open dialog comes forward with its edits
+    EXPECT_EQ(dialog->txtHorzSize()->text(), "33");
+    // The game goes on behind it.
+    press(Qt::Key_F2);
+    EXPECT_TRUE(w->Timer1().enabled());
+}
+
+TEST_F(WormWindowTest, MovingOverTheHelpBarRestoresTheButtonFaces) {
+    auto* option = w->findChild<shell::PictureButton*>("lblVermesOption");
+    QTest::mouseMove(option, QPoint(10, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), QPointF(10, 10), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(option, &move);
+    ASSERT_EQ(option->face(), shell::Face::Up);
+    QWidget* help = w->findChild<QWidget*>("Pic3DLabel");
+    QMouseEvent over(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(help, &over);
+    EXPECT_EQ(option->face(), shell::Face::Normal);
+}
