@@ -1,8 +1,10 @@
 // Starts the launcher and fills its table of games.
 
+#include "games/box_puzzle/frm_box.h"
 #include "games/dice_game/frm_quintet_main.h"
 #include "games/falling_blocks/frm_tumble.h"
 #include "games/stick_game/frm_stick_game.h"
+#include "games/worm/frm_vermes.h"
 #include "games/falling_blocks/frm_tumble_2player.h"
 #include "games/gravity_blocks/frm_gravity_puzzle.h"
 #include "scores/frm_send_hiscore.h"
@@ -29,6 +31,8 @@ int main(int argc, char** argv) {
     launcher.setGameWindow(shell::game::Quintet, [] { return new dice_game::frmQuintetMain; });
     launcher.setGameWindow(shell::game::Stick, [] { return new stick::frmStickGame; });
     launcher.setGameWindow(shell::game::Gravity, [] { return new gravity_blocks::frmGravityPuzzle; });
+    launcher.setGameWindow(shell::game::Box, [] { return new box_puzzle::frmBox; });
+    launcher.setGameWindow(shell::game::Worm, [] { return new worm::frmVermes; });
     // The two falling-block windows open each other in the launcher; Esc in the match closes the launcher.
     falling_blocks::frmTumble::openTwoPlayer = [&launcher] { launcher.showChild(new falling_blocks::frmTumble_2Player); };
     falling_blocks::frmTumble_2Player::openOnePlayer = [&launcher] { launcher.showChild(new falling_blocks::frmTumble); };

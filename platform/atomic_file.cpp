@@ -14,6 +14,10 @@ namespace platform {
 
 bool readWholeFile(const fs::path& path, std::string& out) {
     out.clear();
+    // A folder (or anything but a plain file) is no file to read; reading one would throw.
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        return false;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return false;

@@ -53,8 +53,11 @@ TEST(AtomicFile, FailedWriteIntoAFileInPlaceOfAFolderReportsIt) {
     fs::remove_all(dir);
 }
 
-TEST(AtomicFile, ReadOfMissingFileFails) {
+TEST(AtomicFile, ReadOfMissingFileOrAFolderFails) {
     std::string out = "junk";
     EXPECT_FALSE(readWholeFile("/nonexistent/quorrel/file", out));
+    EXPECT_TRUE(out.empty());
+    out = "junk";
+    EXPECT_FALSE(readWholeFile(fs::temp_directory_path(), out));
     EXPECT_TRUE(out.empty());
 }
