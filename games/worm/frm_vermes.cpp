@@ -21,6 +21,9 @@
 
 namespace worm {
 
+frmVermesGameConfig* frmVermes::configDialog() const { return config_; }
+
+
 namespace {
 
 // &HFF8080: the help bar's and the score frame's light blue.

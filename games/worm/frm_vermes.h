@@ -66,7 +66,7 @@ public:
     // The text last shown on the score display.
     QString scoreText() const { return scoreText_; }
     // The settings dialog while it is open.
-    frmVermesGameConfig* configDialog() const { return config_; }
+    frmVermesGameConfig* configDialog() const;
     // `gScoreLCD`: the score display bound to `picScore`.
     const mcLCD& scoreLCD() const { return gScoreLCD; }
     PictureBox* picScore() const { return picScore_; }
