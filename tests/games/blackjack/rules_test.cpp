@@ -36,7 +36,7 @@ public:
     }
 };
 
-class Round : public testing::Test {
+class BlackjackRound : public testing::Test {
 protected:
     // Bets `amount` and deals: the dealer's first card, then the player's two.
     void deal(const char* amount, std::initializer_list<int> cards) {
@@ -175,7 +175,7 @@ TEST(BlackjackAmounts, ReadingAndWriting) {
         EXPECT_EQ(bj::roundHalfEven(x), r) << x;
 }
 
-TEST_F(Round, TheBetBoxTakesNumbersUpToTheMoney) {
+TEST_F(BlackjackRound, TheBetBoxTakesNumbersUpToTheMoney) {
     const std::pair<const char*, const char*> rows[] = {{"abc", "0"}, {"600", "500"}, {"-5", "0"}, {"4.5", "4.5"},
                                                         {"05", "05"}, {"500", "500"}, {"", "0"}};
     for (auto [typed, shown] : rows) {
@@ -185,7 +185,7 @@ TEST_F(Round, TheBetBoxTakesNumbersUpToTheMoney) {
     }
 }
 
-TEST_F(Round, ChipsAddUpToTheMoneyAndNeedEnoughOfIt) {
+TEST_F(BlackjackRound, ChipsAddUpToTheMoneyAndNeedEnoughOfIt) {
     t.addChip(50);
     t.addChip(10);
     t.addChip(5);
@@ -211,7 +211,7 @@ TEST_F(Round, ChipsAddUpToTheMoneyAndNeedEnoughOfIt) {
     EXPECT_TRUE(alerts().empty());
 }
 
-TEST_F(Round, ABetOfZeroIsRefusedAndChangesNothing) {
+TEST_F(BlackjackRound, ABetOfZeroIsRefusedAndChangesNothing) {
     t.dealRound();
     const std::vector<Effect> effects = t.takeEffects();
     ASSERT_EQ(effects.size(), 2u);
@@ -223,7 +223,7 @@ TEST_F(Round, ABetOfZeroIsRefusedAndChangesNothing) {
     EXPECT_EQ(t.player()[0].card, 0); // still the card back
 }
 
-TEST_F(Round, TheDealTakesTheStakeAndShowsTheFirstTotals) {
+TEST_F(BlackjackRound, TheDealTakesTheStakeAndShowsTheFirstTotals) {
     deal("10", {card(A, 2), card(A), card(5, 3)});
     EXPECT_EQ(shoe.deals, 1);
     EXPECT_EQ(t.money(), 490);
@@ -242,7 +242,7 @@ TEST_F(Round, TheDealTakesTheStakeAndShowsTheFirstTotals) {
     EXPECT_EQ(t.money(), 490);
 }
 
-TEST_F(Round, ATwoCardTwentyOnePaysAtOnceEvenAfterTheInsuranceQuestion) {
+TEST_F(BlackjackRound, ATwoCardTwentyOnePaysAtOnceEvenAfterTheInsuranceQuestion) {
     deal("10", {card(7), card(K), card(A, 1)});
     EXPECT_EQ(t.money(), 515);
     EXPECT_EQ(t.phase(), Phase::Betting);
@@ -261,7 +261,7 @@ TEST_F(Round, ATwoCardTwentyOnePaysAtOnceEvenAfterTheInsuranceQuestion) {
     EXPECT_TRUE(shoe.cards.empty()); // the dealer drew nothing
 }
 
-TEST_F(Round, DealerStandsOnSoftSeventeenAndDrawsOnSixteen) {
+TEST_F(BlackjackRound, DealerStandsOnSoftSeventeenAndDrawsOnSixteen) {
     deal("10", {card(A), card(10), card(8)});
     t.answerInsurance(false);
     t.playerStand();
@@ -283,7 +283,7 @@ TEST_F(Round, DealerStandsOnSoftSeventeenAndDrawsOnSixteen) {
     EXPECT_EQ(t.controls(), kWaiting);
 }
 
-TEST_F(Round, TheDealersHiddenCardComesOnlyInTheDealersTurn) {
+TEST_F(BlackjackRound, TheDealersHiddenCardComesOnlyInTheDealersTurn) {
     // Dealer ace and ten against a three-card 21 is a push, not a dealer's blackjack.
     deal("10", {card(A), card(10), card(5)});
     t.answerInsurance(false);
@@ -299,7 +299,7 @@ TEST_F(Round, TheDealersHiddenCardComesOnlyInTheDealersTurn) {
     EXPECT_EQ(t.money(), 500);
 }
 
-TEST_F(Round, AnAceFallsBackToOneAfterAHit) {
+TEST_F(BlackjackRound, AnAceFallsBackToOneAfterAHit) {
     deal("10", {card(9), card(A), card(6)});
     EXPECT_EQ(t.playerTotal(), 17);
     hit(card(10));
@@ -307,7 +307,7 @@ TEST_F(Round, AnAceFallsBackToOneAfterAHit) {
     EXPECT_EQ(t.phase(), Phase::Player);
 }
 
-TEST_F(Round, ABustEndsTheRoundWithoutTheDealer) {
+TEST_F(BlackjackRound, ABustEndsTheRoundWithoutTheDealer) {
     deal("10", {card(9), card(10), card(6)});
     hit(card(Q));
     EXPECT_EQ(t.playerTotal(), 26);
@@ -319,7 +319,7 @@ TEST_F(Round, ABustEndsTheRoundWithoutTheDealer) {
     EXPECT_FALSE(t.dealer()[1].visible);
 }
 
-TEST_F(Round, SevenPlayerCardsTakeNoMore) {
+TEST_F(BlackjackRound, SevenPlayerCardsTakeNoMore) {
     deal("10", {card(9), card(A), card(A, 1)});
     for (int c : {card(A, 2), card(A, 3), card(2), card(2, 1), card(2, 2)})
         hit(c);
@@ -331,7 +331,7 @@ TEST_F(Round, SevenPlayerCardsTakeNoMore) {
     EXPECT_EQ(t.controls(), kPlayerTurn);
 }
 
-TEST_F(Round, SevenDealerCardsBelowSeventeenRedrawTheLast) {
+TEST_F(BlackjackRound, SevenDealerCardsBelowSeventeenRedrawTheLast) {
     deal("10", {card(2), card(10), card(9)});
     t.playerStand();
     dealerPlays({card(2, 1), card(2, 2), card(2, 3), card(2), card(2, 1), card(2, 2), card(K)});
@@ -346,7 +346,7 @@ TEST_F(Round, SevenDealerCardsBelowSeventeenRedrawTheLast) {
     EXPECT_EQ(t.money(), 510);
 }
 
-TEST_F(Round, RefusedInsuranceAndDoubleLeaveTheMoneyAndGoOn) {
+TEST_F(BlackjackRound, RefusedInsuranceAndDoubleLeaveTheMoneyAndGoOn) {
     deal("400", {card(A), card(10), card(7)});
     t.answerInsurance(true);
     EXPECT_EQ(alerts(), std::vector<std::string>{"You have not enough money!! | Vingtor Alert"});
@@ -368,7 +368,7 @@ TEST_F(Round, RefusedInsuranceAndDoubleLeaveTheMoneyAndGoOn) {
     EXPECT_FALSE(t.player()[2].visible);
 }
 
-TEST_F(Round, InsuranceSettlement) {
+TEST_F(BlackjackRound, InsuranceSettlement) {
     struct Row {
         const char* what;
         int third;        // the player's Hit
@@ -405,7 +405,7 @@ TEST_F(Round, InsuranceSettlement) {
     }
 }
 
-TEST_F(Round, DoublingPaysOnTheDoubledBet) {
+TEST_F(BlackjackRound, DoublingPaysOnTheDoubledBet) {
     // A win after a Double of 10: 40 back, 20 won.
     deal("10", {card(10), card(5), card(6)});
     EXPECT_EQ(t.controls(), kPlayerTurnWithDouble);
@@ -439,7 +439,7 @@ TEST_F(Round, DoublingPaysOnTheDoubledBet) {
     dealerPlays({card(9)});
 }
 
-TEST_F(Round, TheDoubledStakeIsNotCutToTheMoney) {
+TEST_F(BlackjackRound, TheDoubledStakeIsNotCutToTheMoney) {
     deal("200", {card(9), card(4), card(7)});
     shoe.cards.push_back(card(3));
     t.playerDouble();
@@ -448,7 +448,7 @@ TEST_F(Round, TheDoubledStakeIsNotCutToTheMoney) {
     dealerPlays({card(10)});
 }
 
-TEST_F(Round, HitAndDoubleOnlyWhileOffered) {
+TEST_F(BlackjackRound, HitAndDoubleOnlyWhileOffered) {
     deal("10", {card(10), card(5), card(6)});
     hit(card(2)); // a Hit withdraws the Double
     EXPECT_EQ(t.controls(), kPlayerTurn);
@@ -467,7 +467,7 @@ TEST_F(Round, HitAndDoubleOnlyWhileOffered) {
     EXPECT_EQ(t.resultText(), "You loss!");
 }
 
-TEST_F(Round, TheResultBlinksUntilAChipOrTheBetBox) {
+TEST_F(BlackjackRound, TheResultBlinksUntilAChipOrTheBetBox) {
     EXPECT_FALSE(t.blinking());
     t.blinkTick();
     EXPECT_FALSE(t.resultShown());
