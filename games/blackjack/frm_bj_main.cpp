@@ -168,7 +168,7 @@ frmBJMain::frmBJMain(CardSource* cards, QWidget* parent)
     txtBet_->setGeometry(83, 345, 69, 19);
     txtBet_->setValidator(new TypedLength(txtBet_));
     txtBet_->installEventFilter(this);
-    connect(txtBet_, &QLineEdit::textEdited, this, &frmBJMain::betEdited);
+    connect(txtBet_, &QLineEdit::textChanged, this, &frmBJMain::betEdited);
     setFocusProxy(txtBet_);
 
     for (int value : {10, 5, 50}) {
@@ -350,6 +350,9 @@ void frmBJMain::lblHiscore_Click() {
 }
 
 void frmBJMain::betEdited(const QString& text) {
+    // Every change the player made (typing, pasting, undoing); the texts the table writes are its own already.
+    if (text == QString::fromStdString(table_.betText()))
+        return;
     table_.typeBet(text.toStdString());
     sync();
 }

@@ -6,6 +6,7 @@
 
 #include "platform/prompts.h"
 #include "platform/wave_player.h"
+#include "scores/hiscore_table.h"
 #include "scores/score_handover.h"
 #include "shell/picture_button.h"
 
@@ -310,4 +311,36 @@ TEST(BlackjackInsuranceBox, AnswersByButtonsKeysAndCloseBox) {
     QTest::keyClick(&box, Qt::Key_Y, Qt::AltModifier);
     EXPECT_TRUE(box.cmdYes()->isDown());
     platform::WavePlayer::instance().setBackend(nullptr);
+}
+
+TEST_F(BlackjackTable, TheFirstScoreTableIsOfferedZeroAndLaterOnesNothing) {
+    int namesAsked = 0;
+    scores::HiscoreTable::setNameAsker([&](QWidget*) {
+        ++namesAsked;
+        return std::optional<QString>("Nobody");
+    });
+    std::vector<std::int32_t> lowest;
+    w->showScoreTable = [&] {
+        scores::HiscoreTable table(scores::ScoreGame::BlackJack, nullptr); // its load does the work
+        lowest.push_back(table.entries().back().EntryScore);
+    };
+    click("lblHiscore");
+    EXPECT_FALSE(scores::handover().gNewScorePending.has_value());
+    click("lblHiscore");
+    EXPECT_EQ(lowest, (std::vector<std::int32_t>{0, 0}));
+    EXPECT_EQ(namesAsked, 0); // 0 does not beat a tenth score of 0
+    scores::HiscoreTable::setNameAsker(nullptr);
+}
+
+TEST_F(BlackjackTable, ANewWindowStartsAgainAtFiveHundred) {
+    deal("500", {card(9), card(10), card(6)});
+    shoe.cards.push_back(card(K));
+    click("lblHit");
+    ASSERT_EQ(text("lblmoney"), "0");
+    click("lblBet5");
+    EXPECT_EQ(w->txtBet()->text(), "0");
+    delete w;
+    w = new bj::frmBJMain(&shoe);
+    EXPECT_EQ(text("lblmoney"), "500");
+    EXPECT_TRUE(child("PicPlay1")->accessibleName().endsWith("face down"));
 }
