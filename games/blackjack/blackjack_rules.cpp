@@ -20,7 +20,7 @@ int cardSuit(int number) {
 }
 
 int cardValue(int number) {
-    // Worked out as the table always has: take off whole suits from the top, then cap the picture cards at 10.
+    // Whole blocks of 13 taken off from the top leave the rank; the picture cards then count 10.
     int v = number;
     if (v > 39)
         v -= 39;
