@@ -101,9 +101,13 @@ QLabel* textLabel(QWidget* parent, const char* name, const QString& text, const 
     return l;
 }
 
+// The cards fill a place's height at the deck's own proportions.
 QSize cardSize() {
-    const int w = static_cast<int>(std::lround(kPlaceSize.height() * platform::CardFaces::instance().aspect()));
-    return {std::min(kPlaceSize.width(), w), kPlaceSize.height()};
+    static const QSize size = [] {
+        const int w = static_cast<int>(std::lround(kPlaceSize.height() * platform::CardFaces::instance().aspect()));
+        return QSize(std::min(kPlaceSize.width(), w), kPlaceSize.height());
+    }();
+    return size;
 }
 
 QString cardName(int number) {
