@@ -345,3 +345,15 @@ TEST_F(BlackjackTable, ANewWindowStartsAgainAtFiveHundred) {
     EXPECT_EQ(text("lblmoney"), "500");
     EXPECT_TRUE(child("PicPlay1")->accessibleName().endsWith("face down"));
 }
+
+TEST_F(BlackjackTable, MovingOverTheTableRestoresTheButtonFaces) {
+    auto* hiscore = child<shell::PictureButton>("lblHiscore");
+    auto* start = child<shell::PictureButton>("lblStart");
+    QTest::mouseMove(hiscore, QPoint(10, 10));
+    QTest::mousePress(start, Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_EQ(start->face(), shell::Face::Down);
+    QMouseEvent move(QEvent::MouseMove, QPointF(650, 300), QPointF(650, 300), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(w, &move);
+    EXPECT_EQ(start->face(), shell::Face::Normal);
+    EXPECT_EQ(hiscore->face(), shell::Face::Normal);
+}
