@@ -1,0 +1,359 @@
+// The blackjack table driven through its controls and timer handlers on the offscreen platform, with scripted
+// cards, scripted message boxes and a sound backend that records what is played.
+
+#include "games/blackjack/frm_bj_insur.h"
+#include "games/blackjack/frm_bj_main.h"
+
+#include "platform/prompts.h"
+#include "platform/wave_player.h"
+#include "scores/hiscore_table.h"
+#include "scores/score_handover.h"
+#include "shell/picture_button.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+
+namespace bj = blackjack;
+
+namespace {
+
+constexpr int card(int rank, int block = 0) {
+    return block * 13 + rank;
+}
+constexpr int A = 1, K = 13;
+
+class ScriptedCards : public bj::CardSource {
+public:
+    std::deque<int> cards;
+    int draw() override {
+        if (cards.empty()) {
+            ADD_FAILURE() << "the round drew a card the test did not script";
+            return card(2);
+        }
+        const int c = cards.front();
+        cards.pop_front();
+        return c;
+    }
+};
+
+struct Recording : platform::SoundBackend {
+    std::vector<std::string>* log;
+    explicit Recording(std::vector<std::string>* l) : log(l) {}
+    bool hasDevice() override { return true; }
+    void start(const std::filesystem::path& f) override { log->push_back(f.filename().string()); }
+    void stop() override {}
+};
+
+class BlackjackTable : public testing::Test {
+protected:
+    BlackjackTable() {
+        platform::WavePlayer::instance().setBackend(std::make_unique<Recording>(&sounds));
+        scores::handover().gBlackJackScore = 77;
+        scores::setNewScorePending(scores::ScoreGame::Tumble);
+        w = new bj::frmBJMain(&shoe);
+        w->askInsurance = [this] {
+            asked.push_back(w->findChild<QLabel*>("PicCom2")->accessibleName());
+            return insuranceAnswer;
+        };
+        w->showScoreTable = [this] { tables.push_back(w->tmrDealer().enabled()); };
+        w->show();
+    }
+    ~BlackjackTable() override {
+        delete w;
+        platform::WavePlayer::instance().setBackend(nullptr);
+    }
+
+    template <class T = QWidget> T* child(const char* name) {
+        T* c = w->findChild<T*>(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    QString text(const char* label) { return child<QLabel>(label)->text(); }
+    void click(const char* name) { QTest::mouseClick(child(name), Qt::LeftButton, {}, QPoint(20, 10)); }
+    void type(const QString& keys) {
+        QLineEdit* bet = w->txtBet();
+        bet->selectAll();
+        QTest::keyClicks(bet, keys);
+    }
+    void deal(const char* bet, std::initializer_list<int> cards) {
+        type(bet);
+        shoe.cards.insert(shoe.cards.end(), cards);
+        click("lblStart");
+    }
+    std::vector<std::string> takeSounds() {
+        std::vector<std::string> out;
+        out.swap(sounds);
+        return out;
+    }
+    // Which round buttons are on: Start, Hit, Stand, Double, the $5 chip, the bet box.
+    std::string onOff() {
+        std::string s;
+        for (const char* n : {"lblStart", "lblHit", "lblStand", "lblDouble", "lblBet5", "txtBet"})
+            s += child(n)->isEnabled() ? '1' : '0';
+        return s;
+    }
+
+    ScriptedCards shoe;
+    platform::ScopedPrompts prompts;
+    std::vector<std::string> sounds;
+    QPointer<bj::frmBJMain> w;
+    bool insuranceAnswer = false;
+    std::vector<QString> asked;
+    std::vector<bool> tables;
+};
+
+} // namespace
+
+TEST_F(BlackjackTable, OpensWithCardBacksAndOffersAScoreOfZero) {
+    EXPECT_EQ(w->objectName(), "frmBJMain");
+    EXPECT_EQ(w->windowTitle(), "Black Jack");
+    EXPECT_EQ(text("lblmoney"), "500");
+    EXPECT_EQ(text("lblCom"), "0");
+    EXPECT_EQ(text("lblPlay"), "0");
+    EXPECT_EQ(w->txtBet()->text(), "0");
+    EXPECT_FALSE(child("lblShow")->isVisible());
+    EXPECT_EQ(onOff(), "100011");
+    EXPECT_TRUE(child("lblHiscore")->isEnabled());
+    for (const char* face : {"PicCom1", "PicPlay1", "PicPlay2"}) {
+        EXPECT_TRUE(child(face)->isVisible()) << face;
+        EXPECT_TRUE(child(face)->accessibleName().endsWith("face down")) << face;
+    }
+    for (const char* hidden : {"PicCom2", "PicCom7", "PicPlay3", "PicPlay7"})
+        EXPECT_FALSE(child(hidden)->isVisible()) << hidden;
+    EXPECT_EQ(scores::handover().gBlackJackScore, 0);
+    EXPECT_EQ(scores::handover().gNewScorePending, scores::ScoreGame::BlackJack);
+    EXPECT_FALSE(w->tmrShow().enabled());
+    EXPECT_FALSE(w->tmrDealer().enabled());
+}
+
+TEST_F(BlackjackTable, ARoundPlayedWithTheMouseAndTheDealersTimer) {
+    deal("10", {card(10, 3), card(9, 2), card(7, 1)});
+    EXPECT_EQ(text("lblmoney"), "490");
+    EXPECT_EQ(text("lblCom"), "10");
+    EXPECT_EQ(text("lblPlay"), "16");
+    EXPECT_EQ(child("PicCom1")->accessibleName(), "Dealer card 1: 10 of spades");
+    EXPECT_EQ(child("PicPlay2")->accessibleName(), "Your card 2: 7 of diamonds");
+    EXPECT_EQ(onOff(), "011000");
+    EXPECT_TRUE(takeSounds().empty());
+
+    shoe.cards.push_back(card(2));
+    click("lblHit");
+    EXPECT_TRUE(child("PicPlay3")->isVisible());
+    EXPECT_EQ(text("lblPlay"), "18");
+    EXPECT_EQ(takeSounds(), std::vector<std::string>{"whoosh.wav"});
+
+    click("lblStand");
+    EXPECT_EQ(onOff(), "000000");
+    EXPECT_TRUE(w->tmrDealer().enabled());
+    EXPECT_EQ(w->tmrDealer().interval(), 1000);
+    // The dealer's turn refuses the buttons.
+    click("lblHit");
+    click("lblStart");
+    EXPECT_FALSE(child("PicPlay4")->isVisible());
+
+    shoe.cards = {card(6), card(K)};
+    w->tmrDealer_Timer();
+    EXPECT_EQ(text("lblCom"), "16");
+    EXPECT_TRUE(w->tmrDealer().enabled());
+    w->tmrDealer_Timer();
+    EXPECT_EQ(text("lblCom"), "26");
+    EXPECT_FALSE(w->tmrDealer().enabled());
+    EXPECT_EQ(takeSounds(), (std::vector<std::string>{"whoosh.wav", "whoosh.wav", "Explode.wav"}));
+    EXPECT_EQ(text("lblmoney"), "510");
+    EXPECT_EQ(w->txtBet()->text(), "0");
+    EXPECT_EQ(onOff(), "100011");
+    EXPECT_EQ(text("lblShow"), "You have won!");
+    EXPECT_TRUE(w->tmrShow().enabled());
+}
+
+TEST_F(BlackjackTable, TheBetBoxKeepsANumberWithinTheMoney) {
+    const std::pair<const char*, const char*> rows[] = {{"abc", "0"}, {"600", "500"}, {"4.5", "4.5"}};
+    for (auto [typed, shown] : rows) {
+        type(typed);
+        EXPECT_EQ(w->txtBet()->text(), shown) << typed;
+    }
+    type("12345678901234");
+    EXPECT_EQ(w->txtBet()->text(), "500"); // ten characters typed, then cut to the money
+    EXPECT_EQ(w->table().bet(), 500);
+    QTest::keyClick(w->txtBet(), Qt::Key_Backspace);
+    EXPECT_EQ(w->txtBet()->text(), "50");
+}
+
+TEST_F(BlackjackTable, ChipsAndTheirMessage) {
+    click("lblBet50");
+    click("lblBet10");
+    click("lblBet5");
+    EXPECT_EQ(w->txtBet()->text(), "65");
+    deal("495.5", {card(9), card(10), card(6)});
+    shoe.cards.push_back(card(K));
+    click("lblHit"); // bust: 4.5 left
+    EXPECT_EQ(text("lblmoney"), "4.5");
+    click("lblBet10");
+    ASSERT_EQ(prompts.script.asked.size(), 1u);
+    EXPECT_EQ(prompts.script.asked[0].text, "You have not enough money!!");
+    EXPECT_EQ(prompts.script.asked[0].title, "Vingtor Alert");
+    EXPECT_EQ(prompts.script.asked[0].style, platform::kOkOnly);
+    click("lblBet5");
+    EXPECT_EQ(w->txtBet()->text(), "4.5");
+}
+
+TEST_F(BlackjackTable, ABetOfZeroAsksForABet) {
+    click("lblStart");
+    ASSERT_EQ(prompts.script.asked.size(), 1u);
+    EXPECT_EQ(prompts.script.asked[0].text, "Please bet first!!");
+    EXPECT_EQ(prompts.script.asked[0].title, "Vingtor Alert");
+    EXPECT_EQ(onOff(), "100011");
+}
+
+TEST_F(BlackjackTable, TheResultBlinksUntilTheBetBoxIsPressed) {
+    deal("10", {card(9), card(10), card(6)});
+    shoe.cards.push_back(card(K));
+    click("lblHit");
+    EXPECT_EQ(text("lblShow"), "You loss!");
+    EXPECT_EQ(takeSounds(), (std::vector<std::string>{"whoosh.wav", "hung-01.wav"}));
+    QWidget* show = child("lblShow");
+    const bool shown[] = {true, false, true, false};
+    for (bool s : shown) {
+        w->tmrShow_Timer();
+        EXPECT_EQ(show->isVisible(), s);
+    }
+    w->tmrShow_Timer();
+    QTest::keyClick(w->txtBet(), Qt::Key_Shift);
+    EXPECT_FALSE(show->isVisible());
+    EXPECT_FALSE(w->tmrShow().enabled());
+}
+
+TEST_F(BlackjackTable, TheInsuranceQuestionSeesTheFaceDownCard) {
+    insuranceAnswer = true;
+    deal("10", {card(A, 3), card(10), card(7)});
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "Dealer card 2: face down");
+    EXPECT_EQ(text("lblCom"), "1");
+    EXPECT_EQ(text("lblmoney"), "485");
+    EXPECT_EQ(onOff(), "011000");
+    click("lblStand");
+    shoe.cards.push_back(card(K));
+    w->tmrDealer_Timer();
+    EXPECT_EQ(text("lblmoney"), "500");
+    EXPECT_EQ(text("lblShow"), "You loss!");
+}
+
+TEST_F(BlackjackTable, ClosingTheWindowDuringTheQuestionOrTheScoreTableIsSafe) {
+    // The handlers are called directly: the window goes away under its own handler, not under a button's.
+    w->askInsurance = [this] {
+        delete w;
+        return true;
+    };
+    type("10");
+    shoe.cards = {card(A), card(10), card(7)};
+    w->lblStart_Click();
+    EXPECT_TRUE(w.isNull());
+
+    w = new bj::frmBJMain(&shoe);
+    w->showScoreTable = [this] { delete w; };
+    w->lblHiscore_Click();
+    EXPECT_TRUE(w.isNull());
+}
+
+TEST_F(BlackjackTable, TheDealerWaitsWhileTheScoreTableIsOpen) {
+    deal("10", {card(10), card(10), card(8)});
+    click("lblStand");
+    ASSERT_TRUE(w->tmrDealer().enabled());
+    EXPECT_TRUE(child("lblHiscore")->isEnabled());
+    click("lblHiscore");
+    EXPECT_EQ(tables, std::vector<bool>{false});
+    EXPECT_TRUE(w->tmrDealer().enabled());
+    EXPECT_EQ(scores::handover().gNewScorePending, scores::ScoreGame::BlackJack); // left as it was
+}
+
+TEST(BlackjackInsuranceBox, AnswersByButtonsKeysAndCloseBox) {
+    std::vector<std::string> sounds;
+    platform::WavePlayer::instance().setBackend(std::make_unique<Recording>(&sounds));
+    struct Row {
+        const char* what;
+        std::function<void(bj::frmBJInsur&)> answer;
+        int result;
+    };
+    const Row rows[] = {
+        {"Yes", [](bj::frmBJInsur& b) { QTest::mouseClick(b.cmdYes(), Qt::LeftButton); }, QDialog::Accepted},
+        {"No", [](bj::frmBJInsur& b) { QTest::mouseClick(b.cmdNo(), Qt::LeftButton); }, QDialog::Rejected},
+        {"Space on the focus", [](bj::frmBJInsur& b) { QTest::keyClick(b.focusWidget(), Qt::Key_Space); },
+         QDialog::Accepted},
+        {"close box", [](bj::frmBJInsur& b) { b.close(); }, QDialog::Rejected},
+    };
+    for (const Row& r : rows) {
+        bj::frmBJInsur box;
+        box.setResult(-1);
+        box.show();
+        EXPECT_EQ(box.objectName(), "frmBJInsur");
+        EXPECT_EQ(box.windowTitle(), "Insurance");
+        EXPECT_EQ(box.focusWidget(), box.cmdYes()) << r.what; // the focus starts on Yes
+        r.answer(box);
+        EXPECT_EQ(box.result(), r.result) << r.what;
+        EXPECT_FALSE(box.isVisible()) << r.what;
+    }
+    EXPECT_EQ(sounds, std::vector<std::string>(4, "insurance.wav"));
+
+    // Alt+Y and Alt+N press the buttons (the click itself follows the button's press animation).
+    bj::frmBJInsur box;
+    box.show();
+    QApplication::setActiveWindow(&box); // keyboard shortcuts reach only the active window
+    QTest::keyClick(&box, Qt::Key_N, Qt::AltModifier);
+    EXPECT_TRUE(box.cmdNo()->isDown());
+    EXPECT_FALSE(box.cmdYes()->isDown());
+    QTest::keyClick(&box, Qt::Key_Y, Qt::AltModifier);
+    EXPECT_TRUE(box.cmdYes()->isDown());
+    platform::WavePlayer::instance().setBackend(nullptr);
+}
+
+TEST_F(BlackjackTable, TheFirstScoreTableIsOfferedZeroAndLaterOnesNothing) {
+    int namesAsked = 0;
+    scores::HiscoreTable::setNameAsker([&](QWidget*) {
+        ++namesAsked;
+        return std::optional<QString>("Nobody");
+    });
+    std::vector<std::int32_t> lowest;
+    w->showScoreTable = [&] {
+        scores::HiscoreTable table(scores::ScoreGame::BlackJack, nullptr); // its load does the work
+        lowest.push_back(table.entries().back().EntryScore);
+    };
+    click("lblHiscore");
+    EXPECT_FALSE(scores::handover().gNewScorePending.has_value());
+    click("lblHiscore");
+    EXPECT_EQ(lowest, (std::vector<std::int32_t>{0, 0}));
+    EXPECT_EQ(namesAsked, 0); // 0 does not beat a tenth score of 0
+    scores::HiscoreTable::setNameAsker(nullptr);
+}
+
+TEST_F(BlackjackTable, ANewWindowStartsAgainAtFiveHundred) {
+    deal("500", {card(9), card(10), card(6)});
+    shoe.cards.push_back(card(K));
+    click("lblHit");
+    ASSERT_EQ(text("lblmoney"), "0");
+    click("lblBet5");
+    EXPECT_EQ(w->txtBet()->text(), "0");
+    delete w;
+    w = new bj::frmBJMain(&shoe);
+    EXPECT_EQ(text("lblmoney"), "500");
+    EXPECT_TRUE(child("PicPlay1")->accessibleName().endsWith("face down"));
+}
+
+TEST_F(BlackjackTable, MovingOverTheTableRestoresTheButtonFaces) {
+    auto* hiscore = child<shell::PictureButton>("lblHiscore");
+    auto* start = child<shell::PictureButton>("lblStart");
+    QTest::mouseMove(hiscore, QPoint(10, 10));
+    QTest::mousePress(start, Qt::LeftButton, {}, QPoint(10, 10));
+    ASSERT_EQ(start->face(), shell::Face::Down);
+    QMouseEvent move(QEvent::MouseMove, QPointF(650, 300), QPointF(650, 300), Qt::NoButton, Qt::NoButton, {});
+    QApplication::sendEvent(w, &move);
+    EXPECT_EQ(start->face(), shell::Face::Normal);
+    EXPECT_EQ(hiscore->face(), shell::Face::Normal);
+}
