@@ -1,5 +1,6 @@
 // Starts the launcher and fills its table of games.
 
+#include "games/blackjack/frm_bj_main.h"
 #include "games/box_puzzle/frm_box.h"
 #include "games/dice_game/frm_quintet_main.h"
 #include "games/falling_blocks/frm_tumble.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     launcher.setGameWindow(shell::game::Gravity, [] { return new gravity_blocks::frmGravityPuzzle; });
     launcher.setGameWindow(shell::game::Box, [] { return new box_puzzle::frmBox; });
     launcher.setGameWindow(shell::game::Worm, [] { return new worm::frmVermes; });
+    launcher.setGameWindow(shell::game::BlackJack, [] { return new blackjack::frmBJMain; });
     // The two falling-block windows open each other in the launcher; Esc in the match closes the launcher.
     falling_blocks::frmTumble::openTwoPlayer = [&launcher] { launcher.showChild(new falling_blocks::frmTumble_2Player); };
     falling_blocks::frmTumble_2Player::openOnePlayer = [&launcher] { launcher.showChild(new falling_blocks::frmTumble); };

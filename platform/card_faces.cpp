@@ -25,7 +25,7 @@ struct CardFaces::Impl {
             if (path.isEmpty())
                 path = "/usr/share/carddecks/svg-standard/standard.svgz";
             auto r = std::make_unique<QSvgRenderer>(path);
-            if (r->isValid() && r->elementExists("card_back"))
+            if (r->isValid() && r->elementExists("back") && r->elementExists("1_spade"))
                 renderer = std::move(r);
         }
         return renderer.get();
@@ -55,7 +55,7 @@ bool CardFaces::hasDeck() { return impl().deck() != nullptr; }
 
 double CardFaces::aspect() {
     if (QSvgRenderer* r = impl().deck()) {
-        const QRectF b = r->boundsOnElement("card_back");
+        const QRectF b = r->boundsOnElement("back");
         if (b.height() > 0)
             return b.width() / b.height();
     }
@@ -145,7 +145,8 @@ QPixmap CardFaces::back(QSize size) {
         pm.fill(Qt::transparent);
         QPainter p(&pm);
         p.setRenderHint(QPainter::Antialiasing);
-        r->render(&p, "card_back", QRectF(QPointF(0, 0), QSizeF(size)));
+        // "back" is the back's design; "card_back" in this deck is only the white outline of every card.
+        r->render(&p, "back", QRectF(QPointF(0, 0), QSizeF(size)));
     } else {
         pm = plainCard(QString(), false, true, size);
     }

@@ -43,6 +43,17 @@ TEST(CardFaces, EveryCardAndTheBackAtTheRequestedSize) {
     EXPECT_GT(differing(aceSpades, back), 50);
     // Kept: the same picture again.
     EXPECT_EQ(faces.face(Suit::Spades, 1, size).cacheKey(), aceSpades.cacheKey());
+    // The back carries a design, not a blank card: much of it is coloured.
+    if (faces.hasDeck()) {
+        const QImage img = back.toImage();
+        int coloured = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                coloured += c.alpha() > 0 && c.blue() > c.red() + 60;
+            }
+        EXPECT_GT(coloured, img.width() * img.height() / 4);
+    }
     EXPECT_GT(faces.aspect(), 0.5);
     EXPECT_LT(faces.aspect(), 1.0);
 }
