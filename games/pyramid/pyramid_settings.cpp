@@ -33,9 +33,22 @@ bool equalsNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+// Whether the file's bytes can be read as a file: a folder in its place, or a read error, reads as no file. (The
+// stream library reports some read errors by throwing, so the readers below are guarded too.)
+bool readable(const std::filesystem::path& file) {
+    std::error_code ec;
+    return !std::filesystem::is_directory(file, ec);
+}
+
 // The value as the classic profile read gives it: the text up to the first NUL, blanks removed.
 std::string readValue(const std::filesystem::path& file, const char* key) {
-    std::string v = platform::readIniString(file, kSettingsSection, key, "");
+    std::string v;
+    try {
+        if (readable(file))
+            v = platform::readIniString(file, kSettingsSection, key, "");
+    } catch (const std::exception&) {
+        v.clear(); // unreadable: as a missing key
+    }
     if (const auto nul = v.find('\0'); nul != std::string::npos)
         v.resize(nul);
     return std::string(trimmed(v));
@@ -156,7 +169,8 @@ namespace {
 
 // Applies the values to a private copy of the file and puts the result in place in one write, so the file is
 // either the old one or the new one with every value.
-bool writeValues(const std::filesystem::path& file, const std::vector<std::pair<std::string, std::string>>& values) {
+bool writeValuesThrough(const std::filesystem::path& file,
+                        const std::vector<std::pair<std::string, std::string>>& values) {
     static std::atomic<unsigned> serial{0};
     std::error_code ec;
     const std::filesystem::path work =
@@ -165,7 +179,8 @@ bool writeValues(const std::filesystem::path& file, const std::vector<std::pair<
     if (ec)
         return false;
     std::string bytes;
-    platform::readWholeFile(file, bytes); // a missing file starts empty
+    if (std::filesystem::exists(file, ec) && !platform::readWholeFile(file, bytes))
+        return false; // a file that is there but cannot be read is not replaced
     bool ok = platform::writeFileAtomically(work, bytes);
     for (const auto& [key, value] : values)
         ok = ok && platform::writeIniString(work, kSettingsSection, key, value);
@@ -173,6 +188,16 @@ bool writeValues(const std::filesystem::path& file, const std::vector<std::pair<
     ok = ok && platform::readWholeFile(work, result) && platform::writeFileAtomically(file, result);
     std::filesystem::remove(work, ec);
     return ok;
+}
+
+bool writeValues(const std::filesystem::path& file, const std::vector<std::pair<std::string, std::string>>& values) {
+    if (!readable(file))
+        return false;
+    try {
+        return writeValuesThrough(file, values);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 } // namespace

@@ -222,8 +222,9 @@ TEST_F(PyramidRules, WithStockAndWasteEmptyAStockTurnTurnsNothing) {
         pyramid_test::pairWithWasteUntilPilesEmpty(game);
         ASSERT_EQ(game.stockCount() + game.wasteCount(), 0);
         for (int p = 0; p < kPositions; ++p) {
-            if (game.inPlay(p))
+            if (game.inPlay(p)) {
                 EXPECT_TRUE(isKing(game.card(p))) << p;
+            }
         }
         events.sounds.clear();
         game.stockTurn();

@@ -163,3 +163,15 @@ TEST_F(PyramidSettingsFile, AFailedSaveLeavesTheFileAsItWas) {
     EXPECT_FALSE(writeDefaults(file / "Pyramid.ini", true));
     EXPECT_EQ(contents(), "plain file");
 }
+
+TEST_F(PyramidSettingsFile, AFolderInPlaceOfTheFileReadsAsDefaultsAndIsNotWritten) {
+    fs::create_directories(file);
+    EXPECT_FALSE(fileExists(file));
+    EXPECT_FALSE(writeDefaults(file, true));
+    LoadedSettings l;
+    EXPECT_NO_THROW(l = loadSettings(file));
+    EXPECT_EQ(l.settings.take, 3);
+    EXPECT_EQ(l.settings.cardBack, 54);
+    EXPECT_FALSE(saveSettings(file, l.settings));
+    EXPECT_TRUE(fs::is_directory(file));
+}
