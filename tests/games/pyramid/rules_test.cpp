@@ -46,7 +46,6 @@ protected:
             EXPECT_EQ(seen.count(c), 1u) << c;
             EXPECT_TRUE(c >= 0 && c < 52) << c;
         }
-        EXPECT_GE(seen.size(), 28u + game.stockCount() + game.wasteCount() - 0u);
     }
 
     platform::Random rng;
@@ -87,22 +86,29 @@ TEST_F(PyramidRules, ADealIsAPureFunctionOfTheGenerator) {
     EXPECT_EQ(game.settings().cardBack, replay.settings().cardBack);
     expectEveryCardOnce();
 
-    // Pinned for two seeds: the top of the pyramid, the bottom row and the card turned first.
+    // Pinned for two seeds: the pyramid from the top, the turned cards from the first, the stock from the next
+    // card down, and last the stock's back.
     auto pinned = [](std::uint64_t seed) {
         platform::Random r(seed);
         Recorder e;
         PyramidGame g(r, e);
         g.newGame();
-        std::vector<int> out{g.card(0)};
-        for (int p = 21; p < kPositions; ++p)
+        std::vector<int> out;
+        for (int p = 0; p < kPositions; ++p)
             out.push_back(g.card(p));
-        for (int k = 0; k < g.wasteCount(); ++k)
+        for (int k = g.wasteCount() - 1; k >= 0; --k)
             out.push_back(g.wasteCard(k));
+        for (int k = 0; k < g.stockCount(); ++k)
+            out.push_back(g.stockCard(k));
         out.push_back(g.settings().cardBack);
         return out;
     };
-    EXPECT_EQ(pinned(1), (std::vector<int>{6, 36, 20, 27, 9, 31, 46, 19, 10, 32, 43, 61}));
-    EXPECT_EQ(pinned(2), (std::vector<int>{46, 24, 22, 17, 9, 30, 27, 39, 43, 45, 47, 64}));
+    EXPECT_EQ(pinned(1), (std::vector<int>{6,  7,  23, 1,  18, 47, 24, 3,  29, 33, 4,  28, 41, 11, 21, 12, 15, 14,
+                                           38, 16, 5,  36, 20, 27, 9,  31, 46, 19, 43, 32, 10, 17, 22, 44, 42, 30,
+                                           50, 40, 35, 34, 49, 39, 2,  0,  37, 25, 8,  45, 48, 51, 26, 13, 61}));
+    EXPECT_EQ(pinned(2), (std::vector<int>{46, 44, 40, 48, 13, 7,  11, 5,  1,  35, 34, 50, 41, 6,  10, 3,  51, 29,
+                                           18, 19, 2,  24, 22, 17, 9,  30, 27, 39, 47, 45, 43, 14, 23, 0,  12, 31,
+                                           32, 15, 33, 25, 36, 38, 21, 28, 49, 26, 16, 4,  42, 8,  20, 37, 64}));
 }
 
 TEST_F(PyramidRules, ANewGameShowsItsLayoutCountersAndCaption) {

@@ -177,10 +177,11 @@ TEST_F(PyramidWindow, TheWasteCardPairsByDragAndByTheRightButton) {
     EXPECT_EQ(sounds, std::vector<std::string>{"Turn.wav"});
     EXPECT_EQ(w->counterText("lblCardNum"), "27");
 
-    // The next waste card is the Ace of spades: a right press on the free Queen of clubs... is covered; turn on to
-    // the Jack of hearts and pair it with the free 2 of diamonds by the right button.
-    while (w->picShown()->picture() != Picture{Picture::Face, pyramid_test::code(11, 2)})
+    // Turn on to the Jack of hearts and pair it with the free 2 of diamonds by the right button.
+    for (int turns = 0; turns < 100 && w->picShown()->picture() != Picture{Picture::Face, pyramid_test::code(11, 2)};
+         ++turns)
         click(w->picPack());
+    ASSERT_EQ(w->picShown()->picture(), (Picture{Picture::Face, pyramid_test::code(11, 2)}));
     QTest::mousePress(w->picCard(24), Qt::RightButton, {}, QPoint(10, 10));
     EXPECT_FALSE(w->picCard(24)->isVisible());
 }
@@ -208,7 +209,6 @@ TEST_F(PyramidWindow, StockTurnsByClickAndByTheRightButtonOnTheGround) {
 TEST_F(PyramidWindow, ButtonsResetTheScoresAndChangeTheBack) {
     writeFile("[Pyramid]\nGame=40\nWins=3\n4-9=2\nCardback=64\n");
     auto w = open();
-    w->game().nextCardBack();
     while (w->game().settings().cardBack != 64)
         w->lblChgBack_Click();
     w->lblChgBack_Click();
