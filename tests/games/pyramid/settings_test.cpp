@@ -125,10 +125,13 @@ TEST_F(PyramidSettingsFile, AnUnreadableFlagFallsBackAndIsReported) {
     EXPECT_EQ(l.settings.take, 1);
     EXPECT_EQ(l.problems, std::vector<std::string>{"Show Cards=maybe"});
 
-    write(std::string("[Pyramid]\nShow Cards=\x01\xff\nCardback=5\0"
-                      "9\n",
-                      40));
-    EXPECT_NO_THROW(loadSettings(file));
+    const char damaged[] = "[Pyramid]\nShow Cards=\x01\xff\nCardback=5\0"
+                           "9\n";
+    write(std::string(damaged, sizeof damaged - 1)); // a control byte, a stray byte and a NUL in the values
+    LoadedSettings d;
+    EXPECT_NO_THROW(d = loadSettings(file));
+    EXPECT_EQ(d.settings.cardBack, 54); // read up to the NUL: "5"
+    EXPECT_EQ(d.problems.size(), 1u);
 }
 
 TEST_F(PyramidSettingsFile, SaveWritesAllElevenKeysAndKeepsOtherLines) {

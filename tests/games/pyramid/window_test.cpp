@@ -13,6 +13,10 @@
 #include "platform/wave_player.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -307,4 +311,28 @@ TEST_F(PyramidWindow, AFolderInPlaceOfTheSettingsFileNeitherStopsTheGameNorIsWri
     EXPECT_NO_THROW(w->close());
     EXPECT_TRUE(fs::is_directory(file));
     fs::remove_all(file);
+}
+
+TEST_F(PyramidWindow, AsAnMdiChildItWritesWhenItsFrameClosesAndARefusedCopyClosesItsFrame) {
+    QMdiArea area;
+    area.show();
+    platform::Random r(9);
+    auto* w = new frmPyramid(r);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = area.addSubWindow(w, Qt::FramelessWindowHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->showMaximized();
+    w->lblNew_Click();
+    sub->close(); // what the launcher does when another game starts
+    EXPECT_EQ(ini("Game"), "2");
+
+    otherCopy = true;
+    auto* refused = new frmPyramid(r);
+    QPointer<QMdiSubWindow> refusedSub = area.addSubWindow(refused, Qt::FramelessWindowHint);
+    refusedSub->setAttribute(Qt::WA_DeleteOnClose);
+    refusedSub->showMaximized();
+    QCoreApplication::sendPostedEvents(); // the queued close
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(refusedSub.isNull());
+    EXPECT_EQ(ini("Game"), "2");
 }
