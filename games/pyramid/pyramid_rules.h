@@ -101,7 +101,8 @@ public:
     void newGame();
     // A click on the stock, or a right-button press on the window's ground.
     void stockTurn();
-    // A drop of the free pyramid card `source` on pyramid box `target` (a click is a drop on itself).
+    // A drop of the free pyramid card `source` on pyramid box `target` (a click is a drop on itself, and
+    // removes a free King).
     void dropPyramidOnPyramid(int source, int target);
     // A drop of the top waste card on pyramid box `target`.
     void dropWasteOnPyramid(int target);
@@ -110,7 +111,8 @@ public:
     // A right-button press on the top waste card.
     void rightPressWaste();
     // A button press on a pyramid box: the right button removes a free King or pairs the free card with the top
-    // waste card; the left or middle button on a covered card shows its face until the release.
+    // waste card; the left or middle button on a covered card shows its face until the release; the left button
+    // on a free King (a click, which the window reports as a drop on itself) removes it.
     enum class Button { Left, Right, Middle };
     void pressPyramid(int position, Button button);
     void releasePyramid(int position);
