@@ -45,7 +45,10 @@ protected:
         file = platform::ProgramFolder::locateForWrite(kSettingsFile);
         fs::remove(file);
     }
-    ~PyramidWindow() override { platform::WavePlayer::instance().setBackend(nullptr); }
+    ~PyramidWindow() override {
+        frmPyramid::anotherCopyRunning = [] { return false; }; // the hook must not outlive this fixture
+        platform::WavePlayer::instance().setBackend(nullptr);
+    }
 
     std::unique_ptr<frmPyramid> open(std::uint64_t seed = 3) {
         rng = std::make_unique<platform::Random>(seed);
