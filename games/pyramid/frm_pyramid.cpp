@@ -1,0 +1,522 @@
+#include "frm_pyramid.h"
+
+#include "pyramid_art.h"
+#include "pyramid_instance.h"
+#include "pyramid_settings.h"
+
+#include "shell/frm_main.h"
+#include "shell/picture_button.h"
+
+#include "platform/program_folder.h"
+#include "platform/prompts.h"
+#include "platform/wave_player.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadioButton>
+
+namespace pyramid {
+
+namespace {
+
+const QColor kCounterBlue(0, 0, 255);
+
+QWidget* messageOwner(QWidget* window) {
+    if (QWidget* l = shell::launcher())
+        return l;
+    return window;
+}
+
+QString programTitle() {
+    const QString name = QApplication::applicationName();
+    return name.isEmpty() ? QStringLiteral("Quorrel") : name;
+}
+
+QFont windowFont() {
+    QFont f("Liberation Sans");
+    f.setPixelSize(11);
+    f.setBold(true);
+    return f;
+}
+
+QLabel* pictureLabel(QWidget* parent, const char* name, const QPixmap& pm, QRect geometry) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setGeometry(geometry);
+    l->setPixmap(pm);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return l;
+}
+
+QLabel* counterLabel(QWidget* parent, const char* name, const QString& accessible, QPoint at) {
+    auto* l = new QLabel("0", parent);
+    l->setObjectName(name);
+    l->setAccessibleName(accessible);
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, kCounterBlue);
+    l->setPalette(pal);
+    l->move(at);
+    l->adjustSize();
+    return l;
+}
+
+// The outline that follows the pointer while a card is dragged.
+class DragOutline : public QWidget {
+public:
+    explicit DragOutline(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_TranslucentBackground);
+        resize(kCardSize);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(QPen(QColor(200, 200, 200), 2, Qt::DotLine));
+        p.drawRect(rect().adjusted(1, 1, -1, -1));
+    }
+};
+
+} // namespace
+
+std::function<bool()> frmPyramid::anotherCopyRunning = [] { return anotherCopyOfTheProgramRuns(); };
+
+// ---- CardBox
+
+CardBox::CardBox(Kind kind, int index, QWidget* parent) : QWidget(parent), kind_(kind), index_(index) {
+    setFixedSize(kCardSize);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    hide();
+}
+
+void CardBox::setPicture(const Picture& p) {
+    if (p == picture_)
+        return;
+    picture_ = p;
+    update();
+}
+
+void CardBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(192, 192, 192));
+    const QPixmap pm = cardPicture(picture_);
+    if (!pm.isNull())
+        p.drawPixmap(0, 0, pm);
+}
+
+void CardBox::mousePressEvent(QMouseEvent* e) {
+    if (onPress)
+        onPress(this, e);
+}
+void CardBox::mouseMoveEvent(QMouseEvent* e) {
+    if (onMove)
+        onMove(this, e);
+}
+void CardBox::mouseReleaseEvent(QMouseEvent* e) {
+    if (onRelease)
+        onRelease(this, e);
+}
+
+// ---- The window
+
+frmPyramid::frmPyramid(platform::Random& rng, QWidget* parent) : QWidget(parent), rng_(rng) {
+    setObjectName("frmPyramid");
+    setWindowTitle("Pyramid");
+    setMinimumSize(690, 466);
+    setFont(windowFont());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    buildControls();
+
+    // Two copies writing one statistics file would lose games: the second one says so and closes its window.
+    if (anotherCopyRunning && anotherCopyRunning()) {
+        unloaded_ = true; // nothing of this window is written
+        platform::prompts().message(messageOwner(this), programTitle() + " is already running!", platform::kExclamation,
+                                    programTitle() + " Running");
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+                    sub->close();
+                else
+                    close();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+
+    settingsPath_ = platform::ProgramFolder::locateForWrite(kSettingsFile);
+    loadSettingsFile();
+}
+
+frmPyramid::~frmPyramid() {
+    Form_Unload();
+}
+
+void frmPyramid::buildControls() {
+    for (int i = 0; i < kPositions; ++i) {
+        const int r = rowOf(i);
+        const int k = i - r * (r - 1) / 2;
+        auto* box = new CardBox(CardBox::Kind::Pyramid, i, this);
+        box->setObjectName(QString("picCard%1").arg(i));
+        box->move(i == 21 ? 88 : 329 - 40 * (r - 1) + 80 * k, 32 + 24 * (r - 1));
+        picCard_[i] = box;
+    }
+    picPack_ = new CardBox(CardBox::Kind::Pack, 0, this);
+    picPack_->setObjectName("picPack");
+    picPack_->setAccessibleName("Stock");
+    picPack_->move(144, 331);
+    picCards1_ = new CardBox(CardBox::Kind::Under, 1, this);
+    picCards1_->setObjectName("picCards1");
+    picCards1_->move(248, 331);
+    picCards2_ = new CardBox(CardBox::Kind::Under, 2, this);
+    picCards2_->setObjectName("picCards2");
+    picCards2_->move(264, 331);
+    picShown_ = new CardBox(CardBox::Kind::Shown, 0, this);
+    picShown_->setObjectName("picShown0");
+    picShown_->move(280, 331);
+    for (CardBox* b : picCard_)
+        b->onPress = [this](CardBox* x, QMouseEvent* e) { boxPressed(x, e); };
+    for (CardBox* b : {picPack_, picCards1_, picCards2_, picShown_})
+        b->onPress = [this](CardBox* x, QMouseEvent* e) { boxPressed(x, e); };
+    for (CardBox* b : findChildren<CardBox*>()) {
+        b->onMove = [this](CardBox* x, QMouseEvent* e) { boxMoved(x, e); };
+        b->onRelease = [this](CardBox* x, QMouseEvent* e) { boxReleased(x, e); };
+    }
+
+    pictureLabel(this, "Image2", countersPicture(), {144, 280, 165, 42});
+    lblCardNum_ = counterLabel(this, "lblCardNum", "Cards left", {225, 282});
+    lblFrom_ = counterLabel(this, "lblFrom", "Stock count", {209, 306});
+    lblHand_ = counterLabel(this, "lblHand", "Waste count", {296, 304});
+
+    fraScore_ = new QWidget(this);
+    fraScore_->setObjectName("fraScore");
+    fraScore_->setGeometry(39, 21, 120, 116);
+    pictureLabel(fraScore_, "Image1", scoresPicture(), {0, 0, 122, 116});
+    const char* const scoreNames[] = {"lblWins", "lblUpt3", "lblUpt9", "lblUpt18", "lblUpt28"};
+    const char* const scoreCaptions[] = {"Wins", "1-3", "4-9", "10-18", "19-28"};
+    const QPoint scorePlaces[] = {{63, 23}, {63, 37}, {63, 55}, {63, 74}, {64, 92}};
+    for (int k = 0; k < 5; ++k) {
+        auto* l = new QLabel("0", fraScore_);
+        l->setObjectName(scoreNames[k]);
+        l->setAccessibleName(scoreCaptions[k]);
+        l->setGeometry(QRect(scorePlaces[k], QSize(36, 15)));
+        l->setAutoFillBackground(true);
+        QPalette lp = l->palette();
+        lp.setColor(QPalette::Window, Qt::black);
+        lp.setColor(QPalette::WindowText, kCounterBlue);
+        l->setPalette(lp);
+        scoreLabels_[k] = l;
+    }
+
+    auto* fraOption = new QWidget(this);
+    fraOption->setObjectName("fraOption");
+    fraOption->setGeometry(376, 288, 230, 158);
+    QLabel* imgOption = pictureLabel(fraOption, "imgOption", optionPicture(), {0, 0, 230, 160});
+    auto* fraCardNumber = new QWidget(fraOption);
+    fraCardNumber->setObjectName("fraCardNumber");
+    fraCardNumber->setGeometry(8, 24, 121, 73);
+    pictureLabel(fraCardNumber, "Image4", cardNumberPicture(), {0, 0, 121, 73});
+    optOne_ = new QRadioButton(fraCardNumber);
+    optOne_->setObjectName("optOne");
+    optOne_->setAccessibleName("Take one");
+    optOne_->setGeometry(16, 20, 17, 17);
+    optOne_->setChecked(true);
+    optThree_ = new QRadioButton(fraCardNumber);
+    optThree_->setObjectName("optThree");
+    optThree_->setAccessibleName("Take three");
+    optThree_->setGeometry(16, 40, 17, 17);
+    chkDisplayScore_ = new QCheckBox(fraOption);
+    chkDisplayScore_->setObjectName("chkDisplayScore");
+    chkDisplayScore_->setAccessibleName("Display Score");
+    chkDisplayScore_->setGeometry(16, 110, 17, 17);
+    chkDisplayScore_->setChecked(true);
+    chkShowCards_ = new QCheckBox(fraOption);
+    chkShowCards_->setObjectName("chkShowCards");
+    chkShowCards_->setAccessibleName("Show Cards");
+    chkShowCards_->setGeometry(16, 132, 17, 17);
+    chkShowCards_->setChecked(true);
+    connect(optOne_, &QRadioButton::clicked, this, &frmPyramid::optOne_Click);
+    connect(optThree_, &QRadioButton::clicked, this, &frmPyramid::optThree_Click);
+    connect(chkDisplayScore_, &QCheckBox::clicked, this, &frmPyramid::chkDisplayScore_Click);
+    connect(chkShowCards_, &QCheckBox::clicked, this, &frmPyramid::chkShowCards_Click);
+
+    struct ButtonDef {
+        const char* name;
+        const char* caption;
+        int top;
+        void (frmPyramid::*handler)();
+    };
+    const ButtonDef buttons[] = {{"lblNew", "New", 24, &frmPyramid::lblNew_Click},
+                                 {"lblReset", "Reset Score", 64, &frmPyramid::lblReset_Click},
+                                 {"lblChgBack", "Card Back", 104, &frmPyramid::lblChgBack_Click}};
+    for (const ButtonDef& d : buttons) {
+        auto* b = new shell::PictureButton(d.caption, fraOption);
+        b->setObjectName(d.name);
+        b->move(136, d.top);
+        b->setResetSurface(imgOption);
+        connect(b, &shell::PictureButton::clicked, this, d.handler);
+    }
+
+    outline_ = new DragOutline(this);
+    outline_->setObjectName("dragOutline");
+}
+
+void frmPyramid::loadSettingsFile() {
+    if (!fileExists(settingsPath_))
+        writeDefaults(settingsPath_, platform::WavePlayer::instance().hasSoundDevice());
+    const LoadedSettings loaded = loadSettings(settingsPath_);
+    if (!loaded.problems.empty()) {
+        QString list;
+        for (const std::string& p : loaded.problems)
+            list += "\n    " + QString::fromStdString(p);
+        platform::prompts().message(
+            messageOwner(this),
+            QString("The settings file %1 holds values that cannot be read:%2\n\nThe game uses their defaults.")
+                .arg(QString::fromStdString(settingsPath_.string()), list),
+            platform::kExclamation, programTitle());
+    }
+    game_ = std::make_unique<PyramidGame>(rng_, static_cast<PyramidEvents&>(*this), loaded.settings);
+    chkShowCards_->setChecked(loaded.settings.showCards);
+    (loaded.settings.take == 1 ? optOne_ : optThree_)->setChecked(true);
+    chkDisplayScore_->setChecked(true);
+    fraScore_->show();
+    game_->newGame();
+    sync();
+}
+
+void frmPyramid::sync() {
+    if (!game_)
+        return;
+    const PyramidGame& g = *game_;
+    for (int i = 0; i < kPositions; ++i) {
+        const BoxView& v = g.pyramidBox(i);
+        CardBox* b = picCard_[i];
+        b->setPicture(v.picture);
+        b->setAccessibleName(v.picture.kind == Picture::Face ? cardName(v.picture.code) : QString("Face-down card"));
+        b->setVisible(v.visible);
+    }
+    auto mirror = [](CardBox* b, const BoxView& v) {
+        b->setPicture(v.picture);
+        if (v.picture.kind == Picture::Face)
+            b->setAccessibleName(cardName(v.picture.code));
+        b->setVisible(v.visible);
+    };
+    mirror(picPack_, g.stockBox());
+    mirror(picShown_, g.wasteBox(WasteBox::Shown));
+    mirror(picCards2_, g.wasteBox(WasteBox::Second));
+    mirror(picCards1_, g.wasteBox(WasteBox::Third));
+    const std::pair<QLabel*, int> counters[] = {
+        {lblCardNum_, g.cardsLeft()}, {lblFrom_, g.stockCount()}, {lblHand_, g.wasteCount()}};
+    for (auto [label, value] : counters) {
+        label->setText(QString::number(value));
+        label->adjustSize();
+    }
+    const Statistics& s = g.stats();
+    const int values[] = {s.wins, s.upTo3, s.upTo9, s.upTo18, s.upTo28};
+    for (int k = 0; k < 5; ++k)
+        scoreLabels_[k]->setText(QString::number(values[k]));
+    if (g.captionGame() > 0)
+        setWindowTitle(QString::fromStdString(g.caption()));
+}
+
+QString frmPyramid::counterText(const char* name) const {
+    const auto* l = findChild<QLabel*>(name);
+    return l ? l->text() : QString();
+}
+
+// ---- Sounds and the win
+
+void frmPyramid::sound(Sound s) {
+    static const char* const files[] = {"Deal.wav", "Turn.wav", "Applause.wav", "Shuffle.wav"};
+    const std::string path = std::string("music\\pyramid\\") + files[static_cast<int>(s)];
+    platform::WavePlayer::instance().play(platform::ProgramFolder::locate(path)); // a failing sound is ignored
+}
+
+void frmPyramid::winMessage() {
+    sync(); // the cleared pyramid stays in view behind the message
+    platform::prompts().message(messageOwner(this), "Congratulations,you have won!", platform::kOkOnly, programTitle());
+}
+
+// ---- Buttons and options
+
+void frmPyramid::lblNew_Click() {
+    if (!game_)
+        return;
+    game_->newGame();
+    sync();
+}
+
+void frmPyramid::lblReset_Click() {
+    if (!game_)
+        return;
+    const int answer = platform::prompts().message(messageOwner(this), "Are you sure you want to Re-set the scores?",
+                                                   platform::kYesNo | platform::kQuestion | platform::kDefaultButton2,
+                                                   "Re-set the Scores");
+    if (answer != platform::kYes)
+        return;
+    game_->resetScores();
+    sync();
+}
+
+void frmPyramid::lblChgBack_Click() {
+    if (!game_)
+        return;
+    game_->nextCardBack();
+    sync();
+}
+
+void frmPyramid::chkShowCards_Click() {
+    if (!game_)
+        return;
+    game_->setShowCards(chkShowCards_->isChecked());
+    sync();
+}
+
+void frmPyramid::chkDisplayScore_Click() {
+    fraScore_->setVisible(chkDisplayScore_->isChecked());
+    sync();
+}
+
+void frmPyramid::optOne_Click() {
+    if (game_)
+        game_->setTake(1);
+}
+
+void frmPyramid::optThree_Click() {
+    if (game_)
+        game_->setTake(3);
+}
+
+void frmPyramid::picPack_Click() {
+    if (!game_)
+        return;
+    game_->stockTurn();
+    sync();
+}
+
+// ---- Mouse
+
+CardBox* frmPyramid::boxAt(QPoint pos) const {
+    for (CardBox* b : {picShown_, picCards2_, picCards1_, picPack_})
+        if (b->isVisible() && b->geometry().contains(pos))
+            return b;
+    for (int i = kPositions - 1; i >= 0; --i)
+        if (picCard_[i]->isVisible() && picCard_[i]->geometry().contains(pos))
+            return picCard_[i];
+    return nullptr;
+}
+
+void frmPyramid::boxPressed(CardBox* box, QMouseEvent* e) {
+    if (!game_ || dragSource_)
+        return;
+    const Qt::MouseButton button = e->button();
+    switch (box->kind()) {
+    case CardBox::Kind::Pyramid: {
+        const int i = box->index();
+        if (button == Qt::LeftButton && game_->pyramidBox(i).draggable) {
+            dragSource_ = box;
+            dragGrab_ = e->position().toPoint();
+            break;
+        }
+        pressedBox_ = box;
+        game_->pressPyramid(i, button == Qt::RightButton  ? PyramidGame::Button::Right
+                               : button == Qt::LeftButton ? PyramidGame::Button::Left
+                                                          : PyramidGame::Button::Middle);
+        break;
+    }
+    case CardBox::Kind::Shown:
+        if (button == Qt::LeftButton) {
+            dragSource_ = box;
+            dragGrab_ = e->position().toPoint();
+        } else if (button == Qt::RightButton) {
+            game_->rightPressWaste();
+        }
+        break;
+    case CardBox::Kind::Pack:
+        if (button == Qt::LeftButton)
+            packPressed_ = box;
+        break;
+    case CardBox::Kind::Under:
+        break;
+    }
+    sync();
+}
+
+void frmPyramid::boxMoved(CardBox* box, QMouseEvent* e) {
+    if (box != dragSource_)
+        return;
+    outline_->move(box->mapTo(this, e->position().toPoint()) - dragGrab_);
+    outline_->show();
+    outline_->raise();
+}
+
+void frmPyramid::boxReleased(CardBox* box, QMouseEvent* e) {
+    if (!game_)
+        return;
+    const QPoint at = box->mapTo(this, e->position().toPoint());
+    if (box == dragSource_ && e->button() == Qt::LeftButton) {
+        dragSource_ = nullptr;
+        outline_->hide();
+        drop(box, boxAt(at));
+    } else if (box == pressedBox_) {
+        if (e->buttons() == Qt::NoButton)
+            pressedBox_ = nullptr;
+        game_->releasePyramid(box->index());
+    } else if (box == packPressed_ && e->button() == Qt::LeftButton) {
+        packPressed_ = nullptr;
+        if (box->rect().contains(e->position().toPoint()))
+            picPack_Click();
+    }
+    sync();
+}
+
+void frmPyramid::drop(CardBox* source, CardBox* target) {
+    if (!target)
+        return;
+    if (target->kind() == CardBox::Kind::Pyramid) {
+        if (source->kind() == CardBox::Kind::Pyramid)
+            game_->dropPyramidOnPyramid(source->index(), target->index());
+        else if (source == picShown_)
+            game_->dropWasteOnPyramid(target->index());
+    } else if (target == picShown_) {
+        game_->dropOnWaste(source == picShown_);
+    }
+}
+
+void frmPyramid::mousePressEvent(QMouseEvent* e) {
+    // A right-button press on the window's own ground turns the stock.
+    if (e->button() == Qt::RightButton && !childAt(e->position().toPoint()))
+        picPack_Click();
+}
+
+void frmPyramid::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+}
+
+// ---- Closing
+
+void frmPyramid::closeEvent(QCloseEvent* e) {
+    Form_Unload();
+    e->accept();
+}
+
+void frmPyramid::Form_Unload() {
+    if (unloaded_)
+        return;
+    unloaded_ = true;
+    if (game_)
+        saveSettings(settingsPath_, game_->settings()); // a failed write is ignored; the old file stays whole
+}
+
+} // namespace pyramid

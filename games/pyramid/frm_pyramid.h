@@ -1,0 +1,139 @@
+#pragma once
+// `frmPyramid`: the pyramid patience window. It reads the settings and statistics when it opens, deals, turns the
+// mouse into the rules' moves, paints the card boxes as the rules describe them, plays the sounds and writes the
+// settings file whole when it closes.
+
+#include "pyramid_rules.h"
+
+#include "platform/random.h"
+
+#include <QWidget>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QRadioButton;
+
+namespace shell {
+class PictureButton;
+}
+
+namespace pyramid {
+
+// One 71 x 96 card box: shows its picture and reports presses, moves and releases to the window.
+class CardBox : public QWidget {
+    Q_OBJECT
+public:
+    enum class Kind { Pyramid, Pack, Shown, Under };
+    CardBox(Kind kind, int index, QWidget* parent);
+    Kind kind() const { return kind_; }
+    int index() const { return index_; }
+    const Picture& picture() const { return picture_; }
+    void setPicture(const Picture& p);
+
+    std::function<void(CardBox*, QMouseEvent*)> onPress, onMove, onRelease;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    Kind kind_;
+    int index_;
+    Picture picture_;
+};
+
+class frmPyramid : public QWidget, private PyramidEvents {
+    Q_OBJECT
+public:
+    explicit frmPyramid(platform::Random& rng = platform::programRandom(), QWidget* parent = nullptr);
+    ~frmPyramid() override;
+
+    // Whether another copy of the program runs on the same data; tests replace it.
+    static std::function<bool()> anotherCopyRunning;
+
+    const PyramidGame& game() const { return *game_; }
+    PyramidGame& game() { return *game_; }
+    // False when the window refused to open (another copy runs); it then closes itself and writes nothing.
+    bool loaded() const { return game_ != nullptr; }
+    const std::filesystem::path& settingsPath() const { return settingsPath_; }
+
+    // The handlers, as the controls call them.
+    void lblNew_Click();
+    void lblReset_Click();
+    void lblChgBack_Click();
+    void chkShowCards_Click();
+    void chkDisplayScore_Click();
+    void optOne_Click();
+    void optThree_Click();
+    void picPack_Click();
+    // The unload: writes every setting and statistic (once).
+    void Form_Unload();
+    // Mirrors the rules' state into the boxes, counters, statistics and caption.
+    void sync();
+
+    CardBox* picCard(int position) const { return picCard_[position]; }
+    CardBox* picPack() const { return picPack_; }
+    CardBox* picShown() const { return picShown_; }
+    // 1 the third waste card from the top, 2 the second.
+    CardBox* picCards(int index) const { return index == 1 ? picCards1_ : picCards2_; }
+    QWidget* fraScore() const { return fraScore_; }
+    QString counterText(const char* name) const;
+    QCheckBox* chkShowCards() const { return chkShowCards_; }
+    QCheckBox* chkDisplayScore() const { return chkDisplayScore_; }
+    QRadioButton* optOne() const { return optOne_; }
+    QRadioButton* optThree() const { return optThree_; }
+    // The drag outline, shown while a card is dragged.
+    QWidget* dragOutline() const { return outline_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildControls();
+    void loadSettingsFile();
+    void sound(Sound s) override;
+    void winMessage() override;
+
+    void boxPressed(CardBox* box, QMouseEvent* e);
+    void boxMoved(CardBox* box, QMouseEvent* e);
+    void boxReleased(CardBox* box, QMouseEvent* e);
+    // The card box under a point of the window, front to back; nullptr over anything else.
+    CardBox* boxAt(QPoint windowPos) const;
+    void drop(CardBox* source, CardBox* target);
+
+    platform::Random& rng_;
+    std::unique_ptr<PyramidGame> game_;
+    std::filesystem::path settingsPath_;
+    bool unloaded_ = false;
+
+    std::array<CardBox*, kPositions> picCard_{};
+    CardBox* picPack_ = nullptr;
+    CardBox* picShown_ = nullptr;
+    CardBox* picCards1_ = nullptr;
+    CardBox* picCards2_ = nullptr;
+    QLabel* lblCardNum_ = nullptr;
+    QLabel* lblFrom_ = nullptr;
+    QLabel* lblHand_ = nullptr;
+    QWidget* fraScore_ = nullptr;
+    std::array<QLabel*, 5> scoreLabels_{};
+    QCheckBox* chkShowCards_ = nullptr;
+    QCheckBox* chkDisplayScore_ = nullptr;
+    QRadioButton* optOne_ = nullptr;
+    QRadioButton* optThree_ = nullptr;
+    QWidget* outline_ = nullptr;
+
+    CardBox* dragSource_ = nullptr;
+    QPoint dragGrab_;               // where in the box the drag took it
+    CardBox* pressedBox_ = nullptr; // the pyramid box a non-drag press is held on
+    CardBox* packPressed_ = nullptr;
+};
+
+} // namespace pyramid

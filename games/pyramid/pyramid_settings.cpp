@@ -1,0 +1,228 @@
+#include "pyramid_settings.h"
+
+#include "platform/atomic_file.h"
+#include "platform/ini_file.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <system_error>
+#include <unistd.h>
+
+namespace pyramid {
+
+namespace {
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
+        s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// Whether the file's bytes can be read as a file: a folder in its place, or a read error, reads as no file. (The
+// stream library reports some read errors by throwing, so the readers below are guarded too.)
+bool readable(const std::filesystem::path& file) {
+    std::error_code ec;
+    return !std::filesystem::is_directory(file, ec);
+}
+
+// The value as the classic profile read gives it: the text up to the first NUL, blanks removed.
+std::string readValue(const std::filesystem::path& file, const char* key) {
+    std::string v;
+    try {
+        if (readable(file))
+            v = platform::readIniString(file, kSettingsSection, key, "");
+    } catch (const std::exception&) {
+        v.clear(); // unreadable: as a missing key
+    }
+    if (const auto nul = v.find('\0'); nul != std::string::npos)
+        v.resize(nul);
+    return std::string(trimmed(v));
+}
+
+// A number read back: `notNumber` for a text that is none (the empty text too unless `empty` is given).
+int readNumber(const std::string& text, int notNumber, int lo, int hi, std::optional<int> empty = std::nullopt) {
+    if (text.empty() && empty)
+        return *empty;
+    const auto n = parseNumber(text);
+    return n ? roundHalfEven(*n, lo, hi) : notNumber;
+}
+
+const char* boolText(bool b) {
+    return b ? "True" : "False";
+}
+
+} // namespace
+
+std::optional<double> parseNumber(std::string_view text) {
+    const std::string_view t = trimmed(text);
+    size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+        ++i;
+    size_t digits = 0;
+    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) {
+        ++i;
+        ++digits;
+    }
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < t.size() && (t[j] == '+' || t[j] == '-'))
+            ++j;
+        size_t expDigits = 0;
+        while (j < t.size() && std::isdigit(static_cast<unsigned char>(t[j]))) {
+            ++j;
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return std::nullopt;
+        i = j;
+    }
+    if (i != t.size())
+        return std::nullopt;
+    const std::string s(t);
+    const double v = std::strtod(s.c_str(), nullptr);
+    if (!std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+int roundHalfEven(double value, int lo, int hi) {
+    if (!(value >= lo)) // NaN too
+        return lo;
+    if (value >= hi)
+        return hi;
+    const double r = std::nearbyint(value); // the default rounding mode rounds halves to even
+    return static_cast<int>(std::clamp(r, static_cast<double>(lo), static_cast<double>(hi)));
+}
+
+std::optional<bool> parseBoolean(std::string_view text) {
+    const std::string_view t = trimmed(text);
+    if (t.empty() || equalsNoCase(t, "False"))
+        return false;
+    if (equalsNoCase(t, "True"))
+        return true;
+    if (const auto n = parseNumber(t))
+        return *n != 0.0;
+    return std::nullopt;
+}
+
+LoadedSettings loadSettings(const std::filesystem::path& file) {
+    LoadedSettings out;
+    Settings& s = out.settings;
+    auto flag = [&](const char* key) {
+        const std::string v = readValue(file, key);
+        const auto b = parseBoolean(v);
+        if (!b)
+            out.problems.push_back(std::string(key) + "=" + v);
+        return b.value_or(false);
+    };
+    s.showCards = flag("Show Cards");
+    s.take = readNumber(readValue(file, "Take"), 3, -32768, 32767) == 1 ? 1 : 3;
+    const int back = readNumber(readValue(file, "Cardback"), kFirstBack, -1, kLastBack + 1);
+    s.cardBack = back < kFirstBack || back > kLastBack ? kFirstBack : back;
+    s.randomDeck = flag("Random Deck");
+    s.gameNumber = readNumber(readValue(file, "Game"), 1, 0, kCounterMax, 0);
+    s.sound = true;
+    s.stats.wins = readNumber(readValue(file, "Wins"), 0, 0, kCounterMax);
+    s.stats.upTo3 = readNumber(readValue(file, "1-3"), 0, 0, kCounterMax);
+    s.stats.upTo9 = readNumber(readValue(file, "4-9"), 0, 0, kCounterMax);
+    s.stats.upTo18 = readNumber(readValue(file, "10-18"), 0, 0, kCounterMax);
+    s.stats.upTo28 = readNumber(readValue(file, "19-28"), 0, 0, kCounterMax);
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> settingsValues(const Settings& s) {
+    return {
+        {"Show Cards", boolText(s.showCards)},     {"Take", std::to_string(s.take)},
+        {"Cardback", std::to_string(s.cardBack)},  {"Random Deck", boolText(s.randomDeck)},
+        {"Game", std::to_string(s.gameNumber)},    {"Sound", boolText(s.sound)},
+        {"Wins", std::to_string(s.stats.wins)},    {"1-3", std::to_string(s.stats.upTo3)},
+        {"4-9", std::to_string(s.stats.upTo9)},    {"10-18", std::to_string(s.stats.upTo18)},
+        {"19-28", std::to_string(s.stats.upTo28)},
+    };
+}
+
+namespace {
+
+// Applies the values to a private copy of the file and puts the result in place in one write, so the file is
+// either the old one or the new one with every value.
+bool writeValuesThrough(const std::filesystem::path& file,
+                        const std::vector<std::pair<std::string, std::string>>& values) {
+    static std::atomic<unsigned> serial{0};
+    std::error_code ec;
+    const std::filesystem::path work =
+        std::filesystem::temp_directory_path(ec) /
+        ("quorrel-pyramid-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".ini");
+    if (ec)
+        return false;
+    std::string bytes;
+    if (std::filesystem::exists(file, ec) && !platform::readWholeFile(file, bytes))
+        return false; // a file that is there but cannot be read is not replaced
+    bool ok = platform::writeFileAtomically(work, bytes);
+    for (const auto& [key, value] : values)
+        ok = ok && platform::writeIniString(work, kSettingsSection, key, value);
+    std::string result;
+    ok = ok && platform::readWholeFile(work, result) && platform::writeFileAtomically(file, result);
+    std::filesystem::remove(work, ec);
+    return ok;
+}
+
+bool writeValues(const std::filesystem::path& file, const std::vector<std::pair<std::string, std::string>>& values) {
+    if (!readable(file))
+        return false;
+    try {
+        return writeValuesThrough(file, values);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+bool writeDefaults(const std::filesystem::path& file, bool soundDevice) {
+    Settings d;
+    d.showCards = false;
+    d.take = 3;
+    d.cardBack = 58;
+    d.randomDeck = false;
+    d.gameNumber = 0;
+    d.sound = soundDevice;
+    return writeValues(file, settingsValues(d));
+}
+
+bool saveSettings(const std::filesystem::path& file, const Settings& settings) {
+    return writeValues(file, settingsValues(settings));
+}
+
+bool fileExists(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        return false;
+    std::ifstream in(file, std::ios::binary);
+    return in.is_open();
+}
+
+} // namespace pyramid

@@ -1,0 +1,206 @@
+#!/usr/bin/env python3
+"""Synthesises the pyramid's sounds into resources/music/pyramid/.
+
+    gen_sounds_pyramid.py            write the WAV files
+    gen_sounds_pyramid.py --check    regenerate in memory and compare with the files on disk; exit 1 on any difference
+
+Deal.wav (a card flicked off the stock), Turn.wav (two cards laid aside), Shuffle.wav (a riffle and a squared
+deck) and Applause.wav (a room clapping). The output is 16-bit mono PCM at 22050 Hz and depends on nothing but
+this script: every random choice comes from a generator with a fixed seed, so two runs give identical files.
+"""
+
+import argparse
+import io
+import math
+import os
+import random
+import struct
+import sys
+import tempfile
+import wave
+from pathlib import Path
+
+RATE = 22050
+ROOT = Path(__file__).resolve().parent.parent
+OUT = ROOT / "resources" / "music" / "pyramid"
+
+
+class BandPass:
+    """A two-pole band-pass filter (constant peak gain) with its own state."""
+
+    def __init__(self, centre, q):
+        self.x1 = self.x2 = self.y1 = self.y2 = 0.0
+        self.tune(centre, q)
+
+    def tune(self, centre, q):
+        """Moves the band, keeping the filter's state, so a sweep has no clicks."""
+        w = 2 * math.pi * centre / RATE
+        alpha = math.sin(w) / (2 * q)
+        a0 = 1 + alpha
+        self.b0 = alpha / a0
+        self.b2 = -alpha / a0
+        self.a1 = -2 * math.cos(w) / a0
+        self.a2 = (1 - alpha) / a0
+
+    def __call__(self, x):
+        y = self.b0 * x + self.b2 * self.x2 - self.a1 * self.y1 - self.a2 * self.y2
+        self.x2, self.x1 = self.x1, x
+        self.y2, self.y1 = self.y1, y
+        return y
+
+
+def normalise(samples, peak):
+    top = max(abs(s) for s in samples) or 1.0
+    return [s * peak / top for s in samples]
+
+
+def fade(samples, fade_in, fade_out):
+    n = len(samples)
+    out = list(samples)
+    a = int(fade_in * RATE)
+    b = int(fade_out * RATE)
+    for i in range(min(a, n)):
+        out[i] *= 0.5 - 0.5 * math.cos(math.pi * i / a)
+    for i in range(min(b, n)):
+        out[n - 1 - i] *= 0.5 - 0.5 * math.cos(math.pi * i / b)
+    return out
+
+
+def wav_bytes(samples):
+    frames = b"".join(struct.pack("<h", max(-32768, min(32767, int(round(s * 32767))))) for s in samples)
+    buffer = io.BytesIO()
+    with wave.open(buffer, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(frames)
+    return buffer.getvalue()
+
+
+def snap(mix, rng, start, centre, q, loudness, decay, length=0.03):
+    """Adds one card snap: a click of band-passed noise with a fast decay."""
+    f = BandPass(centre, q)
+    s0 = int(start * RATE)
+    for i in range(int(length * RATE)):
+        k = s0 + i
+        if k >= len(mix):
+            break
+        env = min(1.0, i / 12) * math.exp(-i / (decay * RATE))
+        mix[k] += loudness * f(rng.uniform(-1, 1) * env)
+
+
+def deal():
+    """A card flicked off the stock: a short swish that rises, ending in a light tap."""
+    rng = random.Random(20261201)
+    n = int(0.16 * RATE)
+    mix = [0.0] * n
+    f = BandPass(1800, 1.4)
+    for k in range(int(0.11 * RATE)):
+        t = k / (0.11 * RATE)
+        if k % 32 == 0:
+            f.tune(1800 + 2600 * t, 1.4)
+        mix[k] += f(rng.uniform(-1, 1)) * math.sin(math.pi * t) ** 2 * 0.5
+    snap(mix, rng, 0.105, 3200, 1.5, 1.0, 0.006)
+    return fade(normalise(mix, 0.8), 0.002, 0.02)
+
+
+def turn():
+    """Two cards laid aside together: a double snap with a short slide between."""
+    rng = random.Random(20261202)
+    n = int(0.22 * RATE)
+    mix = [0.0] * n
+    snap(mix, rng, 0.0, 2600, 1.3, 1.0, 0.007)
+    slide = BandPass(4200, 0.8)
+    for k in range(int(0.03 * RATE), int(0.12 * RATE)):
+        t = (k - 0.03 * RATE) / (0.09 * RATE)
+        mix[k] += slide(rng.uniform(-1, 1)) * 0.25 * math.sin(math.pi * t)
+    snap(mix, rng, 0.12, 2200, 1.2, 0.9, 0.009)
+    return fade(normalise(mix, 0.75), 0.001, 0.03)
+
+
+def shuffle():
+    """A riffle: cards falling from two halves, quickening then slowing, and the deck squared with two taps."""
+    rng = random.Random(20261203)
+    n = int(1.05 * RATE)
+    mix = [0.0] * n
+    t = 0.02
+    end = 0.78
+    while t < end:
+        phase = t / end
+        gap = 0.006 + 0.014 * (1 - math.sin(math.pi * phase))
+        snap(mix, rng, t, rng.uniform(2500, 4200), 1.6, rng.uniform(0.35, 0.6), rng.uniform(0.002, 0.004), 0.012)
+        t += gap * rng.uniform(0.8, 1.2)
+    snap(mix, rng, 0.86, 900, 1.0, 1.3, 0.012, 0.05)
+    snap(mix, rng, 0.95, 1000, 1.0, 1.0, 0.010, 0.05)
+    return fade(normalise(mix, 0.8), 0.003, 0.04)
+
+
+def applause():
+    """A room clapping: many clappers, each with its own pace and hand sound, swelling and dying away."""
+    rng = random.Random(20261204)
+    length = 2.2
+    n = int(length * RATE)
+    mix = [0.0] * n
+    for _ in range(36):
+        centre = rng.uniform(700, 2300)
+        q = rng.uniform(0.9, 1.8)
+        gain = rng.uniform(0.4, 1.0)
+        period = 1 / rng.uniform(3.8, 5.6)
+        t = rng.uniform(0.0, 0.3)
+        stop = rng.uniform(1.5, 2.1)
+        while t < stop:
+            swell = min(1.0, 0.3 + t / 0.3)
+            dying = max(0.1, 1 - (t / stop) ** 3 * 0.8)
+            snap(mix, rng, t, centre * rng.uniform(0.94, 1.06), q, gain * rng.uniform(0.7, 1.0) * swell * dying,
+                 rng.uniform(0.004, 0.009), 0.04)
+            t += period * rng.uniform(0.85, 1.15)
+    return fade(normalise(mix, 0.85), 0.005, 0.35)
+
+
+SOUNDS = {
+    "Deal.wav": deal,
+    "Turn.wav": turn,
+    "Shuffle.wav": shuffle,
+    "Applause.wav": applause,
+}
+
+
+def write_atomically(path, data):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    fd, tmp = tempfile.mkstemp(dir=path.parent, prefix=path.name + ".")
+    try:
+        with os.fdopen(fd, "wb") as f:
+            f.write(data)
+        os.replace(tmp, path)
+    except BaseException:
+        os.unlink(tmp)
+        raise
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description="Synthesise the pyramid's sounds.")
+    parser.add_argument("--check", action="store_true", help="compare with the files on disk instead of writing")
+    args = parser.parse_args(argv)
+    failures = 0
+    for name, make in SOUNDS.items():
+        path = OUT / name
+        data = wav_bytes(make())
+        if args.check:
+            try:
+                on_disk = path.read_bytes()
+            except OSError as e:
+                print(f"{path}: cannot read ({e.strerror})", file=sys.stderr)
+                failures += 1
+                continue
+            if on_disk != data:
+                print(f"{path}: differs from the generator's output; run scripts/gen_sounds_pyramid.py",
+                      file=sys.stderr)
+                failures += 1
+        else:
+            write_atomically(path, data)
+            print(f"wrote {path.relative_to(ROOT)} ({len(data)} bytes)")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,180 @@
+// The pyramid's settings file: reading back held to valid ranges, defaults, whole writes.
+
+#include "games/pyramid/pyramid_settings.h"
+
+#include "platform/atomic_file.h"
+#include "platform/ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+using namespace pyramid;
+namespace fs = std::filesystem;
+
+namespace {
+
+class PyramidSettingsFile : public testing::Test {
+protected:
+    PyramidSettingsFile() {
+        dir = fs::temp_directory_path() / ("pyramid-settings-" + std::to_string(::getpid()) + "-" +
+                                           testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        file = dir / "Pyramid.ini";
+    }
+    ~PyramidSettingsFile() override { fs::remove_all(dir); }
+    void write(const std::string& text) { ASSERT_TRUE(platform::writeFileAtomically(file, text)); }
+    std::string contents() {
+        std::string s;
+        platform::readWholeFile(file, s);
+        return s;
+    }
+    fs::path dir, file;
+};
+
+} // namespace
+
+TEST(PyramidSettingsValues, NumbersAndBooleans) {
+    struct NumberCase {
+        const char* text;
+        std::optional<double> value;
+    };
+    const NumberCase numbers[] = {{"12", 12},  {" 7 ", 7},   {"-3", -3},         {"+4", 4},  {"2.5", 2.5},
+                                  {".5", 0.5}, {"1e2", 100}, {"", std::nullopt}, {"x", {}},  {"7abc", {}},
+                                  {"1e", {}},  {"-", {}},    {"1e999", {}},      {"nan", {}}};
+    for (const auto& c : numbers)
+        EXPECT_EQ(parseNumber(c.text), c.value) << c.text;
+
+    EXPECT_EQ(roundHalfEven(2.5, 0, 100), 2);
+    EXPECT_EQ(roundHalfEven(3.5, 0, 100), 4);
+    EXPECT_EQ(roundHalfEven(-1, 0, 100), 0);
+    EXPECT_EQ(roundHalfEven(1e12, 0, 32767), 32767);
+
+    struct BoolCase {
+        const char* text;
+        std::optional<bool> value;
+    };
+    const BoolCase bools[] = {{"True", true}, {"tRUE", true}, {"false", false},      {"", false}, {"0", false},
+                              {"-1", true},   {"2", true},    {"yes", std::nullopt}, {"Tru", {}}};
+    for (const auto& c : bools)
+        EXPECT_EQ(parseBoolean(c.text), c.value) << c.text;
+}
+
+TEST_F(PyramidSettingsFile, DefaultsAreWrittenInOrderAndReadBack) {
+    EXPECT_FALSE(fileExists(file));
+    ASSERT_TRUE(writeDefaults(file, false));
+    EXPECT_TRUE(fileExists(file));
+    EXPECT_EQ(contents(), "[Pyramid]\r\nShow Cards=False\r\nTake=3\r\nCardback=58\r\nRandom Deck=False\r\nGame=0\r\n"
+                          "Sound=False\r\nWins=0\r\n1-3=0\r\n4-9=0\r\n10-18=0\r\n19-28=0\r\n");
+    const LoadedSettings l = loadSettings(file);
+    EXPECT_TRUE(l.problems.empty());
+    EXPECT_EQ(l.settings.take, 3);
+    EXPECT_EQ(l.settings.cardBack, 58);
+    EXPECT_EQ(l.settings.gameNumber, 0);
+    EXPECT_FALSE(l.settings.showCards);
+    EXPECT_TRUE(l.settings.sound); // the flag is on at every load, whatever the file says
+    ASSERT_TRUE(writeDefaults(file, true));
+    EXPECT_EQ(platform::readIniString(file, "Pyramid", "Sound", ""), "True");
+}
+
+TEST_F(PyramidSettingsFile, ValuesReadBackAreHeldToTheirRanges) {
+    struct Case {
+        const char* key;
+        const char* value;
+        int Settings::*field;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Cardback", "70", &Settings::cardBack, 54},
+        {"Cardback", "abc", &Settings::cardBack, 54},
+        {"Cardback", "53", &Settings::cardBack, 54},
+        {"Cardback", "65", &Settings::cardBack, 65},
+        {"Cardback", "", &Settings::cardBack, 54},
+        {"Cardback", "99999999999", &Settings::cardBack, 54},
+        {"Take", "2", &Settings::take, 3},
+        {"Take", "1", &Settings::take, 1},
+        {"Take", "one", &Settings::take, 3},
+        {"Take", "", &Settings::take, 3},
+        {"Game", "x", &Settings::gameNumber, 1},
+        {"Game", "", &Settings::gameNumber, 0},
+        {"Game", "41", &Settings::gameNumber, 41},
+        {"Game", "-5", &Settings::gameNumber, 0},
+        {"Game", "40000", &Settings::gameNumber, 32767},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        write(std::string("[Pyramid]\n") + c.key + "=" + c.value + "\n");
+        const std::string before = contents();
+        const LoadedSettings l = loadSettings(file);
+        EXPECT_EQ(l.settings.*c.field, c.expected);
+        EXPECT_TRUE(l.problems.empty());
+        EXPECT_EQ(contents(), before); // reading never writes
+    }
+    write("[pyramid]\nWINS = 12 \n1-3=x\n4-9=-4\n10-18=2.5\n19-28=1e9\n");
+    const Statistics s = loadSettings(file).settings.stats;
+    EXPECT_EQ(s, (Statistics{12, 0, 0, 2, 32767}));
+}
+
+TEST_F(PyramidSettingsFile, AnUnreadableFlagFallsBackAndIsReported) {
+    write("[Pyramid]\nShow Cards=maybe\nRandom Deck=1\nTake=1\n");
+    const LoadedSettings l = loadSettings(file);
+    EXPECT_FALSE(l.settings.showCards);
+    EXPECT_TRUE(l.settings.randomDeck);
+    EXPECT_EQ(l.settings.take, 1);
+    EXPECT_EQ(l.problems, std::vector<std::string>{"Show Cards=maybe"});
+
+    const char damaged[] = "[Pyramid]\nShow Cards=\x01\xff\nCardback=5\0"
+                           "9\n";
+    write(std::string(damaged, sizeof damaged - 1)); // a control byte, a stray byte and a NUL in the values
+    LoadedSettings d;
+    EXPECT_NO_THROW(d = loadSettings(file));
+    EXPECT_EQ(d.settings.cardBack, 54); // read up to the NUL: "5"
+    EXPECT_EQ(d.problems.size(), 1u);
+}
+
+TEST_F(PyramidSettingsFile, SaveWritesAllElevenKeysAndKeepsOtherLines) {
+    write("; my notes\n[Other]\na=1\n[Pyramid]\nTake=1\nCardback=60\n");
+    Settings s;
+    s.showCards = true;
+    s.take = 1;
+    s.cardBack = 61;
+    s.gameNumber = 9;
+    s.stats = {5, 4, 3, 2, 1};
+    ASSERT_TRUE(saveSettings(file, s));
+    EXPECT_EQ(contents(), "; my notes\n[Other]\na=1\n[Pyramid]\nTake=1\nCardback=61\nShow Cards=True\n"
+                          "Random Deck=False\nGame=9\nSound=True\nWins=5\n1-3=4\n4-9=3\n10-18=2\n19-28=1\n");
+    const LoadedSettings l = loadSettings(file);
+    EXPECT_EQ(l.settings, s);
+}
+
+TEST_F(PyramidSettingsFile, AFailedSaveLeavesTheFileAsItWas) {
+    write("[Pyramid]\nGame=3\n");
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    Settings s;
+    s.gameNumber = 8;
+    const bool saved = saveSettings(file, s);
+    fs::permissions(dir, fs::perms::owner_all);
+    if (::geteuid() != 0) { // root writes into a read-only folder
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(contents(), "[Pyramid]\nGame=3\n");
+    }
+    // A folder that cannot exist: a file stands in its place.
+    write("plain file");
+    EXPECT_FALSE(saveSettings(file / "Pyramid.ini", s));
+    EXPECT_FALSE(writeDefaults(file / "Pyramid.ini", true));
+    EXPECT_EQ(contents(), "plain file");
+}
+
+TEST_F(PyramidSettingsFile, AFolderInPlaceOfTheFileReadsAsDefaultsAndIsNotWritten) {
+    fs::create_directories(file);
+    EXPECT_FALSE(fileExists(file));
+    EXPECT_FALSE(writeDefaults(file, true));
+    LoadedSettings l;
+    EXPECT_NO_THROW(l = loadSettings(file));
+    EXPECT_EQ(l.settings.take, 3);
+    EXPECT_EQ(l.settings.cardBack, 54);
+    EXPECT_FALSE(saveSettings(file, l.settings));
+    EXPECT_TRUE(fs::is_directory(file));
+}

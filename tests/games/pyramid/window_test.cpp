@@ -1,0 +1,341 @@
+// The pyramid window on the offscreen platform: its load and settings file, the mouse, the buttons and options,
+// the win and the unload.
+
+#include "layouts.h"
+
+#include "games/pyramid/frm_pyramid.h"
+#include "games/pyramid/pyramid_settings.h"
+
+#include "platform/atomic_file.h"
+#include "platform/ini_file.h"
+#include "platform/program_folder.h"
+#include "platform/prompts.h"
+#include "platform/wave_player.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+using namespace pyramid;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RecordingSound : platform::SoundBackend {
+    std::vector<std::string>* played;
+    explicit RecordingSound(std::vector<std::string>* p) : played(p) {}
+    bool hasDevice() override { return true; }
+    void start(const fs::path& file) override { played->push_back(file.filename().string()); }
+    void stop() override {}
+};
+
+class PyramidWindow : public testing::Test {
+protected:
+    PyramidWindow() {
+        frmPyramid::anotherCopyRunning = [this] { return otherCopy; };
+        platform::WavePlayer::instance().setBackend(std::make_unique<RecordingSound>(&sounds));
+        file = platform::ProgramFolder::locateForWrite(kSettingsFile);
+        fs::remove(file);
+    }
+    ~PyramidWindow() override {
+        frmPyramid::anotherCopyRunning = [] { return false; }; // the hook must not outlive this fixture
+        platform::WavePlayer::instance().setBackend(nullptr);
+    }
+
+    std::unique_ptr<frmPyramid> open(std::uint64_t seed = 3) {
+        rng = std::make_unique<platform::Random>(seed);
+        auto w = std::make_unique<frmPyramid>(*rng);
+        w->show();
+        return w;
+    }
+    void writeFile(const std::string& text) { ASSERT_TRUE(platform::writeFileAtomically(file, text)); }
+    std::string ini(const char* key) { return platform::readIniString(file, "Pyramid", key, "<none>"); }
+    static QPoint centreIn(QWidget* from, QWidget* to) {
+        return to->mapTo(to->window(), to->rect().center()) - from->mapTo(from->window(), QPoint(0, 0));
+    }
+    // A drag from one box to another: the press, a move and the release all go to the box the drag started on.
+    static void drag(CardBox* from, QWidget* to) {
+        QTest::mousePress(from, Qt::LeftButton, {}, from->rect().center());
+        QTest::mouseMove(from, centreIn(from, to));
+        QTest::mouseRelease(from, Qt::LeftButton, {}, centreIn(from, to));
+    }
+    static void click(QWidget* w, Qt::MouseButton b = Qt::LeftButton) {
+        QTest::mouseClick(w, b, {}, w->rect().center());
+    }
+
+    bool otherCopy = false;
+    platform::ScopedPrompts prompts;
+    std::vector<std::string> sounds;
+    std::unique_ptr<platform::Random> rng;
+    fs::path file;
+};
+
+} // namespace
+
+TEST_F(PyramidWindow, FirstLoadWritesTheDefaultsAndDealsGameOne) {
+    auto w = open();
+    EXPECT_EQ(w->objectName(), "frmPyramid");
+    EXPECT_EQ(w->windowTitle(), "Pyramid - Game:1");
+    EXPECT_EQ(ini("Cardback"), "58");
+    EXPECT_EQ(ini("Sound"), "True");
+    EXPECT_EQ(ini("19-28"), "0");
+    EXPECT_FALSE(w->chkShowCards()->isChecked());
+    EXPECT_TRUE(w->optThree()->isChecked());
+    EXPECT_TRUE(w->chkDisplayScore()->isChecked());
+    for (int p = 0; p < 21; ++p)
+        EXPECT_EQ(w->picCard(p)->picture(), (Picture{Picture::Back, 58})) << p;
+    EXPECT_EQ(w->picPack()->picture(), (Picture{Picture::Back, w->game().settings().cardBack}));
+    EXPECT_EQ(w->counterText("lblCardNum"), "28");
+    EXPECT_EQ(w->counterText("lblFrom"), "21");
+    EXPECT_EQ(w->counterText("lblHand"), "3");
+    EXPECT_TRUE(w->picShown()->isVisible());
+    EXPECT_EQ(sounds, std::vector<std::string>{"Shuffle.wav"});
+    EXPECT_TRUE(prompts.script.asked.empty());
+}
+
+TEST_F(PyramidWindow, StoredValuesAreReadBackWithinRangeAndTheFileIsLeftUntilClosing) {
+    const std::string text = "[Pyramid]\r\nShow Cards=maybe\r\nTake=2\r\nCardback=70\r\nGame=x\r\nWins=4\r\n";
+    writeFile(text);
+    auto w = open();
+    ASSERT_EQ(prompts.script.asked.size(), 1u); // the unreadable value is named, and the game goes on
+    EXPECT_TRUE(prompts.script.asked[0].text.contains("Show Cards=maybe"));
+    EXPECT_TRUE(w->loaded());
+    EXPECT_FALSE(w->chkShowCards()->isChecked());
+    EXPECT_TRUE(w->optThree()->isChecked());
+    EXPECT_EQ(w->picCard(0)->picture(), (Picture{Picture::Back, 54}));
+    EXPECT_EQ(w->windowTitle(), "Pyramid - Game:2");
+    EXPECT_EQ(w->counterText("lblWins"), "4");
+    std::string now;
+    platform::readWholeFile(file, now);
+    EXPECT_EQ(now, text);
+
+    w->close();
+    EXPECT_EQ(ini("Show Cards"), "False");
+    EXPECT_EQ(ini("Take"), "3");
+    EXPECT_EQ(ini("Game"), "2");
+    EXPECT_EQ(ini("Sound"), "True");
+    EXPECT_EQ(ini("Wins"), "4");
+    EXPECT_EQ(ini("Random Deck"), "False");
+    EXPECT_EQ(ini("Cardback"), std::to_string(w->game().settings().cardBack));
+}
+
+TEST_F(PyramidWindow, HoldingACoveredCardShowsItsFaceUntilTheRelease) {
+    auto w = open();
+    CardBox* box = w->picCard(3);
+    QTest::mousePress(box, Qt::LeftButton, {}, box->rect().center());
+    EXPECT_EQ(box->picture(), (Picture{Picture::Face, w->game().card(3)}));
+    QTest::mouseRelease(box, Qt::LeftButton, {}, box->rect().center());
+    EXPECT_EQ(box->picture(), (Picture{Picture::Back, w->game().settings().cardBack}));
+
+    w->chkShowCards()->click();
+    EXPECT_EQ(box->picture().kind, Picture::Face);
+    QTest::mousePress(box, Qt::LeftButton, {}, box->rect().center());
+    QTest::mouseRelease(box, Qt::LeftButton, {}, box->rect().center());
+    EXPECT_EQ(box->picture().kind, Picture::Face);
+    EXPECT_FALSE(w->game().played());
+}
+
+TEST_F(PyramidWindow, DraggingPairsAndClickingRemovesAKing) {
+    auto w = open();
+    w->optOne()->click();
+    w->game().arrange(pyramid_test::solvableDeck());
+    w->sync();
+    // 21 K, 22 A, 23 Q, 24 2, 25 J: a drop on a card that does not pair, then on its partner.
+    drag(w->picCard(22), w->picCard(24));
+    EXPECT_TRUE(w->picCard(22)->isVisible());
+    EXPECT_TRUE(w->game().played());
+    EXPECT_FALSE(w->dragOutline()->isVisible());
+    drag(w->picCard(22), w->picCard(23));
+    EXPECT_FALSE(w->picCard(22)->isVisible());
+    EXPECT_FALSE(w->picCard(23)->isVisible());
+    EXPECT_EQ(w->picCard(16)->picture(), (Picture{Picture::Face, w->game().card(16)})); // freed
+    EXPECT_EQ(w->counterText("lblCardNum"), "26");
+    EXPECT_EQ(w->counterText("lblHand"), "1"); // the empty waste was filled at once
+
+    click(w->picCard(21)); // a click on a free King
+    EXPECT_FALSE(w->picCard(21)->isVisible());
+    EXPECT_TRUE(w->picCard(15)->isVisible());
+    EXPECT_EQ(w->counterText("lblCardNum"), "25");
+
+    // A drop on the window's ground or the stock does nothing.
+    drag(w->picCard(24), w->picPack());
+    EXPECT_TRUE(w->picCard(24)->isVisible());
+}
+
+TEST_F(PyramidWindow, TheWasteCardPairsByDragAndByTheRightButton) {
+    auto w = open();
+    w->optOne()->click();
+    w->game().arrange(pyramid_test::solvableDeck());
+    w->sync();
+    // The stock's next card is the Ace of hearts; the Queen of diamonds lies free at 23.
+    click(w->picPack());
+    ASSERT_EQ(w->picShown()->picture(), (Picture{Picture::Face, pyramid_test::code(1, 2)}));
+    sounds.clear();
+    drag(w->picShown(), w->picCard(23));
+    EXPECT_FALSE(w->picCard(23)->isVisible());
+    EXPECT_EQ(sounds, std::vector<std::string>{"Turn.wav"});
+    EXPECT_EQ(w->counterText("lblCardNum"), "27");
+
+    // Turn on to the Jack of hearts and pair it with the free 2 of diamonds by the right button.
+    for (int turns = 0; turns < 100 && w->picShown()->picture() != Picture{Picture::Face, pyramid_test::code(11, 2)};
+         ++turns)
+        click(w->picPack());
+    ASSERT_EQ(w->picShown()->picture(), (Picture{Picture::Face, pyramid_test::code(11, 2)}));
+    QTest::mousePress(w->picCard(24), Qt::RightButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(w->picCard(24)->isVisible());
+}
+
+TEST_F(PyramidWindow, StockTurnsByClickAndByTheRightButtonOnTheGround) {
+    auto w = open();
+    sounds.clear();
+    click(w->picPack());
+    EXPECT_EQ(w->counterText("lblFrom"), "18");
+    EXPECT_EQ(w->counterText("lblHand"), "6");
+    QTest::mousePress(w.get(), Qt::RightButton, {}, QPoint(650, 20));
+    EXPECT_EQ(w->counterText("lblFrom"), "15");
+    // Not on a picture: the options frame is no ground.
+    QTest::mousePress(w->fraScore(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(w->counterText("lblFrom"), "15");
+    EXPECT_EQ(sounds, (std::vector<std::string>{"Deal.wav", "Deal.wav"}));
+    EXPECT_FALSE(w->game().played());
+
+    w->optOne()->click();
+    click(w->picPack());
+    EXPECT_EQ(w->counterText("lblFrom"), "14");
+    EXPECT_EQ(ini("Take"), "3"); // options are written when the window closes
+}
+
+TEST_F(PyramidWindow, ButtonsResetTheScoresAndChangeTheBack) {
+    writeFile("[Pyramid]\nGame=40\nWins=3\n4-9=2\nCardback=64\n");
+    auto w = open();
+    while (w->game().settings().cardBack != 64)
+        w->lblChgBack_Click();
+    w->lblChgBack_Click();
+    EXPECT_EQ(w->picPack()->picture(), (Picture{Picture::Back, 65}));
+    w->lblChgBack_Click();
+    EXPECT_EQ(w->picPack()->picture(), (Picture{Picture::Back, 54}));
+
+    prompts.script.answers = {platform::kNo};
+    w->lblReset_Click();
+    ASSERT_EQ(prompts.script.asked.size(), 1u);
+    EXPECT_EQ(prompts.script.asked[0].text, "Are you sure you want to Re-set the scores?");
+    EXPECT_EQ(prompts.script.asked[0].title, "Re-set the Scores");
+    EXPECT_EQ(prompts.script.asked[0].style, platform::kYesNo | platform::kQuestion | platform::kDefaultButton2);
+    EXPECT_EQ(w->counterText("lblWins"), "3");
+    prompts.script.answers = {platform::kYes};
+    w->lblReset_Click();
+    EXPECT_EQ(w->counterText("lblWins"), "0");
+    EXPECT_EQ(w->counterText("lblUpt9"), "0");
+    EXPECT_EQ(w->windowTitle(), "Pyramid - Game:41");
+    w->lblNew_Click();
+    EXPECT_EQ(w->windowTitle(), "Pyramid - Game:2");
+}
+
+TEST_F(PyramidWindow, DisplayScoreHidesTheScoresUntilTheNextLoad) {
+    {
+        auto w = open();
+        w->chkDisplayScore()->click();
+        EXPECT_FALSE(w->fraScore()->isVisible());
+        w->chkDisplayScore()->click();
+        EXPECT_TRUE(w->fraScore()->isVisible());
+        w->chkDisplayScore()->click();
+    }
+    auto w = open();
+    EXPECT_TRUE(w->chkDisplayScore()->isChecked());
+    EXPECT_TRUE(w->fraScore()->isVisible());
+}
+
+TEST_F(PyramidWindow, WinningShowsTheMessageCountsAndDealsOn) {
+    auto w = open();
+    w->game().arrange(pyramid_test::solvableDeck());
+    w->sync();
+    for (int row = 7; row >= 2; --row)
+        pyramid_test::clearRow(w->game(), row);
+    w->sync();
+    sounds.clear();
+    click(w->picCard(0));
+    ASSERT_EQ(prompts.script.asked.size(), 1u);
+    EXPECT_EQ(prompts.script.asked[0].text, "Congratulations,you have won!");
+    EXPECT_EQ(prompts.script.asked[0].style, platform::kOkOnly);
+    EXPECT_EQ(sounds, (std::vector<std::string>{"Applause.wav", "Shuffle.wav"}));
+    EXPECT_EQ(w->counterText("lblWins"), "1");
+    EXPECT_EQ(w->windowTitle(), "Pyramid - Game:2");
+    EXPECT_EQ(w->counterText("lblCardNum"), "28");
+    w->close();
+    EXPECT_EQ(ini("Wins"), "1");
+    EXPECT_EQ(ini("Game"), "2");
+}
+
+TEST_F(PyramidWindow, AbandonedGameIsCountedByNewAndNotByClosing) {
+    auto w = open();
+    w->game().arrange(pyramid_test::solvableDeck());
+    pyramid_test::clearRow(w->game(), 7);
+    w->close();
+    EXPECT_EQ(ini("19-28"), "0");
+    auto again = open();
+    again->game().arrange(pyramid_test::solvableDeck());
+    pyramid_test::clearRow(again->game(), 7);
+    again->lblNew_Click();
+    EXPECT_EQ(again->counterText("lblUpt28"), "1");
+    EXPECT_EQ(again->windowTitle(), "Pyramid - Game:3");
+}
+
+TEST_F(PyramidWindow, AnotherCopyRunningSaysSoAndWritesNothing) {
+    writeFile("[Pyramid]\nGame=7\n");
+    otherCopy = true;
+    auto w = open();
+    ASSERT_EQ(prompts.script.asked.size(), 1u);
+    EXPECT_TRUE(prompts.script.asked[0].text.endsWith(" is already running!"));
+    EXPECT_TRUE(prompts.script.asked[0].title.endsWith(" Running"));
+    EXPECT_EQ(prompts.script.asked[0].style, platform::kExclamation);
+    EXPECT_FALSE(w->loaded());
+    w->lblNew_Click(); // harmless
+    click(w->picPack());
+    w->close();
+    std::string now;
+    platform::readWholeFile(file, now);
+    EXPECT_EQ(now, "[Pyramid]\nGame=7\n");
+}
+
+TEST_F(PyramidWindow, AFolderInPlaceOfTheSettingsFileNeitherStopsTheGameNorIsWritten) {
+    fs::create_directories(file);
+    auto w = open();
+    EXPECT_TRUE(w->loaded());
+    EXPECT_EQ(w->windowTitle(), "Pyramid - Game:1");
+    click(w->picPack());
+    EXPECT_NO_THROW(w->close());
+    EXPECT_TRUE(fs::is_directory(file));
+    fs::remove_all(file);
+}
+
+TEST_F(PyramidWindow, AsAnMdiChildItWritesWhenItsFrameClosesAndARefusedCopyClosesItsFrame) {
+    QMdiArea area;
+    area.show();
+    platform::Random r(9);
+    auto* w = new frmPyramid(r);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = area.addSubWindow(w, Qt::FramelessWindowHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->showMaximized();
+    w->lblNew_Click();
+    sub->close(); // what the launcher does when another game starts
+    EXPECT_EQ(ini("Game"), "2");
+
+    otherCopy = true;
+    auto* refused = new frmPyramid(r);
+    QPointer<QMdiSubWindow> refusedSub = area.addSubWindow(refused, Qt::FramelessWindowHint);
+    refusedSub->setAttribute(Qt::WA_DeleteOnClose);
+    refusedSub->showMaximized();
+    QCoreApplication::sendPostedEvents(); // the queued close
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(refusedSub.isNull());
+    EXPECT_EQ(ini("Game"), "2");
+}
