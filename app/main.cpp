@@ -8,6 +8,7 @@
 #include "games/worm/frm_vermes.h"
 #include "games/falling_blocks/frm_tumble_2player.h"
 #include "games/gravity_blocks/frm_gravity_puzzle.h"
+#include "games/pyramid/frm_pyramid.h"
 #include "scores/frm_send_hiscore.h"
 #include "shell/frm_main.h"
 #include "shell/signal_quit.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     launcher.setGameWindow(shell::game::Box, [] { return new box_puzzle::frmBox; });
     launcher.setGameWindow(shell::game::Worm, [] { return new worm::frmVermes; });
     launcher.setGameWindow(shell::game::BlackJack, [] { return new blackjack::frmBJMain; });
+    launcher.setGameWindow(shell::game::Pyramid, [] { return new pyramid::frmPyramid; });
     // The two falling-block windows open each other in the launcher; Esc in the match closes the launcher.
     falling_blocks::frmTumble::openTwoPlayer = [&launcher] { launcher.showChild(new falling_blocks::frmTumble_2Player); };
     falling_blocks::frmTumble_2Player::openOnePlayer = [&launcher] { launcher.showChild(new falling_blocks::frmTumble); };

@@ -18,15 +18,21 @@ bool readWholeFile(const fs::path& path, std::string& out) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec))
         return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            return false;
+        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in.bad()) {
+            out.clear();
+            return false;
+        }
+        return true;
+    } catch (const std::exception&) {
+        // A read error of the device: nothing was read.
         out.clear();
         return false;
     }
-    return true;
 }
 
 bool writeFileAtomically(const fs::path& path, std::string_view bytes, std::string* error) {
