@@ -46,8 +46,8 @@ Face faceForMove(Qt::MouseButtons held, int x, int y, int innerWidth, int innerH
     return held == Qt::LeftButton && inside ? Face::Down : Face::Up;
 }
 
-PictureButton::PictureButton(const QString& caption, QWidget* parent, int labelTop)
-    : QWidget(parent), caption_(caption), labelTop_(labelTop) {
+PictureButton::PictureButton(const QString& caption, QWidget* parent, int labelTop, int labelLeft, int labelWidth)
+    : QWidget(parent), caption_(caption), labelTop_(labelTop), labelLeft_(labelLeft), labelWidth_(labelWidth) {
     setFixedSize(kFaceWidth, kFaceHeight);
     setMouseTracking(true);
     setAccessibleName(caption.simplified());
@@ -81,13 +81,37 @@ void PictureButton::assign(Face f) {
 void PictureButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawPixmap(0, 0, PictureForm::face(face_));
-    p.setPen(kCaptionColour);
-    // The caption label is 73 pixels wide, placed at the face's left edge and `labelTop_` below its top; it is
-    // taller than the face, which clips it.
-    const QRect label(0, labelTop_, 73, 33);
+    // The caption label is placed `labelTop_` below the face's top and is taller than the face, which clips it.
+    const QRect label(labelLeft_, labelTop_, labelWidth_, kFaceHeight);
+    const QString text = caption_.simplified();
     p.setClipRect(rect());
-    p.drawText(QRect(label.x(), label.y(), label.width(), kFaceHeight), Qt::AlignHCenter | Qt::AlignVCenter,
-               caption_.trimmed());
+    int flags = Qt::AlignHCenter | Qt::AlignVCenter;
+    QFont font = p.font();
+    if (QFontMetrics(font).horizontalAdvance(text) > label.width()) {
+        // Too long for one line: wrap at the blanks, at the largest small size that fits the face.
+        flags |= Qt::TextWordWrap;
+        for (int px = 12; px >= 8; --px) {
+            font.setPixelSize(px);
+            const QRect need = QFontMetrics(font).boundingRect(label, flags, text);
+            if (need.height() <= kFaceHeight && need.width() <= label.width())
+                break;
+        }
+        p.setFont(font);
+    }
+    if (!isEnabled()) {
+        p.setPen(QColor(255, 255, 255, 170));
+        p.drawText(label.translated(1, 1), flags, text);
+        p.setPen(QColor(128, 128, 128));
+    } else {
+        p.setPen(kCaptionColour);
+    }
+    p.drawText(label, flags, text);
+}
+
+void PictureButton::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::EnabledChange)
+        update();
+    QWidget::changeEvent(e);
 }
 
 void PictureButton::mousePressEvent(QMouseEvent* e) {

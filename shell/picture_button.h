@@ -29,8 +29,10 @@ Face faceForMove(Qt::MouseButtons held, int x, int y, int innerWidth, int innerH
 class PictureButton : public QWidget {
     Q_OBJECT
 public:
-    // `labelTop` is the caption label's offset below the face's top (0, 2, 4 or 5 pixels in the windows).
-    PictureButton(const QString& caption, QWidget* parent = nullptr, int labelTop = 0);
+    // `labelTop` is the caption label's offset below the face's top (0, 2, 4 or 5 pixels in the windows);
+    // `labelLeft` and `labelWidth` place it across the face (73 pixels from the left edge in most windows).
+    PictureButton(const QString& caption, QWidget* parent = nullptr, int labelTop = 0, int labelLeft = 0,
+                  int labelWidth = 73);
 
     Face face() const { return face_; }
     // How many times a face was assigned: moves assign only when the face changes.
@@ -47,7 +49,10 @@ signals:
     void clicked();
 
 protected:
+    // The face, then the caption: on one line, or wrapped at its blanks and smaller when it does not fit; grey
+    // over a white shadow while the button is disabled, as a disabled label's caption.
     void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent* e) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
@@ -57,6 +62,8 @@ private:
     void assign(Face f);
     QString caption_;
     int labelTop_;
+    int labelLeft_;
+    int labelWidth_;
     Face face_ = Face::Normal;
     int assignments_ = 0;
     bool pressedInside_ = false;

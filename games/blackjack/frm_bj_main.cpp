@@ -50,33 +50,8 @@ private:
 namespace {
 
 constexpr int kLabelTop = 4; // the caption label lies 60 twips below the face's top
-const QColor kCaptionGrey(160, 160, 160);
 const QColor kGround(196, 146, 52);
 const QSize kPlaceSize(73, 97);
-
-// A picture button whose caption turns grey while it is off (it then takes no clicks).
-class TableButton : public shell::PictureButton {
-public:
-    TableButton(const QString& caption, QWidget* parent) : shell::PictureButton(caption, parent, kLabelTop) {}
-
-protected:
-    void paintEvent(QPaintEvent* e) override {
-        if (isEnabled()) {
-            shell::PictureButton::paintEvent(e);
-            return;
-        }
-        QPainter p(this);
-        p.drawPixmap(0, 0, shell::PictureForm::face(face()));
-        p.setPen(QColor(255, 255, 255, 160));
-        // Where the enabled button writes its caption, embossed in grey.
-        const QRect label(0, kLabelTop, 73, height());
-        const int flags = Qt::AlignHCenter | Qt::AlignVCenter;
-        p.setClipRect(rect());
-        p.drawText(label.translated(1, 1), flags, caption().trimmed());
-        p.setPen(kCaptionGrey);
-        p.drawText(label, flags, caption().trimmed());
-    }
-};
 
 // The bet box takes at most 10 typed characters; a longer text the table wrote can still be shortened.
 class TypedLength : public QValidator {
@@ -186,11 +161,11 @@ frmBJMain::frmBJMain(CardSource* cards, QWidget* parent)
     lblShow_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblShow_->hide();
 
-    lblStart_ = new TableButton("Start", this);
-    lblHit_ = new TableButton("Hit", this);
-    lblStand_ = new TableButton("Stand", this);
-    lblDouble_ = new TableButton("Double", this);
-    lblHiscore_ = new TableButton("Hiscore", this);
+    lblStart_ = new shell::PictureButton("Start", this, kLabelTop);
+    lblHit_ = new shell::PictureButton("Hit", this, kLabelTop);
+    lblStand_ = new shell::PictureButton("Stand", this, kLabelTop);
+    lblDouble_ = new shell::PictureButton("Double", this, kLabelTop);
+    lblHiscore_ = new shell::PictureButton("Hiscore", this, kLabelTop);
     const std::pair<shell::PictureButton*, const char*> buttons[] = {{lblStart_, "lblStart"},
                                                                      {lblHit_, "lblHit"},
                                                                      {lblStand_, "lblStand"},

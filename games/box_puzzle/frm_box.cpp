@@ -51,42 +51,6 @@ QString fileName(const std::filesystem::path& path) {
     return QString::fromStdString(path.filename().string());
 }
 
-// A picture button whose caption wraps at its blanks when it does not fit on one line, as the bar's two-word
-// captions do; the faces and the mouse are the shared button's.
-class BoxButton : public shell::PictureButton {
-public:
-    BoxButton(const QString& caption, int labelWidth, QWidget* parent)
-        : shell::PictureButton(caption, parent), labelWidth_(labelWidth) {}
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.drawPixmap(0, 0, shell::PictureForm::face(face()));
-        p.setPen(QColor(0x73, 0x87, 0xBD));
-        const QRect label((width() - labelWidth_) / 2, 0, labelWidth_, height());
-        const QString text = caption().simplified();
-        // The largest of the small sizes at which the (possibly wrapped) caption fits the face.
-        QFont font = p.font();
-        for (int px = 12; px >= 8; --px) {
-            font.setPixelSize(px);
-            const QRect need = QFontMetrics(font).boundingRect(label, Qt::AlignCenter | Qt::TextWordWrap, text);
-            if (need.height() <= height() && need.width() <= label.width())
-                break;
-        }
-        p.setFont(font);
-        if (!isEnabled()) {
-            // A disabled caption is drawn grey over a white shadow, as disabled labels are.
-            p.setPen(Qt::white);
-            p.drawText(label.translated(1, 1), Qt::AlignCenter | Qt::TextWordWrap, text);
-            p.setPen(QColor(128, 128, 128));
-        }
-        p.drawText(label, Qt::AlignCenter | Qt::TextWordWrap, text);
-    }
-
-private:
-    int labelWidth_;
-};
-
 frmBox::Millis steadyMillis() {
     return std::chrono::duration_cast<frmBox::Millis>(std::chrono::steady_clock::now().time_since_epoch());
 }
@@ -155,7 +119,7 @@ frmBox::frmBox(BoxModule& module, QWidget* parent)
 }
 
 shell::PictureButton* frmBox::makeButton(const char* name, const QString& caption, int left, int labelWidth) {
-    auto* b = new BoxButton(caption, labelWidth, this);
+    auto* b = new shell::PictureButton(caption, this, 0, (75 - labelWidth) / 2, labelWidth);
     b->setObjectName(name);
     b->move(left, kButtonTop);
     b->setResetSurface(pic3DLabel_);

@@ -123,29 +123,6 @@ protected:
     }
 };
 
-// A picture button whose caption greys out while it is disabled.
-class RollButton : public shell::PictureButton {
-public:
-    using shell::PictureButton::PictureButton;
-
-protected:
-    void changeEvent(QEvent* e) override {
-        if (e->type() == QEvent::EnabledChange)
-            update();
-        shell::PictureButton::changeEvent(e);
-    }
-    void paintEvent(QPaintEvent* e) override {
-        if (isEnabled()) {
-            shell::PictureButton::paintEvent(e);
-            return;
-        }
-        QPainter p(this);
-        p.drawPixmap(0, 0, shell::PictureForm::face(shell::Face::Normal));
-        p.setPen(QColor(150, 150, 150));
-        p.drawText(QRect(0, 0, 73, height()), Qt::AlignHCenter | Qt::AlignVCenter, caption().trimmed());
-    }
-};
-
 frmQuintetMain::frmQuintetMain(platform::Random& rng, QWidget* parent)
     : QWidget(parent), rng_(rng), Timer1_(this, 100) {
     setObjectName("frmQuintetMain");
@@ -215,7 +192,7 @@ frmQuintetMain::frmQuintetMain(platform::Random& rng, QWidget* parent)
         DicePic_[static_cast<std::size_t>(i)] = d;
     }
 
-    lblRoll_ = new RollButton("Roll Dice", this);
+    lblRoll_ = new shell::PictureButton("Roll Dice", this);
     lblRoll_->setObjectName("lblRoll");
     lblRoll_->move(560, 208);
     lblRoll_->setResetSurface(this);
@@ -244,7 +221,7 @@ frmQuintetMain::frmQuintetMain(platform::Random& rng, QWidget* parent)
         connect(o, &QRadioButton::clicked, this, [this, i] { optPlayer_Click(i); });
         optPlayer_[static_cast<std::size_t>(i)] = o;
     }
-    lblRestart_ = new RollButton("Restart", fraOption);
+    lblRestart_ = new shell::PictureButton("Restart", fraOption);
     lblRestart_->setObjectName("lblRestart");
     lblRestart_->move(23, 126);
     lblRestart_->setResetSurface(imgOption);

@@ -8,6 +8,7 @@
 
 #include "platform/game_timer.h"
 #include "platform/random.h"
+#include "shell/picture_button.h"
 
 #include <QWidget>
 
@@ -21,7 +22,6 @@ namespace dice_game {
 
 class DieView;
 class RowLabel;
-class RollButton;
 
 class frmQuintetMain : public QWidget {
     Q_OBJECT
@@ -83,8 +83,8 @@ private:
     QLabel* lblPlayerTurn_ = nullptr;
     QLabel* lblHighscoreName_ = nullptr;
     QLabel* lblHighscore_ = nullptr;
-    RollButton* lblRoll_ = nullptr;
-    RollButton* lblRestart_ = nullptr;
+    shell::PictureButton* lblRoll_ = nullptr;
+    shell::PictureButton* lblRestart_ = nullptr;
     // DicePlayerCount: the chosen number of players, 0 until an option is clicked.
     int dicePlayerCount_ = 0;
 };

@@ -7,6 +7,8 @@
 #include "platform/game_timer.h"
 #include "platform/random.h"
 
+#include "stick_widgets.h"
+
 #include <QWidget>
 
 #include <array>
@@ -20,7 +22,6 @@ class QRadioButton;
 namespace stick {
 
 class CaptionFrame;
-class StickButton;
 class StickView;
 
 // The application's override cursor as the game sets it: at most one entry of Qt's override stack belongs to it,

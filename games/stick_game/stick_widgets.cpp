@@ -75,18 +75,4 @@ void CaptionFrame::paintEvent(QPaintEvent*) {
     }
 }
 
-void StickButton::paintEvent(QPaintEvent* e) {
-    if (isEnabled()) {
-        shell::PictureButton::paintEvent(e);
-        return;
-    }
-    QPainter p(this);
-    p.drawPixmap(0, 0, shell::PictureForm::face(face()));
-    const QRect label(0, 0, 73, height());
-    p.setPen(QColor(255, 255, 255, 170));
-    p.drawText(label.translated(1, 1), Qt::AlignCenter, caption().trimmed());
-    p.setPen(QColor(128, 128, 128));
-    p.drawText(label, Qt::AlignCenter, caption().trimmed());
-}
-
 } // namespace stick

@@ -51,14 +51,8 @@ private:
     const QPixmap* picture_ = nullptr;
 };
 
-// A picture button whose caption turns grey while it is disabled, as a disabled label's does.
-class StickButton : public shell::PictureButton {
-public:
-    using shell::PictureButton::PictureButton;
-
-protected:
-    void paintEvent(QPaintEvent* e) override;
-};
+// The stick game's picture buttons.
+using StickButton = shell::PictureButton;
 
 // The window's texts: Liberation Sans (metric twin of the classic sans faces) at a pixel size.
 QFont stickFont(int pixelSize, bool bold = false);
