@@ -1,5 +1,6 @@
 #include "shell/picture_button.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -69,4 +70,49 @@ TEST(PictureButton, FaceHolderReloadsTheSameFacesAfterAnUnload) {
     for (Face f : {Face::Normal, Face::Up, Face::Down})
         EXPECT_EQ(PictureForm::face(f).size(), QSize(75, 23));
     EXPECT_NE(PictureForm::face(Face::Normal).toImage(), PictureForm::face(Face::Down).toImage());
+}
+
+namespace {
+// The columns of the button's drawing that carry the caption's colour.
+std::vector<int> captionColumns(const QImage& img) {
+    std::vector<int> cols;
+    for (int x = 0; x < img.width(); ++x)
+        for (int y = 0; y < img.height(); ++y) {
+            const QColor c = img.pixelColor(x, y);
+            if (std::abs(c.red() - 115) + std::abs(c.green() - 135) + std::abs(c.blue() - 189) < 60) {
+                cols.push_back(x);
+                break;
+            }
+        }
+    return cols;
+}
+} // namespace
+
+TEST(PictureButton, DisabledCaptionIsGreyAndALongCaptionFitsTheFace) {
+    QFont f = QApplication::font();
+    f.setPixelSize(13);
+    PictureButton b("Pause");
+    b.setFont(f);
+    const QImage on = b.grab().toImage();
+    b.setEnabled(false);
+    const QImage off = b.grab().toImage();
+    EXPECT_NE(on, off);
+    // The caption's pixels: blue-grey while enabled, plain grey while disabled.
+    bool greyCaption = false;
+    for (int y = 0; y < off.height(); ++y)
+        for (int x = 0; x < off.width(); ++x) {
+            const QColor c = off.pixelColor(x, y);
+            greyCaption |= c.red() == 128 && c.green() == 128 && c.blue() == 128;
+        }
+    EXPECT_TRUE(greyCaption);
+
+    // A caption too long for the face at its font is made to fit (smaller, or wrapped at its blanks) instead of
+    // being cut at the face's edges.
+    PictureButton wide("  Restart   Level");
+    wide.setFont(f);
+    ASSERT_GT(QFontMetrics(f).horizontalAdvance("Restart Level"), 75);
+    const std::vector<int> cols = captionColumns(wide.grab().toImage());
+    ASSERT_FALSE(cols.empty());
+    EXPECT_GT(cols.front(), 0);
+    EXPECT_LT(cols.back(), 74);
 }
