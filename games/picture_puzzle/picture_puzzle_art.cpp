@@ -42,8 +42,10 @@ QColor rgba(int r, int g, int b, int a = 255) {
     return QColor(r, g, b, a);
 }
 
+// A top-to-bottom gradient, tilted a little so that the light changes across the picture too: no two places of
+// a sky or a sea look quite alike.
 void fillVertical(QPainter& p, const QRectF& r, std::initializer_list<std::pair<double, QColor>> stops) {
-    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    QLinearGradient g(r.topLeft(), r.bottomLeft() + QPointF(r.height() * 0.3, 0));
     for (const auto& [at, c] : stops)
         g.setColorAt(at, c);
     p.fillRect(r, g);
@@ -199,8 +201,20 @@ void mountainLake(QPainter& p) {
     leftShore.cubicTo(60, 212, 110, 240, 150, 320);
     leftShore.lineTo(0, 320);
     leftShore.closeSubpath();
-    p.setBrush(rgba(30, 52, 44));
+    QLinearGradient shoreGrad(0, 214, 150, 320);
+    shoreGrad.setColorAt(0, rgba(40, 68, 52));
+    shoreGrad.setColorAt(1, rgba(16, 30, 28));
+    p.setBrush(shoreGrad);
     p.drawPath(leftShore);
+    // Tufts of grass on the near shore.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(rgba(62, 96, 62, 170), 1));
+    for (int i = 0; i < 90; ++i) {
+        const double y = dice.range(250, 320);
+        const double x = dice.range(0, 120 * (y - 214) / 106);
+        p.drawLine(QPointF(x, y), QPointF(x + dice.range(-2, 2), y - dice.range(3, 7)));
+    }
+    p.setPen(Qt::NoPen);
     QPainterPath rightShore;
     rightShore.moveTo(S, 226);
     rightShore.cubicTo(290, 226, 250, 236, 230, 250);
