@@ -10,7 +10,6 @@
 
 #include <QComboBox>
 #include <QGroupBox>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -21,11 +20,17 @@ const QString kTitle = QStringLiteral("Quorrel");
 constexpr std::uint32_t kFrameBlue = platform::rgb(0, 0, 255);
 constexpr int kFrameStyle = 2;
 
-QLabel* panel(QWidget* parent, const QRect& geometry, const QPixmap& picture) {
-    auto* l = new QLabel(parent);
-    l->setGeometry(geometry);
-    l->setPixmap(picture);
-    return l;
+// A captioned frame whose picture fills it, caption and border included.
+QGroupBox* pictureFrame(QWidget* parent, const QString& caption, const QRect& geometry,
+                        const QPixmap& (*picture)(QSize)) {
+    auto* f = new QGroupBox(caption, parent);
+    f->setGeometry(geometry);
+    f->setAutoFillBackground(true);
+    QPalette pal = f->palette();
+    pal.setBrush(QPalette::Window, QBrush(picture(geometry.size())));
+    pal.setColor(QPalette::WindowText, QColor(20, 30, 110));
+    f->setPalette(pal);
+    return f;
 }
 
 } // namespace
@@ -92,14 +97,11 @@ frmPicPuzzle::frmPicPuzzle(std::function<double()> random, QWidget* parent)
     }
 
     // The Option frame (3360, 5640 twips, 3150 x 1695) with its panel, the two buttons and the Size frame.
-    fraOption_ = new QGroupBox(QStringLiteral("Option"), this);
+    fraOption_ = pictureFrame(this, QStringLiteral("Option"),
+                              QRect(platform::twipsToPixels(3360), platform::twipsToPixels(5640),
+                                    platform::twipsToPixels(3150), platform::twipsToPixels(1695)),
+                              optionPanel);
     fraOption_->setObjectName(QStringLiteral("fraOption"));
-    fraOption_->setGeometry(platform::twipsToPixels(3360), platform::twipsToPixels(5640), platform::twipsToPixels(3150),
-                            platform::twipsToPixels(1695));
-    QLabel* optionPicture =
-        panel(fraOption_, QRect(3, 15, fraOption_->width() - 6, fraOption_->height() - 18), QPixmap());
-    optionPicture->setObjectName(QStringLiteral("imgOption"));
-    optionPicture->setPixmap(optionPanel(optionPicture->size()));
 
     shuffle_ = new shell::PictureButton(QStringLiteral("Shuffle"), fraOption_);
     shuffle_->setObjectName(QStringLiteral("picPicPuzzleShuffle"));
@@ -107,19 +109,13 @@ frmPicPuzzle::frmPicPuzzle(std::function<double()> random, QWidget* parent)
     nextPic_ = new shell::PictureButton(QStringLiteral(" Next Pic"), fraOption_);
     nextPic_->setObjectName(QStringLiteral("picPicPuzzleNextPic"));
     nextPic_->move(platform::twipsToPixels(1680), platform::twipsToPixels(320));
-    for (shell::PictureButton* b : {shuffle_, nextPic_}) {
+    for (shell::PictureButton* b : {shuffle_, nextPic_})
         b->setResetSurface(fraOption_);
-        b->setResetSurface(optionPicture);
-    }
     connect(shuffle_, &shell::PictureButton::clicked, this, &frmPicPuzzle::lblShuffle_Click);
     connect(nextPic_, &shell::PictureButton::clicked, this, &frmPicPuzzle::lblNextPic_Click);
 
-    auto* sizeFrame = new QGroupBox(QStringLiteral("Size"), fraOption_);
+    QGroupBox* sizeFrame = pictureFrame(fraOption_, QStringLiteral("Size"), QRect(24, 50, 163, 56), sizePanel);
     sizeFrame->setObjectName(QStringLiteral("fraSize"));
-    sizeFrame->setGeometry(24, 50, 163, 56);
-    QLabel* sizePicture = panel(sizeFrame, QRect(3, 15, sizeFrame->width() - 6, sizeFrame->height() - 18), QPixmap());
-    sizePicture->setObjectName(QStringLiteral("imgSize"));
-    sizePicture->setPixmap(sizePanel(sizePicture->size()));
     cmbSize_ = new QComboBox(sizeFrame);
     cmbSize_->setObjectName(QStringLiteral("cmbSize"));
     cmbSize_->setAccessibleName(QStringLiteral("Size"));

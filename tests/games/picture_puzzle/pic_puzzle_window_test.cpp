@@ -209,6 +209,16 @@ TEST_F(PicPuzzleWindowTest, ChoosingTheSizeInUseKeepsTheGame) {
     EXPECT_EQ(w.shuffleButton()->caption(), "New Game");
 }
 
+TEST_F(PicPuzzleWindowTest, MovingOverTheOptionFrameRestoresBothButtonFaces) {
+    QTest::mouseMove(w.shuffleButton(), QPoint(5, 5));
+    QTest::mouseMove(w.nextPicButton(), QPoint(5, 5));
+    EXPECT_EQ(w.shuffleButton()->face(), shell::Face::Up);
+    EXPECT_EQ(w.nextPicButton()->face(), shell::Face::Up);
+    QTest::mouseMove(w.optionFrame(), QPoint(200, 8));
+    EXPECT_EQ(w.shuffleButton()->face(), shell::Face::Normal);
+    EXPECT_EQ(w.nextPicButton()->face(), shell::Face::Normal);
+}
+
 TEST_F(PicPuzzleWindowTest, TheFramePaintsAroundThePictureInThreeBlues) {
     const QImage shot = w.grab().toImage();
     const QRect square = pp::frmPicPuzzle::pic3DLabel();
