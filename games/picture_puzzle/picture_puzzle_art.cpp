@@ -1484,7 +1484,7 @@ const QPixmap& sizePanel(QSize size) {
         p.setPen(Qt::NoPen);
         for (int i = 0; i < 4; ++i) {
             p.setBrush(QColor(80, 100, 200, 60 + i * 30));
-            p.drawRect(s.width() - 14 - (i % 2) * 10, 6 + (i / 2) * 10, 8, 8);
+            p.drawRect(s.width() - 26 - (i % 2) * 10, 24 + (i / 2) * 10, 8, 8);
         }
         return pm;
     });
