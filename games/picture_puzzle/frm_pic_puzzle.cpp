@@ -1,0 +1,204 @@
+#include "frm_pic_puzzle.h"
+
+#include "picture_puzzle_art.h"
+
+#include "platform/prompts.h"
+#include "platform/random.h"
+#include "platform/units.h"
+#include "shell/gui_3d.h"
+#include "shell/picture_button.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace picture_puzzle {
+namespace {
+
+const QString kTitle = QStringLiteral("Quorrel");
+constexpr std::uint32_t kFrameBlue = platform::rgb(0, 0, 255);
+constexpr int kFrameStyle = 2;
+
+// A captioned frame whose picture fills it, caption and border included.
+QGroupBox* pictureFrame(QWidget* parent, const QString& caption, const QRect& geometry,
+                        const QPixmap& (*picture)(QSize)) {
+    auto* f = new QGroupBox(caption, parent);
+    f->setGeometry(geometry);
+    f->setAutoFillBackground(true);
+    QPalette pal = f->palette();
+    pal.setBrush(QPalette::Window, QBrush(picture(geometry.size())));
+    pal.setColor(QPalette::WindowText, QColor(20, 30, 110));
+    f->setPalette(pal);
+    return f;
+}
+
+} // namespace
+
+PuzzleTile::PuzzleTile(int position, QWidget* parent) : QWidget(parent), position_(position) {
+    setObjectName(QStringLiteral("picSlize%1").arg(position));
+    setFocusPolicy(Qt::ClickFocus);
+    hide();
+}
+
+void PuzzleTile::setPicture(const QPixmap& picture) {
+    if (picture_.cacheKey() == picture.cacheKey())
+        return;
+    picture_ = picture;
+    update();
+}
+
+void PuzzleTile::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), frmPicPuzzle::tileBackColour());
+    p.drawPixmap(0, 0, picture_);
+}
+
+void PuzzleTile::mousePressEvent(QMouseEvent* e) {
+    e->accept();
+    if (onPress)
+        onPress(position_);
+}
+
+const QColor& frmPicPuzzle::tileBackColour() {
+    static const QColor lightBlue(128, 128, 255);
+    return lightBlue;
+}
+
+QImage frmPicPuzzle::cutTile(const QImage& picture, int number, int puzzleSize, int tileSize) {
+    QImage tile(tileSize, tileSize, QImage::Format_RGB32);
+    tile.fill(tileBackColour());
+    if (puzzleSize <= 0 || number < 1)
+        return tile;
+    const int row = (number - 1) / puzzleSize, column = (number - 1) % puzzleSize;
+    // The square's last column and row fall off the tile: it is drawn one pixel in.
+    const QRect square(column * tileSize, row * tileSize, tileSize - 1, tileSize - 1);
+    const QRect inside = square.intersected(picture.rect());
+    if (!inside.isEmpty()) {
+        QPainter p(&tile);
+        p.drawImage(QPoint(1 + inside.x() - square.x(), 1 + inside.y() - square.y()), picture, inside);
+    }
+    return tile;
+}
+
+frmPicPuzzle::frmPicPuzzle(std::function<double()> random, QWidget* parent)
+    : QWidget(parent), random_(std::move(random)) {
+    if (!random_)
+        random_ = [] { return platform::programRandom().next(); };
+    setObjectName(QStringLiteral("frmPicPuzzle"));
+    setWindowTitle(QStringLiteral("Picture Puzzle"));
+    setAccessibleName(QStringLiteral("Picture Puzzle"));
+    setMinimumSize(520, 500);
+
+    for (int k = 0; k < kTileCount; ++k) {
+        auto* tile = new PuzzleTile(k, this);
+        tile->onPress = [this](int position) { picSlize_MouseDown(position); };
+        tiles_[static_cast<std::size_t>(k)] = tile;
+    }
+
+    // The Option frame (3360, 5640 twips, 3150 x 1695) with its panel, the two buttons and the Size frame.
+    fraOption_ = pictureFrame(this, QStringLiteral("Option"),
+                              QRect(platform::twipsToPixels(3360), platform::twipsToPixels(5640),
+                                    platform::twipsToPixels(3150), platform::twipsToPixels(1695)),
+                              optionPanel);
+    fraOption_->setObjectName(QStringLiteral("fraOption"));
+
+    shuffle_ = new shell::PictureButton(QStringLiteral("Shuffle"), fraOption_);
+    shuffle_->setObjectName(QStringLiteral("picPicPuzzleShuffle"));
+    shuffle_->move(platform::twipsToPixels(360), platform::twipsToPixels(320));
+    nextPic_ = new shell::PictureButton(QStringLiteral(" Next Pic"), fraOption_);
+    nextPic_->setObjectName(QStringLiteral("picPicPuzzleNextPic"));
+    nextPic_->move(platform::twipsToPixels(1680), platform::twipsToPixels(320));
+    for (shell::PictureButton* b : {shuffle_, nextPic_})
+        b->setResetSurface(fraOption_);
+    connect(shuffle_, &shell::PictureButton::clicked, this, &frmPicPuzzle::lblShuffle_Click);
+    connect(nextPic_, &shell::PictureButton::clicked, this, &frmPicPuzzle::lblNextPic_Click);
+
+    QGroupBox* sizeFrame = pictureFrame(fraOption_, QStringLiteral("Size"), QRect(24, 50, 163, 56), sizePanel);
+    sizeFrame->setObjectName(QStringLiteral("fraSize"));
+    cmbSize_ = new QComboBox(sizeFrame);
+    cmbSize_->setObjectName(QStringLiteral("cmbSize"));
+    cmbSize_->setAccessibleName(QStringLiteral("Size"));
+    cmbSize_->setGeometry(12, 22, 72, 24);
+    for (int n = kMinSize; n <= kMaxSize; ++n)
+        cmbSize_->addItem(QString::number(n));
+    cmbSize_->setCurrentIndex(kStartSize - kMinSize);
+    connect(cmbSize_, &QComboBox::activated, this, [this](int) { cmbSize_Click(); });
+
+    sync();
+}
+
+void frmPicPuzzle::cutPicture() {
+    if (cutPicture_ == puzzle_.pictureIndex() && cutSize_ == puzzle_.puzzleSize())
+        return;
+    const QImage& picture = puzzlePicture(puzzle_.pictureIndex());
+    const int n = puzzle_.puzzleSize();
+    cut_.clear();
+    for (int number = 1; number <= n * n; ++number)
+        cut_.push_back(QPixmap::fromImage(cutTile(picture, number, n, puzzle_.tileSize())));
+    cutPicture_ = puzzle_.pictureIndex();
+    cutSize_ = n;
+    setAccessibleDescription(pictureTitle(cutPicture_));
+}
+
+void frmPicPuzzle::sync() {
+    cutPicture();
+    const int n = puzzle_.puzzleSize();
+    const int edge = puzzle_.tileSize();
+    for (int k = 0; k < kTileCount; ++k) {
+        PuzzleTile* tile = picSlize(k);
+        const int number = puzzle_.tileNumber(k);
+        const QString text = QString::number(number);
+        if (tile->toolTip() != text) {
+            tile->setToolTip(text);
+            tile->setAccessibleName(QStringLiteral("Tile ") + text);
+        }
+        if (k >= n * n) {
+            tile->hide();
+            continue;
+        }
+        tile->setGeometry(puzzle_.tileLeft(k), puzzle_.tileTop(k), edge, edge);
+        tile->setPicture(cut_[static_cast<std::size_t>(number - 1)]);
+        tile->setVisible(k != puzzle_.blankTile());
+    }
+    shuffle_->setCaption(QString::fromStdString(puzzle_.shuffleCaption()));
+}
+
+void frmPicPuzzle::picSlize_MouseDown(int position) {
+    if (!puzzle_.playing())
+        return;
+    const int gap = puzzle_.blankTile();
+    const PressResult result = puzzle_.pressTile(position);
+    sync();
+    if (result.moved)
+        picSlize(gap)->setFocus();
+    if (result.won)
+        platform::prompts().message(this, QStringLiteral("Congratulations,you have won!"), platform::kOkOnly, kTitle);
+}
+
+void frmPicPuzzle::lblShuffle_Click() {
+    puzzle_.shuffleClick(random_);
+    sync();
+}
+
+void frmPicPuzzle::lblNextPic_Click() {
+    if (puzzle_.playing() &&
+        platform::prompts().message(this, QStringLiteral("This will end the current game,are you sure?"),
+                                    platform::kYesNo, kTitle) != platform::kYes)
+        return;
+    puzzle_.nextPicture();
+    sync();
+}
+
+void frmPicPuzzle::cmbSize_Click() {
+    if (puzzle_.setPuzzleSize(cmbSize_->currentText().toInt()))
+        sync();
+}
+
+void frmPicPuzzle::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawPixmap(0, 0, windowGround(size()));
+    shell::Draw3DFrame(p, pic3DLabel(), kFrameBlue, kFrameStyle);
+}
+
+} // namespace picture_puzzle
