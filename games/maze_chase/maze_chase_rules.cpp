@@ -299,8 +299,8 @@ void MazeGame::MazeMovePlayer(const HeldKeys& keys) {
     MazePlayerState& p = player;
     p.AtePill = false;
     p.FreshStart = false;
-    slots[0].RestoreX = static_cast<std::int16_t>(p.X - 16);
-    slots[0].RestoreY = static_cast<std::int16_t>(p.Y - 16);
+    spriteSlots[0].RestoreX = static_cast<std::int16_t>(p.X - 16);
+    spriteSlots[0].RestoreY = static_cast<std::int16_t>(p.Y - 16);
 
     const int col = (p.X - 8) / 16;
     const int row = (p.Y - 8) / 16;
@@ -363,10 +363,10 @@ void MazeGame::MazeMovePlayer(const HeldKeys& keys) {
             p.MouthStep = static_cast<std::int16_t>(-p.MouthStep);
     }
 
-    slots[0].DrawX = static_cast<std::int16_t>(p.X - 16);
-    slots[0].DrawY = static_cast<std::int16_t>(p.Y - 16);
-    slots[0].SheetX = static_cast<std::int16_t>(32 * p.Direction);
-    slots[0].SheetY = static_cast<std::int16_t>(128 + 32 * p.MouthFrame);
+    spriteSlots[0].DrawX = static_cast<std::int16_t>(p.X - 16);
+    spriteSlots[0].DrawY = static_cast<std::int16_t>(p.Y - 16);
+    spriteSlots[0].SheetX = static_cast<std::int16_t>(32 * p.Direction);
+    spriteSlots[0].SheetY = static_cast<std::int16_t>(128 + 32 * p.MouthFrame);
 }
 
 void MazeGame::MazeMoveGhosts(platform::Random& rng) {
@@ -376,7 +376,7 @@ void MazeGame::MazeMoveGhosts(platform::Random& rng) {
 
 void MazeGame::moveGhost(int i, platform::Random& rng) {
     MazeGhost& g = ghosts[static_cast<std::size_t>(i)];
-    MazeSpriteSlot& slot = slots[static_cast<std::size_t>(i + 1)];
+    MazeSpriteSlot& slot = spriteSlots[static_cast<std::size_t>(i + 1)];
     slot.RestoreX = static_cast<std::int16_t>(g.X - 16);
     slot.RestoreY = static_cast<std::int16_t>(g.Y - 16);
 
@@ -518,7 +518,7 @@ void MazeGame::MazeCheckCollisions() {
     }
     for (int i = 0; i < 4; ++i)
         if (ghosts[static_cast<std::size_t>(i)].Eaten)
-            slots[static_cast<std::size_t>(i + 1)].SheetX = 160;
+            spriteSlots[static_cast<std::size_t>(i + 1)].SheetX = 160;
     eatFruitIfTouched();
 }
 
@@ -542,8 +542,8 @@ TickResult MazeGame::tick(const HeldKeys& keys, platform::Random& rng) {
     if (p.AtePill) {
         const auto dir = static_cast<std::size_t>(p.Direction);
         r.ateCell = true;
-        r.ateCol = (slots[0].RestoreX + 8) / 16 + MazeDX[dir];
-        r.ateRow = (slots[0].RestoreY + 8) / 16 + MazeDY[dir];
+        r.ateCol = (spriteSlots[0].RestoreX + 8) / 16 + MazeDX[dir];
+        r.ateRow = (spriteSlots[0].RestoreY + 8) / 16 + MazeDY[dir];
     }
     const int fruitUp = 4000 / speed;
     const int fruitDown = 5000 / speed;
@@ -566,10 +566,10 @@ TickResult MazeGame::tick(const HeldKeys& keys, platform::Random& rng) {
         p.FruitShown = true;
         p.FruitGone = false;
         r.fruitAppeared = true;
-        slots[5].DrawX = kFruitDrawX;
-        slots[5].DrawY = kFruitDrawY;
-        slots[5].SheetX = static_cast<std::int16_t>(fruitSheetX(p.Level));
-        slots[5].SheetY = static_cast<std::int16_t>(fruitSheetY(p.Level));
+        spriteSlots[5].DrawX = kFruitDrawX;
+        spriteSlots[5].DrawY = kFruitDrawY;
+        spriteSlots[5].SheetX = static_cast<std::int16_t>(fruitSheetX(p.Level));
+        spriteSlots[5].SheetY = static_cast<std::int16_t>(fruitSheetY(p.Level));
     }
     prepareSprites();
     return r;
@@ -584,7 +584,7 @@ void MazeGame::prepareSprites() {
         // In the last moments of a fright the ghost alternates between its own and the frightened picture.
         const bool ending = g.FrightTicks < 200 / speed && player.BlinkCount <= 7;
         if (!ending)
-            slots[static_cast<std::size_t>(i + 1)].SheetX = 128;
+            spriteSlots[static_cast<std::size_t>(i + 1)].SheetX = 128;
     }
 }
 
@@ -637,7 +637,7 @@ void MazeGame::MazeResetPositions(platform::Random& rng) {
     ghosts[3].Direction = kUp;
 
     auto place = [&](std::size_t s, int x, int y, int sheetX, int sheetY) {
-        MazeSpriteSlot& slot = slots[s];
+        MazeSpriteSlot& slot = spriteSlots[s];
         slot.RestoreX = slot.DrawX = static_cast<std::int16_t>(x - 16);
         slot.RestoreY = slot.DrawY = static_cast<std::int16_t>(y - 16);
         slot.SheetX = static_cast<std::int16_t>(sheetX);

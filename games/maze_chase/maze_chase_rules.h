@@ -204,7 +204,7 @@ public:
     MazePlayerState player;                 // the live record
     std::array<MazePlayerState, 2> players; // saved records of a two-player game
     std::array<MazeGhost, 4> ghosts;        // ghosts 1 to 4
-    std::array<MazeSpriteSlot, 6> slots;
+    std::array<MazeSpriteSlot, 6> spriteSlots;
     std::array<bool, kLevels> fruitEaten{};
     std::int32_t bestScore = 0;
     int speed = 1;

@@ -67,9 +67,9 @@ TEST_F(Flow, ANewGameStartsAtLevel1WithThreeLivesAndTheLongReady) {
     EXPECT_EQ(g.readyLength(), 9);
     EXPECT_EQ(g.player.X, 224);
     EXPECT_EQ(g.player.Y, 376);
-    EXPECT_EQ(g.slots[0].SheetX, kLifeSheetX);
-    EXPECT_EQ(g.slots[0].SheetY, kLifeSheetY);
-    EXPECT_EQ(g.slots[3].SheetY, 32 * kDown);
+    EXPECT_EQ(g.spriteSlots[0].SheetX, kLifeSheetX);
+    EXPECT_EQ(g.spriteSlots[0].SheetY, kLifeSheetY);
+    EXPECT_EQ(g.spriteSlots[3].SheetY, 32 * kDown);
     // The first tick of play ends the fresh start.
     EXPECT_EQ(g.tick({}, rng).kind, TickResult::Play);
     EXPECT_EQ(g.readyLength(), 6);
@@ -87,8 +87,8 @@ TEST_F(Flow, TheFruitComesUpCanBeEatenAndGoes) {
         TickResult r = g.tick({}, rng);
         EXPECT_TRUE(r.fruitAppeared);
         EXPECT_TRUE(g.fruitVisible());
-        EXPECT_EQ(g.slots[5].SheetX, 64);
-        EXPECT_EQ(g.slots[5].SheetY, 256);
+        EXPECT_EQ(g.spriteSlots[5].SheetX, 64);
+        EXPECT_EQ(g.spriteSlots[5].SheetY, 256);
 
         // Up to 15 pixels beside the fruit's centre on its row eats it.
         placeAt(17, 13, kRight);
@@ -217,11 +217,11 @@ TEST_F(Flow, GhostPicturesBlinkAtTheEndOfAFright) {
     g.ghosts[1].FrightTicks = 50;
     std::vector<int> ghost2;
     for (int i = 0; i < 16; ++i) {
-        g.slots[1].SheetX = 0;
-        g.slots[2].SheetX = 32;
+        g.spriteSlots[1].SheetX = 0;
+        g.spriteSlots[2].SheetX = 32;
         g.prepareSprites();
-        EXPECT_EQ(g.slots[1].SheetX, 128);
-        ghost2.push_back(g.slots[2].SheetX);
+        EXPECT_EQ(g.spriteSlots[1].SheetX, 128);
+        ghost2.push_back(g.spriteSlots[2].SheetX);
     }
     // BlinkCount runs 1 to 15 then 0: own picture for counts up to 7.
     std::vector<int> expected(7, 32);

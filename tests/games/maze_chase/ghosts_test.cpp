@@ -143,7 +143,7 @@ TEST_F(Ghosts, EatingFourGhostsGives3000AndASecondPowerPillStartsAgain) {
         EXPECT_EQ(ghost(n).FrightTicks, 0);
         EXPECT_EQ(ghost(n).Speed, 2);
         EXPECT_EQ(ghost(n).X % 2, 0);
-        EXPECT_EQ(g.slots[n].SheetX, 160);
+        EXPECT_EQ(g.spriteSlots[n].SheetX, 160);
     }
     // Touching eyes does nothing.
     g.MazeCheckCollisions();

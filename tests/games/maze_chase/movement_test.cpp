@@ -60,7 +60,7 @@ TEST_F(Movement, APlayerFacingAWallStandsStillAndChews) {
     for (int t = 0; t < 40; ++t) {
         g.MazeMovePlayer({.up = true});
         frames.push_back(g.player.MouthFrame);
-        EXPECT_EQ(g.slots[0].SheetY, 128 + 32 * g.player.MouthFrame);
+        EXPECT_EQ(g.spriteSlots[0].SheetY, 128 + 32 * g.player.MouthFrame);
     }
     EXPECT_EQ(g.player.X, 24);
     EXPECT_EQ(g.player.Y, 24);
