@@ -99,7 +99,7 @@ frmGobble::frmGobble(MazeGame& game, platform::Random& rng, QWidget* parent)
     : QWidget(parent), game_(game), rng_(rng), tmrKeyBoard_(this, 10, false), tmrReady_(this, 500, false) {
     setObjectName("frmGobble");
     setWindowTitle("Gobble");
-    setFixedSize(684, 535); // 10260 x 8025 twips
+    setMinimumSize(684, 535); // 10260 x 8025 twips
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName("Gobble");
     showScoreTable = [this] { defaultShowScoreTable(); };
