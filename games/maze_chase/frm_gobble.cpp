@@ -55,6 +55,7 @@ QWidget* displayFrame(QWidget* parent, const char* name, const QString& caption,
     frame->setObjectName(name);
     frame->setGeometry(geometry);
     frame->setPixmap(frameDecoration(geometry.size()));
+    frame->setAccessibleName(caption);
     auto* title = new QLabel(caption, frame);
     QFont f("DejaVu Sans");
     f.setPixelSize(15);
@@ -364,7 +365,7 @@ void frmGobble::tmrKeyBoard_Timer() {
     }
     case TickResult::LevelChanged:
         showLevel();
-        pctStats_->update();
+        pctStats_->refresh();
         if (!MazeDrawMap())
             return;
         playSounds();
@@ -373,7 +374,7 @@ void frmGobble::tmrKeyBoard_Timer() {
         return;
     case TickResult::Play:
         playSounds();
-        pctStats_->update();
+        pctStats_->refresh();
         pctScreen_->update();
         return;
     }
@@ -396,7 +397,7 @@ void frmGobble::PacDied() {
             return;
         [[fallthrough]];
     case DeathResult::SameTurn:
-        pctStats_->update();
+        pctStats_->refresh();
         showScore();
         showHiscore();
         PlayIntro();
@@ -545,6 +546,18 @@ void GobbleStatusBar::setShown(bool shown) {
     update();
 }
 
+std::vector<int> GobbleStatusBar::signature() const {
+    std::vector<int> sig{shown_, game_.player.Lives, game_.player.Level};
+    for (bool eaten : game_.fruitEaten)
+        sig.push_back(eaten);
+    return sig;
+}
+
+void GobbleStatusBar::refresh() {
+    if (signature() != painted_)
+        update();
+}
+
 std::vector<int> GobbleStatusBar::lifeIcons() const {
     std::vector<int> xs;
     if (!shown_)
@@ -566,6 +579,7 @@ std::vector<std::pair<int, int>> GobbleStatusBar::fruitIcons() const {
 }
 
 void GobbleStatusBar::paintEvent(QPaintEvent*) {
+    painted_ = signature();
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
     for (int x : lifeIcons())

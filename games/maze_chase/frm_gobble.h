@@ -150,6 +150,8 @@ public:
     GobbleStatusBar(const MazeGame& game, QWidget* parent);
     void setShown(bool shown);
     bool shown() const { return shown_; }
+    // Repaints when the lives, the level or the fruits eaten changed since the last painting.
+    void refresh();
     // Where the icons stand: the life icons' and the fruit icons' left edges, and each fruit's level.
     std::vector<int> lifeIcons() const;
     std::vector<std::pair<int, int>> fruitIcons() const;
@@ -158,8 +160,10 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    std::vector<int> signature() const;
     const MazeGame& game_;
     bool shown_ = false;
+    std::vector<int> painted_;
 };
 
 } // namespace maze_chase
