@@ -435,8 +435,11 @@ void frmGobble::defaultShowScoreTable() {
 }
 
 std::optional<int> frmGobble::MazePlaySound(Sound s) {
-    const std::string path = "\\Music\\Gobble\\" + std::string(soundName(s)) + ".wav";
-    return platform::WavePlayer::instance().play(platform::ProgramFolder::locate(path));
+    const std::string name = "\\Music\\Gobble\\" + std::string(soundName(s)) + ".wav";
+    const std::filesystem::path file = platform::ProgramFolder::locate(name);
+    const std::optional<int> length = platform::WavePlayer::instance().play(file);
+    // Without a sound device the game still stands still for as long as the sound lasts.
+    return length ? length : platform::waveDurationMs(file);
 }
 
 std::optional<int> frmGobble::playSounds() {

@@ -54,6 +54,8 @@ public:
     const platform::GameTimer& tmrReady() const { return tmrReady_; }
     const HeldKeys& heldKeys() const { return held_; }
     bool waitingForKilledSound() const { return waitingKilled_; }
+    // How long the game stands still for the "killed" sound, in ms.
+    int killedWaitMs() const { return killedTimer_.interval(); }
     bool unplayable() const { return unplayable_; }
     QString readyText() const;
     QString playerText() const;

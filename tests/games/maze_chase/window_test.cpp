@@ -214,6 +214,10 @@ TEST_F(GobbleWindow, ACaughtPlayerWaitsForTheKilledSoundThenLosesALife) {
     EXPECT_TRUE(w->waitingForKilledSound());
     EXPECT_FALSE(w->tmrKeyBoard().enabled());
     EXPECT_EQ(count("killed.wav"), 1);
+    const auto length = platform::waveDurationMs(platform::ProgramFolder::locate("\\Music\\Gobble\\killed.wav"));
+    ASSERT_TRUE(length);
+    EXPECT_GT(*length, 1000);
+    EXPECT_EQ(w->killedWaitMs(), *length);
     const int x = game.player.X;
     w->tmrKeyBoard_Timer(); // the game stands still
     tap(Qt::Key_Space);
