@@ -239,6 +239,11 @@ void frmGobble::focusOutEvent(QFocusEvent* e) {
     QWidget::focusOutEvent(e);
 }
 
+void frmGobble::showEvent(QShowEvent* e) {
+    setFocus();
+    QWidget::showEvent(e);
+}
+
 void frmGobble::keyDown(int key) {
     if (waitingKilled_)
         return;

@@ -181,6 +181,23 @@ TEST_F(GobbleWindow, SpaceDuringTheBlinkPausesUntilTheBlinkOverwritesIt) {
     EXPECT_TRUE(w->tmrReady().enabled());
 }
 
+TEST_F(GobbleWindow, ABlinkOutrunByTheLoopStillEnds) {
+    // Two Spaces late in the long blink start play; the first tick of play ends the fresh start, which shortens
+    // the blink below the count already reached: it ends at its next step instead of blinking on for ever.
+    tap(Qt::Key_1);
+    for (int i = 0; i < 7; ++i)
+        w->tmrReady_Timer();
+    tap(Qt::Key_Space);
+    tap(Qt::Key_Space);
+    ASSERT_TRUE(w->tmrKeyBoard().enabled());
+    w->tmrKeyBoard_Timer();
+    EXPECT_EQ(game.readyLength(), 6);
+    w->tmrReady_Timer();
+    EXPECT_FALSE(w->tmrReady().enabled());
+    EXPECT_TRUE(w->tmrKeyBoard().enabled());
+    EXPECT_EQ(w->readyText(), "");
+}
+
 TEST_F(GobbleWindow, HeldArrowsSteerAndOnlyARealReleaseLetsGo) {
     tap(Qt::Key_1);
     finishReady();
