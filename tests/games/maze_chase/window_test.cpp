@@ -226,9 +226,15 @@ TEST_F(GobbleWindow, ACaughtPlayerWaitsForTheKilledSoundThenLosesALife) {
     tap(Qt::Key_1);
     finishReady();
     EXPECT_EQ(w->statusBar()->lifeIcons(), (std::vector<int>{0, 32}));
+    // Caught while leaving the centre before a pill: the pill is eaten and goes from the screen too.
+    game.player.X = 16 * 15 + 8;
+    game.player.SubTile = 0;
     catchPlayer();
     w->tmrKeyBoard_Timer();
     EXPECT_TRUE(w->waitingForKilledSound());
+    EXPECT_EQ(game.map.at(16, 23).Tile, kEmpty);
+    const QRect cell(16 * 16, 16 * 23, 16, 16);
+    EXPECT_EQ(w->playArea()->screen().copy(cell), mazePicture().convertToFormat(QImage::Format_RGB32).copy(cell));
     EXPECT_FALSE(w->tmrKeyBoard().enabled());
     EXPECT_EQ(count("killed.wav"), 1);
     const auto length = platform::waveDurationMs(platform::ProgramFolder::locate("\\Music\\Gobble\\killed.wav"));
