@@ -1,0 +1,599 @@
+#include "frm_gobble.h"
+
+#include "maze_chase_art.h"
+
+#include "scores/hiscore_table.h"
+#include "scores/score_handover.h"
+#include "shell/frm_main.h"
+#include "shell/picture_box.h"
+#include "shell/play_wave.h"
+
+#include "platform/program_folder.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+#include "platform/wave_player.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+
+namespace maze_chase {
+
+namespace {
+
+const QColor kLightBlue(0x80, 0x80, 0xFF); // &HFF8080
+const char* const kApp = "Gobble";
+const char* const kSection = "GobbleHighscore";
+const char* const kKey = "Score";
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect geometry, const QColor& colour,
+                  double pointSize) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setGeometry(geometry);
+    l->setAlignment(Qt::AlignCenter);
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    QFont f("DejaVu Sans");
+    f.setPointSizeF(pointSize);
+    l->setFont(f);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    l->setPalette(pal);
+    return l;
+}
+
+void setTextColour(QLabel* l, const QColor& colour) {
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    l->setPalette(pal);
+}
+
+// A black frame with its caption and a decoration filling it; it holds one display.
+QWidget* displayFrame(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
+    auto* frame = new QLabel(parent);
+    frame->setObjectName(name);
+    frame->setGeometry(geometry);
+    frame->setPixmap(frameDecoration(geometry.size()));
+    frame->setAccessibleName(caption);
+    auto* title = new QLabel(caption, frame);
+    QFont f("DejaVu Sans");
+    f.setPixelSize(15);
+    title->setFont(f);
+    QPalette pal = title->palette();
+    pal.setColor(QPalette::WindowText, Qt::white);
+    pal.setColor(QPalette::Window, Qt::black);
+    title->setPalette(pal);
+    title->setAutoFillBackground(true);
+    title->adjustSize();
+    title->move(8, 0);
+    return frame;
+}
+
+int virtualKey(const QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_E:
+        return 69;
+    case Qt::Key_S:
+        return 83;
+    case Qt::Key_1:
+        return 49;
+    case Qt::Key_2:
+        return 50;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+MazeGame& mazeModule() {
+    static MazeGame game;
+    return game;
+}
+
+std::function<QImage()> frmGobble::mazePictureSource = [] { return mazePicture(); };
+
+frmGobble::frmGobble(MazeGame& game, platform::Random& rng, QWidget* parent)
+    : QWidget(parent), game_(game), rng_(rng), tmrKeyBoard_(this, 10, false), tmrReady_(this, 500, false) {
+    setObjectName("frmGobble");
+    setWindowTitle("Gobble");
+    setMinimumSize(684, 535); // 10260 x 8025 twips
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName("Gobble");
+    showScoreTable = [this] { defaultShowScoreTable(); };
+
+    QWidget* fraScore = displayFrame(this, "fraScore", "Score", {32, 80, 97, 55});
+    QWidget* fraLevel = displayFrame(this, "fraLevel", "Level", {48, 176, 66, 54});
+    QWidget* fraHiscore = displayFrame(this, "fraHiscore", "Hiscore", {32, 264, 109, 68});
+    auto lcdBox = [](QWidget* frame, const char* name, const char* accessible, QRect geometry) {
+        auto* box = new PictureBox(frame);
+        box->setObjectName(name);
+        box->setAccessibleName(accessible);
+        box->setGeometry(geometry);
+        box->setForeColor(kLightBlue);
+        box->setBackColor(Qt::black);
+        return box;
+    };
+    picScore_ = lcdBox(fraScore, "picScore", "Score", {8, 20, 79, 25});
+    picLevel_ = lcdBox(fraLevel, "picLevel", "Level", {20, 20, 31, 25});
+    picHiscore_ = lcdBox(fraHiscore, "picHiscore", "Hiscore", {12, 28, 87, 25});
+
+    lblKeys_ = makeLabel(this, "lblKeys", "(1) 1 Play   (2) 2 Play   (S) Speed   (Space) Pause/Continue ",
+                         {128, 472, 440, 16}, QColor(160, 160, 160), 8.25);
+    lblSpeed_ = makeLabel(this, "lblSpeed", "NORMAL SPEED", {236, 208, 260, 34}, QColor(0, 0, 255), 18);
+    lblPlayers_ = makeLabel(this, "lblPlayers", "1 or 2 Play", {260, 312, 200, 34}, Qt::white, 18);
+    lblTitle_ = makeLabel(this, "lblTitle", "ENHANCED GOBBLE", {0, 0, 10, 10}, Qt::white, 8);
+    lblTitle_->hide();
+
+    pctScreen_ = new GobblePlayArea(game_, this);
+    pctScreen_->setObjectName("pctScreen");
+    pctScreen_->setAccessibleName("Maze");
+    pctScreen_->setGeometry(170, -4, 448, 495);
+    pctScreen_->hide();
+    lblReady_ = makeLabel(pctScreen_, "lblReady", QString(), {140, 264, 169, 33}, Qt::yellow, 18);
+    lblPlayer_ = makeLabel(pctScreen_, "lblPlayer", QString(), {144, 320, 169, 33}, Qt::yellow, 18);
+
+    pctStats_ = new GobbleStatusBar(game_, this);
+    pctStats_->setObjectName("pctStats");
+    pctStats_->setAccessibleName("Lives and fruits");
+    pctStats_->setGeometry(0, 500, 680, 30);
+
+    connect(&tmrKeyBoard_, &platform::GameTimer::timeout, this, &frmGobble::tmrKeyBoard_Timer);
+    connect(&tmrReady_, &platform::GameTimer::timeout, this, &frmGobble::tmrReady_Timer);
+    killedTimer_.setSingleShot(true);
+    connect(&killedTimer_, &QTimer::timeout, this, &frmGobble::killedSoundEnded);
+
+    // The load: no score waits; the score table creates its file (and the first best score) when it is missing.
+    scores::clearNewScorePending();
+    { scores::frmGobbleHiscore table(nullptr); }
+    MazeLoadBestScore();
+    scores::handover().gMazeScore = 0;
+    gScoreLCD.NewLCD(picScore_);
+    gHiscoreLCD.NewLCD(picHiscore_);
+    gLevelLCD.NewLCD(picLevel_);
+    scoreText_ = "0";
+    hiscoreText_ = "0";
+    levelText_ = "1";
+    gScoreLCD.setCaption(scoreText_);
+    gHiscoreLCD.setCaption(hiscoreText_);
+    gLevelLCD.setCaption(levelText_);
+    game_.windowLoaded();
+}
+
+void frmGobble::MazeLoadBestScore() {
+    game_.bestScore = leadingNumber(platform::getSetting(kApp, kSection, kKey, "0").toStdString());
+}
+
+QString frmGobble::readyText() const {
+    return lblReady_->text();
+}
+QString frmGobble::playerText() const {
+    return lblPlayer_->text();
+}
+QString frmGobble::speedText() const {
+    return lblSpeed_->text();
+}
+QString frmGobble::titleText() const {
+    return lblTitle_->text();
+}
+bool frmGobble::playAreaVisible() const {
+    return !pctScreen_->isHidden();
+}
+bool frmGobble::keysHelpVisible() const {
+    return !lblKeys_->isHidden();
+}
+
+void frmGobble::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Up:
+        held_.up = true;
+        return;
+    case Qt::Key_Down:
+        held_.down = true;
+        return;
+    case Qt::Key_Left:
+        held_.left = true;
+        return;
+    case Qt::Key_Right:
+        held_.right = true;
+        return;
+    default:
+        break;
+    }
+    if (const int key = virtualKey(e)) {
+        keyDown(key);
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void frmGobble::keyReleaseEvent(QKeyEvent* e) {
+    // Autorepeat sends releases while the key is still held: only a real release counts.
+    if (e->isAutoRepeat())
+        return;
+    switch (e->key()) {
+    case Qt::Key_Up:
+        held_.up = false;
+        break;
+    case Qt::Key_Down:
+        held_.down = false;
+        break;
+    case Qt::Key_Left:
+        held_.left = false;
+        break;
+    case Qt::Key_Right:
+        held_.right = false;
+        break;
+    default:
+        QWidget::keyReleaseEvent(e);
+        break;
+    }
+}
+
+void frmGobble::focusOutEvent(QFocusEvent* e) {
+    // A key released while another window has the focus is never reported: forget them all.
+    held_ = HeldKeys{};
+    QWidget::focusOutEvent(e);
+}
+
+void frmGobble::showEvent(QShowEvent* e) {
+    setFocus();
+    QWidget::showEvent(e);
+}
+
+void frmGobble::keyDown(int key) {
+    if (waitingKilled_)
+        return;
+    switch (key) {
+    case 32:
+        if (!game_.running)
+            return;
+        if (!MazePaused_) {
+            tmrKeyBoard_.setEnabled(false);
+            lblReady_->setText("Game Paused.");
+            lblReady_->show();
+        } else {
+            tmrKeyBoard_.setEnabled(true);
+            lblReady_->clear();
+        }
+        MazePaused_ = !MazePaused_;
+        return;
+    case 69:
+        if (game_.running)
+            return;
+        game_.toggleVariant();
+        lblTitle_->setText(game_.enhanced ? "ENHANCED GOBBLE" : "ORIGINAL GOBBLE");
+        playSounds();
+        return;
+    case 83:
+        if (game_.running)
+            return;
+        game_.nextSpeed();
+        lblSpeed_->setText(game_.speed == 1 ? "NORMAL SPEED" : game_.speed == 2 ? "TURBO SPEED!" : "INSANE SPEED!!");
+        playSounds();
+        return;
+    case 49:
+    case 50:
+        if (!game_.running && !unplayable_)
+            startGame(key == 50);
+        return;
+    default:
+        return;
+    }
+}
+
+void frmGobble::startGame(bool twoPlayers) {
+    if (twoPlayers)
+        game_.startTwoPlayers(rng_);
+    else
+        game_.startOnePlayer(rng_);
+    showNewGame();
+}
+
+// What the window shows of a game's (or player 2's first turn's) start.
+void frmGobble::showNewGame() {
+    pctScreen_->show();
+    lblKeys_->hide();
+    showLevel();
+    showScore();
+    showHiscore();
+    if (!MazeDrawMap())
+        return;
+    pctStats_->setShown(true);
+    playSounds();
+    PlayIntro();
+}
+
+bool frmGobble::MazeDrawMap() {
+    if (pctScreen_->drawMap(mazePictureSource()))
+        return true;
+    // Without its maze the game cannot be played; the rest of the program goes on.
+    unplayable_ = true;
+    game_.running = false;
+    game_.sounds.clear();
+    tmrKeyBoard_.setEnabled(false);
+    tmrReady_.setEnabled(false);
+    pctScreen_->hide();
+    pctStats_->setShown(false);
+    lblKeys_->show();
+    platform::prompts().message(this, "Map Error,Please reinstall the software!", platform::kOkOnly,
+                                QApplication::applicationName());
+    return false;
+}
+
+void frmGobble::PlayIntro() {
+    tmrKeyBoard_.setEnabled(false);
+    setTextColour(lblReady_, Qt::yellow);
+    tmrReady_.setEnabled(true);
+}
+
+void frmGobble::tmrReady_Timer() {
+    ++MazeReadyCount_;
+    if (MazeReadyCount_ >= game_.readyLength()) {
+        lblReady_->clear();
+        lblPlayer_->clear();
+        MazeReadyCount_ = 0;
+        tmrReady_.setEnabled(false);
+        tmrKeyBoard_.setEnabled(true);
+    }
+    if (MazeReadyCount_ % 2 == 1) {
+        lblReady_->setText("READY!");
+        if (game_.playerCount == 2)
+            lblPlayer_->setText("PLAYER " + QString::number(game_.currentPlayer + 1));
+    } else {
+        lblReady_->clear();
+        lblPlayer_->clear();
+    }
+    lblReady_->repaint();
+}
+
+void frmGobble::tmrKeyBoard_Timer() {
+    if (!game_.running || waitingKilled_)
+        return;
+    const TickResult r = game_.tick(held_, rng_);
+    if (r.ateCell)
+        pctScreen_->eraseCell(r.ateCol, r.ateRow);
+    showScore();
+    showHiscore();
+    switch (r.kind) {
+    case TickResult::Died: {
+        // The game stands still while the "killed" sound plays, then the lost life is handled.
+        tmrKeyBoard_.setEnabled(false);
+        const std::optional<int> length = playSounds();
+        pctScreen_->update();
+        waitingKilled_ = true;
+        killedTimer_.start(length.value_or(0));
+        return;
+    }
+    case TickResult::LevelChanged:
+        showLevel();
+        pctStats_->refresh();
+        if (!MazeDrawMap())
+            return;
+        playSounds();
+        PlayIntro();
+        pctScreen_->update();
+        return;
+    case TickResult::Play:
+        playSounds();
+        pctStats_->refresh();
+        pctScreen_->update();
+        return;
+    }
+}
+
+void frmGobble::killedSoundEnded() {
+    if (!waitingKilled_)
+        return;
+    waitingKilled_ = false;
+    PacDied();
+}
+
+void frmGobble::PacDied() {
+    switch (game_.PacDied(rng_)) {
+    case DeathResult::OtherPlayerStarts:
+        showNewGame();
+        return;
+    case DeathResult::TurnPassed:
+        if (!MazeDrawMap())
+            return;
+        [[fallthrough]];
+    case DeathResult::SameTurn:
+        pctStats_->refresh();
+        showScore();
+        showHiscore();
+        PlayIntro();
+        pctScreen_->update();
+        return;
+    case DeathResult::GameOver:
+        gameOver();
+        return;
+    }
+}
+
+void frmGobble::gameOver() {
+    pctScreen_->hide();
+    tmrKeyBoard_.setEnabled(false);
+    // A READY blink still running (Space pressed twice during it) must not start the loop of a finished game.
+    tmrReady_.setEnabled(false);
+    MazeReadyCount_ = 0;
+    pctStats_->setShown(false);
+    lblKeys_->show();
+
+    const std::int32_t score = game_.player.Score;
+    scores::handover().gMazeScore = score;
+    scores::setNewScorePending(scores::ScoreGame::Gobble);
+    showScoreTable();
+    if (score >= game_.bestScore) {
+        platform::saveSetting(kApp, kSection, kKey, QString::number(score));
+        MazeLoadBestScore();
+        shell::PlayWave("clap");
+    }
+    scores::clearNewScorePending();
+}
+
+void frmGobble::defaultShowScoreTable() {
+    scores::showHiscoreTable(scores::ScoreGame::Gobble, shell::launcher());
+}
+
+std::optional<int> frmGobble::MazePlaySound(Sound s) {
+    const std::string name = "\\Music\\Gobble\\" + std::string(soundName(s)) + ".wav";
+    const std::filesystem::path file = platform::ProgramFolder::locate(name);
+    const std::optional<int> length = platform::WavePlayer::instance().play(file);
+    // Without a sound device the game still stands still for as long as the sound lasts.
+    return length ? length : platform::waveDurationMs(file);
+}
+
+std::optional<int> frmGobble::playSounds() {
+    std::optional<int> killed;
+    std::vector<Sound> sounds;
+    sounds.swap(game_.sounds);
+    for (Sound s : sounds) {
+        const std::optional<int> length = MazePlaySound(s);
+        if (s == Sound::Killed)
+            killed = length;
+    }
+    return killed;
+}
+
+void frmGobble::showScore() {
+    const QString text = QString::number(game_.player.Score);
+    if (text != scoreText_) {
+        scoreText_ = text;
+        gScoreLCD.setCaption(text);
+    }
+}
+
+void frmGobble::showHiscore() {
+    const QString text = QString::number(game_.bestScore);
+    if (text != hiscoreText_) {
+        hiscoreText_ = text;
+        gHiscoreLCD.setCaption(text);
+    }
+}
+
+void frmGobble::showLevel() {
+    const QString text = QString::number(game_.player.Level);
+    if (text != levelText_) {
+        levelText_ = text;
+        gLevelLCD.setCaption(text);
+    }
+}
+
+void frmGobble::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawPixmap(0, 0, gobbleBackground(size()));
+}
+
+// --- The play area ---
+
+GobblePlayArea::GobblePlayArea(const MazeGame& game, QWidget* parent) : QWidget(parent), game_(game) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+bool GobblePlayArea::drawMap(const QImage& maze) {
+    if (maze.isNull())
+        return false;
+    clean_ = maze.convertToFormat(QImage::Format_RGB32);
+    screen_ = clean_.copy();
+    QPainter p(&screen_);
+    for (int row = 1; row < kRows - 1; ++row)
+        for (int col = 1; col < kCols - 1; ++col) {
+            const std::int16_t tile = game_.map.at(col, row).Tile;
+            if (tile == kPill || tile == kPowerPill)
+                p.drawImage(16 * col, 16 * row, pillPicture(tile == kPowerPill));
+        }
+    p.end();
+    update();
+    return true;
+}
+
+void GobblePlayArea::eraseCell(int col, int row) {
+    if (screen_.isNull() || !MazeMap::inside(col, row))
+        return;
+    QPainter p(&screen_);
+    const QRect cell(16 * col, 16 * row, 16, 16);
+    p.drawImage(cell.topLeft(), clean_, cell);
+}
+
+void GobblePlayArea::paintOn(QPainter& p) const {
+    p.fillRect(QRect(0, 0, width(), height()), Qt::black);
+    if (screen_.isNull())
+        return;
+    p.drawImage(0, 0, screen_);
+    auto draw = [&](const MazeSpriteSlot& s) { p.drawImage(s.DrawX, s.DrawY, spritePicture(s.SheetX, s.SheetY)); };
+    if (game_.fruitVisible())
+        draw(game_.spriteSlots[5]);
+    for (std::size_t i = 0; i < 5; ++i)
+        draw(game_.spriteSlots[i]);
+}
+
+QImage GobblePlayArea::render() const {
+    QImage img(size(), QImage::Format_RGB32);
+    QPainter p(&img);
+    paintOn(p);
+    return img;
+}
+
+void GobblePlayArea::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    paintOn(p);
+}
+
+// --- The status bar ---
+
+GobbleStatusBar::GobbleStatusBar(const MazeGame& game, QWidget* parent) : QWidget(parent), game_(game) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void GobbleStatusBar::setShown(bool shown) {
+    shown_ = shown;
+    update();
+}
+
+std::vector<int> GobbleStatusBar::signature() const {
+    std::vector<int> sig{shown_, game_.player.Lives, game_.player.Level};
+    for (bool eaten : game_.fruitEaten)
+        sig.push_back(eaten);
+    return sig;
+}
+
+void GobbleStatusBar::refresh() {
+    if (signature() != painted_)
+        update();
+}
+
+std::vector<int> GobbleStatusBar::lifeIcons() const {
+    std::vector<int> xs;
+    if (!shown_)
+        return xs;
+    for (int i = 1; i <= game_.player.Lives - 1; ++i)
+        xs.push_back(32 * (i - 1));
+    return xs;
+}
+
+std::vector<std::pair<int, int>> GobbleStatusBar::fruitIcons() const {
+    std::vector<std::pair<int, int>> icons;
+    if (!shown_)
+        return icons;
+    int k = 0;
+    for (int level = 1; level <= game_.player.Level && level <= kLevels; ++level)
+        if (game_.fruitEaten[static_cast<std::size_t>(level - 1)])
+            icons.emplace_back(645 - 32 * k++, level);
+    return icons;
+}
+
+void GobbleStatusBar::paintEvent(QPaintEvent*) {
+    painted_ = signature();
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+    for (int x : lifeIcons())
+        p.drawImage(x, 0, spritePicture(kLifeSheetX, kLifeSheetY));
+    for (const auto& [x, level] : fruitIcons())
+        p.drawImage(x, 0, spritePicture(fruitSheetX(level), fruitSheetY(level)));
+}
+
+} // namespace maze_chase

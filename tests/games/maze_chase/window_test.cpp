@@ -1,0 +1,357 @@
+// The maze chase's window driven through its keys and timer handlers on the offscreen platform.
+
+#include "games/maze_chase/frm_gobble.h"
+#include "games/maze_chase/maze_chase_art.h"
+
+#include "scores/score_handover.h"
+
+#include "platform/program_folder.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+#include "platform/wave_player.h"
+
+#include <QKeyEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace maze_chase;
+
+namespace {
+
+struct Recording : platform::SoundBackend {
+    std::vector<std::string>* log;
+    explicit Recording(std::vector<std::string>* l) : log(l) {}
+    bool hasDevice() override { return true; }
+    void start(const std::filesystem::path& f) override { log->push_back(f.filename().string()); }
+    void stop() override {}
+};
+
+class GobbleWindow : public testing::Test {
+protected:
+    GobbleWindow() : rng(3) {
+        // Every test opens the window as the first time: no score file, no stored best score.
+        std::filesystem::remove(platform::ProgramFolder::locateForWrite("\\data\\gobble\\Recordes.dat"));
+        platform::deleteSetting("Gobble", "GobbleHighscore", "Score");
+        platform::WavePlayer::instance().setBackend(std::make_unique<Recording>(&sounds));
+        w = std::make_unique<frmGobble>(game, rng);
+        w->showScoreTable = [this] {
+            const auto& h = scores::handover();
+            tables.push_back(h.gNewScorePending == scores::ScoreGame::Gobble ? h.gMazeScore : -1);
+        };
+        w->show();
+    }
+    ~GobbleWindow() override {
+        w.reset();
+        platform::WavePlayer::instance().setBackend(nullptr);
+        scores::clearNewScorePending();
+    }
+    void tap(Qt::Key key) {
+        QTest::keyPress(w.get(), key);
+        QTest::keyRelease(w.get(), key);
+    }
+    int count(const std::string& sound) const {
+        return static_cast<int>(std::count(sounds.begin(), sounds.end(), sound));
+    }
+    // Runs the READY blink to its end.
+    void finishReady() {
+        ASSERT_TRUE(w->tmrReady().enabled());
+        for (int i = 0; i < 9 && w->tmrReady().enabled(); ++i)
+            w->tmrReady_Timer();
+        ASSERT_TRUE(w->tmrKeyBoard().enabled());
+    }
+    // Lets ghost 1 catch the player in the next tick.
+    void catchPlayer() {
+        MazeGhost& g = game.ghosts[0];
+        g.Out = true;
+        g.Eaten = false;
+        g.FrightTicks = 0;
+        g.X = game.player.X;
+        g.Y = game.player.Y;
+        g.SubTile = 3;
+    }
+    void loseLife() {
+        catchPlayer();
+        w->tmrKeyBoard_Timer();
+        ASSERT_TRUE(w->waitingForKilledSound());
+        w->killedSoundEnded();
+    }
+
+    platform::Random rng;
+    MazeGame game;
+    std::unique_ptr<frmGobble> w;
+    std::vector<std::string> sounds;
+    std::vector<std::int32_t> tables;
+};
+
+} // namespace
+
+TEST_F(GobbleWindow, OpensWaitingWithItsDisplaysAndTheFirstBestScore) {
+    EXPECT_EQ(w->objectName(), "frmGobble");
+    EXPECT_EQ(w->windowTitle(), "Gobble");
+    EXPECT_EQ(w->scoreShown(), "0");
+    EXPECT_EQ(w->hiscoreShown(), "0");
+    EXPECT_EQ(w->levelShown(), "1");
+    EXPECT_FALSE(w->playAreaVisible());
+    EXPECT_TRUE(w->keysHelpVisible());
+    EXPECT_FALSE(w->tmrKeyBoard().enabled());
+    EXPECT_FALSE(w->tmrReady().enabled());
+    EXPECT_EQ(w->tmrKeyBoard().interval(), 10);
+    EXPECT_EQ(w->tmrReady().interval(), 500);
+    EXPECT_EQ(game.bestScore, 4500);
+    EXPECT_TRUE(std::filesystem::exists(platform::ProgramFolder::locate("\\data\\gobble\\Recordes.dat")));
+    EXPECT_EQ(scores::handover().gMazeScore, 0);
+    // The best score shows once a game starts.
+    tap(Qt::Key_1);
+    EXPECT_EQ(w->hiscoreShown(), "4500");
+}
+
+TEST_F(GobbleWindow, SpeedAndVariantKeysWorkOnlyBetweenGames) {
+    tap(Qt::Key_Space); // no game: nothing
+    EXPECT_EQ(w->readyText(), "");
+    std::vector<QString> speeds;
+    for (int i = 0; i < 3; ++i) {
+        tap(Qt::Key_S);
+        speeds.push_back(w->speedText());
+    }
+    EXPECT_EQ(speeds, (std::vector<QString>{"TURBO SPEED!", "INSANE SPEED!!", "NORMAL SPEED"}));
+    tap(Qt::Key_E);
+    EXPECT_EQ(w->titleText(), "ORIGINAL GOBBLE");
+    EXPECT_EQ(count("fruiteat.wav"), 4);
+
+    tap(Qt::Key_1);
+    EXPECT_EQ(count("startMusicold.wav"), 1);
+    tap(Qt::Key_S);
+    tap(Qt::Key_E);
+    tap(Qt::Key_2);
+    EXPECT_EQ(w->speedText(), "NORMAL SPEED");
+    EXPECT_EQ(w->titleText(), "ORIGINAL GOBBLE");
+    EXPECT_EQ(game.playerCount, 1);
+    EXPECT_EQ(count("fruiteat.wav"), 4);
+}
+
+TEST_F(GobbleWindow, AGameStartsWithFourReadyBlinksThenTheLoop) {
+    tap(Qt::Key_1);
+    EXPECT_TRUE(w->playAreaVisible());
+    EXPECT_FALSE(w->keysHelpVisible());
+    EXPECT_EQ(count("startMusic.wav"), 1);
+    EXPECT_FALSE(w->tmrKeyBoard().enabled());
+    std::vector<QString> shown;
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_TRUE(w->tmrReady().enabled());
+        w->tmrReady_Timer();
+        shown.push_back(w->readyText());
+    }
+    EXPECT_EQ(shown, (std::vector<QString>{"READY!", "", "READY!", "", "READY!", "", "READY!", "", ""}));
+    EXPECT_FALSE(w->tmrReady().enabled());
+    EXPECT_TRUE(w->tmrKeyBoard().enabled());
+    EXPECT_EQ(w->playerText(), "");
+}
+
+TEST_F(GobbleWindow, SpaceDuringTheBlinkPausesUntilTheBlinkOverwritesIt) {
+    tap(Qt::Key_1);
+    w->tmrReady_Timer();
+    tap(Qt::Key_Space);
+    EXPECT_EQ(w->readyText(), "Game Paused.");
+    EXPECT_FALSE(w->tmrKeyBoard().enabled());
+    w->tmrReady_Timer();
+    EXPECT_EQ(w->readyText(), "");
+    finishReady();
+    // The next Space only empties the label of the loop already running.
+    tap(Qt::Key_Space);
+    EXPECT_TRUE(w->tmrKeyBoard().enabled());
+    EXPECT_EQ(w->readyText(), "");
+    // Now Space pauses and continues.
+    tap(Qt::Key_Space);
+    EXPECT_FALSE(w->tmrKeyBoard().enabled());
+    EXPECT_EQ(w->readyText(), "Game Paused.");
+    tap(Qt::Key_Space);
+    EXPECT_TRUE(w->tmrKeyBoard().enabled());
+
+    // Two presses during a blink start play while READY still blinks.
+    game.player.FreshStart = true;
+    catchPlayer();
+    w->tmrKeyBoard_Timer();
+    w->killedSoundEnded();
+    ASSERT_TRUE(w->tmrReady().enabled());
+    tap(Qt::Key_Space);
+    tap(Qt::Key_Space);
+    EXPECT_TRUE(w->tmrKeyBoard().enabled());
+    EXPECT_TRUE(w->tmrReady().enabled());
+}
+
+TEST_F(GobbleWindow, ABlinkOutrunByTheLoopStillEnds) {
+    // Two Spaces late in the long blink start play; the first tick of play ends the fresh start, which shortens
+    // the blink below the count already reached: it ends at its next step instead of blinking on for ever.
+    tap(Qt::Key_1);
+    for (int i = 0; i < 7; ++i)
+        w->tmrReady_Timer();
+    tap(Qt::Key_Space);
+    tap(Qt::Key_Space);
+    ASSERT_TRUE(w->tmrKeyBoard().enabled());
+    w->tmrKeyBoard_Timer();
+    EXPECT_EQ(game.readyLength(), 6);
+    w->tmrReady_Timer();
+    EXPECT_FALSE(w->tmrReady().enabled());
+    EXPECT_TRUE(w->tmrKeyBoard().enabled());
+    EXPECT_EQ(w->readyText(), "");
+}
+
+TEST_F(GobbleWindow, HeldArrowsSteerAndOnlyARealReleaseLetsGo) {
+    tap(Qt::Key_1);
+    finishReady();
+    QTest::keyPress(w.get(), Qt::Key_Left);
+    EXPECT_TRUE(w->heldKeys().left);
+    QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(w.get(), &repeatRelease);
+    EXPECT_TRUE(w->heldKeys().left);
+    for (int i = 0; i < 12; ++i)
+        w->tmrKeyBoard_Timer();
+    EXPECT_EQ(game.player.Direction, kLeft);
+    QTest::keyRelease(w.get(), Qt::Key_Left);
+    EXPECT_FALSE(w->heldKeys().left);
+
+    // Leaving the centre of (23, 12) ate the pill of (23, 11): its cell shows the bare maze again.
+    for (int i = 0; i < 30; ++i)
+        w->tmrKeyBoard_Timer();
+    EXPECT_EQ(game.map.at(11, 23).Tile, kEmpty);
+    const QRect cell(16 * 11, 16 * 23, 16, 16);
+    EXPECT_EQ(w->playArea()->screen().copy(cell), mazePicture().convertToFormat(QImage::Format_RGB32).copy(cell));
+    EXPECT_GT(count("eatpill.wav"), 0);
+    EXPECT_EQ(w->scoreShown(), QString::number(game.player.Score));
+}
+
+TEST_F(GobbleWindow, ACaughtPlayerWaitsForTheKilledSoundThenLosesALife) {
+    tap(Qt::Key_1);
+    finishReady();
+    EXPECT_EQ(w->statusBar()->lifeIcons(), (std::vector<int>{0, 32}));
+    // Caught while leaving the centre before a pill: the pill is eaten and goes from the screen too.
+    game.player.X = 16 * 15 + 8;
+    game.player.SubTile = 0;
+    catchPlayer();
+    w->tmrKeyBoard_Timer();
+    EXPECT_TRUE(w->waitingForKilledSound());
+    EXPECT_EQ(game.map.at(16, 23).Tile, kEmpty);
+    const QRect cell(16 * 16, 16 * 23, 16, 16);
+    EXPECT_EQ(w->playArea()->screen().copy(cell), mazePicture().convertToFormat(QImage::Format_RGB32).copy(cell));
+    EXPECT_FALSE(w->tmrKeyBoard().enabled());
+    EXPECT_EQ(count("killed.wav"), 1);
+    const auto length = platform::waveDurationMs(platform::ProgramFolder::locate("\\Music\\Gobble\\killed.wav"));
+    ASSERT_TRUE(length);
+    EXPECT_GT(*length, 1000);
+    EXPECT_EQ(w->killedWaitMs(), *length);
+    const int x = game.player.X;
+    w->tmrKeyBoard_Timer(); // the game stands still
+    tap(Qt::Key_Space);
+    EXPECT_EQ(game.player.X, x);
+    EXPECT_EQ(w->readyText(), "");
+
+    w->killedSoundEnded();
+    EXPECT_FALSE(w->waitingForKilledSound());
+    EXPECT_EQ(game.player.Lives, 2);
+    EXPECT_EQ(game.player.X, 224);
+    EXPECT_EQ(w->statusBar()->lifeIcons(), (std::vector<int>{0}));
+    // The short blink: three READYs, play after six half-seconds.
+    int ticks = 0;
+    while (w->tmrReady().enabled() && ticks < 20) {
+        w->tmrReady_Timer();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 6);
+}
+
+TEST_F(GobbleWindow, GameOverHandsTheScoreOverAndKeepsTheBest) {
+    const struct {
+        std::int32_t score;
+        bool stored;
+    } cases[] = {{5000, true}, {4500, true}, {300, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.score);
+        platform::saveSetting("Gobble", "GobbleHighscore", "Score", "4500");
+        w->MazeLoadBestScore();
+        sounds.clear();
+        tables.clear();
+        tap(Qt::Key_1);
+        finishReady();
+        game.player.Lives = 1;
+        game.player.Score = c.score;
+        game.bestScore = std::max(game.bestScore, c.score); // as the points during play raise it
+        loseLife();
+        EXPECT_EQ(tables, std::vector<std::int32_t>{c.score});
+        EXPECT_FALSE(game.running);
+        EXPECT_FALSE(w->playAreaVisible());
+        EXPECT_TRUE(w->keysHelpVisible());
+        EXPECT_FALSE(w->tmrKeyBoard().enabled());
+        EXPECT_FALSE(w->tmrReady().enabled());
+        EXPECT_FALSE(w->statusBar()->shown());
+        EXPECT_FALSE(scores::handover().gNewScorePending.has_value());
+        EXPECT_EQ(platform::getSetting("Gobble", "GobbleHighscore", "Score"),
+                  c.stored ? QString::number(c.score) : "4500");
+        EXPECT_EQ(count("clap.wav"), c.stored ? 1 : 0);
+        EXPECT_EQ(game.bestScore, c.stored ? c.score : 4500);
+    }
+}
+
+TEST_F(GobbleWindow, TwoPlayersAlternateWithTheirOwnMazeAndReady) {
+    tap(Qt::Key_2);
+    finishReady();
+    // Player 1 eats a little, then is caught: player 2 starts on a full maze with the long blink.
+    for (int i = 0; i < 40; ++i)
+        w->tmrKeyBoard_Timer();
+    ASSERT_GT(game.player.Score, 0);
+    loseLife();
+    const std::int32_t p1Score = game.players[0].Score;
+    EXPECT_EQ(game.currentPlayer, 1);
+    EXPECT_EQ(game.player.PillsLeft, kPillsPerLevel);
+    EXPECT_EQ(w->scoreShown(), "0");
+    std::vector<QString> players;
+    for (int i = 0; i < 9; ++i) {
+        w->tmrReady_Timer();
+        players.push_back(w->playerText());
+    }
+    EXPECT_EQ(players[0], "PLAYER 2");
+    EXPECT_EQ(players[1], "");
+    EXPECT_TRUE(w->tmrKeyBoard().enabled());
+
+    // Player 2 is caught: player 1's score comes back; the level display keeps the level last started.
+    game.player.Level = 4;
+    loseLife();
+    EXPECT_EQ(game.currentPlayer, 0);
+    EXPECT_EQ(w->scoreShown(), QString::number(p1Score));
+    EXPECT_EQ(w->levelShown(), "1");
+    w->tmrReady_Timer();
+    EXPECT_EQ(w->playerText(), "PLAYER 1");
+}
+
+TEST_F(GobbleWindow, TheStatusBarShowsSpareLivesAndTheFruitsEaten) {
+    tap(Qt::Key_1);
+    game.fruitEaten[0] = true;
+    game.fruitEaten[1] = true;
+    game.fruitEaten[5] = true; // a later level's fruit shows only once that level is reached
+    game.player.Level = 3;
+    using Icons = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(w->statusBar()->fruitIcons(), (Icons{{645, 1}, {613, 2}}));
+    EXPECT_EQ(w->statusBar()->lifeIcons(), (std::vector<int>{0, 32}));
+    EXPECT_FALSE(w->statusBar()->grab().isNull());
+    EXPECT_FALSE(w->playArea()->render().isNull());
+}
+
+TEST_F(GobbleWindow, AMazeThatCannotBeDrawnLeavesTheGameUnplayableButTheWindowOpen) {
+    platform::ScopedPrompts prompts;
+    const auto source = frmGobble::mazePictureSource;
+    frmGobble::mazePictureSource = [] { return QImage(); };
+    tap(Qt::Key_1);
+    frmGobble::mazePictureSource = source;
+    ASSERT_EQ(prompts.script.asked.size(), 1u);
+    EXPECT_EQ(prompts.script.asked[0].text, "Map Error,Please reinstall the software!");
+    EXPECT_TRUE(w->unplayable());
+    EXPECT_FALSE(game.running);
+    EXPECT_FALSE(w->playAreaVisible());
+    EXPECT_FALSE(w->tmrReady().enabled());
+    tap(Qt::Key_2);
+    EXPECT_EQ(prompts.script.asked.size(), 1u);
+    EXPECT_FALSE(game.running);
+    tap(Qt::Key_S); // the rest of the window still answers
+    EXPECT_EQ(w->speedText(), "TURBO SPEED!");
+}
