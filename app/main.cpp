@@ -8,6 +8,7 @@
 #include "games/worm/frm_vermes.h"
 #include "games/falling_blocks/frm_tumble_2player.h"
 #include "games/gravity_blocks/frm_gravity_puzzle.h"
+#include "games/maze_chase/frm_gobble.h"
 #include "games/picture_puzzle/frm_pic_puzzle.h"
 #include "games/pyramid/frm_pyramid.h"
 #include "scores/frm_send_hiscore.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     launcher.setGameWindow(shell::game::BlackJack, [] { return new blackjack::frmBJMain; });
     launcher.setGameWindow(shell::game::Pyramid, [] { return new pyramid::frmPyramid; });
     launcher.setGameWindow(shell::game::PicPuzzle, [] { return new picture_puzzle::frmPicPuzzle; });
+    launcher.setGameWindow(shell::game::Gobble, [] { return new maze_chase::frmGobble; });
     // The two falling-block windows open each other in the launcher; Esc in the match closes the launcher.
     falling_blocks::frmTumble::openTwoPlayer = [&launcher] { launcher.showChild(new falling_blocks::frmTumble_2Player); };
     falling_blocks::frmTumble_2Player::openOnePlayer = [&launcher] { launcher.showChild(new falling_blocks::frmTumble); };
