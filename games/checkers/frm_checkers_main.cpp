@@ -55,10 +55,11 @@ void paintLight(QWidget* w) {
     w->setPalette(pal);
 }
 
-// A command button of the window: the shared faces, the caption greyed while the command is disabled.
+// A command button of the window: the shared faces, the caption greyed while the command is disabled. The
+// caption's first line sits in the middle of the face.
 class CheckersButton : public shell::PictureButton {
 public:
-    CheckersButton(const QString& caption, QWidget* parent) : shell::PictureButton(caption, parent, 4) {}
+    CheckersButton(const QString& caption, QWidget* parent) : shell::PictureButton(caption, parent, 0) {}
 
 protected:
     void paintEvent(QPaintEvent* e) override {
@@ -68,7 +69,7 @@ protected:
         }
         QPainter p(this);
         p.drawPixmap(0, 0, shell::PictureForm::face(face()));
-        const QRect label(0, 4, 73, height());
+        const QRect label(0, 0, 73, height());
         p.setPen(Qt::white);
         p.drawText(label.translated(1, 1), Qt::AlignHCenter | Qt::AlignVCenter, caption().trimmed());
         p.setPen(QColor(0x80, 0x80, 0x80));
@@ -617,9 +618,16 @@ void frmCheckersMain::DrawPieces() {
     // The piece a player has selected keeps its mark.
     if (pieceSelected_ && GetSquareInfo(g.pieces, selection_.Square).Occupied)
         shown[static_cast<std::size_t>(ViewIndex(selection_.Square, session_.boardReversed))] = kSelectionMark;
+    for (int i = 0; i < 100; ++i)
+        squares_[static_cast<std::size_t>(i)]->setPicture(shown[static_cast<std::size_t>(i)]);
+    nameSquares();
+}
+
+void frmCheckersMain::nameSquares() {
+    // Each square's accessible name says what stands on it.
+    const CheckersGame& g = game();
     for (int i = 0; i < 100; ++i) {
         SquareBox* s = squares_[static_cast<std::size_t>(i)];
-        s->setPicture(shown[static_cast<std::size_t>(i)]);
         const SquareInfo info = GetSquareInfo(g.pieces, ViewIndex(i, session_.boardReversed));
         QString name = QString("Square %1").arg(info.Square);
         if (info.Occupied)
@@ -914,10 +922,15 @@ void frmCheckersMain::finishComputerMove() {
     afterMove(report);
 }
 
-bool frmCheckersMain::settleBeforeBoardChange() {
-    // A move being shown is finished at once; its hand-over may start the next search, dropped below.
+void frmCheckersMain::finishShownMove() {
+    // The remaining steps run at once, without their pauses.
     while (step_ != Step::None)
         tmrStep_Timer();
+}
+
+bool frmCheckersMain::settleBeforeBoardChange() {
+    // A move being shown is finished at once; its hand-over may start the next search, dropped below.
+    finishShownMove();
     if (!searching_)
         return false;
     computer_.cancel();
@@ -951,8 +964,7 @@ void frmCheckersMain::lblUndo_Click() {
 void frmCheckersMain::lblSkip_Click() {
     if (searching_)
         return;
-    while (step_ != Step::None)
-        tmrStep_Timer();
+    finishShownMove();
     CheckersGame& g = game();
     pieceSelected_ = false;
     if (g.currentPlayer == 1) {
@@ -968,6 +980,7 @@ void frmCheckersMain::lblSkip_Click() {
 }
 
 void frmCheckersMain::lblReverse_Click() {
+    finishShownMove(); // a move half shown would be drawn half on each side
     session_.boardReversed = !session_.boardReversed;
     DrawPieces();
 }
@@ -991,7 +1004,7 @@ void frmCheckersMain::lblChgName_Click() {
     settings_.Name2 = second->toStdString();
     save();
     RefreshGameInfo();
-    DrawPieces();
+    nameSquares();
 }
 
 void frmCheckersMain::lblSave_Click() {

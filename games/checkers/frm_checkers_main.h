@@ -184,6 +184,7 @@ private:
     void showClock(QLabel* label, const GameClock& clock);
     void updateClockTimer();
     void setPicture(int boardSquare, int image);
+    void nameSquares();
 
     // The hand-over after a made move: the end of the game, the status, the computer's turn, the board's turn.
     void afterMove(const MoveReport& report);
@@ -191,6 +192,7 @@ private:
     void turnBoardLater();
     void searchDone(const SearchResult& result, std::uint64_t generation, std::uint64_t serial);
     void finishComputerMove();
+    void finishShownMove();
     // Drops a running search's result and finishes a move being shown at once; true when a search ran.
     bool settleBeforeBoardChange();
     void startWantedSearch();

@@ -464,6 +464,26 @@ TEST_F(CheckersWindow, ComputerCaptureSeriesIsShownJumpByJump) {
     EXPECT_EQ(w->pictureAt(67), kNoImage);
 }
 
+TEST_F(CheckersWindow, TurningTheBoardFinishesAMoveBeingShown) {
+    storeQuickSettings(2);
+    open();
+    setPosition(PiecesOnSquares({34, 56, 90}, {}, {23}, {}), 2);
+    ASSERT_TRUE(w->CheckersComputerMove(2));
+    ASSERT_TRUE(waitForSearch());
+    w->tmrStep_Timer(); // the first jump is on the board
+    ASSERT_TRUE(w->showingMove());
+    w->lblReverse_Click();
+    EXPECT_FALSE(w->showingMove());
+    EXPECT_TRUE(w->boardReversed());
+    EXPECT_EQ(w->game().currentPlayer, 1);
+    for (int i = 0; i < 100; ++i) {
+        const SquareInfo s = GetSquareInfo(w->game().pieces, 99 - i);
+        EXPECT_EQ(w->pictureAt(i), s.Occupied ? imageFor(s.Owner, s.King) : kNoImage) << i;
+    }
+    EXPECT_EQ(w->pictureAt(99 - 67), kPlayer2Man);
+    EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST_F(CheckersWindow, GameEndsAreAnnouncedAndANewGameStarts) {
     storeQuickSettings(2);
     open();
