@@ -305,10 +305,10 @@ void frmCheckersMain::buildControls() {
 
     auto* frame2 = new PanelFrame("Points", this);
     frame2->setObjectName("Frame2");
-    frame2->setGeometry(32, 72, 121, 57);
-    makeLabel("lblP1Points", QString(), frame2, QRect(8, 17, 84, 16));
-    makeLabel("lblP2Points", QString(), frame2, QRect(8, 35, 84, 16));
-    (new PanelPictureBox(PanelPicture::Points, frame2))->move(92, 22);
+    frame2->setGeometry(32, 72, 101, 57);
+    makeLabel("lblP1Points", QString(), frame2, QRect(6, 17, 70, 16));
+    makeLabel("lblP2Points", QString(), frame2, QRect(6, 35, 70, 16));
+    (new PanelPictureBox(PanelPicture::Points, frame2))->move(75, 22);
 
     auto* frame1 = new PanelFrame("Gameplay Type", this);
     frame1->setObjectName("Frame1");
@@ -332,12 +332,12 @@ void frmCheckersMain::buildControls() {
 
     auto* frame7 = new PanelFrame("Move Speed", this);
     frame7->setObjectName("Frame7");
-    frame7->setGeometry(32, 200, 121, 79);
+    frame7->setGeometry(32, 200, 97, 79);
     optSlow_ = makeOption("optSlow", "Slow", frame7, QPoint(8, 15));
     optNormal_ = makeOption("optNormal", "Normal", frame7, QPoint(8, 34));
     optFast_ = makeOption("optFast", "Fast", frame7, QPoint(8, 53));
     optSlow_->setChecked(true);
-    (new PanelPictureBox(PanelPicture::Speed, frame7))->move(90, 32);
+    (new PanelPictureBox(PanelPicture::Speed, frame7))->move(68, 14);
     connect(optSlow_, &QRadioButton::clicked, this, [this] { optSpeed_Click(1000); });
     connect(optNormal_, &QRadioButton::clicked, this, [this] { optSpeed_Click(500); });
     connect(optFast_, &QRadioButton::clicked, this, [this] { optSpeed_Click(100); });
