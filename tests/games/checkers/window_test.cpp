@@ -581,6 +581,15 @@ TEST_F(CheckersWindow, SkipGoLetsTheComputerPlayAtOnce) {
     EXPECT_FALSE(w->thinking());
     w->lblSkip_Click();
     EXPECT_EQ(w->game().currentPlayer, 1);
+
+    // Choosing "1 Player" while side 2 is to move hands that move to the computer.
+    w->lblSkip_Click();
+    QTest::mouseClick(w->Option1(), Qt::LeftButton);
+    EXPECT_EQ(stored("Gametype Mode"), "1");
+    ASSERT_TRUE(w->thinking());
+    ASSERT_TRUE(waitForSearch());
+    showWholeMove();
+    EXPECT_EQ(w->game().currentPlayer, 1);
 }
 
 TEST_F(CheckersWindow, AutoDebugPressedTwiceOnlyClearsTheFlag) {
