@@ -789,7 +789,7 @@ void frmCheckersMain::startWantedSearch() {
     request.pieces = game().pieces;
     request.player = searchSide_;
     request.currentPlayer = game().currentPlayer;
-    request.settings = SearchSettingsFrom(settings_);
+    request.settings = SearchSettingsFrom(settings_, nodeLimit);
     request.seed = (static_cast<std::uint64_t>(rng_.between(0, INT_MAX)) << 31) ^
                    static_cast<std::uint64_t>(rng_.between(0, INT_MAX));
     const std::uint64_t generation = boardGeneration_, serial = ++searchSerial_;

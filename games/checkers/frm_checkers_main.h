@@ -85,6 +85,8 @@ public:
     std::function<QString(FileDialog)> chooseFile;
     // The millisecond clock of the computer's time and of its think-time limit (read on the worker thread too).
     std::function<std::uint32_t()> tickClock;
+    // The most positions one search may make; at the limit it chooses from what it has and says so.
+    std::uint32_t nodeLimit = DefaultNodeLimit;
 
     // --- handlers, as the controls call them
     void lblNew_Click();

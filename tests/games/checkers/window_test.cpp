@@ -523,6 +523,22 @@ TEST_F(CheckersWindow, GameEndsAreAnnouncedAndANewGameStarts) {
     EXPECT_EQ(messages().size(), 4u);
 }
 
+TEST_F(CheckersWindow, SearchStoppedByItsNodeLimitSaysSoAndStillMoves) {
+    storeQuickSettings();
+    ASSERT_TRUE(platform::writeMachineValue(SettingsKeyPath, "MaxDepth", "6"));
+    open();
+    w->nodeLimit = 500;
+    w->lblSkip_Click();
+    ASSERT_TRUE(waitForSearch());
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(messages()[0].startsWith("Out of memory")) << messages()[0].toStdString();
+    EXPECT_EQ(prompts.script.asked[0].title, "ERR_7");
+    EXPECT_EQ(stored("Memory Limit"), "500");
+    showWholeMove();
+    EXPECT_EQ(w->game().currentPlayer, 1);
+    EXPECT_EQ(w->game().turnCount, 1);
+}
+
 TEST_F(CheckersWindow, ANewBoardDropsTheRunningSearch) {
     storeQuickSettings();
     open();
