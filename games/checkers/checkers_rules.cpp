@@ -13,6 +13,7 @@ void CheckersGame::newGame() {
 }
 
 void CheckersGame::skipTurn() {
+    capturePending = false;
     if (currentPlayer == 1 || currentPlayer == 2)
         currentPlayer = 3 - currentPlayer;
 }

@@ -29,9 +29,14 @@ struct CheckersGame {
 
     // The starting position, player 1 to move, no turns counted and no series pending. The undo position stays.
     void newGame();
-    // Puts the undo position back; the side to move and the counters stay.
-    void undo() { pieces = undoPieces; }
-    // Passes the turn without a move (the window's Skip Go).
+    // Puts the undo position back; the side to move and the counters stay. A capture series ends: its piece
+    // stands where it was before its last jump, and the player takes that jump again or makes another move.
+    void undo() {
+        pieces = undoPieces;
+        capturePending = false;
+    }
+    // Passes the turn without a move (the window's Skip Go); a capture series left pending ends, so that the
+    // other side is not held to captures only.
     void skipTurn();
 };
 

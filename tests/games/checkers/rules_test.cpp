@@ -244,6 +244,25 @@ TEST(CheckersRules, CaptureSeriesKeepsTheTurnUntilItEnds) {
     EXPECT_EQ(g.pieces[22].Square, 41);
 }
 
+TEST(CheckersRules, UndoAndSkipEndAPendingSeries) {
+    // In the middle of a series, undo puts the piece back before its jump; the player may then move freely.
+    CheckersGame g = gameWith(PiecesOnSquares({74, 98}, {}, {63, 41, 5}, {}));
+    ASSERT_EQ(MovePiece(g, 74, 52, opts(true)).outcome, MoveOutcome::SeriesContinues);
+    g.undo();
+    EXPECT_FALSE(g.capturePending);
+    EXPECT_EQ(g.pieces[1].Square, 74);
+    EXPECT_EQ(g.currentPlayer, 1);
+    EXPECT_TRUE(MovePiece(g, 98, 87, opts(false)).made()); // a plain move is no longer refused
+
+    // Skipping in the middle of a series: the other side is not held to captures only.
+    g = gameWith(PiecesOnSquares({74, 98}, {}, {63, 41, 5}, {}));
+    ASSERT_EQ(MovePiece(g, 74, 52, opts(true)).outcome, MoveOutcome::SeriesContinues);
+    g.skipTurn();
+    EXPECT_FALSE(g.capturePending);
+    EXPECT_EQ(g.currentPlayer, 2);
+    EXPECT_TRUE(MovePiece(g, 5, 14, opts(false)).made());
+}
+
 TEST(CheckersRules, ManIsCrownedOnlyWhereItsSeriesEnds) {
     // Over row 1 in the middle of a series: no crown there.
     CheckersGame g = gameWith(PiecesOnSquares({25}, {}, {14, 12, 98}, {}));

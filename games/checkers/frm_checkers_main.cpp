@@ -1,0 +1,1263 @@
+#include "frm_checkers_main.h"
+
+#include "checkers_art.h"
+#include "checkers_board_file.h"
+#include "checkers_settings_store.h"
+
+#include "shell/frm_main.h"
+#include "shell/picture_button.h"
+
+#include "platform/prompts.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QRadioButton>
+#include <QStatusBar>
+
+#include <climits>
+#include <filesystem>
+
+namespace checkers {
+
+namespace {
+
+const QString kTitle = "Quorrel";
+
+// Places in pixels (the layout's twips divided by 15).
+constexpr QSize kDesignSize(679, 516);
+constexpr int kBoardLeft = 200;
+constexpr int kBoardTop = 16;
+constexpr QPoint kFramePlace(175, -4);
+constexpr int kButtonLeft = 40;
+constexpr int kStatusHeight = 20;
+
+const QColor kTextColour(0xE8, 0xE8, 0xE8);
+const QColor kCaptionColour(0x73, 0x87, 0xBD);
+
+QFont windowFont(int pixels = 11) {
+    QFont f("Liberation Sans");
+    f.setPixelSize(pixels);
+    return f;
+}
+
+void paintLight(QWidget* w) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, kTextColour);
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    pal.setColor(QPalette::Text, kTextColour);
+    w->setPalette(pal);
+}
+
+// A command button of the window: the shared faces, the caption greyed while the command is disabled. The
+// caption's first line sits in the middle of the face.
+class CheckersButton : public shell::PictureButton {
+public:
+    CheckersButton(const QString& caption, QWidget* parent) : shell::PictureButton(caption, parent, 0) {}
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        if (isEnabled()) {
+            shell::PictureButton::paintEvent(e);
+            return;
+        }
+        QPainter p(this);
+        p.drawPixmap(0, 0, shell::PictureForm::face(face()));
+        const QRect label(0, 0, 73, height());
+        p.setPen(Qt::white);
+        p.drawText(label.translated(1, 1), Qt::AlignHCenter | Qt::AlignVCenter, caption().trimmed());
+        p.setPen(QColor(0x80, 0x80, 0x80));
+        p.drawText(label, Qt::AlignHCenter | Qt::AlignVCenter, caption().trimmed());
+    }
+};
+
+// A captioned panel: an etched border with its caption in the top-left corner.
+class PanelFrame : public QWidget {
+public:
+    PanelFrame(const QString& caption, QWidget* parent) : QWidget(parent), caption_(caption) {
+        setFont(windowFont());
+        paintLight(this);
+        setAccessibleName(caption);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QFontMetrics fm(font());
+        const int top = fm.height() / 2;
+        const QRect box = rect().adjusted(0, top, -1, -1);
+        p.setPen(QColor(0x50, 0x50, 0x50));
+        p.drawRect(box);
+        p.setPen(QColor(0xA0, 0xA0, 0xA0));
+        p.drawRect(box.adjusted(1, 1, 1, 1));
+        const int width = fm.horizontalAdvance(caption_) + 6;
+        p.fillRect(QRect(6, 0, width, fm.height()), palette().color(QPalette::Window));
+        p.setPen(kTextColour);
+        p.drawText(QRect(9, 0, width, fm.height()), Qt::AlignLeft | Qt::AlignVCenter, caption_);
+    }
+
+private:
+    QString caption_;
+};
+
+// A picture of an option panel.
+class PanelPictureBox : public QWidget {
+public:
+    PanelPictureBox(PanelPicture which, QWidget* parent) : QWidget(parent), which_(which) { resize(24, 24); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.drawPixmap(0, 0, panelPicture(which_));
+    }
+
+private:
+    PanelPicture which_;
+};
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// Qt's check state as the box's value: 0 unchecked, 1 checked, 2 greyed.
+int checkValue(const QCheckBox* box) {
+    switch (box->checkState()) {
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+Qt::CheckState checkStateFor(int value) {
+    return value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked;
+}
+
+} // namespace
+
+CheckersSession& checkersSession() {
+    static CheckersSession session;
+    return session;
+}
+
+// ---- one board square
+
+SquareBox::SquareBox(int index, const QColor& ground, QWidget* parent)
+    : QWidget(parent), index_(index), ground_(ground) {
+    setFixedSize(kSquarePixels, kSquarePixels);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void SquareBox::setPicture(int image) {
+    if (image == picture_)
+        return;
+    picture_ = image;
+    update();
+}
+
+void SquareBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), ground_);
+    if (picture_ != kNoImage)
+        p.drawPixmap(0, 0, pieceImage(picture_));
+}
+
+void SquareBox::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton)
+        pressed_ = true;
+}
+
+void SquareBox::mouseReleaseEvent(QMouseEvent* e) {
+    // A click is a left press and release on the same square.
+    if (e->button() != Qt::LeftButton || !pressed_)
+        return;
+    pressed_ = false;
+    if (rect().contains(e->position().toPoint()) && onClick)
+        onClick(index_);
+}
+
+void SquareBox::mouseMoveEvent(QMouseEvent*) {
+    if (onMove)
+        onMove(index_);
+}
+
+// ---- a computer move on its way to the board
+
+struct frmCheckersMain::Shown {
+    ComputerMove move;
+    int side = 0;
+    MoveReport report;
+    std::size_t nextJump = 0;
+};
+
+// ---- the window
+
+frmCheckersMain::frmCheckersMain(CheckersSession& session, platform::Random& rng, QWidget* parent)
+    : QWidget(parent), session_(session), rng_(rng) {
+    setObjectName("frmCheckersMain");
+    setWindowTitle("Checkers");
+    setMinimumSize(kDesignSize);
+    setFont(windowFont());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setMouseTracking(true);
+
+    chooseFile = [this](FileDialog which) {
+        const QString title = which == FileDialog::Save ? "Save Board" : "Load Board";
+        const QString filter = "Board File (*.brd)";
+        if (which == FileDialog::Save)
+            return QFileDialog::getSaveFileName(messageOwner(), title, QString(), filter, nullptr,
+                                                QFileDialog::DontConfirmOverwrite);
+        return QFileDialog::getOpenFileName(messageOwner(), title, QString(), filter);
+    };
+    tickClock = [] { return platform::tickCount(); };
+
+    tmrStep_.setSingleShot(true);
+    connect(&tmrStep_, &QTimer::timeout, this, &frmCheckersMain::tmrStep_Timer);
+    timer1_.setInterval(100);
+    connect(&timer1_, &QTimer::timeout, this, &frmCheckersMain::Timer1_Timer);
+
+    buildControls();
+    Form_Load();
+}
+
+frmCheckersMain::~frmCheckersMain() {
+    // A running search is stopped and its thread collected before anything it could report to goes away.
+    tmrStep_.stop();
+    timer1_.stop();
+    computer_.cancel();
+    computer_.wait();
+    unsetCursor();
+}
+
+shell::PictureButton* frmCheckersMain::makeButton(const char* name, const QString& caption, int top) {
+    auto* b = new CheckersButton(caption, this);
+    b->setObjectName(name);
+    b->setAccessibleName(caption);
+    b->move(kButtonLeft, top);
+    b->setResetSurface(this);
+    buttons_[caption] = b;
+    return b;
+}
+
+QLabel* frmCheckersMain::makeLabel(const char* name, const QString& text, QWidget* parent, const QRect& geometry) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    l->setGeometry(geometry);
+    paintLight(l);
+    return l;
+}
+
+void frmCheckersMain::setHelp(QWidget* control, const QString& text) {
+    help_[control] = text;
+    control->setMouseTracking(true);
+    control->installEventFilter(this);
+}
+
+void frmCheckersMain::buildControls() {
+    // The board: box i shows the square of displayed index i, row i / 10 from the top.
+    for (int i = 0; i < 100; ++i) {
+        const int row = i / 10, column = i % 10;
+        const bool dark = ((row + column) & 1) != 0;
+        auto* s = new SquareBox(i, dark ? darkSquareColour() : lightSquareColour(), this);
+        s->setObjectName(QString("Shape1_%1").arg(i));
+        s->move(kBoardLeft + kSquarePitch * column, kBoardTop + kSquarePitch * row);
+        s->onClick = [this](int index) { Shape1_Click(index); };
+        s->onMove = [this](int index) { Shape1_MouseMove(index); };
+        squares_[static_cast<std::size_t>(i)] = s;
+    }
+
+    auto* newButton = makeButton("picNew", "New", 8);
+    auto* autoDebug = makeButton("picAutoDebug", "Auto Debug", 288);
+    auto* chgName = makeButton("picChgName", "Name Players", 315);
+    auto* saveBoard = makeButton("picSave", "Save Board", 344);
+    auto* loadBoard = makeButton("picLoad", "Load Board", 372);
+    auto* reverse = makeButton("picReverse", "Reverse Board", 402);
+    auto* skip = makeButton("picSkip", "Skip Go", 432);
+    auto* undo = makeButton("picUndo", "Undo", 464);
+    connect(newButton, &shell::PictureButton::clicked, this, &frmCheckersMain::lblNew_Click);
+    connect(autoDebug, &shell::PictureButton::clicked, this, &frmCheckersMain::lblAutoDebug_Click);
+    connect(chgName, &shell::PictureButton::clicked, this, &frmCheckersMain::lblChgName_Click);
+    connect(saveBoard, &shell::PictureButton::clicked, this, &frmCheckersMain::lblSave_Click);
+    connect(loadBoard, &shell::PictureButton::clicked, this, &frmCheckersMain::lblLoad_Click);
+    connect(reverse, &shell::PictureButton::clicked, this, &frmCheckersMain::lblReverse_Click);
+    connect(skip, &shell::PictureButton::clicked, this, &frmCheckersMain::lblSkip_Click);
+    connect(undo, &shell::PictureButton::clicked, this, &frmCheckersMain::lblUndo_Click);
+
+    makeLabel("Labels0", "Player Turn:", this, QRect(40, 40, 120, 16));
+    lblTurn_ = makeLabel("lblTurn", QString(), this, QRect(40, 56, 150, 16));
+    lblTurn_->setFont(windowFont(12));
+    QFont bold = lblTurn_->font();
+    bold.setBold(true);
+    lblTurn_->setFont(bold);
+
+    auto* frame2 = new PanelFrame("Points", this);
+    frame2->setObjectName("Frame2");
+    frame2->setGeometry(32, 72, 101, 57);
+    makeLabel("lblP1Points", QString(), frame2, QRect(6, 17, 70, 16));
+    makeLabel("lblP2Points", QString(), frame2, QRect(6, 35, 70, 16));
+    (new PanelPictureBox(PanelPicture::Points, frame2))->move(75, 22);
+
+    auto* frame1 = new PanelFrame("Gameplay Type", this);
+    frame1->setObjectName("Frame1");
+    frame1->setGeometry(32, 136, 121, 57);
+    auto makeOption = [&](const char* name, const QString& text, QWidget* parent, QPoint at) {
+        auto* o = new QRadioButton(text, parent);
+        o->setObjectName(name);
+        o->setAccessibleName(text);
+        o->setFont(windowFont());
+        paintLight(o);
+        o->move(at);
+        o->adjustSize();
+        return o;
+    };
+    option1_ = makeOption("Option1", "1 Player", frame1, QPoint(8, 15));
+    option2_ = makeOption("Option2", "2 Player", frame1, QPoint(8, 34));
+    option1_->setChecked(true);
+    (new PanelPictureBox(PanelPicture::Players, frame1))->move(90, 22);
+    connect(option1_, &QRadioButton::clicked, this, &frmCheckersMain::Option1_Click);
+    connect(option2_, &QRadioButton::clicked, this, &frmCheckersMain::Option2_Click);
+
+    auto* frame7 = new PanelFrame("Move Speed", this);
+    frame7->setObjectName("Frame7");
+    frame7->setGeometry(32, 200, 97, 79);
+    optSlow_ = makeOption("optSlow", "Slow", frame7, QPoint(8, 15));
+    optNormal_ = makeOption("optNormal", "Normal", frame7, QPoint(8, 34));
+    optFast_ = makeOption("optFast", "Fast", frame7, QPoint(8, 53));
+    optSlow_->setChecked(true);
+    (new PanelPictureBox(PanelPicture::Speed, frame7))->move(68, 14);
+    connect(optSlow_, &QRadioButton::clicked, this, [this] { optSpeed_Click(1000); });
+    connect(optNormal_, &QRadioButton::clicked, this, [this] { optSpeed_Click(500); });
+    connect(optFast_, &QRadioButton::clicked, this, [this] { optSpeed_Click(100); });
+
+    // The four panels beyond the window's right edge: hidden, but their controls carry the rule options, the
+    // search limits, the clocks and the search statistics.
+    auto* frame4 = new PanelFrame("Options", this);
+    frame4->setObjectName("Frame4");
+    frame4->setGeometry(672, 416, 108, 97);
+    auto makeCheck = [&](const char* name, const QString& text, int top) {
+        auto* c = new QCheckBox(text, frame4);
+        c->setObjectName(name);
+        c->setAccessibleName(text);
+        paintLight(c);
+        c->move(8, top);
+        c->adjustSize();
+        return c;
+    };
+    checkAutoSwitch_ = makeCheck("CheckAutoSwitch", "Auto Switch", 16);
+    checkCheat_ = makeCheck("CheckCheat", "Cheat", 35);
+    checkABP_ = makeCheck("CheckABP", "ABP Mode", 54);
+    checkForce_ = makeCheck("CheckForce", "Force Taking", 73);
+    connect(checkForce_, &QCheckBox::stateChanged, this, &frmCheckersMain::CheckForce_Click);
+    connect(checkABP_, &QCheckBox::stateChanged, this, &frmCheckersMain::CheckABP_Click);
+    connect(checkCheat_, &QCheckBox::stateChanged, this, &frmCheckersMain::CheckCheat_Click);
+    frame4->hide();
+
+    auto* frame3 = new PanelFrame("Advanced Options", this);
+    frame3->setObjectName("Frame3");
+    frame3->setGeometry(672, 184, 99, 145);
+    auto makeBox = [&](const char* name, const char* caption, int top) {
+        makeLabel((QString("Labels_") + name).toUtf8().constData(), caption, frame3, QRect(8, top, 85, 16));
+        auto* t = new QLineEdit(frame3);
+        t->setObjectName(name);
+        t->setAccessibleName(caption);
+        t->setGeometry(8, top + 17, 83, 19);
+        t->setToolTip("Click to change");
+        setBoxEditLook(t, false);
+        t->installEventFilter(this);
+        return t;
+    };
+    txtDepth_ = makeBox("txtDepth", "Max Ply Depth", 16);
+    txtThreshold_ = makeBox("txtThreshold", "Pruning Threshold", 58);
+    txtMaxTime_ = makeBox("txtMaxTime", "Max Think Time", 100);
+    connect(txtDepth_, &QLineEdit::returnPressed, this, &frmCheckersMain::txtDepth_LostFocus);
+    connect(txtThreshold_, &QLineEdit::returnPressed, this, &frmCheckersMain::txtThreshold_LostFocus);
+    frame3->hide();
+
+    auto* frame5 = new PanelFrame("Game Info", this);
+    frame5->setObjectName("Frame5");
+    frame5->setGeometry(672, 8, 97, 177);
+    makeLabel("Labels7", "P1 Time", frame5, QRect(8, 16, 85, 16));
+    makeLabel("lblP1Time", "0 Min 0 Sec", frame5, QRect(8, 32, 85, 16));
+    makeLabel("Labels8", "P2 Time", frame5, QRect(8, 56, 85, 16));
+    makeLabel("lblP2Time", "0 Min 0 Sec", frame5, QRect(8, 72, 85, 16));
+    makeLabel("Labels9", "Total Time", frame5, QRect(8, 96, 85, 16));
+    makeLabel("lblTotalTime", "0 Min 0 Sec", frame5, QRect(8, 112, 85, 16));
+    makeLabel("Labels10", "Total Turns", frame5, QRect(8, 136, 85, 16));
+    makeLabel("lblTurns", "0", frame5, QRect(8, 152, 85, 16));
+    frame5->hide();
+
+    auto* frame6 = new PanelFrame("Statistics", this);
+    frame6->setObjectName("Frame6");
+    frame6->setGeometry(672, 328, 97, 83);
+    makeLabel("Labels5", "Current Depth", frame6, QRect(8, 16, 85, 16));
+    makeLabel("lblPlyDepth", "0", frame6, QRect(8, 32, 85, 16));
+    makeLabel("Labels6", "Current Moves", frame6, QRect(8, 50, 85, 16));
+    makeLabel("lblMMatrixSize", "0", frame6, QRect(8, 66, 85, 16));
+    frame6->hide();
+
+    statusBar1_ = new QStatusBar(this);
+    statusBar1_->setObjectName("StatusBar1");
+    statusBar1_->setSizeGripEnabled(false);
+    statusBar1_->setAutoFillBackground(true);
+    QPalette bar = statusBar1_->palette();
+    bar.setColor(QPalette::Window, QColor(0xD4, 0xD0, 0xC8));
+    bar.setColor(QPalette::WindowText, Qt::black);
+    statusBar1_->setPalette(bar);
+    statusBar1_->setGeometry(0, kDesignSize.height() - kStatusHeight, kDesignSize.width(), kStatusHeight);
+
+    setHelp(checkABP_, "Click to toggle Alpha Beta Pruning mode");
+    setHelp(checkAutoSwitch_, "Click to automatically switch the board orientation to that of the current players' "
+                              "view (only in 2 player mode)");
+    setHelp(checkCheat_, "Used as debug, allow you to move any piece anywhere, moving a piece onto another deletes "
+                         "the original piece");
+    setHelp(checkForce_, "Toggles Force Taking Mode, this rule states that all players must take the maximum amount "
+                         "of pieces possible for their move");
+    setHelp(label("lblTotalTime"), "Displays total time taken for this game");
+    setHelp(label("lblTurns"), "Displays number of turns this game");
+    setHelp(label("lblPlyDepth"), "Displays current depth that the AI engine is thinking at");
+    setHelp(txtDepth_, "Click to change maximum ply depth");
+    setHelp(txtThreshold_, "Click to change Alpha Beta Pruning threshold, score at which it prunes (100 = even score)");
+    setHelp(txtMaxTime_, "Click to set maximum tinking time for the computer player");
+    // The two player clocks name the players; their texts are made when the pointer moves over them.
+    label("lblP1Time")->setMouseTracking(true);
+    label("lblP1Time")->installEventFilter(this);
+    label("lblP2Time")->setMouseTracking(true);
+    label("lblP2Time")->installEventFilter(this);
+    label("lblMMatrixSize")->installEventFilter(this);
+}
+
+// ---- load
+
+void frmCheckersMain::Form_Load() {
+    // The step tables are constants of the board model and the search stores belong to the computer player, so
+    // neither needs filling here.
+    loading_ = true;
+    bool firstRun = false;
+    settings_ = LoadCheckersSettings(&firstRun);
+    if (firstRun)
+        save();
+    selectOption(settings_.GametypeMode == 1);
+    setCheck(checkForce_, settings_.ForceMove == -1 ? 1 : 0);
+    setCheck(checkAutoSwitch_, 0);
+    setCheck(checkCheat_, settings_.CheatMode);
+    setCheck(checkABP_, settings_.AlphaBetaPruning);
+    txtDepth_->setText(QString::number(settings_.MaxDepth));
+    txtThreshold_->setText(QString::number(settings_.PruningThreshold));
+    txtMaxTime_->setText(QString::number(settings_.MaxThoughtTime) + " Sec");
+    if (settings_.MoveSpeed == 100) {
+        optFast_->setChecked(true);
+        optSpeed_Click(100);
+    } else if (settings_.MoveSpeed == 1000) {
+        optSlow_->setChecked(true);
+        optSpeed_Click(1000);
+    } else {
+        optNormal_->setChecked(true);
+        optSpeed_Click(500);
+    }
+    loading_ = false;
+    CheckersNewGame();
+    RefreshGameInfo();
+}
+
+// ---- small helpers
+
+QWidget* frmCheckersMain::messageOwner() {
+    if (QWidget* launcher = shell::launcher())
+        return launcher;
+    return this;
+}
+
+int frmCheckersMain::message(const QString& text, int style) {
+    return platform::prompts().message(messageOwner(), text, style | platform::kExclamation, kTitle);
+}
+
+void frmCheckersMain::save() {
+    SaveCheckersSettings(settings_);
+}
+
+void frmCheckersMain::selectOption(bool onePlayer) {
+    // Selecting an option runs its handler, also when it is selected already.
+    if (onePlayer) {
+        option1_->setChecked(true);
+        Option1_Click();
+    } else {
+        option2_->setChecked(true);
+        Option2_Click();
+    }
+}
+
+void frmCheckersMain::setCheck(QCheckBox* box, int value) {
+    // A new value runs the box's handler; the value it holds already runs nothing.
+    if (checkValue(box) != value)
+        box->setCheckState(checkStateFor(value));
+}
+
+RuleOptions frmCheckersMain::ruleOptions() const {
+    RuleOptions o = RuleOptionsFrom(settings_, session_.autoDebug);
+    o.twoPlayer = option2_->isChecked();
+    return o;
+}
+
+QString frmCheckersMain::statusText() const {
+    return statusBar1_->currentMessage();
+}
+
+void frmCheckersMain::setStatus(const QString& text) {
+    if (text.isEmpty())
+        statusBar1_->clearMessage();
+    else
+        statusBar1_->showMessage(text);
+}
+
+int frmCheckersMain::pictureAt(int index) const {
+    return squares_[static_cast<std::size_t>(index)]->picture();
+}
+
+shell::PictureButton* frmCheckersMain::button(const QString& caption) const {
+    const auto it = buttons_.find(caption);
+    return it == buttons_.end() ? nullptr : it->second;
+}
+
+QLabel* frmCheckersMain::label(const char* name) const {
+    return findChild<QLabel*>(name);
+}
+
+void frmCheckersMain::setPicture(int boardSquare, int image) {
+    if (boardSquare < 0 || boardSquare > 99)
+        return;
+    squares_[static_cast<std::size_t>(ViewIndex(boardSquare, session_.boardReversed))]->setPicture(image);
+}
+
+void frmCheckersMain::showClock(QLabel* l, const GameClock& clock) {
+    l->setText(qs(ClockText(clock)));
+}
+
+void frmCheckersMain::updateClockTimer() {
+    // The clocks stand still, and no timer runs, until the first move is asked for or a board is loaded.
+    if (gameInProgress_ && !timer1_.isActive())
+        timer1_.start();
+    else if (!gameInProgress_)
+        timer1_.stop();
+}
+
+// ---- new game, status and drawing
+
+void frmCheckersMain::CheckersNewGame() {
+    settleBeforeBoardChange();
+    CheckersGame& g = game();
+    g.newGame();
+    gameInProgress_ = false;
+    updateClockTimer();
+    label("lblMMatrixSize")->setText("0");
+    for (const char* clock : {"lblP1Time", "lblP2Time", "lblTotalTime"})
+        label(clock)->setText("0 Min 0 Sec");
+    label("lblPlyDepth")->setText("0");
+    label("lblTurns")->setText("0");
+    clocks_ = {};
+    // The old game's selection means nothing on the new board.
+    pieceSelected_ = false;
+    RefreshGameInfo();
+    DrawPieces();
+    settings_ = LoadCheckersSettings();
+    piecesLeft_ = {20, 20};
+    if (session_.autoDebug)
+        CheckersComputerMove(g.currentPlayer);
+}
+
+void frmCheckersMain::RefreshGameInfo() {
+    const CheckersGame& g = game();
+    const QString name1 = qs(settings_.Name1), name2 = qs(settings_.Name2);
+    lblTurn_->setText(g.currentPlayer == 1 ? name1 : name2);
+    label("Labels7")->setText(name1 + " Time");
+    label("Labels8")->setText(name2 + " Time");
+    piecesLeft_ = {CountPlayerPieces(g.pieces, 1), CountPlayerPieces(g.pieces, 2)};
+    label("lblP1Points")->setText(name1 + " - " + QString::number(20 - piecesLeft_[1]));
+    label("lblP2Points")->setText(name2 + " - " + QString::number(20 - piecesLeft_[0]));
+    if (piecesLeft_[0] == 0 || piecesLeft_[1] == 0) {
+        if (!session_.autoDebug) {
+            QString text = name1 + " wins!";
+            if (piecesLeft_[0] == 0)
+                text = option2_->isChecked() ? name2 + " wins!" : QString("Had enough yet?");
+            QPointer<frmCheckersMain> self(this);
+            message(text);
+            if (!self)
+                return;
+        }
+        CheckersNewGame(); // refreshes the status of the new game itself
+        return;
+    }
+    showClock(label("lblP1Time"), clocks_.player1);
+    showClock(label("lblP2Time"), clocks_.player2);
+    showClock(label("lblTotalTime"), clocks_.total());
+    label("lblTurns")->setText(QString::number(g.turnCount));
+}
+
+void frmCheckersMain::DrawPieces() {
+    std::array<int, 100> shown{};
+    const CheckersGame& g = game();
+    for (int n = 1; n <= PieceCount; ++n) {
+        const PieceRec& p = g.pieces[n];
+        if (p.X == 0 || !p.live())
+            continue;
+        shown[static_cast<std::size_t>(ViewIndex(p.Square, session_.boardReversed))] =
+            imageFor(p.Owner == 1 ? 1 : 2, p.isKing());
+    }
+    // The piece a player has selected keeps its mark.
+    if (pieceSelected_ && GetSquareInfo(g.pieces, selection_.Square).Occupied)
+        shown[static_cast<std::size_t>(ViewIndex(selection_.Square, session_.boardReversed))] = kSelectionMark;
+    for (int i = 0; i < 100; ++i)
+        squares_[static_cast<std::size_t>(i)]->setPicture(shown[static_cast<std::size_t>(i)]);
+    nameSquares();
+}
+
+void frmCheckersMain::nameSquares() {
+    // Each square's accessible name says what stands on it.
+    const CheckersGame& g = game();
+    for (int i = 0; i < 100; ++i) {
+        SquareBox* s = squares_[static_cast<std::size_t>(i)];
+        const SquareInfo info = GetSquareInfo(g.pieces, ViewIndex(i, session_.boardReversed));
+        QString name = QString("Square %1").arg(info.Square);
+        if (info.Occupied)
+            name += QString(", %1 %2").arg(qs(info.Owner == 1 ? settings_.Name1 : settings_.Name2),
+                                           info.King ? "king" : "man");
+        s->setAccessibleName(name);
+    }
+}
+
+// ---- the clock
+
+void frmCheckersMain::Timer1_Timer() {
+    if (!gameInProgress_)
+        return;
+    const int side = game().currentPlayer;
+    if (side == 1) {
+        clocks_.player1.add(1);
+        showClock(label("lblP1Time"), clocks_.player1);
+    } else if (side == 2) {
+        if (option1_->isChecked())
+            return; // the computer's own time is added when its move is made
+        clocks_.player2.add(1);
+        showClock(label("lblP2Time"), clocks_.player2);
+    }
+    showClock(label("lblTotalTime"), clocks_.total());
+}
+
+// ---- move input on the board
+
+void frmCheckersMain::Shape1_Click(int index) {
+    // While the computer thinks or shows its move, the board takes no clicks.
+    if (busy() || index < 0 || index > 99)
+        return;
+    CheckersGame& g = game();
+    clickedSquare_ = ViewIndex(index, session_.boardReversed);
+    if (g.currentPlayer == 2 && option1_->isChecked())
+        return; // the computer is to move
+    const RuleOptions options = ruleOptions();
+
+    if (!pieceSelected_) {
+        if (CanSelectPiece(g, clickedSquare_, options)) {
+            selection_ = GetSquareInfo(g.pieces, clickedSquare_);
+            squares_[static_cast<std::size_t>(index)]->setPicture(kSelectionMark);
+            pieceSelected_ = true;
+        }
+        return;
+    }
+
+    if ((options.forceMove && g.capturePending) || clickedSquare_ != selection_.Square) {
+        gameInProgress_ = true;
+        updateClockTimer();
+        const MoveReport report = MovePiece(g, selection_.Square, clickedSquare_, options);
+        if (!report.made())
+            return; // the selection and the board stay as they were
+        if (report.outcome == MoveOutcome::Moved || report.outcome == MoveOutcome::CheatMoved)
+            pieceSelected_ = false;
+        if (g.capturePending)
+            selection_ = GetSquareInfo(g.pieces, g.pieces[report.piece].Square); // the selection follows the piece
+        DrawPieces();
+        afterMove(report);
+        return;
+    }
+
+    // The selected piece was clicked again.
+    if (g.capturePending) {
+        // The player ends the capture series (only without compulsory capture): the turn passes.
+        const MoveReport report = EndCaptureSeries(g, selection_.Square, options);
+        pieceSelected_ = false;
+        DrawPieces();
+        if (report.made())
+            afterMove(report);
+        return;
+    }
+    pieceSelected_ = false;
+    const SquareInfo s = GetSquareInfo(g.pieces, selection_.Square);
+    squares_[static_cast<std::size_t>(index)]->setPicture(s.Occupied ? imageFor(s.Owner, s.King) : kNoImage);
+}
+
+void frmCheckersMain::Shape1_MouseMove(int index) {
+    const int s = ViewIndex(index, session_.boardReversed);
+    int x = 0, y = 0;
+    XYFromSquare(s, x, y);
+    const SquareInfo info = GetSquareInfo(game().pieces, s);
+    QString occupant;
+    if (info.Occupied)
+        occupant = QString("     ") + qs(info.Owner == 1 ? settings_.Name1 : settings_.Name2) +
+                   (info.King ? " Double Piece" : " Single Piece");
+    setStatus(QString("Index = %1     X = %2     Y = %3").arg(s).arg(x).arg(y) + occupant);
+}
+
+// ---- after a move
+
+void frmCheckersMain::afterMove(const MoveReport& report) {
+    if (report.outcome == MoveOutcome::SeriesContinues)
+        return; // the turn stays with the capturing piece
+    if (report.outcome == MoveOutcome::CheatMoved) {
+        RefreshGameInfo(); // the turn stays; the points follow what was removed
+        return;
+    }
+    if (report.end != GameEnd::None) {
+        endGame(report);
+        return;
+    }
+    RefreshGameInfo();
+    if (report.computerSide != 0)
+        CheckersComputerMove(report.computerSide);
+    if (option2_->isChecked() && checkAutoSwitch_->isChecked())
+        turnBoardLater();
+}
+
+void frmCheckersMain::endGame(const MoveReport& report) {
+    if (report.end == GameEnd::NoPiecesLeft) {
+        RefreshGameInfo(); // announces the result and starts a new game
+        return;
+    }
+    const std::string names[2] = {settings_.Name1, settings_.Name2};
+    const std::string text = GameEndMessage(report, names, ruleOptions());
+    if (!text.empty()) {
+        QPointer<frmCheckersMain> self(this);
+        message(qs(text));
+        if (!self)
+            return;
+    }
+    CheckersNewGame();
+}
+
+void frmCheckersMain::turnBoardLater() {
+    // After a half-second pause the board turns to the view of the side to move.
+    if (step_ != Step::None)
+        return;
+    step_ = Step::TurnBoard;
+    tmrStep_.start(500);
+}
+
+// ---- the computer's move
+
+bool frmCheckersMain::CheckersComputerMove(int player) {
+    if (loading_ || searching_ || step_ != Step::None || (player != 1 && player != 2))
+        return false;
+    searching_ = true;
+    searchSide_ = player;
+    setStatus("Initialising AI engine...");
+    setCursor(Qt::WaitCursor);
+    button("Skip Go")->setEnabled(false);
+    moveStart_ = tickClock();
+    if (computer_.busy()) {
+        // A dropped search is still ending; this one starts as soon as it has.
+        wantedSide_ = player;
+        return true;
+    }
+    startWantedSearch();
+    return true;
+}
+
+void frmCheckersMain::startWantedSearch() {
+    wantedSide_ = 0;
+    setStatus("Generating moves...");
+    SearchRequest request;
+    request.pieces = game().pieces;
+    request.player = searchSide_;
+    request.currentPlayer = game().currentPlayer;
+    request.settings = SearchSettingsFrom(settings_, nodeLimit);
+    request.seed = (static_cast<std::uint64_t>(rng_.between(0, INT_MAX)) << 31) ^
+                   static_cast<std::uint64_t>(rng_.between(0, INT_MAX));
+    const std::uint64_t generation = boardGeneration_, serial = ++searchSerial_;
+    const std::function<std::uint32_t()> clock = tickClock;
+    computer_.start(
+        request,
+        [this, generation, serial](SearchResult result) {
+            // On the worker thread: hand the result to the window's thread.
+            QMetaObject::invokeMethod(
+                this,
+                [this, result = std::move(result), generation, serial] { searchDone(result, generation, serial); },
+                Qt::QueuedConnection);
+        },
+        [clock] { return clock(); });
+}
+
+void frmCheckersMain::searchDone(const SearchResult& result, std::uint64_t generation, std::uint64_t serial) {
+    // The latest search's worker has handed over its result: collect its thread so that the next search can
+    // start. The result of an older search comes from a thread that start() has collected already.
+    if (serial == searchSerial_)
+        computer_.wait();
+    if (serial != searchSerial_ || generation != boardGeneration_ || result.cancelled || !searching_) {
+        // The board changed while it searched: the result is dropped.
+        if (serial == searchSerial_ && searching_ && wantedSide_ != 0)
+            startWantedSearch();
+        emit searchFinished();
+        return;
+    }
+    if (step_ == Step::TurnBoard)
+        tmrStep_Timer(); // the board turns before the move is shown
+    QPointer<frmCheckersMain> self(this);
+    label("lblPlyDepth")->setText(QString::number(result.plyDepth));
+    label("lblMMatrixSize")->setText(QString::number(result.positions));
+    if (result.memoryLimitReached) {
+        platform::prompts().message(messageOwner(), qs(result.errorText), platform::kExclamation,
+                                    qs(result.errorTitle));
+        if (!self)
+            return;
+        settings_.MemoryLimit = result.memoryLimit;
+        save();
+    }
+    searching_ = false;
+    setStatus(QString());
+    button("Skip Go")->setEnabled(true);
+    if (!result.move) {
+        // The computer has no move: the other side wins.
+        const int winner = 3 - searchSide_;
+        message(qs(winner == 1 ? settings_.Name1 : settings_.Name2) + " wins!");
+        if (!self)
+            return;
+        unsetCursor();
+        CheckersNewGame();
+        emit searchFinished();
+        return;
+    }
+    // The piece to move shows the selection mark for a pause, then the move is shown.
+    shown_ = std::make_unique<Shown>();
+    shown_->move = *result.move;
+    shown_->side = searchSide_;
+    setPicture(result.move->from, kSelectionMark);
+    step_ = Step::PlayMove;
+    tmrStep_.start(settings_.MoveSpeed);
+    emit searchFinished();
+}
+
+void frmCheckersMain::tmrStep_Timer() {
+    tmrStep_.stop();
+    switch (step_) {
+    case Step::None:
+        return;
+    case Step::TurnBoard:
+        step_ = Step::None;
+        session_.boardReversed = game().currentPlayer == 2;
+        DrawPieces();
+        return;
+    case Step::PlayMove: {
+        Shown& s = *shown_;
+        s.report = PlayComputerMove(game(), s.move, ruleOptions());
+        if (!s.report.made()) {
+            // The rules refused the computer's move: say so, and the game goes on with the other side to move.
+            const int side = s.side;
+            step_ = Step::None;
+            shown_.reset();
+            QPointer<frmCheckersMain> self(this);
+            message(ComputerMoveError);
+            if (!self)
+                return;
+            GiveTurnBack(game(), side);
+            unsetCursor();
+            DrawPieces();
+            RefreshGameInfo();
+            return;
+        }
+        if (s.report.jumps.empty()) {
+            finishComputerMove();
+            return;
+        }
+        step_ = Step::Jump;
+        [[fallthrough]];
+    }
+    case Step::Jump: {
+        Shown& s = *shown_;
+        if (s.nextJump >= s.report.jumps.size()) {
+            finishComputerMove();
+            return;
+        }
+        // One jump of a capture series: the piece leaves its square, the piece it takes goes, and it shows the
+        // selection mark where it lands.
+        const Jump& j = s.report.jumps[s.nextJump];
+        setPicture(j.from, kNoImage);
+        if (s.nextJump < s.report.removedSquares.size())
+            setPicture(s.report.removedSquares[s.nextJump], kNoImage);
+        setPicture(j.to, kSelectionMark);
+        ++s.nextJump;
+        tmrStep_.start(settings_.MoveSpeed);
+        return;
+    }
+    }
+}
+
+void frmCheckersMain::finishComputerMove() {
+    step_ = Step::None;
+    const MoveReport report = shown_->report;
+    shown_.reset();
+    // The computer's time, from the start of its search to its move on the board, goes to player 2's clock.
+    clocks_.player2.add(TenthsFromMillis(tickClock() - moveStart_));
+    showClock(label("lblP2Time"), clocks_.player2);
+    unsetCursor();
+    DrawPieces();
+    afterMove(report);
+}
+
+void frmCheckersMain::finishShownMove() {
+    // The remaining steps run at once, without their pauses.
+    while (step_ != Step::None)
+        tmrStep_Timer();
+}
+
+bool frmCheckersMain::settleBeforeBoardChange() {
+    // A move being shown is finished at once; its hand-over may start the next search, dropped below.
+    finishShownMove();
+    if (!searching_)
+        return false;
+    computer_.cancel();
+    ++boardGeneration_;
+    searching_ = false;
+    wantedSide_ = 0;
+    setStatus(QString());
+    button("Skip Go")->setEnabled(true);
+    unsetCursor();
+    return true;
+}
+
+// ---- commands
+
+void frmCheckersMain::lblNew_Click() {
+    CheckersNewGame();
+}
+
+void frmCheckersMain::lblUndo_Click() {
+    const bool wasSearching = searching_;
+    const int side = searchSide_;
+    settleBeforeBoardChange();
+    game().undo();
+    pieceSelected_ = false;
+    DrawPieces();
+    // A search of the board before the undo is of no use; the computer thinks again when it is still its turn.
+    if (wasSearching && game().currentPlayer == side)
+        CheckersComputerMove(side);
+}
+
+void frmCheckersMain::lblSkip_Click() {
+    if (searching_)
+        return;
+    finishShownMove();
+    CheckersGame& g = game();
+    pieceSelected_ = false;
+    if (g.currentPlayer == 1) {
+        g.skipTurn();
+        DrawPieces();
+        if (option1_->isChecked())
+            CheckersComputerMove(2);
+    } else if (g.currentPlayer == 2) {
+        g.skipTurn();
+        DrawPieces();
+    }
+    RefreshGameInfo();
+}
+
+void frmCheckersMain::lblReverse_Click() {
+    finishShownMove(); // a move half shown would be drawn half on each side
+    session_.boardReversed = !session_.boardReversed;
+    DrawPieces();
+}
+
+void frmCheckersMain::lblAutoDebug_Click() {
+    session_.autoDebug = !session_.autoDebug;
+    if (session_.autoDebug)
+        CheckersComputerMove(game().currentPlayer);
+}
+
+void frmCheckersMain::lblChgName_Click() {
+    const std::optional<QString> first =
+        platform::prompts().input(messageOwner(), "Enter Player 1 Name", "Player 1", qs(settings_.Name1));
+    if (!first || first->isEmpty())
+        return;
+    settings_.Name1 = first->toStdString();
+    const std::optional<QString> second =
+        platform::prompts().input(messageOwner(), "Enter Player 2 Name", "Player 2", qs(settings_.Name2));
+    if (!second || second->isEmpty())
+        return;
+    settings_.Name2 = second->toStdString();
+    save();
+    RefreshGameInfo();
+    nameSquares();
+}
+
+void frmCheckersMain::lblSave_Click() {
+    const QString chosen = chooseFile(FileDialog::Save);
+    if (chosen.isEmpty())
+        return;
+    const std::filesystem::path path(chosen.toStdString());
+    const QString title = qs(path.filename().string());
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        QPointer<frmCheckersMain> self(this);
+        const int answer = message(title + " already exists, overwrite?", platform::kYesNo);
+        if (!self || answer != platform::kYes)
+            return;
+    }
+    BoardFile board;
+    board.pieces = game().pieces;
+    board.currentPlayer = game().currentPlayer;
+    board.onePlayer = option1_->isChecked();
+    std::string error;
+    if (!SaveBoardFile(path, board, &error))
+        message("Error: Unable to save " + title + (error.empty() ? QString() : "\n" + qs(error)));
+}
+
+void frmCheckersMain::lblLoad_Click() {
+    QPointer<frmCheckersMain> self(this);
+    if (gameInProgress_) {
+        const int answer = message("Erase current game?", platform::kYesNo);
+        if (!self || answer != platform::kYes)
+            return;
+    }
+    const QString chosen = chooseFile(FileDialog::Load);
+    if (!self || chosen.isEmpty())
+        return;
+    const std::filesystem::path path(chosen.toStdString());
+    const QString title = qs(path.filename().string());
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        message(title + " does not exist");
+        return;
+    }
+    std::string error;
+    const std::optional<BoardFile> board = LoadBoardFile(path, &error);
+    if (!board) {
+        // A damaged file changes nothing.
+        message("Error: Unable to load " + title + "\n" + qs(error));
+        return;
+    }
+    settleBeforeBoardChange();
+    CheckersGame& g = game();
+    g.pieces = board->pieces;
+    g.currentPlayer = board->currentPlayer;
+    g.capturePending = false; // a series of the old board does not go on on this one
+    pieceSelected_ = false;
+    gameInProgress_ = true;
+    updateClockTimer();
+    selectOption(board->onePlayer); // with one player and side 2 to move, the computer starts its move
+    RefreshGameInfo();
+    DrawPieces();
+}
+
+// ---- options
+
+void frmCheckersMain::Option1_Click() {
+    if (game().currentPlayer == 2)
+        CheckersComputerMove(2);
+    button("Reverse Board")->setEnabled(false);
+    settings_.GametypeMode = 1;
+    save();
+}
+
+void frmCheckersMain::Option2_Click() {
+    button("Reverse Board")->setEnabled(true);
+    settings_.GametypeMode = 2;
+    save();
+}
+
+void frmCheckersMain::optSpeed_Click(int moveSpeed) {
+    settings_.MoveSpeed = moveSpeed;
+    save();
+}
+
+void frmCheckersMain::CheckForce_Click() {
+    const int v = checkValue(checkForce_);
+    if (v == 0)
+        settings_.ForceMove = 0;
+    else if (v == 1)
+        settings_.ForceMove = -1;
+    save();
+}
+
+void frmCheckersMain::CheckABP_Click() {
+    settings_.AlphaBetaPruning = checkValue(checkABP_);
+    save();
+}
+
+void frmCheckersMain::CheckCheat_Click() {
+    settings_.CheatMode = checkValue(checkCheat_);
+    save();
+}
+
+// ---- the search-limit boxes
+
+void frmCheckersMain::setBoxEditLook(QLineEdit* box, bool editing) {
+    box->setAlignment(editing ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+    box->setFrame(editing);
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Base, editing ? QColor(Qt::white) : QColor(0xD4, 0xD0, 0xC8));
+    pal.setColor(QPalette::Text, Qt::black);
+    box->setPalette(pal);
+}
+
+void frmCheckersMain::txtDepth_Click() {
+    setBoxEditLook(txtDepth_, true);
+    txtDepth_->selectAll();
+}
+
+void frmCheckersMain::txtThreshold_Click() {
+    setBoxEditLook(txtThreshold_, true);
+    txtThreshold_->selectAll();
+}
+
+void frmCheckersMain::txtMaxTime_Click() {
+    // At rest the box shows " Sec" after the number; while it is edited only the number.
+    QString text = txtMaxTime_->text();
+    if (text.endsWith(" Sec"))
+        text.chop(4);
+    txtMaxTime_->setText(text);
+    setBoxEditLook(txtMaxTime_, true);
+    txtMaxTime_->selectAll();
+}
+
+void frmCheckersMain::txtDepth_LostFocus() {
+    if (editingBox_)
+        return; // the message box of a refused value takes the focus away again
+    editingBox_ = true;
+    setBoxEditLook(txtDepth_, false);
+    const std::optional<int> n = BoxNumber(txtDepth_->text().toStdString());
+    QPointer<frmCheckersMain> self(this);
+    if (n && *n > 1) {
+        settings_.MaxDepth = std::min(*n, MaxDepthLimit);
+        txtDepth_->setText(QString::number(settings_.MaxDepth));
+        save();
+    } else {
+        message(n ? "The maximum ply depth must be greater than 1" : "The Maximum Ply Depth must be numeric!");
+        if (!self)
+            return;
+        txtDepth_->setText(QString::number(settings_.MaxDepth));
+        txtDepth_->selectAll();
+    }
+    editingBox_ = false;
+}
+
+void frmCheckersMain::txtThreshold_LostFocus() {
+    if (editingBox_)
+        return;
+    editingBox_ = true;
+    setBoxEditLook(txtThreshold_, false);
+    const std::optional<int> n = BoxNumber(txtThreshold_->text().toStdString());
+    QPointer<frmCheckersMain> self(this);
+    if (n) {
+        settings_.PruningThreshold = *n;
+        save();
+    } else {
+        message("The Array Upper Bound Error Margin must be numeric");
+        if (!self)
+            return;
+        txtThreshold_->setText(QString::number(settings_.PruningThreshold));
+        txtThreshold_->selectAll();
+    }
+    editingBox_ = false;
+}
+
+void frmCheckersMain::txtMaxTime_LostFocus() {
+    if (editingBox_)
+        return;
+    editingBox_ = true;
+    setBoxEditLook(txtMaxTime_, false);
+    QString text = txtMaxTime_->text();
+    if (text.endsWith(" Sec"))
+        text.chop(4); // focus lost without an edit
+    const std::optional<int> n = BoxNumber(text.toStdString());
+    QPointer<frmCheckersMain> self(this);
+    if (n) {
+        settings_.MaxThoughtTime = std::max(*n, 0);
+        if (*n < 0)
+            txtMaxTime_->setText(QString::number(settings_.MaxThoughtTime));
+        else
+            txtMaxTime_->setText(text);
+        save();
+    } else {
+        message("The Array Upper Bound Error Margin must be numeric");
+        if (!self)
+            return;
+        txtMaxTime_->setText(QString::number(settings_.MaxThoughtTime));
+        txtMaxTime_->selectAll();
+    }
+    txtMaxTime_->setText(txtMaxTime_->text() + " Sec");
+    editingBox_ = false;
+}
+
+// ---- events
+
+bool frmCheckersMain::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        if (watched == label("lblP1Time"))
+            setStatus("Displays time taken for " + qs(settings_.Name1) + " this game");
+        else if (watched == label("lblP2Time"))
+            setStatus("Displays time taken for " + qs(settings_.Name2) + " this game");
+        else if (const auto it = help_.find(watched); it != help_.end())
+            setStatus(it->second);
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        if (watched == label("lblMMatrixSize"))
+            setStatus("Displays the amount of moves the AI engine has generated so far");
+        else if (watched == txtDepth_)
+            txtDepth_Click();
+        else if (watched == txtThreshold_)
+            txtThreshold_Click();
+        else if (watched == txtMaxTime_)
+            txtMaxTime_Click();
+        break;
+    case QEvent::FocusOut:
+        if (watched == txtDepth_)
+            txtDepth_LostFocus();
+        else if (watched == txtThreshold_)
+            txtThreshold_LostFocus();
+        else if (watched == txtMaxTime_)
+            txtMaxTime_LostFocus();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmCheckersMain::mouseMoveEvent(QMouseEvent* e) {
+    // Moving over the window's own surface clears the help text; the buttons bring back their normal faces
+    // through their reset surface.
+    setStatus(QString());
+    QWidget::mouseMoveEvent(e);
+}
+
+void frmCheckersMain::resizeEvent(QResizeEvent* e) {
+    statusBar1_->setGeometry(0, height() - kStatusHeight, width(), kStatusHeight);
+    QWidget::resizeEvent(e);
+}
+
+void frmCheckersMain::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawPixmap(kFramePlace, boardFrame());
+}
+
+} // namespace checkers

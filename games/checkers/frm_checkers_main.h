@@ -1,0 +1,251 @@
+#pragma once
+// `frmCheckersMain`: the checkers window. It mirrors the rules' game (CheckersGame) on 100 square boxes, turns
+// clicks into MovePiece calls, shows the computer's moves step by step from a timer, runs the computer's search
+// on a worker thread (ComputerPlayer) and keeps the settings in the machine settings store.
+//
+// While the computer searches, the window shows the hourglass and "Generating moves...", disables Skip Go and
+// ignores clicks on the board; a second search is refused. A command that replaces the board (New, Load Board,
+// Undo) drops a running search's result, and a move being shown is finished at once first.
+
+#include "checkers_ai.h"
+#include "checkers_rules.h"
+#include "checkers_settings.h"
+#include "checkers_status.h"
+
+#include "platform/random.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QStatusBar;
+
+namespace shell {
+class PictureButton;
+}
+
+namespace checkers {
+
+// What outlasts the window: the game, the board's orientation and whether the computer plays both sides. A
+// window opened again starts a new game on it.
+struct CheckersSession {
+    CheckersGame game;
+    bool boardReversed = false;
+    bool autoDebug = false;
+};
+CheckersSession& checkersSession();
+
+// One board square `Shape1(i)`: its colour and the picture it shows (an image of the piece list, or none).
+class SquareBox : public QWidget {
+    Q_OBJECT
+public:
+    SquareBox(int index, const QColor& ground, QWidget* parent);
+    int index() const { return index_; }
+    // The shown picture: 0 none, 1..5 (see PieceImage).
+    int picture() const { return picture_; }
+    void setPicture(int image);
+
+    std::function<void(int index)> onClick;
+    std::function<void(int index)> onMove;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+
+private:
+    int index_;
+    QColor ground_;
+    int picture_ = 0;
+    bool pressed_ = false;
+};
+
+class frmCheckersMain : public QWidget {
+    Q_OBJECT
+public:
+    enum class FileDialog { Save, Load };
+    // The steps of a computer move being shown, each after a pause.
+    enum class Step { None, PlayMove, Jump, TurnBoard };
+
+    explicit frmCheckersMain(CheckersSession& session = checkersSession(),
+                             platform::Random& rng = platform::programRandom(), QWidget* parent = nullptr);
+    ~frmCheckersMain() override;
+
+    // The file dialogs of Save Board and Load Board: the chosen file, or empty when cancelled. Tests replace it.
+    std::function<QString(FileDialog)> chooseFile;
+    // The millisecond clock of the computer's time and of its think-time limit (read on the worker thread too).
+    std::function<std::uint32_t()> tickClock;
+    // The most positions one search may make; at the limit it chooses from what it has and says so.
+    std::uint32_t nodeLimit = DefaultNodeLimit;
+
+    // --- handlers, as the controls call them
+    void lblNew_Click();
+    void lblAutoDebug_Click();
+    void lblChgName_Click();
+    void lblSave_Click();
+    void lblLoad_Click();
+    void lblReverse_Click();
+    void lblSkip_Click();
+    void lblUndo_Click();
+    void Option1_Click();
+    void Option2_Click();
+    void optSpeed_Click(int moveSpeed);
+    void CheckForce_Click();
+    void CheckABP_Click();
+    void CheckCheat_Click();
+    void txtDepth_Click();
+    void txtThreshold_Click();
+    void txtMaxTime_Click();
+    void txtDepth_LostFocus();
+    void txtThreshold_LostFocus();
+    void txtMaxTime_LostFocus();
+    void Shape1_Click(int index);
+    void Shape1_MouseMove(int index);
+    // The 100 ms clock tick.
+    void Timer1_Timer();
+    // The pause before the next step of a shown move has passed.
+    void tmrStep_Timer();
+
+    // --- the game routines
+    void CheckersNewGame();
+    void RefreshGameInfo();
+    void DrawPieces();
+    // Starts the computer's search for `player`. False, and nothing started, while a search runs or a move is
+    // being shown.
+    bool CheckersComputerMove(int player);
+
+    // --- state, for the window's own use and for tests
+    CheckersGame& game() { return session_.game; }
+    const CheckersGame& game() const { return session_.game; }
+    const CheckersSettings& settings() const { return settings_; }
+    RuleOptions ruleOptions() const;
+    bool thinking() const { return searching_; }
+    bool showingMove() const { return step_ != Step::None; }
+    Step pendingStep() const { return step_; }
+    bool busy() const { return searching_ || step_ != Step::None; }
+    bool boardReversed() const { return session_.boardReversed; }
+    bool autoDebug() const { return session_.autoDebug; }
+    bool pieceSelected() const { return pieceSelected_; }
+    int selectedSquare() const { return selection_.Square; }
+    bool gameInProgress() const { return gameInProgress_; }
+    const GameClocks& clocks() const { return clocks_; }
+    bool clockRunning() const { return timer1_.isActive(); }
+    QString statusText() const;
+    // The square boxes by displayed index, and the picture each shows.
+    SquareBox* Shape1(int index) const { return squares_[static_cast<std::size_t>(index)]; }
+    int pictureAt(int index) const;
+    shell::PictureButton* button(const QString& caption) const;
+    QLabel* label(const char* name) const;
+    QRadioButton* Option1() const { return option1_; }
+    QRadioButton* Option2() const { return option2_; }
+    QRadioButton* optSlow() const { return optSlow_; }
+    QRadioButton* optNormal() const { return optNormal_; }
+    QRadioButton* optFast() const { return optFast_; }
+    QCheckBox* CheckAutoSwitch() const { return checkAutoSwitch_; }
+    QCheckBox* CheckCheat() const { return checkCheat_; }
+    QCheckBox* CheckABP() const { return checkABP_; }
+    QCheckBox* CheckForce() const { return checkForce_; }
+    QLineEdit* txtDepth() const { return txtDepth_; }
+    QLineEdit* txtThreshold() const { return txtThreshold_; }
+    QLineEdit* txtMaxTime() const { return txtMaxTime_; }
+
+signals:
+    // The window has taken up the result of a computer search (also of a dropped one).
+    void searchFinished();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Shown; // a computer move on its way to the board
+
+    void buildControls();
+    void Form_Load();
+    shell::PictureButton* makeButton(const char* name, const QString& caption, int top);
+    QLabel* makeLabel(const char* name, const QString& text, QWidget* parent, const QRect& geometry);
+    void setHelp(QWidget* control, const QString& text);
+    void setStatus(const QString& text);
+    QWidget* messageOwner();
+    int message(const QString& text, int style = 0);
+    void selectOption(bool onePlayer);
+    void setCheck(QCheckBox* box, int value);
+    void save();
+    void showClock(QLabel* label, const GameClock& clock);
+    void updateClockTimer();
+    void setPicture(int boardSquare, int image);
+    void nameSquares();
+
+    // The hand-over after a made move: the end of the game, the status, the computer's turn, the board's turn.
+    void afterMove(const MoveReport& report);
+    void endGame(const MoveReport& report);
+    void turnBoardLater();
+    void searchDone(const SearchResult& result, std::uint64_t generation, std::uint64_t serial);
+    void finishComputerMove();
+    void finishShownMove();
+    // Drops a running search's result and finishes a move being shown at once; true when a search ran.
+    bool settleBeforeBoardChange();
+    void startWantedSearch();
+    void setBusyLook(bool busy);
+    void setBoxEditLook(QLineEdit* box, bool editing);
+
+    CheckersSession& session_;
+    platform::Random& rng_;
+    CheckersSettings settings_;
+    GameClocks clocks_;
+    bool gameInProgress_ = false;
+    bool loading_ = false;
+    std::array<int, 2> piecesLeft_{20, 20};
+
+    // Move input.
+    bool pieceSelected_ = false;
+    SquareInfo selection_;
+    int clickedSquare_ = 0;
+
+    // The computer.
+    ComputerPlayer computer_;
+    bool searching_ = false;
+    int searchSide_ = 0;
+    int wantedSide_ = 0;                // a computer move asked for while a dropped search was still ending
+    std::uint64_t boardGeneration_ = 0; // changes whenever the board is replaced
+    std::uint64_t searchSerial_ = 0;    // counts the searches started
+    std::uint32_t moveStart_ = 0;
+    Step step_ = Step::None;
+    std::unique_ptr<Shown> shown_;
+    QTimer tmrStep_;
+    QTimer timer1_;
+    bool editingBox_ = false;
+
+    // Controls.
+    std::array<SquareBox*, 100> squares_{};
+    std::map<QString, shell::PictureButton*> buttons_;
+    std::map<QObject*, QString> help_;
+    QLabel* lblTurn_ = nullptr;
+    QRadioButton* option1_ = nullptr;
+    QRadioButton* option2_ = nullptr;
+    QRadioButton* optSlow_ = nullptr;
+    QRadioButton* optNormal_ = nullptr;
+    QRadioButton* optFast_ = nullptr;
+    QCheckBox* checkAutoSwitch_ = nullptr;
+    QCheckBox* checkCheat_ = nullptr;
+    QCheckBox* checkABP_ = nullptr;
+    QCheckBox* checkForce_ = nullptr;
+    QLineEdit* txtDepth_ = nullptr;
+    QLineEdit* txtThreshold_ = nullptr;
+    QLineEdit* txtMaxTime_ = nullptr;
+    QStatusBar* statusBar1_ = nullptr;
+};
+
+} // namespace checkers

@@ -1,0 +1,915 @@
+// The checkers window on the offscreen platform: its load and settings, the clicks on the board, the computer's
+// move on its worker thread and its step-by-step showing, the commands, the boxes and the board files. A test
+// waits for the window's searchFinished signal and calls the step handlers itself; nothing waits on a timer.
+
+#include "games/checkers/checkers_art.h"
+#include "games/checkers/checkers_board_file.h"
+#include "games/checkers/checkers_settings_store.h"
+#include "games/checkers/frm_checkers_main.h"
+
+#include "shell/picture_button.h"
+
+#include "platform/atomic_file.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+using namespace checkers;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string stored(const char* name) {
+    return platform::readMachineValue(SettingsKeyPath, name).value_or("<none>").toStdString();
+}
+
+class CheckersWindow : public testing::Test {
+protected:
+    CheckersWindow() {
+        // Every test starts without stored settings.
+        QFile::remove(platform::settingsFolder() + "/machine.ini");
+    }
+
+    // Settings for a quick computer: two plies, the fastest pace.
+    void storeQuickSettings(int gametype = 1) {
+        CheckersSettings s;
+        s.MaxDepth = 2;
+        s.MoveSpeed = 100;
+        s.GametypeMode = gametype;
+        ASSERT_TRUE(SaveCheckersSettings(s));
+    }
+
+    void open() {
+        w = std::make_unique<frmCheckersMain>(session, rng);
+        w->tickClock = [this] { return now.load(); };
+        w->chooseFile = [this](frmCheckersMain::FileDialog which) {
+            dialogs.push_back(which);
+            return dialogAnswer;
+        };
+        w->show();
+    }
+
+    // Puts a position on the board with `side` to move.
+    void setPosition(const PieceList& pieces, int side) {
+        w->game().pieces = pieces;
+        w->game().undoPieces = pieces;
+        w->game().currentPlayer = side;
+        w->game().capturePending = false;
+        w->RefreshGameInfo();
+        w->DrawPieces();
+    }
+
+    void click(int index) { QTest::mouseClick(w->Shape1(index), Qt::LeftButton); }
+
+    // Waits until the window has taken up its computer's search result.
+    ::testing::AssertionResult waitForSearch() {
+        while (w->thinking()) {
+            QSignalSpy spy(w.get(), &frmCheckersMain::searchFinished);
+            if (!spy.wait(120000))
+                return ::testing::AssertionFailure() << "no search result";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // Runs the steps of a move being shown, one pause after the other.
+    int showWholeMove() {
+        int steps = 0;
+        while (w->showingMove() && steps < 100) {
+            w->tmrStep_Timer();
+            ++steps;
+        }
+        return steps;
+    }
+
+    std::vector<QString> messages() const {
+        std::vector<QString> texts;
+        for (const auto& a : prompts.script.asked)
+            if (!a.isInput)
+                texts.push_back(a.text);
+        return texts;
+    }
+
+    std::filesystem::path temp(const std::string& name) const {
+        return std::filesystem::path(dir.path().toStdString()) / name;
+    }
+
+    platform::ScopedPrompts prompts;
+    QTemporaryDir dir;
+    CheckersSession session;
+    platform::Random rng{11};
+    std::atomic<std::uint32_t> now{1000};
+    std::vector<frmCheckersMain::FileDialog> dialogs;
+    QString dialogAnswer;
+    std::unique_ptr<frmCheckersMain> w;
+};
+
+// ---- load and settings
+
+TEST_F(CheckersWindow, FirstStartTakesTheDefaultsAndStoresThem) {
+    open();
+    EXPECT_EQ(w->objectName(), "frmCheckersMain");
+    EXPECT_EQ(w->windowTitle(), "Checkers");
+    EXPECT_EQ(w->settings().Name1, "Attacker");
+    EXPECT_EQ(w->settings().Name2, "Nemesis");
+    EXPECT_EQ(w->txtDepth()->text(), "5");
+    EXPECT_EQ(w->txtThreshold()->text(), "40");
+    EXPECT_EQ(w->txtMaxTime()->text(), "0 Sec");
+    EXPECT_TRUE(w->Option1()->isChecked());
+    EXPECT_TRUE(w->optNormal()->isChecked());
+    EXPECT_TRUE(w->CheckForce()->isChecked());
+    EXPECT_FALSE(w->CheckAutoSwitch()->isChecked());
+    EXPECT_FALSE(w->button("Reverse Board")->isEnabled());
+    EXPECT_EQ(stored("Name 1"), "Attacker");
+    EXPECT_EQ(stored("Name 2"), "Nemesis");
+    EXPECT_EQ(stored("Move Speed"), "500");
+    EXPECT_EQ(stored("Force Move"), "-1");
+    EXPECT_EQ(stored("MaxDepth"), "5");
+    EXPECT_EQ(stored("Gametype Mode"), "1");
+
+    // The new game: the status and the pieces.
+    EXPECT_EQ(w->label("lblTurn")->text(), "Attacker");
+    EXPECT_EQ(w->label("Labels7")->text(), "Attacker Time");
+    EXPECT_EQ(w->label("lblP1Points")->text(), "Attacker - 0");
+    EXPECT_EQ(w->label("lblP2Points")->text(), "Nemesis - 0");
+    for (const char* clock : {"lblP1Time", "lblP2Time", "lblTotalTime"})
+        EXPECT_EQ(w->label(clock)->text(), "0 Min 0.0 Sec") << clock;
+    EXPECT_FALSE(w->clockRunning());
+    EXPECT_EQ(w->pictureAt(61), kPlayer1Man);
+    EXPECT_EQ(w->pictureAt(98), kPlayer1Man);
+    EXPECT_EQ(w->pictureAt(1), kPlayer2Man);
+    EXPECT_EQ(w->pictureAt(38), kPlayer2Man);
+    EXPECT_EQ(w->pictureAt(0), kNoImage);
+    EXPECT_EQ(w->pictureAt(50), kNoImage);
+    EXPECT_EQ(w->Shape1(61)->accessibleName(), "Square 61, Attacker man");
+    EXPECT_FALSE(w->thinking());
+}
+
+TEST_F(CheckersWindow, StoredSettingsChooseTheOptions) {
+    struct Case {
+        int speed, gametype, force, cheat, abp;
+        QRadioButton* (frmCheckersMain::*speedOption)() const;
+        const char* storedSpeed;
+    };
+    const Case cases[] = {
+        {1000, 2, 0, 1, 1, &frmCheckersMain::optSlow, "1000"},
+        {100, 1, -1, 0, 2, &frmCheckersMain::optFast, "100"},
+        {750, 1, -1, 0, 0, &frmCheckersMain::optNormal, "500"}, // an unknown speed becomes Normal
+    };
+    for (const Case& c : cases) {
+        CheckersSettings s;
+        s.MoveSpeed = c.speed;
+        s.GametypeMode = c.gametype;
+        s.ForceMove = c.force;
+        s.CheatMode = c.cheat;
+        s.AlphaBetaPruning = c.abp;
+        ASSERT_TRUE(SaveCheckersSettings(s));
+        ASSERT_TRUE(platform::writeMachineValue(SettingsKeyPath, "Move Speed", QString::number(c.speed)));
+        open();
+        EXPECT_TRUE(((*w).*c.speedOption)()->isChecked()) << c.speed;
+        EXPECT_EQ(stored("Move Speed"), c.storedSpeed);
+        EXPECT_EQ(w->Option2()->isChecked(), c.gametype == 2);
+        EXPECT_EQ(w->button("Reverse Board")->isEnabled(), c.gametype == 2);
+        EXPECT_EQ(w->CheckForce()->isChecked(), c.force == -1);
+        EXPECT_EQ(w->CheckCheat()->checkState(), c.cheat == 1 ? Qt::Checked : Qt::Unchecked);
+        EXPECT_EQ(w->CheckABP()->checkState(), c.abp == 1   ? Qt::Checked
+                                               : c.abp == 2 ? Qt::PartiallyChecked
+                                                            : Qt::Unchecked);
+        w.reset();
+    }
+}
+
+TEST_F(CheckersWindow, OptionsAndCheckBoxesStoreTheirSettings) {
+    open();
+    QTest::mouseClick(w->optFast(), Qt::LeftButton);
+    EXPECT_EQ(stored("Move Speed"), "100");
+    QTest::mouseClick(w->optSlow(), Qt::LeftButton);
+    EXPECT_EQ(w->settings().MoveSpeed, 1000);
+    QTest::mouseClick(w->Option2(), Qt::LeftButton);
+    EXPECT_EQ(stored("Gametype Mode"), "2");
+    EXPECT_TRUE(w->button("Reverse Board")->isEnabled());
+    w->CheckForce()->setChecked(false);
+    EXPECT_EQ(stored("Force Move"), "0");
+    EXPECT_FALSE(w->ruleOptions().forceMove);
+    w->CheckCheat()->setChecked(true);
+    EXPECT_EQ(stored("Cheat"), "1");
+    EXPECT_TRUE(w->ruleOptions().cheatMode);
+    w->CheckABP()->setChecked(true);
+    EXPECT_EQ(stored("Alpha Beta Pruning Mode"), "1");
+    // A new game reads the settings back, and they are what the controls set.
+    w->lblNew_Click();
+    EXPECT_EQ(w->settings().MoveSpeed, 1000);
+    EXPECT_EQ(w->settings().CheatMode, 1);
+}
+
+// ---- move input
+
+TEST_F(CheckersWindow, ClickSelectsMovesAndDeselects) {
+    storeQuickSettings(2);
+    open();
+    click(61);
+    EXPECT_TRUE(w->pieceSelected());
+    EXPECT_EQ(w->pictureAt(61), kSelectionMark);
+    click(61); // clicked again: deselected
+    EXPECT_FALSE(w->pieceSelected());
+    EXPECT_EQ(w->pictureAt(61), kPlayer1Man);
+
+    click(50); // an empty square selects nothing
+    click(1);  // nor does the opponent's piece
+    EXPECT_FALSE(w->pieceSelected());
+
+    click(61);
+    click(41); // refused: the selection stays
+    EXPECT_TRUE(w->pieceSelected());
+    EXPECT_EQ(w->pictureAt(61), kSelectionMark);
+    EXPECT_TRUE(w->gameInProgress());
+    EXPECT_TRUE(w->clockRunning());
+    click(52);
+    EXPECT_FALSE(w->pieceSelected());
+    EXPECT_EQ(w->pictureAt(61), kNoImage);
+    EXPECT_EQ(w->pictureAt(52), kPlayer1Man);
+    EXPECT_EQ(w->game().currentPlayer, 2);
+    EXPECT_EQ(w->label("lblTurn")->text(), "Nemesis");
+    EXPECT_EQ(w->label("lblTurns")->text(), "1");
+    EXPECT_FALSE(w->thinking()); // two players: nobody computes
+}
+
+TEST_F(CheckersWindow, ForceTakingSelectsOnlyPiecesThatCanMove) {
+    storeQuickSettings(2);
+    open();
+    // Player 1's man on 45 can take 34; the man on 98 could step, the one on 90 is blocked by 81 and 72.
+    setPosition(PiecesOnSquares({45, 98, 90}, {}, {34, 81, 72, 5}, {}), 1);
+    click(98);
+    EXPECT_FALSE(w->pieceSelected());
+    click(90);
+    EXPECT_FALSE(w->pieceSelected());
+    click(45);
+    EXPECT_TRUE(w->pieceSelected());
+    click(45);
+
+    // Without compulsory capture any own piece is selected, and the blocked one's moves are all refused.
+    w->CheckForce()->setChecked(false);
+    click(90);
+    EXPECT_TRUE(w->pieceSelected());
+    click(81);
+    click(72);
+    EXPECT_TRUE(w->pieceSelected());
+    EXPECT_EQ(w->game().currentPlayer, 1);
+}
+
+TEST_F(CheckersWindow, CaptureSeriesKeepsThePieceSelected) {
+    storeQuickSettings(2);
+    open();
+    setPosition(PiecesOnSquares({74, 98}, {}, {63, 41, 5}, {}), 1);
+    click(74);
+    click(63); // naming the piece to be taken
+    EXPECT_TRUE(w->game().capturePending);
+    EXPECT_TRUE(w->pieceSelected());
+    EXPECT_EQ(w->selectedSquare(), 52);
+    EXPECT_EQ(w->pictureAt(52), kSelectionMark);
+    EXPECT_EQ(w->pictureAt(63), kNoImage);
+    EXPECT_EQ(w->game().currentPlayer, 1);
+    click(52); // with Force Taking the series cannot be ended early
+    EXPECT_TRUE(w->game().capturePending);
+    click(30);
+    EXPECT_FALSE(w->pieceSelected());
+    EXPECT_EQ(w->pictureAt(30), kPlayer1Man);
+    EXPECT_EQ(w->pictureAt(41), kNoImage);
+    EXPECT_EQ(w->game().currentPlayer, 2);
+    EXPECT_EQ(w->label("lblP1Points")->text(), "Attacker - 19"); // the pieces player 2 no longer has
+}
+
+TEST_F(CheckersWindow, EndingASeriesCrownsOnTheFarRowAndPassesTheTurnToTheComputer) {
+    CheckersSettings s;
+    s.MaxDepth = 2;
+    s.MoveSpeed = 100;
+    s.ForceMove = 0;
+    ASSERT_TRUE(SaveCheckersSettings(s));
+    open();
+    // The man on 25 takes 14 onto row 1 and could take 12 next; the player ends the series there instead.
+    setPosition(PiecesOnSquares({25}, {}, {14, 12, 98}, {}), 1);
+    click(25);
+    click(3);
+    ASSERT_TRUE(w->game().capturePending);
+    EXPECT_FALSE(w->game().pieces[1].isKing());
+    click(3);
+    EXPECT_FALSE(w->game().capturePending);
+    EXPECT_TRUE(w->game().pieces[1].isKing());
+    EXPECT_EQ(w->pictureAt(3), kPlayer1King);
+    EXPECT_EQ(w->game().currentPlayer, 2);
+    EXPECT_TRUE(w->thinking());
+    ASSERT_TRUE(waitForSearch());
+    showWholeMove();
+    EXPECT_EQ(w->game().currentPlayer, 1);
+}
+
+TEST_F(CheckersWindow, HoverTextNamesTheSquareAndItsPiece) {
+    open();
+    w->Shape1_MouseMove(1);
+    EXPECT_EQ(w->statusText(), "Index = 1     X = 2     Y = 1     Nemesis Single Piece");
+    w->Shape1_MouseMove(50);
+    EXPECT_EQ(w->statusText(), "Index = 50     X = 1     Y = 6");
+    QTest::mouseMove(w.get(), QPoint(5, 5));
+    EXPECT_EQ(w->statusText(), "");
+
+    w->Option2_Click();
+    w->lblReverse_Click();
+    w->Shape1_MouseMove(1);
+    EXPECT_EQ(w->statusText(), "Index = 98     X = 9     Y = 10     Attacker Single Piece");
+    // The turned board: piece 1 (square 61) is drawn on box 38.
+    EXPECT_EQ(w->pictureAt(38), kPlayer1Man);
+    EXPECT_EQ(w->pictureAt(61), kPlayer2Man);
+    // A click on box 38 selects the piece on square 61.
+    click(38);
+    EXPECT_EQ(w->selectedSquare(), 61);
+
+    w->game().pieces[21].King = -1;
+    w->Shape1_MouseMove(99);
+    EXPECT_EQ(w->statusText(), "Index = 0     X = 1     Y = 1");
+    w->Shape1_MouseMove(98);
+    EXPECT_EQ(w->statusText(), "Index = 1     X = 2     Y = 1     Nemesis Double Piece");
+}
+
+TEST_F(CheckersWindow, CheatModeMovesAnyPieceAnywhereAndKeepsTheTurn) {
+    storeQuickSettings(2);
+    open();
+    w->CheckCheat()->setChecked(true);
+    click(1); // the opponent's piece
+    ASSERT_TRUE(w->pieceSelected());
+    click(72); // onto player 1's piece: it is removed
+    EXPECT_EQ(w->pictureAt(72), kPlayer2Man);
+    EXPECT_EQ(w->pictureAt(1), kNoImage);
+    EXPECT_EQ(w->game().currentPlayer, 1);
+    EXPECT_EQ(w->game().turnCount, 0);
+    EXPECT_EQ(w->label("lblP2Points")->text(), "Nemesis - 1");
+}
+
+// ---- the clocks
+
+TEST_F(CheckersWindow, ClocksRunForTheSideToMoveOnceAMoveWasAsked) {
+    storeQuickSettings(2);
+    open();
+    w->Timer1_Timer();
+    EXPECT_EQ(w->clocks().player1, (GameClock{}));
+    click(61);
+    click(41); // refused, but a move was asked for
+    for (int i = 0; i < 600; ++i)
+        w->Timer1_Timer();
+    EXPECT_EQ(w->label("lblP1Time")->text(), "1 Min 0.0 Sec");
+    EXPECT_EQ(w->label("lblTotalTime")->text(), "1 Min 0.0 Sec");
+    click(52);
+    for (int i = 0; i < 15; ++i)
+        w->Timer1_Timer();
+    EXPECT_EQ(w->label("lblP2Time")->text(), "0 Min 1.5 Sec");
+    EXPECT_EQ(w->label("lblTotalTime")->text(), "1 Min 1.5 Sec");
+
+    // In the one-player game no clock moves while side 2 is to move.
+    w->Option1()->setChecked(true);
+    const GameClocks before = w->clocks();
+    const bool searching = w->thinking();
+    w->Timer1_Timer();
+    EXPECT_EQ(w->clocks().player2, before.player2);
+    EXPECT_EQ(w->label("lblTotalTime")->text(), "1 Min 1.5 Sec");
+    EXPECT_FALSE(searching); // checking the box programmatically runs no handler
+    // A new game stops the clocks.
+    w->lblNew_Click();
+    EXPECT_FALSE(w->clockRunning());
+    EXPECT_EQ(w->label("lblP1Time")->text(), "0 Min 0.0 Sec");
+}
+
+// ---- the computer
+
+TEST_F(CheckersWindow, ComputerThinksOnItsThreadAndShowsItIsBusy) {
+    storeQuickSettings();
+    open();
+    click(61);
+    click(52);
+    ASSERT_EQ(w->game().currentPlayer, 2);
+    ASSERT_TRUE(w->thinking());
+    EXPECT_EQ(w->cursor().shape(), Qt::WaitCursor);
+    EXPECT_FALSE(w->button("Skip Go")->isEnabled());
+    EXPECT_EQ(w->statusText(), "Generating moves...");
+    EXPECT_FALSE(w->CheckersComputerMove(2)); // refused while it thinks
+    click(1);                                 // the board takes no click meanwhile
+    EXPECT_FALSE(w->pieceSelected());
+
+    ASSERT_TRUE(waitForSearch());
+    // The piece to move shows the mark during the pause before its move.
+    ASSERT_EQ(w->pendingStep(), frmCheckersMain::Step::PlayMove);
+    EXPECT_TRUE(w->button("Skip Go")->isEnabled());
+    EXPECT_EQ(w->statusText(), "");
+    EXPECT_EQ(w->cursor().shape(), Qt::WaitCursor);
+    int marked = 0;
+    for (int i = 0; i < 100; ++i)
+        marked += w->pictureAt(i) == kSelectionMark;
+    EXPECT_EQ(marked, 1);
+    now = 4260; // 3.26 seconds after the search started
+    showWholeMove();
+    EXPECT_EQ(w->game().currentPlayer, 1);
+    EXPECT_EQ(w->game().turnCount, 2);
+    EXPECT_EQ(w->label("lblP2Time")->text(), "0 Min 3.3 Sec");
+    EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_NE(w->label("lblMMatrixSize")->text(), "0");
+    EXPECT_EQ(w->label("lblPlyDepth")->text(), "2");
+    EXPECT_EQ(CountPlayerPieces(w->game().pieces, 2), 20);
+    // The board shows what the rules hold.
+    for (int i = 0; i < 100; ++i) {
+        const SquareInfo s = GetSquareInfo(w->game().pieces, i);
+        EXPECT_EQ(w->pictureAt(i), s.Occupied ? imageFor(s.Owner, s.King) : kNoImage) << i;
+    }
+}
+
+TEST_F(CheckersWindow, ComputerCaptureSeriesIsShownJumpByJump) {
+    storeQuickSettings();
+    open();
+    // Player 2's man on 23 takes 34 and then 56, landing on 67.
+    setPosition(PiecesOnSquares({34, 56, 90}, {}, {23}, {}), 2);
+    ASSERT_TRUE(w->CheckersComputerMove(2));
+    ASSERT_TRUE(waitForSearch());
+    EXPECT_EQ(w->pictureAt(23), kSelectionMark);
+    w->tmrStep_Timer(); // the first jump
+    EXPECT_EQ(w->pictureAt(23), kNoImage);
+    EXPECT_EQ(w->pictureAt(34), kNoImage);
+    EXPECT_EQ(w->pictureAt(45), kSelectionMark);
+    EXPECT_EQ(w->pictureAt(56), kPlayer1Man);
+    ASSERT_TRUE(w->showingMove());
+    w->tmrStep_Timer(); // the second jump
+    EXPECT_EQ(w->pictureAt(45), kNoImage);
+    EXPECT_EQ(w->pictureAt(56), kNoImage);
+    EXPECT_EQ(w->pictureAt(67), kSelectionMark);
+    ASSERT_TRUE(w->showingMove());
+    w->tmrStep_Timer(); // the piece stands on its square
+    EXPECT_FALSE(w->showingMove());
+    EXPECT_EQ(w->pictureAt(67), kPlayer2Man);
+    EXPECT_EQ(w->game().currentPlayer, 1);
+    EXPECT_EQ(w->label("lblP2Points")->text(), "Nemesis - 19");
+    // Undo puts back both pieces taken and the one that took them.
+    w->lblUndo_Click();
+    EXPECT_EQ(w->pictureAt(23), kPlayer2Man);
+    EXPECT_EQ(w->pictureAt(34), kPlayer1Man);
+    EXPECT_EQ(w->pictureAt(56), kPlayer1Man);
+    EXPECT_EQ(w->pictureAt(67), kNoImage);
+}
+
+TEST_F(CheckersWindow, TurningTheBoardFinishesAMoveBeingShown) {
+    storeQuickSettings(2);
+    open();
+    setPosition(PiecesOnSquares({34, 56, 90}, {}, {23}, {}), 2);
+    ASSERT_TRUE(w->CheckersComputerMove(2));
+    ASSERT_TRUE(waitForSearch());
+    w->tmrStep_Timer(); // the first jump is on the board
+    ASSERT_TRUE(w->showingMove());
+    w->lblReverse_Click();
+    EXPECT_FALSE(w->showingMove());
+    EXPECT_TRUE(w->boardReversed());
+    EXPECT_EQ(w->game().currentPlayer, 1);
+    for (int i = 0; i < 100; ++i) {
+        const SquareInfo s = GetSquareInfo(w->game().pieces, 99 - i);
+        EXPECT_EQ(w->pictureAt(i), s.Occupied ? imageFor(s.Owner, s.King) : kNoImage) << i;
+    }
+    EXPECT_EQ(w->pictureAt(99 - 67), kPlayer2Man);
+    EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(CheckersWindow, GameEndsAreAnnouncedAndANewGameStarts) {
+    storeQuickSettings(2);
+    open();
+    // Two players: player 1 takes player 2's last piece.
+    setPosition(PiecesOnSquares({45}, {}, {34}, {}), 1);
+    click(45);
+    click(23);
+    EXPECT_EQ(messages(), (std::vector<QString>{"Attacker wins!"}));
+    EXPECT_EQ(w->game().pieces, StartingPieces());
+    EXPECT_EQ(w->label("lblTurns")->text(), "0");
+
+    // Player 2 has no move left after player 1's move.
+    setPosition(PiecesOnSquares({90, 92, 70, 72}, {}, {81}, {}), 1);
+    click(72);
+    click(63);
+    EXPECT_EQ(messages().back(), "Attacker wins!");
+    EXPECT_EQ(w->game().pieces, StartingPieces());
+
+    // One player: the computer takes player 1's last piece.
+    w->Option1_Click();
+    w->Option1()->setChecked(true);
+    setPosition(PiecesOnSquares({45}, {}, {34}, {}), 2);
+    ASSERT_TRUE(w->CheckersComputerMove(2));
+    ASSERT_TRUE(waitForSearch());
+    showWholeMove();
+    EXPECT_EQ(messages().back(), "Had enough yet?");
+    EXPECT_EQ(w->game().pieces, StartingPieces());
+
+    // The computer has no move: the other side wins.
+    setPosition(PiecesOnSquares({90, 92}, {}, {81}, {}), 2);
+    ASSERT_TRUE(w->CheckersComputerMove(2));
+    ASSERT_TRUE(waitForSearch());
+    EXPECT_EQ(messages().back(), "Attacker wins!");
+    EXPECT_EQ(w->game().pieces, StartingPieces());
+    EXPECT_FALSE(w->showingMove());
+    EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(messages().size(), 4u);
+}
+
+TEST_F(CheckersWindow, SearchStoppedByItsNodeLimitSaysSoAndStillMoves) {
+    storeQuickSettings();
+    ASSERT_TRUE(platform::writeMachineValue(SettingsKeyPath, "MaxDepth", "6"));
+    open();
+    w->nodeLimit = 500;
+    w->lblSkip_Click();
+    ASSERT_TRUE(waitForSearch());
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(messages()[0].startsWith("Out of memory")) << messages()[0].toStdString();
+    EXPECT_EQ(prompts.script.asked[0].title, "ERR_7");
+    EXPECT_EQ(stored("Memory Limit"), "500");
+    showWholeMove();
+    EXPECT_EQ(w->game().currentPlayer, 1);
+    EXPECT_EQ(w->game().turnCount, 1);
+}
+
+TEST_F(CheckersWindow, ANewBoardDropsTheRunningSearch) {
+    storeQuickSettings();
+    open();
+    click(61);
+    click(52);
+    ASSERT_TRUE(w->thinking());
+    QSignalSpy spy(w.get(), &frmCheckersMain::searchFinished);
+    w->lblNew_Click();
+    EXPECT_FALSE(w->thinking());
+    EXPECT_TRUE(w->button("Skip Go")->isEnabled());
+    EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
+    ASSERT_TRUE(spy.wait(120000));
+    EXPECT_FALSE(w->showingMove());
+    EXPECT_EQ(w->game().pieces, StartingPieces());
+    EXPECT_EQ(w->game().currentPlayer, 1);
+
+    // Undo while the computer thinks: it thinks again about the board the undo put back.
+    click(61);
+    click(52);
+    ASSERT_TRUE(w->thinking());
+    w->lblUndo_Click();
+    EXPECT_EQ(w->game().pieces, StartingPieces());
+    EXPECT_EQ(w->game().currentPlayer, 2);
+    EXPECT_TRUE(w->thinking());
+    ASSERT_TRUE(waitForSearch());
+    showWholeMove();
+    EXPECT_EQ(w->game().currentPlayer, 1);
+    EXPECT_EQ(CountPlayerPieces(w->game().pieces, 1), 20);
+    EXPECT_EQ(w->game().pieces[1].Square, 61); // the undone move stays undone
+}
+
+TEST_F(CheckersWindow, ClosingTheWindowStopsItsSearch) {
+    storeQuickSettings();
+    ASSERT_TRUE(platform::writeMachineValue(SettingsKeyPath, "MaxDepth", "9"));
+    open();
+    ASSERT_TRUE(w->CheckersComputerMove(1));
+    w.reset(); // cancels and collects the worker; nothing reaches the destroyed window
+    QCoreApplication::processEvents();
+}
+
+TEST_F(CheckersWindow, SkipGoLetsTheComputerPlayAtOnce) {
+    storeQuickSettings();
+    open();
+    QTest::mouseClick(w->button("Skip Go"), Qt::LeftButton);
+    EXPECT_EQ(w->game().currentPlayer, 2);
+    EXPECT_EQ(w->label("lblTurn")->text(), "Nemesis");
+    ASSERT_TRUE(w->thinking());
+    ASSERT_TRUE(waitForSearch());
+    showWholeMove();
+    EXPECT_EQ(w->game().currentPlayer, 1);
+
+    // With two players Skip Go only passes the turn, both ways.
+    QTest::mouseClick(w->Option2(), Qt::LeftButton);
+    w->lblSkip_Click();
+    EXPECT_EQ(w->game().currentPlayer, 2);
+    EXPECT_FALSE(w->thinking());
+    w->lblSkip_Click();
+    EXPECT_EQ(w->game().currentPlayer, 1);
+
+    // Choosing "1 Player" while side 2 is to move hands that move to the computer.
+    w->lblSkip_Click();
+    QTest::mouseClick(w->Option1(), Qt::LeftButton);
+    EXPECT_EQ(stored("Gametype Mode"), "1");
+    ASSERT_TRUE(w->thinking());
+    ASSERT_TRUE(waitForSearch());
+    showWholeMove();
+    EXPECT_EQ(w->game().currentPlayer, 1);
+}
+
+TEST_F(CheckersWindow, AutoDebugPressedTwiceOnlyClearsTheFlag) {
+    storeQuickSettings();
+    open();
+    w->lblAutoDebug_Click();
+    EXPECT_TRUE(w->autoDebug());
+    ASSERT_TRUE(w->thinking());
+    w->lblAutoDebug_Click();
+    EXPECT_FALSE(w->autoDebug());
+    EXPECT_TRUE(w->thinking()); // the search started by the first press runs on
+    ASSERT_TRUE(waitForSearch());
+    showWholeMove();
+    // Player 1's move was played; with one player the computer now answers for side 2.
+    EXPECT_EQ(w->game().turnCount, 1);
+    ASSERT_TRUE(w->thinking());
+    ASSERT_TRUE(waitForSearch());
+    showWholeMove();
+    EXPECT_EQ(w->game().currentPlayer, 1);
+    EXPECT_FALSE(w->thinking());
+}
+
+TEST_F(CheckersWindow, AutoDebugPlaysOneMoveAfterTheOther) {
+    storeQuickSettings();
+    open();
+    w->lblAutoDebug_Click();
+    for (int move = 1; move <= 4; ++move) {
+        ASSERT_TRUE(w->thinking()) << move;
+        ASSERT_TRUE(waitForSearch());
+        showWholeMove();
+        EXPECT_EQ(w->game().turnCount, move);
+    }
+    // Once it is off, the computer still answers for side 2 and then leaves the board to player 1.
+    w->lblAutoDebug_Click();
+    for (int moves = 0; w->thinking() && moves < 2; ++moves) {
+        ASSERT_TRUE(waitForSearch());
+        showWholeMove();
+    }
+    EXPECT_FALSE(w->thinking());
+    EXPECT_EQ(w->game().currentPlayer, 1);
+}
+
+// ---- commands
+
+TEST_F(CheckersWindow, AutoSwitchTurnsTheBoardAfterAPause) {
+    storeQuickSettings(2);
+    open();
+    w->CheckAutoSwitch()->setChecked(true);
+    click(61);
+    click(52);
+    EXPECT_EQ(w->pendingStep(), frmCheckersMain::Step::TurnBoard);
+    EXPECT_FALSE(w->boardReversed());
+    click(38); // the board takes no click while it is about to turn
+    EXPECT_FALSE(w->pieceSelected());
+    w->tmrStep_Timer();
+    EXPECT_TRUE(w->boardReversed());
+    EXPECT_EQ(w->pictureAt(99 - 52), kPlayer1Man);
+    // Player 2 now plays from the bottom of the board.
+    click(99 - 30);
+    EXPECT_EQ(w->selectedSquare(), 30);
+    click(99 - 41);
+    EXPECT_EQ(w->game().currentPlayer, 1);
+    w->tmrStep_Timer();
+    EXPECT_FALSE(w->boardReversed());
+}
+
+TEST_F(CheckersWindow, NamePlayersAsksForBothNames) {
+    open();
+    // Cancel at the first question: nothing changes.
+    prompts.script.inputs = {std::nullopt};
+    w->lblChgName_Click();
+    EXPECT_EQ(w->settings().Name1, "Attacker");
+
+    // An empty second answer keeps the first name in memory only.
+    prompts.script.inputs = {QString("Ann"), QString()};
+    w->lblChgName_Click();
+    EXPECT_EQ(w->settings().Name1, "Ann");
+    EXPECT_EQ(stored("Name 1"), "Attacker");
+    EXPECT_EQ(w->label("lblTurn")->text(), "Attacker");
+
+    prompts.script.inputs = {QString("Ann"), QString("Bob")};
+    w->lblChgName_Click();
+    EXPECT_EQ(stored("Name 1"), "Ann");
+    EXPECT_EQ(stored("Name 2"), "Bob");
+    EXPECT_EQ(w->label("lblTurn")->text(), "Ann");
+    EXPECT_EQ(w->label("lblP2Points")->text(), "Bob - 0");
+    EXPECT_EQ(w->label("Labels8")->text(), "Bob Time");
+    ASSERT_GE(prompts.script.asked.size(), 2u);
+    EXPECT_EQ(prompts.script.asked[0].text, "Enter Player 1 Name");
+    EXPECT_EQ(prompts.script.asked[0].title, "Player 1");
+}
+
+TEST_F(CheckersWindow, SearchLimitBoxesCheckWhatIsTyped) {
+    open();
+    struct Case {
+        const char* typed;
+        const char* shown;
+        int depth;
+        const char* message;
+    };
+    const Case depthCases[] = {
+        {"2", "2", 2, nullptr},
+        {"2.5", "2", 2, nullptr},
+        {"7", "7", 7, nullptr},
+        {"1", "7", 7, "The maximum ply depth must be greater than 1"},
+        {"1.4", "7", 7, "The maximum ply depth must be greater than 1"},
+        {"deep", "7", 7, "The Maximum Ply Depth must be numeric!"},
+        {"500", "64", 64, nullptr},
+    };
+    for (const Case& c : depthCases) {
+        prompts.script.asked.clear();
+        w->txtDepth_Click();
+        w->txtDepth()->setText(c.typed);
+        QTest::keyClick(w->txtDepth(), Qt::Key_Return);
+        EXPECT_EQ(w->txtDepth()->text(), c.shown) << c.typed;
+        EXPECT_EQ(w->settings().MaxDepth, c.depth) << c.typed;
+        EXPECT_EQ(stored("MaxDepth"), std::to_string(c.depth)) << c.typed;
+        if (c.message)
+            EXPECT_EQ(messages(), (std::vector<QString>{c.message})) << c.typed;
+        else
+            EXPECT_TRUE(messages().empty()) << c.typed;
+    }
+
+    w->txtThreshold()->setText("letters");
+    w->txtThreshold_LostFocus();
+    EXPECT_EQ(messages().back(), "The Array Upper Bound Error Margin must be numeric");
+    EXPECT_EQ(w->txtThreshold()->text(), "40");
+    w->txtThreshold()->setText("55");
+    w->txtThreshold_LostFocus();
+    EXPECT_EQ(stored("Pruning Threshold"), "55");
+
+    w->txtMaxTime_Click();
+    EXPECT_EQ(w->txtMaxTime()->text(), "0");
+    w->txtMaxTime()->setText("10");
+    w->txtMaxTime_LostFocus();
+    EXPECT_EQ(w->txtMaxTime()->text(), "10 Sec");
+    EXPECT_EQ(stored("Max Thought Time"), "10");
+    w->txtMaxTime_Click();
+    w->txtMaxTime()->setText("soon");
+    w->txtMaxTime_LostFocus();
+    EXPECT_EQ(messages().back(), "The Array Upper Bound Error Margin must be numeric");
+    EXPECT_EQ(w->txtMaxTime()->text(), "10 Sec");
+    // Losing the focus without an edit leaves the value as it is.
+    w->txtMaxTime_LostFocus();
+    EXPECT_EQ(w->txtMaxTime()->text(), "10 Sec");
+    EXPECT_EQ(w->settings().MaxThoughtTime, 10);
+}
+
+// ---- board files
+
+TEST_F(CheckersWindow, SaveBoardWritesTheFileAndAsksBeforeOverwriting) {
+    open();
+    const fs::path file = temp("start.brd");
+    dialogAnswer = QString::fromStdString(file.string());
+    QTest::mouseClick(w->button("Save Board"), Qt::LeftButton);
+    EXPECT_EQ(dialogs, (std::vector<frmCheckersMain::FileDialog>{frmCheckersMain::FileDialog::Save}));
+    std::string bytes;
+    ASSERT_TRUE(platform::readWholeFile(file, bytes));
+    ASSERT_EQ(bytes.size(), BoardFileSize);
+    const std::optional<BoardFile> board = DecodeBoardFile(bytes);
+    ASSERT_TRUE(board);
+    EXPECT_EQ(board->pieces, StartingPieces());
+    EXPECT_EQ(board->currentPlayer, 1);
+    EXPECT_TRUE(board->onePlayer);
+    EXPECT_EQ(bytes.substr(724), std::string(4, '\xFF'));
+
+    // Saving over it: No leaves the file as it was, Yes writes the new board.
+    storeQuickSettings(2);
+    w->Option2_Click();
+    w->Option2()->setChecked(true);
+    click(61);
+    click(52);
+    prompts.script.answers = {platform::kNo};
+    w->lblSave_Click();
+    EXPECT_EQ(messages().back(), "start.brd already exists, overwrite?");
+    std::string again;
+    ASSERT_TRUE(platform::readWholeFile(file, again));
+    EXPECT_EQ(again, bytes);
+    prompts.script.answers = {platform::kYes};
+    w->lblSave_Click();
+    ASSERT_TRUE(platform::readWholeFile(file, again));
+    EXPECT_EQ(DecodeBoardFile(again)->currentPlayer, 2);
+    EXPECT_FALSE(DecodeBoardFile(again)->onePlayer);
+
+    // A cancelled dialog ends the command quietly.
+    const std::size_t asked = prompts.script.asked.size();
+    dialogAnswer.clear();
+    w->lblSave_Click();
+    EXPECT_EQ(prompts.script.asked.size(), asked);
+}
+
+TEST_F(CheckersWindow, LoadBoardReplacesTheGameAndRefusesABadFile) {
+    storeQuickSettings();
+    open();
+    // A two-player board with player 2 to move and a king.
+    BoardFile board;
+    board.pieces = PiecesOnSquares({61, 63}, {12}, {34}, {98});
+    board.currentPlayer = 2;
+    board.onePlayer = false;
+    const fs::path file = temp("two.brd");
+    ASSERT_TRUE(SaveBoardFile(file, board));
+
+    // Before any move no question is asked.
+    dialogAnswer = QString::fromStdString(file.string());
+    w->lblLoad_Click();
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(w->game().pieces, board.pieces);
+    EXPECT_EQ(w->game().currentPlayer, 2);
+    EXPECT_TRUE(w->Option2()->isChecked());
+    EXPECT_TRUE(w->button("Reverse Board")->isEnabled());
+    EXPECT_EQ(stored("Gametype Mode"), "2");
+    EXPECT_TRUE(w->gameInProgress());
+    EXPECT_EQ(w->pictureAt(12), kPlayer1King);
+    EXPECT_EQ(w->pictureAt(98), kPlayer2King);
+    EXPECT_EQ(w->pictureAt(65), kNoImage);
+    EXPECT_EQ(w->label("lblTurn")->text(), "Nemesis");
+    EXPECT_FALSE(w->thinking());
+
+    // A damaged file: a clear message, and the game stays as it was.
+    const fs::path bad = temp("bad.brd");
+    std::string damaged = EncodeBoardFile(board);
+    damaged[12] = 99; // piece 1's square no longer matches its column and row
+    ASSERT_TRUE(platform::writeFileAtomically(bad, damaged));
+    dialogAnswer = QString::fromStdString(bad.string());
+    prompts.script.answers = {platform::kYes};
+    w->lblLoad_Click();
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[0], "Erase current game?");
+    EXPECT_TRUE(messages()[1].startsWith("Error: Unable to load bad.brd\nThe board file is damaged"))
+        << messages()[1].toStdString();
+    EXPECT_EQ(w->game().pieces, board.pieces);
+
+    const fs::path shortFile = temp("short.brd");
+    ASSERT_TRUE(platform::writeFileAtomically(shortFile, damaged.substr(0, 100)));
+    dialogAnswer = QString::fromStdString(shortFile.string());
+    w->lblLoad_Click();
+    EXPECT_TRUE(messages().back().startsWith("Error: Unable to load short.brd"));
+    EXPECT_EQ(w->game().pieces, board.pieces);
+
+    // A missing file, a No, a cancelled dialog: nothing changes.
+    dialogAnswer = QString::fromStdString(temp("gone.brd").string());
+    w->lblLoad_Click();
+    EXPECT_EQ(messages().back(), "gone.brd does not exist");
+    const std::size_t dialogsBefore = dialogs.size();
+    prompts.script.answers = {platform::kNo};
+    w->lblLoad_Click();
+    EXPECT_EQ(dialogs.size(), dialogsBefore);
+    dialogAnswer.clear();
+    w->lblLoad_Click();
+    EXPECT_EQ(w->game().pieces, board.pieces);
+
+    // A one-player board with side 2 to move: the computer plays at once.
+    board.onePlayer = true;
+    board.pieces = PiecesOnSquares({45, 90}, {}, {34}, {});
+    ASSERT_TRUE(SaveBoardFile(file, board));
+    dialogAnswer = QString::fromStdString(file.string());
+    w->lblLoad_Click();
+    EXPECT_TRUE(w->Option1()->isChecked());
+    EXPECT_FALSE(w->button("Reverse Board")->isEnabled());
+    ASSERT_TRUE(w->thinking());
+    ASSERT_TRUE(waitForSearch());
+    showWholeMove();
+    EXPECT_EQ(w->game().pieces[21].Square, 56); // it took the man on 45
+    EXPECT_EQ(w->game().currentPlayer, 1);
+}
+
+TEST_F(CheckersWindow, UndoAndReverseRedrawTheBoard) {
+    storeQuickSettings(2);
+    open();
+    click(61);
+    click(52);
+    w->lblUndo_Click();
+    EXPECT_EQ(w->pictureAt(61), kPlayer1Man);
+    EXPECT_EQ(w->pictureAt(52), kNoImage);
+    EXPECT_EQ(w->game().currentPlayer, 2); // the turn stays where it is
+
+    // Undo in the middle of a capture series ends it and drops the selection.
+    setPosition(PiecesOnSquares({74, 98}, {}, {63, 41, 5}, {}), 1);
+    click(74);
+    click(52);
+    ASSERT_TRUE(w->game().capturePending);
+    w->lblUndo_Click();
+    EXPECT_FALSE(w->game().capturePending);
+    EXPECT_FALSE(w->pieceSelected());
+    EXPECT_EQ(w->pictureAt(74), kPlayer1Man);
+    EXPECT_EQ(w->pictureAt(63), kPlayer2Man);
+
+    QTest::mouseClick(w->button("Reverse Board"), Qt::LeftButton);
+    EXPECT_TRUE(w->boardReversed());
+    EXPECT_EQ(w->pictureAt(99 - 74), kPlayer1Man);
+    EXPECT_EQ(w->pictureAt(74), kNoImage);
+    w->lblReverse_Click();
+    EXPECT_EQ(w->pictureAt(74), kPlayer1Man);
+}
+
+TEST_F(CheckersWindow, HelpTextsFollowThePointer) {
+    open();
+    QTest::mouseMove(w->CheckABP());
+    // Hidden controls get no pointer; their texts are read through the same filter.
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->txtDepth(), &move);
+    EXPECT_EQ(w->statusText(), "Click to change maximum ply depth");
+    QCoreApplication::sendEvent(w->label("lblP2Time"), &move);
+    EXPECT_EQ(w->statusText(), "Displays time taken for Nemesis this game");
+}
+
+} // namespace
