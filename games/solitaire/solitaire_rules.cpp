@@ -432,7 +432,7 @@ bool Table::dropOnGoal(int x, int y) {
     return false;
 }
 
-void Table::returnDraggedCards(const std::function<void()>& step) {
+void Table::returnDraggedCards(const std::function<void(const std::vector<Rect>&)>& step) {
     int ex = 0, ey = 0;
     SolitairePile& source = pileByNumber(dragSource);
     switch (dragSourceKind) {
@@ -458,9 +458,9 @@ void Table::returnDraggedCards(const std::function<void()>& step) {
     grabDX = 0;
     grabDY = 0;
     for (int i = 1; i <= kFlyBackSteps; ++i) {
-        drawDraggedCards(sx + ((ex - sx) * i) / kFlyBackSteps, sy + ((ey - sy) * i) / kFlyBackSteps);
+        const auto dirty = drawDraggedCards(sx + ((ex - sx) * i) / kFlyBackSteps, sy + ((ey - sy) * i) / kFlyBackSteps);
         if (step)
-            step();
+            step(dirty);
     }
     if (dragSourceKind == SourceKind::Waste) {
         for (std::uint8_t c : dragCards) {

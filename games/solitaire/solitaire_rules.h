@@ -119,7 +119,7 @@ public:
     bool dropOnTableau(int x, int y);
     bool dropOnGoal(int x, int y);
     // Flies the lifted stack back in 25 steps (`step` is called after each), then lays it where it came from.
-    void returnDraggedCards(const std::function<void()>& step = {});
+    void returnDraggedCards(const std::function<void(const std::vector<Rect>&)>& step = {});
     // Takes off one or two points for a long move; true when the score changed.
     bool applyScoreRule(int x, int y, platform::Random& random);
     // Moves the dragged stack's picture; answers the table rectangles whose look changed.

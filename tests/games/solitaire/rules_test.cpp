@@ -302,7 +302,7 @@ TEST_F(Arranged, FlyBackTakes25PaintsAndEndsWhereTheStackCameFrom) {
     t.mouseMove(700, 20);
     const int before = t.dragPaints;
     std::vector<std::pair<int, int>> path;
-    t.returnDraggedCards([&] { path.emplace_back(t.dragX, t.dragY); });
+    t.returnDraggedCards([&](const std::vector<sol::Rect>&) { path.emplace_back(t.dragX, t.dragY); });
     EXPECT_EQ(t.dragPaints - before, 25);
     ASSERT_EQ(path.size(), 25u);
     EXPECT_EQ(path.back(), std::make_pair(400, 164 + 14));
