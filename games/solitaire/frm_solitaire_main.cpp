@@ -10,6 +10,7 @@
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
+#include "platform/wave_player.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -20,6 +21,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <utility>
 
 namespace solitaire {
 
@@ -160,6 +162,8 @@ void frmSolitaireMain::buildControls() {
 
     tmrUpdateTime_.setInterval(100);
     connect(&tmrUpdateTime_, &QTimer::timeout, this, &frmSolitaireMain::tmrUpdateTime_Timer);
+    tmrWin_.setSingleShot(true);
+    connect(&tmrWin_, &QTimer::timeout, this, &frmSolitaireMain::tmrWin_Timer);
 }
 
 void frmSolitaireMain::initSolitaire() {
@@ -181,8 +185,12 @@ void frmSolitaireMain::initSolitaire() {
 void frmSolitaireMain::loadCardImages() {
     tableImage_ = QImage(tableWidth_, tableHeight_, QImage::Format_ARGB32_Premultiplied);
     tableImage_.fill(kPlainTable);
-    validateSettings(settings_, art::kFrontDesigns, art::kBackDesigns,
-                     [](int i) { return isFile(platform::ProgramFolder::locate(imageFile(backgroundFileName(i)))); });
+    soundCount_ = 0;
+    while (soundCount_ < 100 && isFile(platform::ProgramFolder::locate(imageFile(soundFileName(soundCount_)))))
+        ++soundCount_;
+    validateSettings(
+        settings_, art::kFrontDesigns, art::kBackDesigns,
+        [](int i) { return isFile(platform::ProgramFolder::locate(imageFile(backgroundFileName(i)))); }, soundCount_);
     const std::filesystem::path path =
         platform::ProgramFolder::locate(imageFile(backgroundFileName(settings_.background)));
     if (!isFile(path))
@@ -296,7 +304,7 @@ void frmSolitaireMain::refresh(const std::vector<Rect>& rects, bool now) {
 }
 
 void frmSolitaireMain::mousePressEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton || e->buttons() != Qt::LeftButton || table_.dragging)
+    if (e->button() != Qt::LeftButton || e->buttons() != Qt::LeftButton || table_.dragging || inWinCheck_)
         return;
     const QPoint at = e->position().toPoint();
     table_.mouseDown(at.x(), at.y());
@@ -322,10 +330,12 @@ void frmSolitaireMain::mouseReleaseEvent(QMouseEvent* e) {
     if (table_.dropOnTableau(at.x(), at.y())) {
         sync();
         update();
+        playMoveSound();
         scoreRule(at.x(), at.y());
     } else if (table_.dropOnGoal(at.x(), at.y())) {
         sync();
         update();
+        playMoveSound();
         checkForWin();
         if (!self)
             return;
@@ -338,6 +348,14 @@ void frmSolitaireMain::mouseReleaseEvent(QMouseEvent* e) {
         sync();
         update();
     }
+}
+
+void frmSolitaireMain::playMoveSound() {
+    const MoveSound sound = std::exchange(table_.sound, MoveSound::None);
+    if (sound == MoveSound::None || settings_.playSounds != 1)
+        return;
+    const int n = sound == MoveSound::GoalDrop ? settings_.goalMove : settings_.ordinaryMove;
+    platform::WavePlayer::instance().play(platform::ProgramFolder::locate(imageFile(soundFileName(n))));
 }
 
 void frmSolitaireMain::scoreRule(int x, int y) {
@@ -362,9 +380,24 @@ void frmSolitaireMain::checkForWin() {
         showScoreTable();
         if (!self)
             return;
-        newSolitaireGame(); // the score is carried into the new game
+        // The win sound plays whether sounds are on or not; the next game is dealt when it has ended, and the
+        // table takes no presses until then.
+        const auto length =
+            platform::WavePlayer::instance().play(platform::ProgramFolder::locate(imageFile("SndWin.wav")));
+        if (length && *length > 0) {
+            tmrWin_.start(*length);
+            return;
+        }
+        tmrWin_Timer();
+        return;
     }
     inWinCheck_ = false;
+}
+
+void frmSolitaireMain::tmrWin_Timer() {
+    tmrWin_.stop();
+    inWinCheck_ = false;
+    newSolitaireGame(); // the score is carried into the new game
 }
 
 void frmSolitaireMain::newSolitaireGame() {
@@ -374,6 +407,8 @@ void frmSolitaireMain::newSolitaireGame() {
 }
 
 void frmSolitaireMain::cmdNewGame_Click() {
+    tmrWin_.stop();
+    inWinCheck_ = false;
     newSolitaireGame();
     scores::clearNewScorePending();
     table_.score = 1000;

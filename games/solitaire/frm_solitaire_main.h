@@ -62,9 +62,13 @@ public:
     void optThree_Click();
     void tmrUpdateTime_Timer();
     void tmrEffect_Timer();
+    // The end of the win sound: the next game is dealt.
+    void tmrWin_Timer();
 
     frmSolitaireSplash* splash() const { return splash_; }
     const QTimer& tmrUpdateTime() const { return tmrUpdateTime_; }
+    const QTimer& tmrWin() const { return tmrWin_; }
+    int soundCount() const { return soundCount_; }
     QString statusText(int panel) const; // panels 1 to 3
     int statusPanelWidth(int panel) const;
     // The table as last composed (piles without the lifted stack).
@@ -93,6 +97,7 @@ private:
     void scoreRule(int x, int y);
     void setScoreText();
     void refresh(const std::vector<Rect>& rects, bool now);
+    void playMoveSound();
 
     Table table_;
     Settings settings_;
@@ -105,7 +110,9 @@ private:
     bool inWinCheck_ = false;
     int flyBackPaints_ = 0;
 
+    int soundCount_ = 0;
     QTimer tmrUpdateTime_;
+    QTimer tmrWin_;
     QPointer<frmSolitaireSplash> splash_;
     QWidget* status_ = nullptr;
     QLabel* panels_[3] = {};

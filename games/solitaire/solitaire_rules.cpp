@@ -387,6 +387,8 @@ bool Table::dropOnTableau(int x, int y) {
             return false;
         p.cards.insert(p.cards.end(), dragCards.begin(), dragCards.end());
         setUndo(static_cast<int>(dragCards.size()), dragSource, i + 1);
+        if (!(dragSourceKind == SourceKind::Tableau && dragSource == i + 1))
+            sound = MoveSound::TableauDrop; // laying a stack back on its own pile is silent
         dragCards.clear();
         dragging = false;
         changed();
@@ -420,6 +422,8 @@ bool Table::dropOnGoal(int x, int y) {
             return false;
         g.cards.push_back(dragCards.front());
         setUndo(1, dragSource, k + kFirstGoalPile);
+        if (dragSourceKind != SourceKind::Goal)
+            sound = MoveSound::GoalDrop;
         dragCards.clear();
         dragging = false;
         changed();
@@ -528,16 +532,30 @@ void loadSettings(Settings& s, const std::function<std::string(const char*, cons
         s.back = *v;
     if (auto v = toInt16(get("BG", "0")))
         s.background = *v;
+    if (auto v = toInt16(get("PlaySounds", "1")))
+        s.playSounds = *v;
+    if (auto v = toInt16(get("OrdinaryMove", "0")))
+        s.ordinaryMove = *v;
+    if (auto v = toInt16(get("GoalMove", "1")))
+        s.goalMove = *v;
 }
 
 void validateSettings(Settings& s, int frontDesignCount, int backDesignCount,
-                      const std::function<bool(int)>& backgroundExists) {
+                      const std::function<bool(int)>& backgroundExists, int soundCount) {
     if (s.front < 0 || s.front > frontDesignCount - 1)
         s.front = 0;
     if (s.back < 0 || s.back > backDesignCount - 1)
         s.back = 0;
     if (s.background < 0 || !backgroundExists(s.background))
         s.background = 0;
+    if (s.ordinaryMove < 0 || s.ordinaryMove > soundCount - 1)
+        s.ordinaryMove = 0;
+    if (s.goalMove < 0 || s.goalMove > soundCount - 1)
+        s.goalMove = 0;
+}
+
+std::string soundFileName(int n) {
+    return "Snd" + std::to_string(n + 1) + ".wav";
 }
 
 std::string settingsSection(std::string_view userName) {

@@ -87,6 +87,9 @@ constexpr int kFirstGoalPile = 8; // foundation k is pile k + 7
 constexpr int kWastePile = 13;
 enum class SourceKind : std::uint8_t { None = 0, Tableau = 1, Goal = 2, Waste = 3 };
 
+// The sound a move asks for.
+enum class MoveSound { None, TableauDrop, GoalDrop };
+
 struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
     bool operator==(const Rect&) const = default;
@@ -151,6 +154,9 @@ public:
     int undoTo = 0;
     bool undoAvailable = false;
 
+    // The sound the last accepted drop asks for; the window plays it and sets it back to None.
+    MoveSound sound = MoveSound::None;
+
     std::int32_t score = 1000;
     std::uint32_t gameStartTick = 0;
 
@@ -177,9 +183,12 @@ private:
 
 // Settings kept in the per-user store (the solitaire only reads them).
 struct Settings {
-    std::int16_t front = 0;      // face design ("Front")
-    std::int16_t back = 0;       // back design ("Deck")
-    std::int16_t background = 0; // background number minus 1 ("BG")
+    std::int16_t front = 0;        // face design ("Front")
+    std::int16_t back = 0;         // back design ("Deck")
+    std::int16_t background = 0;   // background number minus 1 ("BG")
+    std::int16_t playSounds = 1;   // sounds are on when this is 1 ("PlaySounds")
+    std::int16_t ordinaryMove = 0; // sound number of a tableau drop ("OrdinaryMove")
+    std::int16_t goalMove = 1;     // sound number of a foundation drop ("GoalMove")
 };
 
 // A stored text as a 16-bit integer the classic way (blanks around it, a fraction rounded half to even);
@@ -187,13 +196,16 @@ struct Settings {
 std::optional<std::int16_t> toInt16(std::string_view text);
 // Reads the three keys through `get(key, default)`; a value that does not convert keeps what `s` held.
 void loadSettings(Settings& s, const std::function<std::string(const char* key, const char* def)>& get);
-// Brings each value back into range: the designs below their counts, the background to one whose file exists.
+// Brings each value back into range: the designs below their counts, the background to one whose file exists,
+// the move sounds below the number of sound files.
 void validateSettings(Settings& s, int frontDesignCount, int backDesignCount,
-                      const std::function<bool(int index)>& backgroundExists);
+                      const std::function<bool(int index)>& backgroundExists, int soundCount = 0);
 // The settings section: the user's name without the blanks around it, or "$Default$".
 std::string settingsSection(std::string_view userName);
 // The background file of an index, as the program names it below the image folder ("BG\BG1.jpg").
 std::string backgroundFileName(int index);
+// The file of move sound number n below the image folder ("Snd1.wav" for 0).
+std::string soundFileName(int n);
 // How many copies of a w x h picture tile a table: columns and rows (0 when the picture is empty).
 std::pair<int, int> tileCounts(int tableWidth, int tableHeight, int w, int h);
 // Designs a sheet of this height holds.

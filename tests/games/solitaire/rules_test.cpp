@@ -19,9 +19,9 @@ constexpr std::uint8_t card(int suit, int value) {
 }
 
 // A table with an unshuffled deck and every pile empty, for laying out positions by hand.
-class Arranged : public testing::Test {
+class SolitaireArranged : public testing::Test {
 protected:
-    Arranged() {
+    SolitaireArranged() {
         t.deck = sol::buildDeck();
         for (auto& c : t.deck) // stock and waste cards lie face up in the deck, as a deal leaves them
             c.state = sol::kShowFace;
@@ -144,7 +144,7 @@ TEST(SolitaireDeal, PlacesCardNumbersAndSidesWhateverTheShuffle) {
     }
 }
 
-TEST_F(Arranged, StockClicksInBothDrawModes) {
+TEST_F(SolitaireArranged, StockClicksInBothDrawModes) {
     // Draw three with three or more: the third card from the top ends on top of the waste.
     t.stock.cards = {1, 2, 3, 4};
     t.drawCount = 3;
@@ -182,7 +182,7 @@ TEST_F(Arranged, StockClicksInBothDrawModes) {
     EXPECT_EQ(t.stock.count(), 0);
 }
 
-TEST_F(Arranged, PressesOnTheTableau) {
+TEST_F(SolitaireArranged, PressesOnTheTableau) {
     lay(t.tableau[0], {card(0, 9), card(1, 8), card(2, 7)}, 1); // two face down under one face up
     t.undoAvailable = true;
     // A press on a face-down card that is not the top card is taken and changes nothing.
@@ -211,7 +211,7 @@ TEST_F(Arranged, PressesOnTheTableau) {
     EXPECT_FALSE(t.undoAvailable);
 }
 
-TEST_F(Arranged, LiftsAFaceUpCardWithEverythingOnIt) {
+TEST_F(SolitaireArranged, LiftsAFaceUpCardWithEverythingOnIt) {
     lay(t.tableau[2], {card(0, 13), card(2, 12), card(1, 11), card(3, 10)});
     pressTableau(3, 2);
     EXPECT_EQ(t.dragCards, (std::vector<std::uint8_t>{card(2, 12), card(1, 11), card(3, 10)}));
@@ -228,9 +228,9 @@ struct DropCase {
     bool accepted;
 };
 
-class TableauDrops : public Arranged, public testing::WithParamInterface<DropCase> {};
+class SolitaireTableauDrops : public SolitaireArranged, public testing::WithParamInterface<DropCase> {};
 
-TEST_P(TableauDrops, FollowValueColourAndPlace) {
+TEST_P(SolitaireTableauDrops, FollowValueColourAndPlace) {
     const DropCase& c = GetParam();
     lay(t.tableau[0], {c.moving});
     lay(t.tableau[3], {}, 0);
@@ -245,6 +245,7 @@ TEST_P(TableauDrops, FollowValueColourAndPlace) {
     if (c.accepted) {
         EXPECT_EQ(target.top(), c.moving);
         EXPECT_EQ(t.tableau[0].count(), 0);
+        EXPECT_EQ(t.sound, sol::MoveSound::TableauDrop);
         EXPECT_TRUE(t.undoAvailable);
         EXPECT_EQ(t.undoTo, 4);
         EXPECT_EQ(t.undoFrom, 1);
@@ -257,7 +258,7 @@ TEST_P(TableauDrops, FollowValueColourAndPlace) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, TableauDrops,
+INSTANTIATE_TEST_SUITE_P(Rows, SolitaireTableauDrops,
                          testing::Values(DropCase{"king on empty", card(0, 13), {}, false, 0, true},
                                          DropCase{"queen on empty", card(0, 12), {}, false, 0, false},
                                          DropCase{"other colour, one lower", card(2, 7), {card(1, 8)}, false, 10, true},
@@ -269,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, TableauDrops,
                                          DropCase{"37 right fits no pile", card(2, 7), {card(1, 8)}, false, 37, false},
                                          DropCase{"36 right", card(2, 7), {card(1, 8)}, false, 36, true}));
 
-TEST_F(Arranged, FoundationsTakeTheirOwnSuitUpwardsOneCardAtATime) {
+TEST_F(SolitaireArranged, FoundationsTakeTheirOwnSuitUpwardsOneCardAtATime) {
     lay(t.tableau[0], {card(2, 2), card(1, 1)});
     // An ace over the foundation of another suit flies back.
     pressTableau(1, 2);
@@ -296,7 +297,7 @@ TEST_F(Arranged, FoundationsTakeTheirOwnSuitUpwardsOneCardAtATime) {
     EXPECT_EQ(t.undoFrom, 11);
 }
 
-TEST_F(Arranged, FlyBackTakes25PaintsAndEndsWhereTheStackCameFrom) {
+TEST_F(SolitaireArranged, FlyBackTakes25PaintsAndEndsWhereTheStackCameFrom) {
     lay(t.tableau[4], {card(0, 5), card(2, 4), card(0, 3)});
     pressTableau(5, 2);
     t.mouseMove(700, 20);
@@ -311,7 +312,7 @@ TEST_F(Arranged, FlyBackTakes25PaintsAndEndsWhereTheStackCameFrom) {
     EXPECT_TRUE(t.dragCards.empty());
 }
 
-TEST_F(Arranged, DraggedStackPaintsThroughTheNearOrTheFarPath) {
+TEST_F(SolitaireArranged, DraggedStackPaintsThroughTheNearOrTheFarPath) {
     // Nothing lifted: nothing painted, the corner stays.
     t.dragX = 5;
     EXPECT_TRUE(t.drawDraggedCards(300, 300).empty());
@@ -327,7 +328,7 @@ TEST_F(Arranged, DraggedStackPaintsThroughTheNearOrTheFarPath) {
     EXPECT_EQ(t.drawDraggedCards(227, 257).size(), 2u);
 }
 
-TEST_F(Arranged, DrawThreeFanAndTheCardsTakenFromIt) {
+TEST_F(SolitaireArranged, DrawThreeFanAndTheCardsTakenFromIt) {
     t.drawCount = 3;
     // Waste 4 cards: the top three are fanned, the top card lies at x 130.
     t.waste.cards = {card(0, 1), card(0, 2), card(2, 9), card(2, 10), card(2, 11)};
@@ -358,7 +359,7 @@ TEST_F(Arranged, DrawThreeFanAndTheCardsTakenFromIt) {
     EXPECT_EQ(t.fanX(), 30);
 }
 
-TEST_F(Arranged, WastePaintWhileOneOfItsCardsIsDragged) {
+TEST_F(SolitaireArranged, WastePaintWhileOneOfItsCardsIsDragged) {
     t.drawCount = 3;
     struct Row {
         int w, taken, first;
@@ -375,7 +376,7 @@ TEST_F(Arranged, WastePaintWhileOneOfItsCardsIsDragged) {
     EXPECT_EQ(t.wasteFirstToPaint(), 5);
 }
 
-TEST_F(Arranged, AWasteCardFliesBackToItsPlaceInTheFan) {
+TEST_F(SolitaireArranged, AWasteCardFliesBackToItsPlaceInTheFan) {
     t.drawCount = 3;
     t.waste.cards = {card(0, 1), card(0, 2), card(0, 3), card(0, 4)};
     t.mouseDown(100 + 30 + 5, 40);
@@ -416,7 +417,7 @@ TEST(SolitaireScore, LongMovesCostOneOrTwoPoints) {
     EXPECT_EQ(costs, (std::set<int>{1, 2}));
 }
 
-TEST_F(Arranged, UndoPutsTheLastMoveBackOnce) {
+TEST_F(SolitaireArranged, UndoPutsTheLastMoveBackOnce) {
     lay(t.tableau[0], {card(0, 13), card(2, 12), card(1, 11), card(3, 10)});
     lay(t.tableau[1], {card(1, 13)});
     lay(t.tableau[5], {card(0, 1)});
@@ -459,7 +460,7 @@ TEST_F(Arranged, UndoPutsTheLastMoveBackOnce) {
     EXPECT_EQ(t.tableau[1].count(), 4);
 }
 
-TEST_F(Arranged, AllFoundationsFullIsAWin) {
+TEST_F(SolitaireArranged, AllFoundationsFullIsAWin) {
     for (int k = 0; k < 4; ++k)
         for (int v = 1; v <= 13; ++v)
             t.goal[k].cards.push_back(card(k, v));
@@ -506,6 +507,18 @@ TEST(SolitaireSettings, ConversionValidationSectionAndTiles) {
     EXPECT_EQ(s.front, 5);
     EXPECT_EQ(s.back, 0);       // kept as it was
     EXPECT_EQ(s.background, 0); // the default of a missing key
+
+    std::map<std::string, std::string> sounds = {{"PlaySounds", "0"}, {"OrdinaryMove", "1"}, {"GoalMove", "2"}};
+    sol::loadSettings(s, [&](const char* key, const char* def) {
+        auto it = sounds.find(key);
+        return it == sounds.end() ? std::string(def) : it->second;
+    });
+    EXPECT_EQ(s.playSounds, 0);
+    sol::validateSettings(
+        s, 1, 1, [](int) { return true; }, 2);
+    EXPECT_EQ(s.ordinaryMove, 1);
+    EXPECT_EQ(s.goalMove, 0); // no third sound
+    EXPECT_EQ(sol::soundFileName(1), "Snd2.wav");
 
     auto bgExists = [](int i) { return i < 3; };
     struct Val {

@@ -10,6 +10,7 @@
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
+#include "platform/wave_player.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -29,14 +30,26 @@ constexpr std::uint8_t card(int suit, int value) {
     return static_cast<std::uint8_t>(suit * 13 + value);
 }
 
+struct Recording : platform::SoundBackend {
+    std::vector<std::string>* log;
+    explicit Recording(std::vector<std::string>* l) : log(l) {}
+    bool hasDevice() override { return true; }
+    void start(const std::filesystem::path& f) override { log->push_back(f.filename().string()); }
+    void stop() override {}
+};
+
 class SolitaireWindow : public testing::Test {
 protected:
     SolitaireWindow() {
         qputenv("USER", "tester");
-        for (const char* key : {"Front", "Deck", "BG"})
+        for (const char* key : {"Front", "Deck", "BG", "PlaySounds", "OrdinaryMove", "GoalMove"})
             platform::deleteSetting("OrvoSol", "tester", key);
+        platform::WavePlayer::instance().setBackend(std::make_unique<Recording>(&sounds));
     }
-    ~SolitaireWindow() override { delete w.data(); }
+    ~SolitaireWindow() override {
+        delete w.data();
+        platform::WavePlayer::instance().setBackend(nullptr);
+    }
 
     void open() {
         w = new sol::frmSolitaireMain;
@@ -84,6 +97,7 @@ protected:
     QPointer<sol::frmSolitaireMain> w;
     std::vector<bool> tables;
     std::vector<std::int32_t> scoresShown;
+    std::vector<std::string> sounds;
 };
 
 } // namespace
@@ -138,6 +152,7 @@ TEST_F(SolitaireWindow, PlaysWithTheMouseCostsLongMovesAndUndoesOnce) {
     EXPECT_EQ(t.waste.top(), card(2, 1));
     drag({110, 50}, {110 + 375, 50});
     EXPECT_EQ(t.goal[2].top(), card(2, 1));
+    EXPECT_EQ(sounds, std::vector<std::string>{"Snd2.wav"});
     EXPECT_TRUE(child("cmdUndo")->isEnabled());
     const int afterLongMove = t.score;
     EXPECT_TRUE(afterLongMove == 998 || afterLongMove == 999) << afterLongMove;
@@ -147,16 +162,27 @@ TEST_F(SolitaireWindow, PlaysWithTheMouseCostsLongMovesAndUndoesOnce) {
     drag({185, 200}, {130, 214});
     EXPECT_EQ(t.tableau[0].cards, (std::vector<std::uint8_t>{card(0, 13), card(3, 12)}));
     EXPECT_EQ(t.score, afterLongMove);
+    EXPECT_EQ(sounds.back(), "Snd1.wav");
+    // Laying the queen back on its own pile is a move, but a silent one.
+    const std::size_t heard = sounds.size();
+    drag({110, 230}, {112, 232});
+    EXPECT_EQ(sounds.size(), heard);
+    EXPECT_TRUE(t.undoAvailable);
+    EXPECT_EQ(t.undoFrom, 1);
     // A card dropped nowhere flies back in 25 paints.
     const int paints = w->flyBackPaints();
     drag({110, 230}, {700, 400});
     EXPECT_EQ(w->flyBackPaints() - paints, 25);
     EXPECT_EQ(t.tableau[0].count(), 2);
-    // Undo takes the queen back; the button goes off and a second undo is impossible.
+    // Undo of the lay-back takes the queen off and puts it back unchanged; the button goes off.
     QTest::mouseClick(child("cmdUndo"), Qt::LeftButton, {}, QPoint(20, 10));
-    EXPECT_EQ(t.tableau[1].cards, std::vector<std::uint8_t>{card(3, 12)});
+    EXPECT_EQ(t.tableau[0].cards, (std::vector<std::uint8_t>{card(0, 13), card(3, 12)}));
     EXPECT_FALSE(child("cmdUndo")->isEnabled());
     EXPECT_EQ(t.score, afterLongMove);
+    // The queen back to the empty pile is no move (only a king may go there): it flies back.
+    drag({110, 230}, {185, 200});
+    EXPECT_EQ(t.tableau[1].count(), 0);
+    EXPECT_FALSE(child("cmdUndo")->isEnabled());
 }
 
 TEST_F(SolitaireWindow, TheLastCardOnAFoundationHandsOverTheScoreAndDealsAgain) {
@@ -172,14 +198,39 @@ TEST_F(SolitaireWindow, TheLastCardOnAFoundationHandsOverTheScoreAndDealsAgain) 
     drag({560, 200}, {560, 60}); // 140 pixels up: a long move
     ASSERT_EQ(tables, std::vector<bool>{true});
     EXPECT_EQ(scoresShown, std::vector<std::int32_t>{990});
-    // A new shuffled game follows; the cost of the winning move comes off the score carried into it.
+    // The win sound plays (sounds off or not); the cost of the winning move comes off the score meanwhile, and
+    // the table takes no presses until the sound has ended.
+    EXPECT_EQ(sounds, (std::vector<std::string>{"Snd2.wav", "SndWin.wav"}));
+    EXPECT_TRUE(w->tmrWin().isActive());
+    EXPECT_GT(w->tmrWin().interval(), 500);
+    EXPECT_LT(w->table().score, 990);
+    EXPECT_GE(w->table().score, 988);
+    const int carried = w->table().score;
+    drag({360, 60}, {360, 300});
+    EXPECT_EQ(w->table().goal[0].count(), 13);
+    EXPECT_EQ(tables.size(), 1u);
+    // Then a new shuffled game with the score carried over.
+    w->tmrWin_Timer();
     for (const auto& g : w->table().goal)
         EXPECT_EQ(g.count(), 0);
     EXPECT_EQ(w->table().stock.count(), 24);
     EXPECT_FALSE(child("cmdUndo")->isEnabled());
-    EXPECT_LT(w->table().score, 990);
-    EXPECT_GE(w->table().score, 988);
+    EXPECT_EQ(w->table().score, carried);
     EXPECT_FALSE(scores::handover().gNewScorePending.has_value());
+}
+
+TEST_F(SolitaireWindow, SoundsOffSilenceTheMovesButNotTheWin) {
+    platform::saveSetting("OrvoSol", "tester", "PlaySounds", "0");
+    open();
+    sol::Table& t = clearTable();
+    for (int k = 0; k < 4; ++k)
+        for (int v = 1; v <= 13; ++v)
+            if (!(k == 0 && v == 13))
+                t.goal[k].cards.push_back(card(k, v));
+    t.tableau[0].cards = {card(0, 13)};
+    w->tableChanged();
+    drag({110, 170}, {335, 40});
+    EXPECT_EQ(sounds, std::vector<std::string>{"SndWin.wav"});
 }
 
 TEST_F(SolitaireWindow, NewGameHiScoreAndTheDrawModes) {
@@ -245,7 +296,7 @@ TEST_F(SolitaireWindow, SettingsAreReadAndBroughtIntoRange) {
                 {"5", "-1", "9", {0, 0, 0}},
                 {"junk", "3.5", " 1 ", {0, 0, 1}}};
     for (const Row& r : rows) {
-        for (auto [key, value] : {std::pair{"Front", r.front}, {"Deck", r.deck}, {"BG", r.bg}}) {
+        for (auto [key, value] : {std::pair{"Front", r.front}, {"Deck", r.deck}, {"BG", r.bg}, {"GoalMove", r.bg}}) {
             if (value)
                 platform::saveSetting("OrvoSol", "tester", key, value);
             else
@@ -255,6 +306,8 @@ TEST_F(SolitaireWindow, SettingsAreReadAndBroughtIntoRange) {
         EXPECT_EQ(w->settings().front, r.expected.front);
         EXPECT_EQ(w->settings().back, r.expected.back);
         EXPECT_EQ(w->settings().background, r.expected.background);
+        EXPECT_EQ(w->soundCount(), 2);
+        EXPECT_EQ(w->settings().goalMove, r.bg && std::string(r.bg).find('1') != std::string::npos ? 1 : r.bg ? 0 : 1);
         delete w.data();
     }
     // Without a user name the section is "$Default$".
