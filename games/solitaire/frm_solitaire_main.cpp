@@ -155,7 +155,6 @@ void frmSolitaireMain::buildControls() {
         auto* l = new QLabel(texts[i], status_);
         l->setObjectName(QString("Panel%1").arg(i + 1));
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        l->setAccessibleName(texts[i]);
         panels_[i] = l;
     }
     status_->setAutoFillBackground(true);
