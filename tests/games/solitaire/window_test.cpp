@@ -361,3 +361,22 @@ TEST(SolitaireBackgrounds, TheCommittedPicturesAreWhatTheGeneratorMakes) {
         EXPECT_LT(seam / (2.0 * made.height()), 6.0) << n;
     }
 }
+
+TEST_F(SolitaireWindow, MovingOverTheButtonPanelBringsBackTheNormalFaces) {
+    open();
+    auto* newGame = child<shell::PictureButton>("cmdNewGame");
+    auto* hiscore = child<shell::PictureButton>("cmdHiscore");
+    QMouseEvent over(QEvent::MouseMove, QPointF(10, 10), QPointF(newGame->mapToGlobal(QPoint(10, 10))), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(newGame, &over);
+    QApplication::sendEvent(hiscore, &over);
+    EXPECT_EQ(newGame->face(), shell::Face::Up);
+    QWidget* panel = child("picSolitaireTemp");
+    QMouseEvent away(QEvent::MouseMove, QPointF(2, 2), QPointF(panel->mapToGlobal(QPoint(2, 2))), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(panel, &away);
+    EXPECT_EQ(newGame->face(), shell::Face::Normal);
+    EXPECT_EQ(hiscore->face(), shell::Face::Normal);
+    for (const char* name : {"cmdNewGame", "cmdUndo", "cmdHiscore", "optOne", "optThree"})
+        EXPECT_FALSE(child(name)->accessibleName().isEmpty()) << name;
+}
