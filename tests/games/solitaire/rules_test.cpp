@@ -544,3 +544,19 @@ TEST(SolitaireSettings, ConversionValidationSectionAndTiles) {
     EXPECT_EQ(sol::designCount(416), 4);
     EXPECT_EQ(sol::designCount(400), 3);
 }
+
+TEST_F(SolitaireArranged, UndoOfAWasteMoveInDrawThreeShowsTheFullFanAndItsPressBoxOnTheTopCard) {
+    t.drawCount = 3;
+    t.waste.cards = {card(0, 1), card(0, 2), card(0, 3), card(2, 6)};
+    lay(t.tableau[0], {card(1, 7)});
+    t.mouseDown(100 + 30 + 5, 40);
+    ASSERT_TRUE(releaseAt(100, 164 + 14));
+    EXPECT_EQ(t.takenFromThree, 1);
+    t.undoLastMove();
+    EXPECT_EQ(t.waste.top(), card(2, 6));
+    EXPECT_EQ(t.wasteFirstShown(), 2); // cards 2 to 4 fanned, the top one at x 130
+    EXPECT_EQ(t.takenFromThree, 0);
+    EXPECT_EQ(t.fanX(), 30);
+    t.mouseDown(100 + 30 + 5, 40);
+    EXPECT_EQ(t.dragCards, std::vector<std::uint8_t>{card(2, 6)});
+}
