@@ -56,6 +56,13 @@ QString userName() {
     return name;
 }
 
+// The settings as the last load of the window left them: they last for the program's run, so a stored value
+// that does not convert keeps what the previous load had.
+Settings& lastSettings() {
+    static Settings settings;
+    return settings;
+}
+
 QString programTitle() {
     const QString name = QApplication::applicationName();
     return name.isEmpty() ? QStringLiteral("Quorrel") : name;
@@ -171,10 +178,12 @@ void frmSolitaireMain::initSolitaire() {
     tableWidth_ = width();
     tableHeight_ = height();
     settingsSection_ = QString::fromStdString(solitaire::settingsSection(userName().toStdString()));
+    settings_ = lastSettings();
     loadSettings(settings_, [this](const char* key, const char* def) {
         return platform::getSetting(kSettingsApp, settingsSection_, key, def).toStdString();
     });
     loadCardImages();
+    lastSettings() = settings_;
     table_.initCards();
     splash_ = new frmSolitaireSplash(this);
     splash_->tmrEffect().start();
@@ -263,11 +272,16 @@ void frmSolitaireMain::tableChanged() {
 void frmSolitaireMain::redrawAll() {
     composedRevision_ = -1;
     sync();
-    resizeEvent(nullptr);
+    layoutStatus();
     update();
 }
 
 void frmSolitaireMain::resizeEvent(QResizeEvent*) {
+    layoutStatus();
+}
+
+// The status bar lies along the window's bottom; its middle panel takes the table's width less the outer two.
+void frmSolitaireMain::layoutStatus() {
     status_->setGeometry(0, height() - kStatusHeight, width(), kStatusHeight);
     const int middle = std::max(0, tableWidth_ - 2 * kPanelWidth);
     panels_[0]->setGeometry(0, 0, kPanelWidth, kStatusHeight);

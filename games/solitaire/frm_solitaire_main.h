@@ -91,6 +91,7 @@ private:
     void loadCardImages();
     void newSolitaireGame();
     void redrawAll();
+    void layoutStatus();
     void composeTable();
     void sync();
     void checkForWin();

@@ -288,15 +288,20 @@ TEST_F(SolitaireWindow, PaintsPlaceholdersMarkersAndSlices) {
 }
 
 TEST_F(SolitaireWindow, SettingsAreReadAndBroughtIntoRange) {
+    // The goal-move sound number is stored alongside; there are two sounds, so only 0 and 1 hold.
     struct Row {
-        const char *front, *deck, *bg;
+        const char *front, *deck, *bg, *goalMove;
         sol::Settings expected;
-    } rows[] = {{nullptr, nullptr, nullptr, {0, 0, 0}},
-                {"0", "2", "3", {0, 2, 3}},
-                {"5", "-1", "9", {0, 0, 0}},
-                {"junk", "3.5", " 1 ", {0, 0, 1}}};
+    } rows[] = {{nullptr, nullptr, nullptr, nullptr, {0, 0, 0, 1, 0, 1}},
+                {"0", "2", "3", "0", {0, 2, 3, 1, 0, 0}},
+                {"5", "-1", "9", "2", {0, 0, 0, 1, 0, 0}},
+                {"0", "3", "2", "1", {0, 3, 2, 1, 0, 1}},
+                // Values that do not convert keep what the previous load had.
+                {"junk", "x", " 1 ", "?", {0, 3, 1, 1, 0, 1}},
+                {"junk", "3.5", " 1 ", "-1", {0, 0, 1, 1, 0, 0}}};
     for (const Row& r : rows) {
-        for (auto [key, value] : {std::pair{"Front", r.front}, {"Deck", r.deck}, {"BG", r.bg}, {"GoalMove", r.bg}}) {
+        for (auto [key, value] :
+             {std::pair{"Front", r.front}, {"Deck", r.deck}, {"BG", r.bg}, {"GoalMove", r.goalMove}}) {
             if (value)
                 platform::saveSetting("OrvoSol", "tester", key, value);
             else
@@ -306,8 +311,8 @@ TEST_F(SolitaireWindow, SettingsAreReadAndBroughtIntoRange) {
         EXPECT_EQ(w->settings().front, r.expected.front);
         EXPECT_EQ(w->settings().back, r.expected.back);
         EXPECT_EQ(w->settings().background, r.expected.background);
+        EXPECT_EQ(w->settings().goalMove, r.expected.goalMove);
         EXPECT_EQ(w->soundCount(), 2);
-        EXPECT_EQ(w->settings().goalMove, r.bg && std::string(r.bg).find('1') != std::string::npos ? 1 : r.bg ? 0 : 1);
         delete w.data();
     }
     // Without a user name the section is "$Default$".
