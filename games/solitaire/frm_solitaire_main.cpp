@@ -1,0 +1,468 @@
+#include "frm_solitaire_main.h"
+
+#include "solitaire_art.h"
+
+#include "scores/hiscore_table.h"
+#include "scores/score_handover.h"
+#include "shell/frm_main.h"
+#include "shell/picture_button.h"
+
+#include "platform/program_folder.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+#include "platform/wave_player.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadioButton>
+
+#include <chrono>
+#include <filesystem>
+#include <utility>
+
+namespace solitaire {
+
+namespace {
+
+constexpr const char* kSettingsApp = "OrvoSol";
+constexpr int kStatusHeight = 17;
+constexpr int kPanelWidth = 220;
+// Shown where no background picture could be tiled.
+const QColor kPlainTable(20, 90, 45);
+
+QFont windowFont() {
+    QFont f("Liberation Sans");
+    f.setPixelSize(11);
+    f.setBold(true);
+    return f;
+}
+
+std::string imageFile(const std::string& name) {
+    return "\\background\\solitaire\\" + name;
+}
+
+bool isFile(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(p, ec);
+}
+
+QString userName() {
+    QString name = qEnvironmentVariable("USER");
+    if (name.trimmed().isEmpty())
+        name = qEnvironmentVariable("LOGNAME");
+    return name;
+}
+
+// The settings as the last load of the window left them: they last for the program's run, so a stored value
+// that does not convert keeps what the previous load had.
+Settings& lastSettings() {
+    static Settings settings;
+    return settings;
+}
+
+QString programTitle() {
+    const QString name = QApplication::applicationName();
+    return name.isEmpty() ? QStringLiteral("Quorrel") : name;
+}
+
+} // namespace
+
+frmSolitaireSplash::frmSolitaireSplash(frmSolitaireMain* main) {
+    setObjectName("frmSolitaireSplash");
+    setWindowFlags(Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    tmrEffect_.setInterval(1);
+    tmrEffect_.setSingleShot(true);
+    QPointer<frmSolitaireMain> owner(main);
+    connect(&tmrEffect_, &QTimer::timeout, this, [owner] {
+        if (owner)
+            owner->tmrEffect_Timer();
+    });
+}
+
+frmSolitaireMain::frmSolitaireMain(QWidget* parent)
+    : QWidget(parent), random(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())) {
+    setObjectName("frmSolitaireMain");
+    setWindowTitle("Solitaire");
+    setAccessibleName("Solitaire table");
+    resize(800, 517); // its design size, 12000 x 7755 twips
+    clock = [] { return platform::tickCount(); };
+    showScoreTable = [] { scores::showHiscoreTable(scores::ScoreGame::Solitaire, shell::launcher()); };
+    buildControls();
+
+    // The window's load.
+    scores::clearNewScorePending();
+    table_.score = 1000;
+    scores::handover().gSolitaireScore = 1000;
+    initSolitaire();
+    optOne_Click();
+}
+
+frmSolitaireMain::~frmSolitaireMain() {
+    delete splash_.data();
+}
+
+void frmSolitaireMain::buildControls() {
+    setFont(windowFont());
+
+    auto* fra = new QGroupBox("Card Number", this);
+    fra->setObjectName("fraCardNumber");
+    fra->setGeometry(464, 416, 121, 73);
+    fra->setAutoFillBackground(true);
+    QPalette fp = fra->palette();
+    fp.setColor(QPalette::Window, QColor(0, 192, 0));
+    fp.setColor(QPalette::WindowText, Qt::black);
+    fra->setPalette(fp);
+    optOne_ = new QRadioButton("Take one", fra);
+    optOne_->setObjectName("optOne");
+    optOne_->setGeometry(16, 20, 100, 17);
+    optThree_ = new QRadioButton("Take three", fra);
+    optThree_->setObjectName("optThree");
+    optThree_->setGeometry(16, 40, 100, 17);
+    for (QRadioButton* o : {optOne_, optThree_})
+        o->setAccessibleName(o->text());
+    connect(optOne_, &QRadioButton::clicked, this, &frmSolitaireMain::optOne_Click);
+    connect(optThree_, &QRadioButton::clicked, this, &frmSolitaireMain::optThree_Click);
+
+    auto* panel = new QWidget(this);
+    panel->setObjectName("picSolitaireTemp");
+    panel->setGeometry(192, 434, 262, 41);
+    panel->setAutoFillBackground(true);
+    QPalette pp = panel->palette();
+    pp.setColor(QPalette::Window, QColor(0, 0, 192));
+    panel->setPalette(pp);
+    panel->setMouseTracking(true);
+    struct ButtonDef {
+        shell::PictureButton** button;
+        const char* caption;
+        const char* name;
+        int x;
+        void (frmSolitaireMain::*handler)();
+    };
+    const ButtonDef defs[] = {{&cmdNewGame_, "New Game", "cmdNewGame", 8, &frmSolitaireMain::cmdNewGame_Click},
+                              {&cmdUndo_, "Undo", "cmdUndo", 92, &frmSolitaireMain::cmdUndo_Click},
+                              {&cmdHiscore_, "HiScore", "cmdHiscore", 176, &frmSolitaireMain::cmdHiscore_Click}};
+    for (const ButtonDef& d : defs) {
+        auto* b = new shell::PictureButton(d.caption, panel, 5);
+        b->setObjectName(d.name);
+        b->setAccessibleName(d.caption);
+        b->move(d.x, 7);
+        b->setResetSurface(panel);
+        connect(b, &shell::PictureButton::clicked, this, d.handler);
+        *d.button = b;
+    }
+
+    status_ = new QWidget(this);
+    status_->setObjectName("Status");
+    const char* const texts[] = {"Player Name: Player", "Elapsed Time: ", "Current Score: 1000"};
+    for (int i = 0; i < 3; ++i) {
+        auto* l = new QLabel(texts[i], status_);
+        l->setObjectName(QString("Panel%1").arg(i + 1));
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panels_[i] = l;
+    }
+    status_->setAutoFillBackground(true);
+
+    tmrUpdateTime_.setInterval(100);
+    connect(&tmrUpdateTime_, &QTimer::timeout, this, &frmSolitaireMain::tmrUpdateTime_Timer);
+    tmrWin_.setSingleShot(true);
+    connect(&tmrWin_, &QTimer::timeout, this, &frmSolitaireMain::tmrWin_Timer);
+}
+
+void frmSolitaireMain::initSolitaire() {
+    scores::clearNewScorePending();
+    // The table keeps the size the window has when it is created; the launcher maximises it afterwards.
+    tableWidth_ = width();
+    tableHeight_ = height();
+    settingsSection_ = QString::fromStdString(solitaire::settingsSection(userName().toStdString()));
+    settings_ = lastSettings();
+    loadSettings(settings_, [this](const char* key, const char* def) {
+        return platform::getSetting(kSettingsApp, settingsSection_, key, def).toStdString();
+    });
+    loadCardImages();
+    lastSettings() = settings_;
+    table_.initCards();
+    splash_ = new frmSolitaireSplash(this);
+    splash_->tmrEffect().start();
+    sync();
+}
+
+void frmSolitaireMain::loadCardImages() {
+    tableImage_ = QImage(tableWidth_, tableHeight_, QImage::Format_ARGB32_Premultiplied);
+    tableImage_.fill(kPlainTable);
+    soundCount_ = 0;
+    while (soundCount_ < 100 && isFile(platform::ProgramFolder::locate(imageFile(soundFileName(soundCount_)))))
+        ++soundCount_;
+    validateSettings(
+        settings_, art::kFrontDesigns, art::kBackDesigns,
+        [](int i) { return isFile(platform::ProgramFolder::locate(imageFile(backgroundFileName(i)))); }, soundCount_);
+    const std::filesystem::path path =
+        platform::ProgramFolder::locate(imageFile(backgroundFileName(settings_.background)));
+    if (!isFile(path))
+        return; // a missing picture is skipped without a word
+    const QImage bg(QString::fromStdString(path.string()));
+    if (bg.isNull()) {
+        platform::prompts().message(this, "Error: Unable to load " + QString::fromStdString(path.string()) + "!!!",
+                                    platform::kOkOnly, programTitle());
+        return;
+    }
+    const auto [columns, rows] = tileCounts(tableWidth_, tableHeight_, bg.width(), bg.height());
+    QPainter p(&tableImage_);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            p.drawImage(c * bg.width(), r * bg.height(), bg);
+}
+
+void frmSolitaireMain::composeTable() {
+    backBuffer_ = tableImage_;
+    QPainter p(&backBuffer_);
+    const int front = settings_.front, back = settings_.back;
+    auto paint = [&](const SolitaireCard& card, int x, int y) {
+        const QPixmap pm = art::cardPicture(card, front, back);
+        if (!pm.isNull())
+            p.drawPixmap(x, y, pm);
+    };
+    for (const SolitairePile& pile : table_.tableau)
+        for (int k = 0; k < pile.count(); ++k) {
+            const SolitaireCard& c = table_.deck[pile.cards[k]];
+            paint(c.state == kShowFace ? c : backCard(), pile.x, pile.y + kFanStep * k);
+        }
+    for (int k = 0; k < 4; ++k) {
+        const SolitairePile& g = table_.goal[k];
+        if (g.count() > 0)
+            paint(table_.deck[g.top()], g.x, g.y);
+        else
+            p.drawPixmap(g.x, g.y, art::goalPlaceholder(k));
+    }
+    const SolitairePile& stock = table_.stock;
+    for (int i = 1; i <= stock.count() / 10; ++i)
+        p.drawPixmap(stock.x + kCardWidth + 3 * (i - 1), stock.y, art::backEdge(back));
+    paint(stock.count() > 0 ? backCard() : emptyCard(), stock.x, stock.y);
+    const SolitairePile& waste = table_.waste;
+    const int w = waste.count();
+    if (table_.drawCount == 3) {
+        const int first = table_.wasteFirstShown();
+        for (int k = first; k <= w; ++k)
+            if (k >= 1)
+                paint(table_.deck[waste.cards[k - 1]], waste.x + kWasteStep * (k - first), waste.y);
+    } else if (w > 0) {
+        paint(table_.deck[waste.top()], waste.x, waste.y);
+        for (int i = 1; i <= w / 10; ++i)
+            p.drawPixmap(waste.x - 3 * i, waste.y, art::frontEdge(front));
+    }
+    composedRevision_ = table_.revision();
+}
+
+void frmSolitaireMain::sync() {
+    cmdUndo_->setEnabled(table_.undoAvailable);
+    scores::handover().gSolitaireScore = table_.score;
+    if (composedRevision_ != table_.revision())
+        composeTable();
+}
+
+void frmSolitaireMain::tableChanged() {
+    composedRevision_ = -1;
+    sync();
+    update();
+}
+
+void frmSolitaireMain::redrawAll() {
+    composedRevision_ = -1;
+    sync();
+    layoutStatus();
+    update();
+}
+
+void frmSolitaireMain::resizeEvent(QResizeEvent*) {
+    layoutStatus();
+}
+
+// The status bar lies along the window's bottom; its middle panel takes the table's width less the outer two.
+void frmSolitaireMain::layoutStatus() {
+    status_->setGeometry(0, height() - kStatusHeight, width(), kStatusHeight);
+    const int middle = std::max(0, tableWidth_ - 2 * kPanelWidth);
+    panels_[0]->setGeometry(0, 0, kPanelWidth, kStatusHeight);
+    panels_[1]->setGeometry(kPanelWidth, 0, middle, kStatusHeight);
+    panels_[2]->setGeometry(kPanelWidth + middle, 0, kPanelWidth, kStatusHeight);
+}
+
+QString frmSolitaireMain::statusText(int panel) const {
+    return panels_[panel - 1]->text();
+}
+int frmSolitaireMain::statusPanelWidth(int panel) const {
+    return panels_[panel - 1]->width();
+}
+
+void frmSolitaireMain::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, backBuffer_);
+    for (std::size_t i = 0; i < table_.dragCards.size(); ++i) {
+        const QPixmap pm = art::cardPicture(table_.deck[table_.dragCards[i]], settings_.front, settings_.back);
+        if (!pm.isNull())
+            p.drawPixmap(table_.dragX, table_.dragY + kFanStep * static_cast<int>(i), pm);
+    }
+}
+
+void frmSolitaireMain::refresh(const std::vector<Rect>& rects, bool now) {
+    for (const Rect& r : rects) {
+        const QRect q(r.x, r.y, r.w, r.h);
+        if (now)
+            repaint(q);
+        else
+            update(q);
+    }
+}
+
+void frmSolitaireMain::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || e->buttons() != Qt::LeftButton || table_.dragging || inWinCheck_)
+        return;
+    const QPoint at = e->position().toPoint();
+    table_.mouseDown(at.x(), at.y());
+    sync();
+    update();
+}
+
+void frmSolitaireMain::mouseMoveEvent(QMouseEvent* e) {
+    if (e->buttons() != Qt::LeftButton || !table_.dragging)
+        return;
+    const QPoint at = e->position().toPoint();
+    refresh(table_.drawDraggedCards(at.x(), at.y()), false);
+}
+
+void frmSolitaireMain::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton)
+        return;
+    const QPoint at = e->position().toPoint();
+    QPointer<frmSolitaireMain> self(this);
+    checkForWin();
+    if (!self)
+        return;
+    if (table_.dropOnTableau(at.x(), at.y())) {
+        sync();
+        update();
+        playMoveSound();
+        scoreRule(at.x(), at.y());
+    } else if (table_.dropOnGoal(at.x(), at.y())) {
+        sync();
+        update();
+        playMoveSound();
+        checkForWin();
+        if (!self)
+            return;
+        scoreRule(at.x(), at.y());
+    } else if (table_.dragging) {
+        table_.returnDraggedCards([this](const std::vector<Rect>& rects) {
+            ++flyBackPaints_;
+            refresh(rects, true);
+        });
+        sync();
+        update();
+    }
+}
+
+void frmSolitaireMain::playMoveSound() {
+    const MoveSound sound = std::exchange(table_.sound, MoveSound::None);
+    if (sound == MoveSound::None || settings_.playSounds != 1)
+        return;
+    const int n = sound == MoveSound::GoalDrop ? settings_.goalMove : settings_.ordinaryMove;
+    platform::WavePlayer::instance().play(platform::ProgramFolder::locate(imageFile(soundFileName(n))));
+}
+
+void frmSolitaireMain::scoreRule(int x, int y) {
+    if (table_.applyScoreRule(x, y, random)) {
+        sync();
+        setScoreText();
+    }
+}
+
+void frmSolitaireMain::setScoreText() {
+    panels_[2]->setText(QString::fromStdString(scoreText(table_.score)));
+}
+
+void frmSolitaireMain::checkForWin() {
+    if (inWinCheck_)
+        return;
+    inWinCheck_ = true;
+    if (table_.allGoalsFull()) {
+        scores::handover().gSolitaireScore = table_.score;
+        scores::setNewScorePending(scores::ScoreGame::Solitaire);
+        QPointer<frmSolitaireMain> self(this);
+        showScoreTable();
+        if (!self)
+            return;
+        // The win sound plays whether sounds are on or not; the next game is dealt when it has ended, and the
+        // table takes no presses until then.
+        const auto length =
+            platform::WavePlayer::instance().play(platform::ProgramFolder::locate(imageFile("SndWin.wav")));
+        if (length && *length > 0) {
+            tmrWin_.start(*length);
+            return;
+        }
+        tmrWin_Timer();
+        return;
+    }
+    inWinCheck_ = false;
+}
+
+void frmSolitaireMain::tmrWin_Timer() {
+    tmrWin_.stop();
+    inWinCheck_ = false;
+    newSolitaireGame(); // the score is carried into the new game
+}
+
+void frmSolitaireMain::newSolitaireGame() {
+    table_.newGame(true, random, clock());
+    tmrUpdateTime_.start();
+    redrawAll();
+}
+
+void frmSolitaireMain::cmdNewGame_Click() {
+    tmrWin_.stop();
+    inWinCheck_ = false;
+    newSolitaireGame();
+    scores::clearNewScorePending();
+    table_.score = 1000;
+    sync();
+    setScoreText();
+}
+
+void frmSolitaireMain::cmdUndo_Click() {
+    table_.undoLastMove();
+    sync();
+    update();
+}
+
+void frmSolitaireMain::cmdHiscore_Click() {
+    showScoreTable();
+}
+
+void frmSolitaireMain::optOne_Click() {
+    optOne_->setChecked(true);
+    table_.setDrawCount(1);
+    redrawAll();
+}
+
+void frmSolitaireMain::optThree_Click() {
+    optThree_->setChecked(true);
+    table_.setDrawCount(3);
+    redrawAll();
+}
+
+void frmSolitaireMain::tmrUpdateTime_Timer() {
+    panels_[1]->setText(QString::fromStdString(elapsedTimeText(clock() - table_.gameStartTick)));
+}
+
+void frmSolitaireMain::tmrEffect_Timer() {
+    if (!splash_)
+        return; // the first tick of a load only
+    newSolitaireGame();
+    frmSolitaireSplash* s = splash_.data();
+    splash_ = nullptr;
+    s->tmrEffect().stop();
+    s->deleteLater();
+}
+
+} // namespace solitaire

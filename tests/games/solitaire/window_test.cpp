@@ -1,0 +1,387 @@
+// The solitaire window driven through its mouse events, buttons and timer handlers on the offscreen platform,
+// with the score table and the clock replaced.
+
+#include "games/solitaire/frm_solitaire_main.h"
+#include "games/solitaire/solitaire_art.h"
+
+#include "scores/score_handover.h"
+#include "shell/picture_button.h"
+
+#include "platform/program_folder.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+#include "platform/wave_player.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace sol = solitaire;
+
+namespace {
+
+constexpr std::uint8_t card(int suit, int value) {
+    return static_cast<std::uint8_t>(suit * 13 + value);
+}
+
+struct Recording : platform::SoundBackend {
+    std::vector<std::string>* log;
+    explicit Recording(std::vector<std::string>* l) : log(l) {}
+    bool hasDevice() override { return true; }
+    void start(const std::filesystem::path& f) override { log->push_back(f.filename().string()); }
+    void stop() override {}
+};
+
+class SolitaireWindow : public testing::Test {
+protected:
+    SolitaireWindow() {
+        qputenv("USER", "tester");
+        for (const char* key : {"Front", "Deck", "BG", "PlaySounds", "OrdinaryMove", "GoalMove"})
+            platform::deleteSetting("OrvoSol", "tester", key);
+        platform::WavePlayer::instance().setBackend(std::make_unique<Recording>(&sounds));
+    }
+    ~SolitaireWindow() override {
+        delete w.data();
+        platform::WavePlayer::instance().setBackend(nullptr);
+    }
+
+    void open() {
+        w = new sol::frmSolitaireMain;
+        w->clock = [this] { return now; };
+        w->showScoreTable = [this] {
+            tables.push_back(scores::handover().gNewScorePending == scores::ScoreGame::Solitaire);
+            scoresShown.push_back(scores::handover().gSolitaireScore);
+            scores::clearNewScorePending();
+        };
+        w->random.seed(11);
+        w->show();
+    }
+    // Empties every pile of a fresh unshuffled deck with every card face up, for laying out a position.
+    sol::Table& clearTable() {
+        sol::Table& t = w->tableForTest();
+        t.deck = sol::buildDeck();
+        for (auto& c : t.deck)
+            c.state = sol::kShowFace;
+        for (auto& p : t.tableau)
+            p.cards.clear();
+        for (auto& g : t.goal)
+            g.cards.clear();
+        t.stock.cards.clear();
+        t.waste.cards.clear();
+        return t;
+    }
+    void send(QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+    void drag(QPoint from, QPoint to) {
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    }
+    void click(QPoint at) { drag(at, at); }
+    template <class T = QWidget> T* child(const char* name) {
+        T* c = w->findChild<T*>(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+
+    std::uint32_t now = 5000;
+    QPointer<sol::frmSolitaireMain> w;
+    std::vector<bool> tables;
+    std::vector<std::int32_t> scoresShown;
+    std::vector<std::string> sounds;
+};
+
+} // namespace
+
+TEST_F(SolitaireWindow, OpensInDrawOneWithTheUnshuffledDealThenTheStartUpTickShuffles) {
+    scores::setNewScorePending(scores::ScoreGame::Solitaire);
+    open();
+    EXPECT_EQ(w->objectName(), "frmSolitaireMain");
+    EXPECT_EQ(w->windowTitle(), "Solitaire");
+    EXPECT_EQ(w->tableSize(), QSize(800, 517));
+    EXPECT_FALSE(scores::handover().gNewScorePending.has_value());
+    EXPECT_EQ(scores::handover().gSolitaireScore, 1000);
+    EXPECT_TRUE(child<QRadioButton>("optOne")->isChecked());
+    EXPECT_EQ(w->table().drawCount, 1);
+    EXPECT_FALSE(child("cmdUndo")->isEnabled());
+    EXPECT_EQ(w->statusText(3), "Current Score: 1000");
+    EXPECT_EQ(w->statusPanelWidth(1), 220);
+    EXPECT_EQ(w->statusPanelWidth(2), 800 - 440);
+    EXPECT_EQ(w->statusPanelWidth(3), 220);
+    EXPECT_EQ(w->settingsSection(), "tester");
+    // The load deals the deck in suit order; the start-up window waits hidden with its timer.
+    EXPECT_EQ(w->table().deck[1].value, 1);
+    EXPECT_EQ(w->table().deck[52].suit, 3);
+    ASSERT_NE(w->splash(), nullptr);
+    EXPECT_EQ(w->splash()->objectName(), "frmSolitaireSplash");
+    EXPECT_FALSE(w->splash()->isVisible());
+    EXPECT_TRUE(w->splash()->tmrEffect().isActive());
+    EXPECT_FALSE(w->tmrUpdateTime().isActive());
+
+    QPointer<QWidget> splash = w->splash();
+    now = 9000;
+    w->tmrEffect_Timer();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(splash.isNull());
+    EXPECT_TRUE(w->tmrUpdateTime().isActive());
+    EXPECT_EQ(w->table().gameStartTick, 9000u);
+    EXPECT_NE(w->table().deck, sol::buildDeck()) << "the first game is shuffled";
+    now = 9000 + 61000;
+    w->tmrUpdateTime_Timer();
+    EXPECT_EQ(w->statusText(2), "Elapsed Time: 1 m 1 s ");
+}
+
+TEST_F(SolitaireWindow, PlaysWithTheMouseCostsLongMovesAndUndoesOnce) {
+    open();
+    sol::Table& t = clearTable();
+    t.tableau[0].cards = {card(0, 13)};
+    t.tableau[1].cards = {card(3, 12)};
+    t.stock.cards = {card(2, 1)};
+    w->tableChanged();
+    // The stock's card to the waste, then the waste card to its foundation (the fourth, hearts... suit 2).
+    click({40, 60});
+    EXPECT_EQ(t.waste.top(), card(2, 1));
+    drag({110, 50}, {110 + 375, 50});
+    EXPECT_EQ(t.goal[2].top(), card(2, 1));
+    EXPECT_EQ(sounds, std::vector<std::string>{"Snd2.wav"});
+    EXPECT_TRUE(child("cmdUndo")->isEnabled());
+    const int afterLongMove = t.score;
+    EXPECT_TRUE(afterLongMove == 998 || afterLongMove == 999) << afterLongMove;
+    EXPECT_EQ(w->statusText(3), QString("Current Score: %1").arg(afterLongMove));
+    EXPECT_EQ(scores::handover().gSolitaireScore, afterLongMove);
+    // The red queen onto the black king: a short move costs nothing.
+    drag({185, 200}, {130, 214});
+    EXPECT_EQ(t.tableau[0].cards, (std::vector<std::uint8_t>{card(0, 13), card(3, 12)}));
+    EXPECT_EQ(t.score, afterLongMove);
+    EXPECT_EQ(sounds.back(), "Snd1.wav");
+    // Laying the queen back on its own pile is a move, but a silent one.
+    const std::size_t heard = sounds.size();
+    drag({110, 230}, {112, 232});
+    EXPECT_EQ(sounds.size(), heard);
+    EXPECT_TRUE(t.undoAvailable);
+    EXPECT_EQ(t.undoFrom, 1);
+    // A card dropped nowhere flies back in 25 paints.
+    const int paints = w->flyBackPaints();
+    drag({110, 230}, {700, 400});
+    EXPECT_EQ(w->flyBackPaints() - paints, 25);
+    EXPECT_EQ(t.tableau[0].count(), 2);
+    // Undo of the lay-back takes the queen off and puts it back unchanged; the button goes off.
+    QTest::mouseClick(child("cmdUndo"), Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_EQ(t.tableau[0].cards, (std::vector<std::uint8_t>{card(0, 13), card(3, 12)}));
+    EXPECT_FALSE(child("cmdUndo")->isEnabled());
+    EXPECT_EQ(t.score, afterLongMove);
+    // The queen back to the empty pile is no move (only a king may go there): it flies back.
+    drag({110, 230}, {185, 200});
+    EXPECT_EQ(t.tableau[1].count(), 0);
+    EXPECT_FALSE(child("cmdUndo")->isEnabled());
+}
+
+TEST_F(SolitaireWindow, TheLastCardOnAFoundationHandsOverTheScoreAndDealsAgain) {
+    open();
+    sol::Table& t = clearTable();
+    for (int k = 0; k < 4; ++k)
+        for (int v = 1; v <= 13; ++v)
+            if (!(k == 3 && v == 13))
+                t.goal[k].cards.push_back(card(k, v));
+    t.tableau[6].cards = {card(3, 13)};
+    t.score = 990;
+    w->tableChanged();
+    drag({560, 200}, {560, 60}); // 140 pixels up: a long move
+    ASSERT_EQ(tables, std::vector<bool>{true});
+    EXPECT_EQ(scoresShown, std::vector<std::int32_t>{990});
+    // The win sound plays (sounds off or not); the cost of the winning move comes off the score meanwhile, and
+    // the table takes no presses until the sound has ended.
+    EXPECT_EQ(sounds, (std::vector<std::string>{"Snd2.wav", "SndWin.wav"}));
+    EXPECT_TRUE(w->tmrWin().isActive());
+    EXPECT_GT(w->tmrWin().interval(), 500);
+    EXPECT_LT(w->table().score, 990);
+    EXPECT_GE(w->table().score, 988);
+    const int carried = w->table().score;
+    drag({360, 60}, {360, 300});
+    EXPECT_EQ(w->table().goal[0].count(), 13);
+    EXPECT_EQ(tables.size(), 1u);
+    // Then a new shuffled game with the score carried over.
+    w->tmrWin_Timer();
+    for (const auto& g : w->table().goal)
+        EXPECT_EQ(g.count(), 0);
+    EXPECT_EQ(w->table().stock.count(), 24);
+    EXPECT_FALSE(child("cmdUndo")->isEnabled());
+    EXPECT_EQ(w->table().score, carried);
+    EXPECT_FALSE(scores::handover().gNewScorePending.has_value());
+}
+
+TEST_F(SolitaireWindow, SoundsOffSilenceTheMovesButNotTheWin) {
+    platform::saveSetting("OrvoSol", "tester", "PlaySounds", "0");
+    open();
+    sol::Table& t = clearTable();
+    for (int k = 0; k < 4; ++k)
+        for (int v = 1; v <= 13; ++v)
+            if (!(k == 0 && v == 13))
+                t.goal[k].cards.push_back(card(k, v));
+    t.tableau[0].cards = {card(0, 13)};
+    w->tableChanged();
+    drag({110, 170}, {335, 40});
+    EXPECT_EQ(sounds, std::vector<std::string>{"SndWin.wav"});
+}
+
+TEST_F(SolitaireWindow, NewGameHiScoreAndTheDrawModes) {
+    open();
+    w->tmrEffect_Timer();
+    sol::Table& t = w->tableForTest();
+    t.score = 950;
+    now = 20000;
+    QTest::mouseClick(child("cmdNewGame"), Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_EQ(t.score, 1000);
+    EXPECT_EQ(w->statusText(3), "Current Score: 1000");
+    w->tmrUpdateTime_Timer();
+    EXPECT_EQ(w->statusText(2), "Elapsed Time: 0 s ");
+    EXPECT_FALSE(child("cmdUndo")->isEnabled());
+
+    QTest::mouseClick(child("cmdHiscore"), Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_EQ(tables, std::vector<bool>{false});
+
+    // Draw three in the middle of a game: the waste becomes a fan, every card stays where it was.
+    click({40, 60});
+    click({40, 60});
+    const auto waste = t.waste.cards;
+    QTest::mouseClick(child<QRadioButton>("optThree"), Qt::LeftButton, {}, QPoint(5, 8));
+    EXPECT_EQ(t.drawCount, 3);
+    EXPECT_FALSE(child<QRadioButton>("optOne")->isChecked());
+    EXPECT_EQ(t.waste.cards, waste);
+    EXPECT_EQ(t.wasteFirstShown(), 1);
+    click({40, 60});
+    EXPECT_EQ(t.waste.count(), 5);
+    EXPECT_EQ(t.wasteFirstShown(), 3);
+}
+
+TEST_F(SolitaireWindow, PaintsPlaceholdersMarkersAndSlices) {
+    open();
+    sol::Table& t = clearTable();
+    t.waste.cards.assign(24, card(0, 5));
+    w->tableChanged();
+    const QImage& b = w->backBuffer();
+    auto same = [&](QPoint at, const QPixmap& pm, QPoint inPm) {
+        return b.pixel(at) == pm.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied).pixel(inPm);
+    };
+    EXPECT_TRUE(same({25 + 32, 30 + 20}, sol::art::emptyMarker(0), {32, 20})); // empty stock
+    EXPECT_TRUE(same({100 + 32, 30 + 52}, sol::art::face(0, 5), {32, 52}));    // draw one: the top card
+    EXPECT_TRUE(same({98, 60}, sol::art::frontEdge(0), {1, 30}));              // two slices, at 97 and 94
+    EXPECT_TRUE(same({95, 60}, sol::art::frontEdge(0), {1, 30}));
+    EXPECT_NE(b.pixel(92, 60), b.pixel(95, 60));
+    // An empty tableau column shows the tiled background down to the table's bottom; an empty foundation its
+    // placeholder over it.
+    const QImage tile(
+        QString::fromStdString(platform::ProgramFolder::locate("\\background\\solitaire\\BG\\BG1.jpg").string()));
+    ASSERT_FALSE(tile.isNull());
+    EXPECT_EQ(b.pixel(130, 510), tile.pixel(130 % tile.width(), 510 % tile.height()));
+    EXPECT_EQ(b.pixel(175 + 63, 300), tile.pixel((175 + 63) % tile.width(), 300 % tile.height()));
+    EXPECT_NE(b.pixel(475 + 32, 30 + 1), tile.pixel((475 + 32) % tile.width(), 31 % tile.height()));
+}
+
+TEST_F(SolitaireWindow, SettingsAreReadAndBroughtIntoRange) {
+    // The goal-move sound number is stored alongside; there are two sounds, so only 0 and 1 hold.
+    struct Row {
+        const char *front, *deck, *bg, *goalMove;
+        sol::Settings expected;
+    } rows[] = {{nullptr, nullptr, nullptr, nullptr, {0, 0, 0, 1, 0, 1}},
+                {"0", "2", "3", "0", {0, 2, 3, 1, 0, 0}},
+                {"5", "-1", "9", "2", {0, 0, 0, 1, 0, 0}},
+                {"0", "3", "2", "1", {0, 3, 2, 1, 0, 1}},
+                // Values that do not convert keep what the previous load had.
+                {"junk", "x", " 1 ", "?", {0, 3, 1, 1, 0, 1}},
+                {"junk", "3.5", " 1 ", "-1", {0, 0, 1, 1, 0, 0}}};
+    for (const Row& r : rows) {
+        for (auto [key, value] :
+             {std::pair{"Front", r.front}, {"Deck", r.deck}, {"BG", r.bg}, {"GoalMove", r.goalMove}}) {
+            if (value)
+                platform::saveSetting("OrvoSol", "tester", key, value);
+            else
+                platform::deleteSetting("OrvoSol", "tester", key);
+        }
+        open();
+        EXPECT_EQ(w->settings().front, r.expected.front);
+        EXPECT_EQ(w->settings().back, r.expected.back);
+        EXPECT_EQ(w->settings().background, r.expected.background);
+        EXPECT_EQ(w->settings().goalMove, r.expected.goalMove);
+        EXPECT_EQ(w->soundCount(), 2);
+        delete w.data();
+    }
+    // Without a user name the section is "$Default$".
+    qputenv("USER", "");
+    qputenv("LOGNAME", " ");
+    open();
+    EXPECT_EQ(w->settingsSection(), "$Default$");
+}
+
+TEST_F(SolitaireWindow, AMissingBackgroundIsSkippedAndADamagedOneReported) {
+    QTemporaryDir dir;
+    const std::filesystem::path root = dir.path().toStdString();
+    std::filesystem::create_directories(root / "res/background/solitaire/BG");
+    const auto oldResources = platform::ProgramFolder::resourceRoot();
+    const auto oldData = platform::ProgramFolder::dataRoot();
+    platform::ProgramFolder::setRoots(root / "res", root / "data");
+    platform::ScopedPrompts prompts;
+    open();
+    EXPECT_TRUE(prompts.script.asked.empty());
+    const QRgb plain = w->backBuffer().pixel(10, 300);
+    delete w.data();
+    std::ofstream(root / "res/background/solitaire/BG/BG1.jpg") << "not a picture";
+    open();
+    ASSERT_EQ(prompts.script.asked.size(), 1u);
+    EXPECT_TRUE(prompts.script.asked[0].text.startsWith("Error: Unable to load "));
+    EXPECT_TRUE(prompts.script.asked[0].text.endsWith("BG1.jpg!!!"));
+    EXPECT_EQ(w->backBuffer().pixel(10, 300), plain);
+    platform::ProgramFolder::setRoots(oldResources, oldData);
+}
+
+TEST(SolitaireBackgrounds, TheCommittedPicturesAreWhatTheGeneratorMakes) {
+    for (int n = 1; n <= sol::art::kBackgrounds; ++n) {
+        const auto path = platform::ProgramFolder::locate("\\background\\solitaire\\" + sol::backgroundFileName(n - 1));
+        const QImage stored(QString::fromStdString(path.string()));
+        ASSERT_FALSE(stored.isNull()) << n;
+        const QImage made = sol::art::background(n);
+        ASSERT_EQ(stored.size(), made.size());
+        // JPEG is lossy: compare the average difference per channel.
+        double diff = 0;
+        for (int y = 0; y < made.height(); ++y)
+            for (int x = 0; x < made.width(); ++x) {
+                const QRgb a = stored.pixel(x, y), b = made.pixel(x, y);
+                diff += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            }
+        EXPECT_LT(diff / (3.0 * made.width() * made.height()), 3.0) << n;
+        // Tileable: the left and right edges, and the top and bottom, meet without a seam.
+        double seam = 0;
+        for (int i = 0; i < made.height(); ++i)
+            seam += std::abs(qGreen(made.pixel(0, i)) - qGreen(made.pixel(made.width() - 1, i))) +
+                    std::abs(qGreen(made.pixel(i, 0)) - qGreen(made.pixel(i, made.height() - 1)));
+        EXPECT_LT(seam / (2.0 * made.height()), 6.0) << n;
+    }
+}
+
+TEST_F(SolitaireWindow, MovingOverTheButtonPanelBringsBackTheNormalFaces) {
+    open();
+    auto* newGame = child<shell::PictureButton>("cmdNewGame");
+    auto* hiscore = child<shell::PictureButton>("cmdHiscore");
+    QMouseEvent over(QEvent::MouseMove, QPointF(10, 10), QPointF(newGame->mapToGlobal(QPoint(10, 10))), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(newGame, &over);
+    QApplication::sendEvent(hiscore, &over);
+    EXPECT_EQ(newGame->face(), shell::Face::Up);
+    QWidget* panel = child("picSolitaireTemp");
+    QMouseEvent away(QEvent::MouseMove, QPointF(2, 2), QPointF(panel->mapToGlobal(QPoint(2, 2))), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(panel, &away);
+    EXPECT_EQ(newGame->face(), shell::Face::Normal);
+    EXPECT_EQ(hiscore->face(), shell::Face::Normal);
+    for (const char* name : {"cmdNewGame", "cmdUndo", "cmdHiscore", "optOne", "optThree"})
+        EXPECT_FALSE(child(name)->accessibleName().isEmpty()) << name;
+}
