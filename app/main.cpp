@@ -12,6 +12,7 @@
 #include "games/maze_chase/frm_gobble.h"
 #include "games/picture_puzzle/frm_pic_puzzle.h"
 #include "games/pyramid/frm_pyramid.h"
+#include "games/solitaire/frm_solitaire_main.h"
 #include "scores/frm_send_hiscore.h"
 #include "shell/frm_main.h"
 #include "shell/signal_quit.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     launcher.setGameWindow(shell::game::PicPuzzle, [] { return new picture_puzzle::frmPicPuzzle; });
     launcher.setGameWindow(shell::game::Gobble, [] { return new maze_chase::frmGobble; });
     launcher.setGameWindow(shell::game::Checkers, [] { return new checkers::frmCheckersMain; });
+    launcher.setGameWindow(shell::game::Solitaire, [] { return new solitaire::frmSolitaireMain; });
     // The two falling-block windows open each other in the launcher; Esc in the match closes the launcher.
     falling_blocks::frmTumble::openTwoPlayer = [&launcher] { launcher.showChild(new falling_blocks::frmTumble_2Player); };
     falling_blocks::frmTumble_2Player::openOnePlayer = [&launcher] { launcher.showChild(new falling_blocks::frmTumble); };
