@@ -8,7 +8,9 @@
 
 #include "platform/prompts.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -267,6 +269,46 @@ TEST_F(ChessWindowTest, SaveThenLoadAndEdit) {
     EXPECT_EQ(w->game().PlayerTurn, kBlackTurn);
     EXPECT_TRUE(w->Timer1().enabled());
     EXPECT_TRUE(prompts.script.asked.empty());
+}
+
+TEST_F(ChessWindowTest, LoadedModesComputerBothSidesAndMovesWithoutRules) {
+    // "OfflineCC": the computer plays both sides, one move per tick.
+    w->game().ClearChessGame();
+    nextFile = file("cc.Nif");
+    writeFile(nextFile, niText("OfflineCC", "0", Board::startPosition()));
+    w->lblLoadGame_Click();
+    w->finishComputerMove();
+    EXPECT_EQ(w->game().PlayerTurn, kWhiteTurn);
+    for (int tick = 0; tick < 4; ++tick) {
+        const int before = w->game().PlayerTurn;
+        w->Timer1_Timer();
+        w->finishComputerMove();
+        EXPECT_NE(w->game().PlayerTurn, before) << tick;
+    }
+    w->picFrontBuffer_MouseMove(0, 0);
+    EXPECT_TRUE(w->lblStatus()->text().startsWith("CPU vs CPU Mode\n"));
+
+    // "EditGame": a move by hand onto the own side is made, and the computer does not play.
+    w->game().ClearChessGame();
+    nextFile = file("free.Nif");
+    writeFile(nextFile, niText("EditGame", "1", Board::startPosition()));
+    w->lblLoadGame_Click();
+    w->finishComputerMove();
+    EXPECT_FALSE(w->Timer1().enabled());
+    w->game().PlayerTurn = kWhiteTurn;
+    move(0, 7, 0, 6);
+    EXPECT_EQ(w->game().ChessBoard(0, 6), kRook + kWhite);
+    EXPECT_EQ(w->game().PlayerTurn, kBlackTurn);
+}
+
+TEST_F(ChessWindowTest, MovingOverThePanelRestoresTheButtonFaces) {
+    shell::PictureButton* save = w->button("Save");
+    QMouseEvent over(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(save, &over);
+    EXPECT_EQ(save->face(), shell::Face::Up);
+    QMouseEvent panel(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w->imgOption(), &panel);
+    EXPECT_EQ(save->face(), shell::Face::Normal);
 }
 
 TEST_F(ChessWindowTest, RefusedFilesChangeNothing) {
