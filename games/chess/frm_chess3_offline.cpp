@@ -206,7 +206,8 @@ QString frmChess3Offline::defaultChooseFile(FileDialog which) {
     if (which == FileDialog::Open)
         return QFileDialog::getOpenFileName(owner(), kFileTitle, folder, kFileFilter);
     // No default ending is added: the name is used as the user gives it.
-    return QFileDialog::getSaveFileName(owner(), kFileTitle, folder, kFileFilter);
+    return QFileDialog::getSaveFileName(owner(), kFileTitle, folder, kFileFilter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 // --- showing the game ------------------------------------------------------------------------------------------
