@@ -1,0 +1,68 @@
+// The computer levels' cost: one move of each level in the start position and in a crowded middle game, and the
+// move tests they rest on.
+
+#include "games/chess/chess_ai.h"
+
+#include "platform/random.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using chess::Board;
+
+// A middle game with most pieces still on the board and open lines for the long-range pieces.
+Board middleGame() {
+    Board b = Board::startPosition();
+    const auto move = [&](int x1, int y1, int x2, int y2) {
+        b(x2, y2) = b(x1, y1);
+        b(x1, y1) = chess::kEmpty;
+    };
+    move(4, 6, 4, 4);
+    move(4, 1, 4, 3);
+    move(6, 7, 5, 5);
+    move(1, 0, 2, 2);
+    move(5, 7, 2, 4);
+    move(5, 0, 2, 3);
+    move(3, 6, 3, 5);
+    move(6, 0, 5, 2);
+    move(3, 7, 4, 6);
+    move(3, 1, 3, 2);
+    return b;
+}
+
+void runLevel(benchmark::State& state, const Board& b) {
+    platform::Random rng(1);
+    const chess::Draw draw = [&] { return rng.next(); };
+    const int level = static_cast<int>(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(chess::computerMove(level, b, chess::kBlackTurn, draw));
+}
+
+void BM_LevelStartPosition(benchmark::State& state) {
+    runLevel(state, Board::startPosition());
+}
+BENCHMARK(BM_LevelStartPosition)->DenseRange(0, 3)->ArgName("level");
+
+void BM_LevelMiddleGame(benchmark::State& state) {
+    runLevel(state, middleGame());
+}
+BENCHMARK(BM_LevelMiddleGame)->DenseRange(0, 3)->ArgName("level");
+
+void BM_ValidMovesMiddleGame(benchmark::State& state) {
+    const Board b = middleGame();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(chess::validMoves(b, chess::kWhiteTurn));
+}
+BENCHMARK(BM_ValidMovesMiddleGame);
+
+void BM_CheckPositionEverySquare(benchmark::State& state) {
+    const Board b = middleGame();
+    for (auto _ : state)
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 8; ++y)
+                benchmark::DoNotOptimize(chess::CheckPosition(b, x, y, 0));
+}
+BENCHMARK(BM_CheckPositionEverySquare);
+
+} // namespace

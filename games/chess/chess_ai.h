@@ -1,0 +1,68 @@
+#pragma once
+// The four computer levels. None searches a tree: each lists the moves the piece rules allow the side to move,
+// scores them by the capture they make (and, at "Medium", by the opponent's best capture in reply) and picks one,
+// breaking ties at random. The picked move is handed to ChessGame::MakeMove, which makes it only when the rules
+// allow it; a refused move changes nothing and the computer is asked again at the window's next tick.
+//
+// The levels work on a copy of the board, so the window can run them on a worker thread; `cancel` ends a level
+// early with no move. Random numbers come from `draw`, which answers values in [0, 1).
+
+#include "chess_rules.h"
+
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <vector>
+
+namespace chess {
+
+using Draw = std::function<double()>;
+
+// Computer levels, as `AILevel` names them.
+enum Level : int { kVeryEasy = 0, kEasy = 1, kMedium = 2, kDifficult = 3 };
+
+// The value of a code for the scores: empty -10, rook 60, knight 70, bishop 60, queen 128, king 2550, pawn 20;
+// codes without a piece 0.
+int PieceValue(int code);
+
+// Every move of the side `playerTurn` names that ValidMove allows, in scan order (source x, source y, target x,
+// target y, innermost last).
+std::vector<Move> validMoves(const Board& board, int playerTurn);
+
+// The highest value the side not to move could capture on `board` (an empty square counts -10), or -100 when
+// it has no move.
+int moveRisk(const Board& board, int playerTurn);
+
+// "Very Easy": a random move by the piece rules; (0, 0) to (0, 0) when there is none.
+std::optional<Move> MoveWoodPusher(const Board& board, int playerTurn, const Draw& draw, std::stop_token cancel = {});
+// "Easy": one score per target square (the value there minus the values of all own pieces that reach it).
+std::optional<Move> MoveMarkI(const Board& board, int playerTurn, const Draw& draw, std::stop_token cancel = {});
+// "Medium": what the move captures (or saves) minus the opponent's best capture in reply. Nothing when the side
+// has no move the rules allow.
+std::optional<Move> MoveMarkII(const Board& board, int playerTurn, const Draw& draw, std::stop_token cancel = {});
+// "Difficulty ": captured value minus the mover's value, the best legal score, random among the best. Nothing
+// when the side has no move.
+std::optional<Move> MoveMarkIII(const Board& board, int playerTurn, const Draw& draw, std::stop_token cancel = {});
+
+// The level `level` names; nothing for another level.
+std::optional<Move> computerMove(int level, const Board& board, int playerTurn, const Draw& draw,
+                                 std::stop_token cancel = {});
+
+// The scores the levels give, for tests and tools.
+struct ScoredMove {
+    Move move;
+    int score = 0;
+};
+// "Medium": every valid move with its score, in scan order.
+std::vector<ScoredMove> markIIScores(const Board& board, int playerTurn);
+// "Difficulty ": every valid move with its score, in scan order, and the index of the best legal one.
+struct MarkIIICandidates {
+    std::vector<ScoredMove> candidates;
+    int best = 0;
+};
+MarkIIICandidates markIIICandidates(const Board& board, int playerTurn);
+
+// A number rounded to the nearest whole number, halves to the even one.
+int roundHalfEven(double v);
+
+} // namespace chess

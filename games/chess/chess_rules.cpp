@@ -1,0 +1,363 @@
+#include "chess_rules.h"
+
+#include <cstdlib>
+
+namespace chess {
+
+Board Board::startPosition() {
+    Board b;
+    constexpr std::uint8_t backRow[8] = {kRook, kKnight, kBishop, kQueen, kKing, kBishop, kKnight, kRook};
+    for (int x = 0; x < 8; ++x) {
+        b(x, 0) = backRow[x];
+        b(x, 1) = kPawn;
+        b(x, 6) = kPawn + kWhite;
+        b(x, 7) = backRow[x] + kWhite;
+    }
+    return b;
+}
+
+namespace {
+
+enum class Path { Refused, Straight, Diagonal, None, Castling };
+
+bool sameSide(int a, int b) {
+    return (isBlack(a) && isBlack(b)) || (isWhite(a) && isWhite(b));
+}
+
+bool otherSide(int a, int b) {
+    return (isBlack(a) && isWhite(b)) || (isWhite(a) && isBlack(b));
+}
+
+// The path kind the piece's rule gives for this move, or Refused when no line of the rule applies.
+Path pathKind(const Board& b, int mover, int x1, int y1, int x2, int y2, bool capture) {
+    const int dx = x2 - x1, dy = y2 - y1;
+    const int adx = std::abs(dx), ady = std::abs(dy);
+    const bool white = isWhite(mover);
+    const int kind = white ? mover - kWhite : mover;
+    const bool emptyTarget = b(x2, y2) == kEmpty;
+    switch (kind) {
+    case kPawn: {
+        const int forward = white ? -1 : 1;
+        const int startRow = white ? 6 : 1;
+        if (capture && dy == forward && adx == 1)
+            return Path::Diagonal;
+        if (emptyTarget && dx == 0 && dy == forward)
+            return Path::Straight;
+        if (emptyTarget && dx == 0 && dy == 2 * forward && y1 == startRow)
+            return Path::Straight;
+        return Path::Refused;
+    }
+    case kKing: {
+        if (adx <= 1 && ady <= 1)
+            return Path::None;
+        const int ownRook = white ? kRook + kWhite : kRook;
+        if (dy == 0 && dx == 2 && x2 <= 6 && b(x2 + 1, y2) == ownRook)
+            return Path::Castling;
+        if (dy == 0 && dx == -2 && x2 >= 2 && b(x2 - 2, y2) == ownRook)
+            return Path::Castling;
+        return Path::Refused;
+    }
+    case kQueen:
+        if (dx == 0 || dy == 0)
+            return Path::Straight;
+        if (adx == ady)
+            return Path::Diagonal;
+        return Path::Refused;
+    case kBishop:
+        return adx == ady ? Path::Diagonal : Path::Refused;
+    case kKnight:
+        return (adx == 1 && ady == 2) || (adx == 2 && ady == 1) ? Path::None : Path::Refused;
+    case kRook:
+        return dx == 0 || dy == 0 ? Path::Straight : Path::Refused;
+    default:
+        return Path::Refused;
+    }
+}
+
+bool hasPieceRule(int code) {
+    return (code >= kRook && code <= kPawn) || (code >= kRook + kWhite && code <= kPawn + kWhite);
+}
+
+} // namespace
+
+bool ValidMove(const Board& b, int x1, int y1, int x2, int y2) {
+    const int mover = b(x1, y1);
+    if (mover == kEmpty || (x1 == x2 && y1 == y2) || !hasPieceRule(mover))
+        return false;
+    const int target = b(x2, y2);
+    if (sameSide(mover, target))
+        return false;
+    const bool capture = otherSide(mover, target);
+    switch (pathKind(b, mover, x1, y1, x2, y2, capture)) {
+    case Path::Refused:
+        return false;
+    case Path::None:
+        return true;
+    case Path::Castling: {
+        const int step = x2 > x1 ? 1 : -1;
+        return b(x2, y2) == kEmpty && b(x1 + step, y1) == kEmpty && b(x1 + 2 * step, y1) == kEmpty;
+    }
+    case Path::Straight:
+    case Path::Diagonal: {
+        const int sx = (x2 > x1) - (x2 < x1), sy = (y2 > y1) - (y2 < y1);
+        for (int x = x1 + sx, y = y1 + sy; x != x2 || y != y2; x += sx, y += sy)
+            if (b(x, y) != kEmpty)
+                return false;
+        return capture || target == kEmpty;
+    }
+    }
+    return false;
+}
+
+bool CheckMove(const Board& b, int x1, int y1, int x2, int y2) {
+    if (!ValidMove(b, x1, y1, x2, y2))
+        return false;
+    const int mover = b(x1, y1);
+    if (mover == kKing || mover == kKing + kWhite)
+        return !CheckPosition(b, x2, y2, static_cast<std::uint8_t>(mover));
+    return true;
+}
+
+namespace {
+
+// The board with `replacePiece` on (x, y) when the square is empty or the replacement is a king.
+Board withReplacement(const Board& b, int x, int y, std::uint8_t replacePiece) {
+    Board test = b;
+    if (test(x, y) == kEmpty || replacePiece == kKing || replacePiece == kKing + kWhite)
+        test(x, y) = replacePiece;
+    return test;
+}
+
+} // namespace
+
+bool CheckPosition(const Board& b, int x, int y, std::uint8_t replacePiece) {
+    const Board test = withReplacement(b, x, y, replacePiece);
+    const int c = test(x, y);
+    for (int sx = 0; sx < 8; ++sx)
+        for (int sy = 0; sy < 8; ++sy) {
+            const int code = test(sx, sy);
+            if (((c < 10 && code > 10) || (c > 10 && code < 10)) && ValidMove(test, sx, sy, x, y))
+                return true;
+        }
+    return false;
+}
+
+bool CheckPositionAI(const Board& b, int playerTurn, int x, int y, std::uint8_t replacePiece) {
+    if (playerTurn != kBlackTurn && playerTurn != kWhiteTurn)
+        return false;
+    const Board test = withReplacement(b, x, y, replacePiece);
+    for (int sx = 0; sx < 8; ++sx)
+        for (int sy = 0; sy < 8; ++sy) {
+            const int code = test(sx, sy);
+            const bool mine = playerTurn == kBlackTurn ? code < 10 : code > 10;
+            if (mine && ValidMove(test, sx, sy, x, y))
+                return true;
+        }
+    return false;
+}
+
+std::string gameOverText(Loser loser) {
+    switch (loser) {
+    case Loser::White:
+        return "Black Win. White Lose. Play again?";
+    case Loser::Black:
+        return "White Win. Black Lose. Play again?";
+    case Loser::None:
+        break;
+    }
+    return {};
+}
+
+char columnLetter(int x) {
+    return static_cast<char>('A' + x);
+}
+
+std::string squareName(int x, int y) {
+    return std::string(1, columnLetter(x)) + ":" + std::to_string(y + 1);
+}
+
+std::string pieceName(int code) {
+    static const char* const names[] = {"Empty", "Rook", "Knight", "Bishop", "Queen", "King", "Pawn"};
+    if (code >= 0 && code <= kPawn)
+        return names[code];
+    if (code >= kRook + kWhite && code <= kPawn + kWhite)
+        return names[code - kWhite];
+    return {};
+}
+
+int squareAt(int pixel) {
+    const int s = pixel / kSquareSize;
+    return s < 0 ? 0 : (s > 7 ? 7 : s);
+}
+
+void ChessGame::LogMove(int x1, int y1, int x2, int y2) {
+    MoveLog += columnLetter(x1);
+    MoveLog += ":" + std::to_string(y1) + " to ";
+    MoveLog += columnLetter(x2);
+    MoveLog += ":" + std::to_string(y2) + "\r\n";
+}
+
+MoveOutcome ChessGame::MakeMove(int x1, int y1, int x2, int y2) {
+    LogMove(x1, y1, x2, y2);
+    const bool free = GameMode == kModeEditGame;
+    MoveOutcome out;
+    if (free || CheckMove(ChessBoard, x1, y1, x2, y2)) {
+        ChessBoard(x2, y2) = ChessBoard(x1, y1);
+        ChessBoard(x1, y1) = kEmpty;
+        PieceSelected = false;
+        PlayerTurn = PlayerTurn == kBlackTurn ? kWhiteTurn : kBlackTurn;
+        out.made = true;
+    }
+    if (!free)
+        out.loser = CheckChessGameOver();
+    return out;
+}
+
+void ChessGame::InitiateNewGame() {
+    ChessBoard = Board::startPosition();
+    PlayerTurn = kWhiteTurn;
+}
+
+void ChessGame::ClearChessGame() {
+    GameMode.clear();
+    PlayerTurn = kNoGame;
+    ChessBoard = Board{};
+}
+
+void ChessGame::answerGameOver(bool playAgain) {
+    if (playAgain)
+        InitiateNewGame();
+    else
+        ClearChessGame();
+}
+
+namespace {
+
+// Whether the king of `white`'s side on (kx, ky) is lost: attacked, and every neighbouring square it could go to
+// (empty or holding an enemy code) is reached by a legal move of an enemy piece. Capturing or blocking the attacker
+// is not considered.
+bool kingLost(const Board& b, bool white, int kx, int ky) {
+    if (!CheckPosition(b, kx, ky, 0))
+        return false;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+            const int cx = kx + dx, cy = ky + dy;
+            if ((dx == 0 && dy == 0) || cx < 0 || cx > 7 || cy < 0 || cy > 7)
+                continue;
+            const int code = b(cx, cy);
+            if (white ? code >= 10 : (code <= 10 && code != kEmpty))
+                continue;
+            // Every enemy piece is examined, along its lines as well as off them.
+            bool reached = false;
+            for (int sx = 0; sx < 8 && !reached; ++sx)
+                for (int sy = 0; sy < 8 && !reached; ++sy) {
+                    const int enemy = b(sx, sy);
+                    if ((white ? isBlack(enemy) : isWhite(enemy)) && CheckMove(b, sx, sy, cx, cy))
+                        reached = true;
+                }
+            if (!reached)
+                return false;
+        }
+    return true;
+}
+
+} // namespace
+
+Loser ChessGame::CheckChessGameOver() const {
+    int wx = -1, wy = -1, bx = -1, by = -1;
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y) {
+            if (ChessBoard(x, y) == kKing + kWhite) {
+                wx = x;
+                wy = y;
+            } else if (ChessBoard(x, y) == kKing) {
+                bx = x;
+                by = y;
+            }
+        }
+    if (wx < 0)
+        return Loser::White;
+    if (bx < 0)
+        return Loser::Black;
+    if (kingLost(ChessBoard, true, wx, wy))
+        return Loser::White;
+    if (kingLost(ChessBoard, false, bx, by))
+        return Loser::Black;
+    return Loser::None;
+}
+
+std::optional<MoveOutcome> ChessGame::boardMouseDown(int px, int py) {
+    CurX = squareAt(px);
+    CurY = squareAt(py);
+    if (PieceSelected && CurX == SelX && CurY == SelY) {
+        PieceSelected = false;
+    } else if (!PieceSelected && belongsToTurn(ChessBoard(CurX, CurY), PlayerTurn)) {
+        SelX = CurX;
+        SelY = CurY;
+        PieceSelected = true;
+    } else if (PieceSelected) {
+        const MoveOutcome out = MakeMove(SelX, SelY, CurX, CurY);
+        PieceSelected = false;
+        return out;
+    }
+    return std::nullopt;
+}
+
+void ChessGame::boardMouseMove(int px, int py) {
+    CurX = squareAt(px);
+    CurY = squareAt(py);
+}
+
+ChessStatus ShowChessStatus(const ChessGame& g) {
+    static constexpr const char* kEnd = "\r\n";
+    ChessStatus s;
+    const std::string& mode = g.GameMode;
+    const char* modeLine = nullptr;
+    if (mode == kModePP)
+        modeLine = "Offline Two Player Mode";
+    else if (mode == kModePC)
+        modeLine = "Offline Playing CPU Mode";
+    else if (mode == kModeCC)
+        modeLine = "CPU vs CPU Mode";
+    else if (mode == "Client")
+        modeLine = "Online Client Mode";
+    else if (mode == "Server")
+        modeLine = "Online Server Mode";
+    else if (mode == kModeEdit)
+        modeLine = "Board Editing Mode";
+    else if (mode.empty())
+        modeLine = "Rookwell Mark III";
+    if (modeLine)
+        s.text = std::string(modeLine) + kEnd;
+
+    const bool played = mode == kModePP || mode == kModePC || mode == kModeCC;
+    if (played && g.PlayerTurn == kWhiteTurn)
+        s.text += "Waiting for White";
+    else if (played && g.PlayerTurn == kBlackTurn)
+        s.text += mode == kModePC ? "Waiting for CPU" : "Waiting for Black";
+
+    const Board& b = g.ChessBoard;
+    if (g.PieceSelected) {
+        const std::string line = pieceName(b(g.SelX, g.SelY)) + " at " + squareName(g.SelX, g.SelY) + " To " +
+                                 squareName(g.CurX, g.CurY) + " (" + pieceName(b(g.CurX, g.CurY)) + ")";
+        s.text += kEnd + line;
+        s.tooltip = line;
+        if (CheckMove(b, g.SelX, g.SelY, g.CurX, g.CurY)) {
+            s.text += std::string(kEnd) + "~Move Legal~";
+            s.tooltip = "[Legal] " + line;
+        }
+    } else {
+        const int code = b(g.CurX, g.CurY);
+        const std::string words = pieceName(code) + " at " + squareName(g.CurX, g.CurY);
+        s.text += kEnd + words;
+        if (isBlack(code))
+            s.tooltip = "Black " + words;
+        else if (isWhite(code))
+            s.tooltip = "White " + words;
+        else if (code == kEmpty)
+            s.tooltip = words;
+    }
+    return s;
+}
+
+} // namespace chess

@@ -1,0 +1,139 @@
+#pragma once
+// The chess game's rules: the board and its piece codes, the move tests, making a move with the end-of-game test
+// and the move log, and the status text the window shows. Plain C++; the window mirrors this state.
+//
+// This chess has its own variant of the rules: no en passant, no promotion, castling moves the king two squares and
+// leaves the rook where it is, a king may not step onto an attacked square but nothing else about check is
+// enforced, and a king can be captured like any other piece.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace chess {
+
+// Piece codes: black 1 to 6, white the same plus 10; 0 is an empty square. A code from 1 to 9 belongs to black,
+// one above 10 to white, 10 to neither side. Only the twelve codes below have a move rule.
+enum Piece : std::uint8_t { kEmpty = 0, kRook = 1, kKnight = 2, kBishop = 3, kQueen = 4, kKing = 5, kPawn = 6 };
+inline constexpr std::uint8_t kWhite = 10;
+
+inline constexpr bool isBlack(int code) {
+    return code >= 1 && code <= 9;
+}
+inline constexpr bool isWhite(int code) {
+    return code > 10;
+}
+
+// Side to move: 1 white, 0 black, -1 no game.
+inline constexpr int kWhiteTurn = 1;
+inline constexpr int kBlackTurn = 0;
+inline constexpr int kNoGame = -1;
+
+// True when `code` belongs to the side that `playerTurn` names.
+inline constexpr bool belongsToTurn(int code, int playerTurn) {
+    return (playerTurn == kBlackTurn && isBlack(code)) || (playerTurn == kWhiteTurn && isWhite(code));
+}
+
+// The 8 x 8 board, indexed (x, y): x the column ("A" to "H"), y the row, row 0 drawn at the top.
+struct Board {
+    std::array<std::array<std::uint8_t, 8>, 8> sq{};
+
+    std::uint8_t& operator()(int x, int y) { return sq[x][y]; }
+    std::uint8_t operator()(int x, int y) const { return sq[x][y]; }
+    bool operator==(const Board&) const = default;
+
+    // The start position: black at the top (rows 0 and 1), white at the bottom (rows 6 and 7).
+    static Board startPosition();
+};
+
+// A move from (x1, y1) to (x2, y2).
+struct Move {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool operator==(const Move&) const = default;
+};
+
+// The piece's own move rule and path, without the king-safety step. Coordinates must lie on the board.
+bool ValidMove(const Board& board, int x1, int y1, int x2, int y2);
+// Every rule: ValidMove, and a king may not step (or castle) onto a square the other side attacks. It does not
+// look at whose turn it is.
+bool CheckMove(const Board& board, int x1, int y1, int x2, int y2);
+// True if a piece of the other side than the square's content could move to (x, y). `replacePiece` stands on the
+// square for the test when the square is empty or the code is a king's.
+bool CheckPosition(const Board& board, int x, int y, std::uint8_t replacePiece);
+// True if a piece of the side `playerTurn` names could move to (x, y), with the same use of `replacePiece`.
+bool CheckPositionAI(const Board& board, int playerTurn, int x, int y, std::uint8_t replacePiece);
+
+// Who has lost, as the end-of-game test finds it after a move.
+enum class Loser { None, White, Black };
+
+// The question the end of a game asks, with its title.
+inline constexpr const char* kGameTitle = "Tarq Rookwell Mark III";
+std::string gameOverText(Loser loser);
+
+struct MoveOutcome {
+    bool made = false;
+    Loser loser = Loser::None;
+};
+
+// Game modes, compared exactly.
+inline constexpr const char* kModePP = "OfflinePP";
+inline constexpr const char* kModePC = "OfflinePC";
+inline constexpr const char* kModeCC = "OfflineCC";
+inline constexpr const char* kModeEdit = "EditMode";
+inline constexpr const char* kModeEditGame = "EditGame";
+
+// The whole game of one chess window.
+class ChessGame {
+public:
+    Board ChessBoard;
+    int PlayerTurn = 0;
+    std::string GameMode;
+    int AILevel = 1;
+    bool PieceSelected = false;
+    int SelX = 0, SelY = 0;
+    int CurX = 0, CurY = 0;
+    std::string MoveLog;
+
+    // Logs the move, then makes it if the rules allow it (any move in mode "EditGame"), and runs the end-of-game
+    // test unless the mode is "EditGame". A refused move changes nothing but the log.
+    MoveOutcome MakeMove(int x1, int y1, int x2, int y2);
+    MoveOutcome MakeMove(const Move& m) { return MakeMove(m.x1, m.y1, m.x2, m.y2); }
+    // The start position with white to move; mode, level, selection and log stay.
+    void InitiateNewGame();
+    // No game: empty mode, PlayerTurn -1, an empty board.
+    void ClearChessGame();
+    // Which side has lost on the board as it stands.
+    Loser CheckChessGameOver() const;
+    // The players' answer to the end-of-game question: Yes starts a new game in the same mode, No clears it.
+    void answerGameOver(bool playAgain);
+    void LogMove(int x1, int y1, int x2, int y2);
+    const std::string& MoveLogReturn() const { return MoveLog; }
+
+    // A left press on the board at pixel (px, py): picks up a piece of the side to move, puts it down again, or
+    // tries the move to the pressed square. The outcome is that of the move, when one was tried.
+    std::optional<MoveOutcome> boardMouseDown(int px, int py);
+    // The square under the mouse at pixel (px, py).
+    void boardMouseMove(int px, int py);
+};
+
+// The size of a square in pixels, and the square under pixel p (limited to the board).
+inline constexpr int kSquareSize = 48;
+int squareAt(int pixel);
+
+// "A" to "H" for x = 0 to 7.
+char columnLetter(int x);
+// The name of a square in the status texts: the column letter, ":" and the row counted from 1 ("A:1").
+std::string squareName(int x, int y);
+// "Empty", "Rook", ... for a code; an empty name for codes without a piece.
+std::string pieceName(int code);
+
+// The status label's text and the board's tooltip (nothing when the tooltip stays as it was). Lines end with
+// a carriage return and line feed.
+struct ChessStatus {
+    std::string text;
+    std::optional<std::string> tooltip;
+};
+ChessStatus ShowChessStatus(const ChessGame& game);
+
+} // namespace chess

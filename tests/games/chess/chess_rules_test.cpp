@@ -1,0 +1,409 @@
+// The chess rules: the move tests on positions drawn as tables, the attack tests, making moves with the log and the
+// end-of-game test, the mouse's selection and the status texts.
+
+#include "chess_fixture.h"
+
+#include "games/chess/chess_rules.h"
+
+#include <gtest/gtest.h>
+
+using namespace chess;
+using chess_test::board;
+
+namespace {
+
+struct MoveCase {
+    const char* what;
+    Board b;
+    Move m;
+    bool valid; // ValidMove
+    bool legal; // CheckMove
+};
+
+const Board kStart = Board::startPosition();
+
+// An otherwise empty board with white's king and rooks on their start squares, used for castling.
+const Board kCastle =
+    board({"....k...", "........", "........", "........", "........", "........", "........", "R...K..R"});
+
+TEST(ChessMoveRules, TableOfMoves) {
+    const std::vector<MoveCase> cases = {
+        {"white pawn one step", kStart, {4, 6, 4, 5}, true, true},
+        {"white pawn two steps from its row", kStart, {4, 6, 4, 4}, true, true},
+        {"white pawn three steps", kStart, {4, 6, 4, 3}, false, false},
+        {"black pawn two steps", kStart, {3, 1, 3, 3}, true, true},
+        {"black pawn backwards", kStart, {3, 1, 3, 0}, false, false},
+        {"black pawn two steps off its row",
+         board({"....k...", "........", "p.......", "........", "........", "........", "........", "....K..."}),
+         {0, 2, 0, 4},
+         false,
+         false},
+        {"two steps over an occupied middle square",
+         board({"....k...", "........", "........", "........", "........", "p.......", "P.......", "....K..."}),
+         {0, 6, 0, 4},
+         false,
+         false},
+        {"pawn may not capture straight ahead",
+         board({"....k...", "........", "........", "........", "........", "p.......", "P.......", "....K..."}),
+         {0, 6, 0, 5},
+         false,
+         false},
+        {"pawn may not step diagonally onto an empty square", kStart, {4, 6, 5, 5}, false, false},
+        {"pawn captures diagonally forward",
+         board({"....k...", "........", "........", "........", "........", ".p......", "P.......", "....K..."}),
+         {0, 6, 1, 5},
+         true,
+         true},
+        {"pawn on the far row has no move",
+         board({"P...k...", "........", "........", "........", "........", "........", "........", "....K..."}),
+         {0, 0, 0, 1},
+         false,
+         false},
+        {"knight jumps over the pawns left", kStart, {1, 7, 0, 5}, true, true},
+        {"knight jumps over the pawns right", kStart, {1, 7, 2, 5}, true, true},
+        {"bishop blocked in the start position", kStart, {2, 7, 4, 5}, false, false},
+        {"rook blocked by its own pawn", kStart, {0, 7, 0, 5}, false, false},
+        {"queen along a diagonal",
+         board({"....k...", "........", "........", "........", "........", "........", "........", "...QK..."}),
+         {3, 7, 7, 3},
+         true,
+         true},
+        {"queen like a knight", kStart, {3, 7, 4, 5}, false, false},
+        {"no move from an empty square", kStart, {4, 4, 4, 3}, false, false},
+        {"no move onto its own square", kStart, {1, 7, 1, 7}, false, false},
+        {"no move onto the own side", kStart, {0, 7, 0, 6}, false, false},
+        {"capturing the enemy king",
+         board({"....k...", "........", "........", "........", "........", "........", "........", "....R..K"}),
+         {4, 7, 4, 0},
+         true,
+         true},
+        {"white castles right, target attacked by nothing", kCastle, {4, 7, 6, 7}, true, true},
+        {"white castles left with (1, 7) occupied",
+         board({"....k...", "........", "........", "........", "........", "........", "........", "RN..K..."}),
+         {4, 7, 2, 7},
+         true,
+         true},
+        {"castling over an occupied square",
+         board({"....k...", "........", "........", "........", "........", "........", "........", "....KN.R"}),
+         {4, 7, 6, 7},
+         false,
+         false},
+        {"castling without the rook beside the target",
+         board({"....k...", "........", "........", "........", "........", "........", "........", "....K...R"}),
+         {4, 7, 6, 7},
+         false,
+         false},
+        {"castling onto an attacked square",
+         board({"....k.r.", "........", "........", "........", "........", "........", "........", "....K..R"}),
+         {4, 7, 6, 7},
+         true,
+         false},
+        {"castling away from the back row",
+         board({"....k...", "........", "........", "........", "....K..R", "........", "........", "........"}),
+         {4, 4, 6, 4},
+         true,
+         true},
+        {"king next to the enemy king",
+         board({"........", "........", "........", "....k...", "........", "....K...", "........", "........"}),
+         {4, 5, 4, 4},
+         true,
+         false},
+        {"king onto a square a black pawn attacks",
+         board({"....k...", "........", "........", "........", "...p....", "........", "....K...", "........"}),
+         {4, 6, 4, 5},
+         true,
+         false},
+        {"king's own square blocks the rook behind it",
+         board({"....k...", "........", "........", "........", "........", "........", "........", "r...K..."}),
+         {4, 7, 5, 7},
+         true,
+         true},
+        {"a black piece moves while white is to move", kStart, {1, 0, 2, 2}, true, true},
+        {"a knight may land on 10",
+         board({"....k...", "........", "........", "........", "........", ".0......", "........", "N...K..."}),
+         {0, 7, 1, 5},
+         true,
+         true},
+        {"a rook may not land on 10",
+         board({"....k...", "........", "........", "........", "........", "........", "0.......", "R...K..."}),
+         {0, 7, 0, 6},
+         false,
+         false},
+        {"a king may step onto 10",
+         board({"....k...", "........", "........", "........", "........", "........", "....0...", "....K..."}),
+         {4, 7, 4, 6},
+         true,
+         true},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ValidMove(c.b, c.m.x1, c.m.y1, c.m.x2, c.m.y2), c.valid);
+        EXPECT_EQ(CheckMove(c.b, c.m.x1, c.m.y1, c.m.x2, c.m.y2), c.legal);
+    }
+}
+
+TEST(ChessMoveRules, CodesWithoutAPieceNeverMove) {
+    for (std::uint8_t code : {7, 8, 9, 10, 17, 26, 255}) {
+        Board b;
+        b(3, 3) = code;
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 8; ++y)
+                EXPECT_FALSE(ValidMove(b, 3, 3, x, y)) << int(code) << " to " << x << "," << y;
+    }
+}
+
+TEST(ChessAttackTests, EmptySquareCountsAsBlacksSoOnlyWhiteForwardStepsReachIt) {
+    const Board b =
+        board({"....k...", "........", "........", "........", "........", "........", "...P....", "....K..."});
+    // The pawn on (3, 6) reaches (3, 5) by its step; (4, 5) lies diagonally before it and is not reached.
+    EXPECT_TRUE(CheckPosition(b, 3, 5, 0));
+    EXPECT_FALSE(CheckPosition(b, 2, 5, 0));
+    // From its start row it also reaches two squares ahead.
+    EXPECT_TRUE(CheckPosition(b, 3, 4, 0));
+    // An occupied square asks whether that piece is attacked; a square holding 10 is attacked by nothing.
+    Board c = b;
+    c(2, 5) = kKnight;
+    EXPECT_TRUE(CheckPosition(c, 2, 5, 0));
+    c(2, 5) = 10;
+    EXPECT_FALSE(CheckPosition(c, 2, 5, 0));
+    // The test leaves the board as it found it.
+    EXPECT_EQ(b,
+              board({"....k...", "........", "........", "........", "........", "........", "...P....", "....K..."}));
+}
+
+TEST(ChessAttackTests, CheckPositionAIAsksTheSideToMove) {
+    const Board b = Board::startPosition();
+    EXPECT_TRUE(CheckPositionAI(b, kWhiteTurn, 4, 4, 0));
+    EXPECT_FALSE(CheckPositionAI(b, kWhiteTurn, 4, 3, 0));
+    EXPECT_TRUE(CheckPositionAI(b, kBlackTurn, 4, 3, 0));
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y)
+            EXPECT_FALSE(CheckPositionAI(b, kNoGame, x, y, 0));
+}
+
+class ChessGameTest : public testing::Test {
+protected:
+    ChessGameTest() {
+        g.GameMode = kModePP;
+        g.InitiateNewGame();
+    }
+    ChessGame g;
+};
+
+TEST_F(ChessGameTest, FreshGameState) {
+    ChessGame fresh;
+    EXPECT_EQ(fresh.ChessBoard, Board{});
+    EXPECT_EQ(fresh.PlayerTurn, 0);
+    EXPECT_EQ(fresh.GameMode, "");
+    EXPECT_EQ(fresh.AILevel, 1);
+    EXPECT_FALSE(fresh.PieceSelected);
+}
+
+TEST_F(ChessGameTest, MadeMoveSwitchesSidesAndLogsWithRawRows) {
+    const MoveOutcome out = g.MakeMove(4, 6, 4, 4);
+    EXPECT_TRUE(out.made);
+    EXPECT_EQ(out.loser, Loser::None);
+    EXPECT_EQ(g.ChessBoard(4, 4), 16);
+    EXPECT_EQ(g.ChessBoard(4, 6), 0);
+    EXPECT_EQ(g.PlayerTurn, kBlackTurn);
+    EXPECT_EQ(g.MoveLog, "E:6 to E:4\r\n");
+    // The log keeps earlier games' lines.
+    g.InitiateNewGame();
+    g.MakeMove(6, 7, 5, 5);
+    EXPECT_EQ(g.MoveLogReturn(), "E:6 to E:4\r\nG:7 to F:5\r\n");
+    g.ClearChessGame();
+    EXPECT_EQ(g.MoveLogReturn(), "E:6 to E:4\r\nG:7 to F:5\r\n");
+}
+
+TEST_F(ChessGameTest, RefusedMoveChangesNothingButTheLog) {
+    g.PieceSelected = true;
+    const Board before = g.ChessBoard;
+    const MoveOutcome out = g.MakeMove(2, 7, 4, 5);
+    EXPECT_FALSE(out.made);
+    EXPECT_EQ(g.ChessBoard, before);
+    EXPECT_EQ(g.PlayerTurn, kWhiteTurn);
+    EXPECT_TRUE(g.PieceSelected);
+    EXPECT_EQ(g.MoveLog, "C:7 to E:5\r\n");
+}
+
+TEST_F(ChessGameTest, CastlingMovesOnlyTheKingAndCanBeRepeated) {
+    g.ChessBoard = kCastle;
+    ASSERT_TRUE(g.MakeMove(4, 7, 6, 7).made);
+    EXPECT_EQ(g.ChessBoard(6, 7), 15);
+    EXPECT_EQ(g.ChessBoard(7, 7), 11);
+    EXPECT_EQ(g.ChessBoard(4, 7), 0);
+    g.ChessBoard(6, 7) = 0;
+    g.ChessBoard(4, 7) = 15;
+    g.PlayerTurn = kWhiteTurn;
+    EXPECT_TRUE(g.MakeMove(4, 7, 6, 7).made);
+}
+
+TEST_F(ChessGameTest, CapturingAKingEndsTheGame) {
+    g.ChessBoard =
+        board({"....k...", "........", "........", "........", "........", "........", "........", "....R..K"});
+    EXPECT_EQ(g.MakeMove(4, 7, 4, 0).loser, Loser::Black);
+    g.ChessBoard =
+        board({"....k...", "........", "........", "........", "........", "........", "........", "....r..K"});
+    g.PlayerTurn = kBlackTurn;
+    const MoveOutcome out = g.MakeMove(4, 7, 7, 7);
+    EXPECT_TRUE(out.made);
+    EXPECT_EQ(out.loser, Loser::White);
+}
+
+TEST_F(ChessGameTest, EndOfGameTable) {
+    struct Case {
+        const char* what;
+        Board b;
+        Loser loser;
+    };
+    const std::vector<Case> cases = {
+        {"no king at all: white is looked at first", Board{}, Loser::White},
+        {"no black king",
+         board({"........", "........", "........", "........", "........", "........", "........", "....K..."}),
+         Loser::Black},
+        {"white king boxed in by its own pieces, attacked by a knight (which it could take)",
+         board({"....k...", "........", "........", "........", "........", "......n.", "......PP", "......PK"}),
+         Loser::White},
+        {"attacked king with a free square nobody reaches",
+         board({"....k...", "........", "........", "........", "........", "........", "........", "r......K"}),
+         Loser::None},
+        {"attacked king next to an enemy piece",
+         board({"....k...", "........", "........", "........", "........", "........", "......pq", "......PK"}),
+         Loser::None},
+        {"black king in the corner, every neighbour covered",
+         board({"k.....R.", "......R.", "........", "........", "........", "........", "........", "....K..."}),
+         Loser::Black},
+        {"a rook covers a free square along its line",
+         board({"k.......", "..R.....", ".R......", "........", "........", "........", "........", "R...K..."}),
+         Loser::Black},
+        {"start position", Board::startPosition(), Loser::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g.ChessBoard = c.b;
+        EXPECT_EQ(g.CheckChessGameOver(), c.loser);
+    }
+}
+
+TEST_F(ChessGameTest, RefusedMoveStillRunsTheEndOfGameTest) {
+    g.ChessBoard =
+        board({"....k...", "........", "........", "........", "........", "........", "........", "........"});
+    const MoveOutcome out = g.MakeMove(0, 0, 1, 1);
+    EXPECT_FALSE(out.made);
+    EXPECT_EQ(out.loser, Loser::White);
+    EXPECT_EQ(gameOverText(out.loser), "Black Win. White Lose. Play again?");
+    EXPECT_EQ(gameOverText(Loser::Black), "White Win. Black Lose. Play again?");
+}
+
+TEST_F(ChessGameTest, AnswersToTheEndOfGameQuestion) {
+    g.GameMode = kModePC;
+    g.AILevel = 3;
+    g.ChessBoard = Board{};
+    g.PlayerTurn = kBlackTurn;
+    g.answerGameOver(true);
+    EXPECT_EQ(g.ChessBoard, Board::startPosition());
+    EXPECT_EQ(g.PlayerTurn, kWhiteTurn);
+    EXPECT_EQ(g.GameMode, kModePC);
+    EXPECT_EQ(g.AILevel, 3);
+    g.answerGameOver(false);
+    EXPECT_EQ(g.ChessBoard, Board{});
+    EXPECT_EQ(g.PlayerTurn, kNoGame);
+    EXPECT_EQ(g.GameMode, "");
+}
+
+TEST_F(ChessGameTest, EditGameMovesWithoutAnyTest) {
+    g.GameMode = kModeEditGame;
+    g.ChessBoard = Board{};
+    g.ChessBoard(0, 0) = 11;
+    g.ChessBoard(5, 3) = 12;
+    g.PlayerTurn = kNoGame;
+    const MoveOutcome out = g.MakeMove(0, 0, 5, 3);
+    EXPECT_TRUE(out.made);
+    EXPECT_EQ(out.loser, Loser::None) << "no end-of-game test without kings";
+    EXPECT_EQ(g.ChessBoard(5, 3), 11);
+    EXPECT_EQ(g.PlayerTurn, kBlackTurn) << "-1 switches to black";
+    // "EditMode" tests moves as any game does.
+    g.GameMode = kModeEdit;
+    EXPECT_FALSE(g.MakeMove(5, 3, 6, 4).made);
+}
+
+TEST_F(ChessGameTest, MouseSelectsPutsDownAndMoves) {
+    // A press at (383, 383) and one past the squares both count as (7, 7).
+    g.boardMouseDown(383, 383);
+    EXPECT_TRUE(g.PieceSelected);
+    EXPECT_EQ(g.SelX, 7);
+    EXPECT_EQ(g.SelY, 7);
+    g.boardMouseDown(384, 385);
+    EXPECT_FALSE(g.PieceSelected) << "pressing the selected square puts the piece down";
+    EXPECT_EQ(g.MoveLog, "");
+
+    // A black piece cannot be picked up while white is to move.
+    g.boardMouseDown(10, 10);
+    EXPECT_FALSE(g.PieceSelected);
+
+    // Another own piece while one is selected: a refused move that ends the selection.
+    g.boardMouseDown(4 * 48, 6 * 48);
+    const auto tried = g.boardMouseDown(3 * 48, 6 * 48);
+    ASSERT_TRUE(tried.has_value());
+    EXPECT_FALSE(tried->made);
+    EXPECT_FALSE(g.PieceSelected);
+    EXPECT_EQ(g.MoveLog, "E:6 to D:6\r\n");
+
+    g.boardMouseDown(4 * 48 + 20, 6 * 48 + 20);
+    const auto made = g.boardMouseDown(4 * 48, 4 * 48);
+    ASSERT_TRUE(made.has_value());
+    EXPECT_TRUE(made->made);
+    EXPECT_EQ(g.PlayerTurn, kBlackTurn);
+
+    // With no game nothing can be picked up.
+    g.ClearChessGame();
+    g.ChessBoard = Board::startPosition();
+    g.boardMouseDown(0, 0);
+    g.boardMouseDown(0, 7 * 48);
+    EXPECT_FALSE(g.PieceSelected);
+}
+
+TEST_F(ChessGameTest, StatusTexts) {
+    g.boardMouseMove(4 * 48, 6 * 48);
+    ChessStatus s = ShowChessStatus(g);
+    EXPECT_EQ(s.text, "Offline Two Player Mode\r\nWaiting for White\r\nPawn at E:7");
+    EXPECT_EQ(s.tooltip, "White Pawn at E:7");
+
+    g.boardMouseDown(4 * 48, 6 * 48);
+    g.boardMouseMove(4 * 48, 4 * 48);
+    s = ShowChessStatus(g);
+    EXPECT_EQ(s.text, "Offline Two Player Mode\r\nWaiting for White\r\nPawn at E:7 To E:5 (Empty)\r\n~Move Legal~");
+    EXPECT_EQ(s.tooltip, "[Legal] Pawn at E:7 To E:5 (Empty)");
+    g.boardMouseMove(4 * 48, 3 * 48);
+    s = ShowChessStatus(g);
+    EXPECT_EQ(s.text, "Offline Two Player Mode\r\nWaiting for White\r\nPawn at E:7 To E:4 (Empty)");
+    EXPECT_EQ(s.tooltip, "Pawn at E:7 To E:4 (Empty)");
+
+    ChessGame fresh;
+    s = ShowChessStatus(fresh);
+    EXPECT_EQ(s.text, "Rookwell Mark III\r\n\r\nEmpty at A:1");
+    EXPECT_EQ(s.tooltip, "Empty at A:1");
+
+    struct ModeCase {
+        const char* mode;
+        int turn;
+        const char* start;
+    };
+    for (const ModeCase& c :
+         {ModeCase{kModePC, 0, "Offline Playing CPU Mode\r\nWaiting for CPU\r\n"},
+          ModeCase{kModePC, 1, "Offline Playing CPU Mode\r\nWaiting for White\r\n"},
+          ModeCase{kModeCC, 0, "CPU vs CPU Mode\r\nWaiting for Black\r\n"},
+          ModeCase{"Client", 1, "Online Client Mode\r\n\r\n"}, ModeCase{"Server", 1, "Online Server Mode\r\n\r\n"},
+          ModeCase{kModeEdit, 1, "Board Editing Mode\r\n\r\n"}, ModeCase{"offlinepp", 1, "\r\n"},
+          ModeCase{kModePP, -1, "Offline Two Player Mode\r\n\r\n"}}) {
+        ChessGame m;
+        m.GameMode = c.mode;
+        m.PlayerTurn = c.turn;
+        m.ChessBoard(0, 0) = 10;
+        s = ShowChessStatus(m);
+        EXPECT_EQ(s.text, std::string(c.start) + " at A:1") << c.mode;
+        EXPECT_FALSE(s.tooltip.has_value()) << "code 10 leaves the tooltip as it was";
+    }
+}
+
+} // namespace

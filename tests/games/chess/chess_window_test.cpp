@@ -1,0 +1,385 @@
+// The chess window on the offscreen platform: options and commands, the board under the mouse, the computer's
+// moves from the timer (on a worker thread), board files through scripted dialogs, and the board picture.
+
+#include "games/chess/chess_board_view.h"
+#include "games/chess/frm_chess3_offline.h"
+
+#include "shell/picture_button.h"
+
+#include "platform/prompts.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+using namespace chess;
+
+namespace {
+
+class ChessWindowTest : public testing::Test {
+protected:
+    ChessWindowTest() {
+        w = std::make_unique<frmChess3Offline>();
+        w->seedSource = [] { return 5; };
+        w->chooseFile = [this](frmChess3Offline::FileDialog which) {
+            dialogs.push_back(which);
+            return nextFile;
+        };
+        w->show();
+    }
+    void press(int x, int y) { w->picFrontBuffer_MouseDown(Qt::LeftButton, x * 48 + 10, y * 48 + 10); }
+    void move(int x1, int y1, int x2, int y2) {
+        press(x1, y1);
+        press(x2, y2);
+    }
+    QString file(const char* name) const { return dir.filePath(name); }
+    void writeFile(const QString& path, const std::string& text) {
+        std::ofstream(path.toStdString(), std::ios::binary) << text;
+    }
+    std::string niText(const std::string& mode, const std::string& side, const Board& b) {
+        std::string t = mode + "\r\n" + side + "\r\n";
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 8; ++y)
+                t += std::to_string(b(x, y)) + "\r\n";
+        return t;
+    }
+
+    platform::ScopedPrompts prompts;
+    QTemporaryDir dir;
+    QString nextFile;
+    std::vector<frmChess3Offline::FileDialog> dialogs;
+    std::unique_ptr<frmChess3Offline> w;
+};
+
+TEST_F(ChessWindowTest, FreshWindow) {
+    EXPECT_EQ(w->objectName(), "frmChess3Offline");
+    EXPECT_EQ(w->windowTitle(), "Chess");
+    EXPECT_EQ(w->lblStatus()->text(), "No Game Currently in Session");
+    EXPECT_TRUE(w->optPvsP()->isChecked());
+    EXPECT_TRUE(w->optPvsP()->isEnabled());
+    EXPECT_TRUE(w->optPvsC()->isEnabled());
+    EXPECT_TRUE(w->levelOption(0)->isChecked());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(w->levelOption(i)->isEnabled());
+    EXPECT_EQ(w->levelOption(3)->text(), "Difficulty ");
+    EXPECT_FALSE(w->Timer1().enabled()) << "no timer runs while nobody waits for the computer";
+    for (const char* caption : {"New", "Load Game", "Edit Board", "Save", "Give Up", "Mode"}) {
+        ASSERT_NE(w->button(caption), nullptr) << caption;
+        EXPECT_EQ(w->button(caption)->accessibleName(), caption);
+    }
+    EXPECT_EQ(w->picFrontBuffer()->size(), QSize(388, 388));
+
+    w->picFrontBuffer_MouseMove(0, 0);
+    EXPECT_EQ(w->lblStatus()->text(), "Rookwell Mark III\n\nEmpty at A:1");
+}
+
+TEST_F(ChessWindowTest, NewAgainstTheComputerLocksTheOptions) {
+    w->optPvsC()->click();
+    EXPECT_TRUE(w->levelOption(2)->isEnabled());
+    w->levelOption(2)->click();
+    w->lblNew_Click();
+    EXPECT_EQ(w->game().AILevel, 2);
+    EXPECT_EQ(w->game().GameMode, kModePC);
+    EXPECT_EQ(w->game().ChessBoard, Board::startPosition());
+    EXPECT_EQ(w->game().PlayerTurn, kWhiteTurn);
+    EXPECT_FALSE(w->optPvsP()->isEnabled());
+    EXPECT_TRUE(w->optPvsC()->isEnabled());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(w->levelOption(i)->isEnabled());
+    EXPECT_TRUE(w->Timer1().enabled());
+    // A click on Player Vs Player disables the levels again and changes nothing else.
+    w->optPvsP()->setEnabled(true);
+    w->optPvsP()->click();
+    EXPECT_EQ(w->game().GameMode, kModePC);
+}
+
+TEST_F(ChessWindowTest, ComputerAnswersWhiteOnTheTimer) {
+    w->optPvsC()->click();
+    w->levelOption(3)->click();
+    w->lblNew_Click();
+    // White to move: the timer does not ask the computer.
+    w->Timer1_Timer();
+    EXPECT_FALSE(w->thinking());
+    move(4, 6, 4, 4);
+    EXPECT_EQ(w->game().PlayerTurn, kBlackTurn);
+    w->Timer1_Timer();
+    EXPECT_TRUE(w->thinking());
+    EXPECT_EQ(w->picFrontBuffer()->cursor().shape(), Qt::BusyCursor);
+    // A second tick while it thinks starts nothing.
+    w->Timer1_Timer();
+    w->finishComputerMove();
+    EXPECT_FALSE(w->thinking());
+    EXPECT_EQ(w->game().PlayerTurn, kWhiteTurn);
+    EXPECT_EQ(std::count(w->game().MoveLog.begin(), w->game().MoveLog.end(), '\n'), 2);
+    EXPECT_EQ(w->picFrontBuffer()->board(), w->game().ChessBoard);
+}
+
+TEST_F(ChessWindowTest, MediumShowsThatItThinks) {
+    w->optPvsC()->click();
+    w->levelOption(2)->click();
+    w->lblNew_Click();
+    move(0, 6, 0, 5);
+    w->Timer1_Timer();
+    EXPECT_EQ(w->lblStatus()->text(), "Rookwell thinking...");
+    w->finishComputerMove();
+    EXPECT_EQ(w->lblStatus()->text(), "");
+    EXPECT_EQ(w->game().PlayerTurn, kWhiteTurn);
+}
+
+TEST_F(ChessWindowTest, AMoveForAChangedPositionIsNotMade) {
+    w->optPvsC()->click();
+    w->lblNew_Click();
+    move(4, 6, 4, 4);
+    w->Timer1_Timer();
+    ASSERT_TRUE(w->thinking());
+    // New cancels the search.
+    w->lblNew_Click();
+    EXPECT_FALSE(w->thinking());
+    w->finishComputerMove();
+    EXPECT_EQ(w->game().ChessBoard, Board::startPosition());
+
+    // Black moved by hand while the computer thought: its move is dropped.
+    move(4, 6, 4, 4);
+    w->Timer1_Timer();
+    ASSERT_TRUE(w->thinking());
+    move(3, 1, 3, 3);
+    w->finishComputerMove();
+    EXPECT_EQ(w->game().PlayerTurn, kWhiteTurn);
+    EXPECT_EQ(w->game().ChessBoard(3, 3), 6);
+}
+
+TEST_F(ChessWindowTest, MouseOnTheBoard) {
+    w->lblNew_Click();
+    w->picFrontBuffer_MouseDown(Qt::RightButton, 4 * 48, 6 * 48);
+    EXPECT_FALSE(w->game().PieceSelected);
+    w->picFrontBuffer_MouseDown(Qt::LeftButton, 4 * 48, 6 * 48);
+    EXPECT_TRUE(w->game().PieceSelected);
+    w->picFrontBuffer_MouseMove(4 * 48, 4 * 48);
+    EXPECT_EQ(w->lblStatus()->text(),
+              "Offline Two Player Mode\nWaiting for White\nPawn at E:7 To E:5 (Empty)\n~Move Legal~");
+    EXPECT_EQ(w->picFrontBuffer()->toolTip(), "[Legal] Pawn at E:7 To E:5 (Empty)");
+    w->picFrontBuffer_MouseDown(Qt::LeftButton, 4 * 48, 4 * 48);
+    EXPECT_EQ(w->game().ChessBoard(4, 4), 16);
+    EXPECT_EQ(w->picFrontBuffer()->board(), w->game().ChessBoard);
+}
+
+TEST_F(ChessWindowTest, EndOfGameQuestion) {
+    w->lblNew_Click();
+    Board b;
+    b(4, 0) = kKing;
+    b(4, 7) = kRook + kWhite;
+    b(7, 7) = kKing + kWhite;
+    w->game().ChessBoard = b;
+    prompts.script.answers = {platform::kNo};
+    move(4, 7, 4, 0);
+    ASSERT_EQ(prompts.script.asked.size(), 1u);
+    EXPECT_EQ(prompts.script.asked[0].text, "White Win. Black Lose. Play again?");
+    EXPECT_EQ(prompts.script.asked[0].title, "Tarq Rookwell Mark III");
+    EXPECT_EQ(prompts.script.asked[0].style, platform::kYesNo | platform::kQuestion);
+    EXPECT_EQ(w->game().PlayerTurn, kNoGame);
+    EXPECT_EQ(w->game().GameMode, "");
+    // The options stay as New left them.
+    EXPECT_FALSE(w->optPvsC()->isEnabled());
+
+    w->lblNew_Click();
+    w->game().ChessBoard = b;
+    prompts.script.answers = {platform::kYes};
+    move(4, 7, 4, 0);
+    EXPECT_EQ(w->game().ChessBoard, Board::startPosition());
+    EXPECT_EQ(w->game().GameMode, kModePP);
+}
+
+TEST_F(ChessWindowTest, GiveUpTable) {
+    struct Case {
+        const char* mode;
+        int turn;
+        bool asks;
+        bool pvpSelected;
+        bool levelsEnabled;
+    };
+    for (const Case& c : {Case{kModePP, kBlackTurn, true, true, false}, Case{kModePP, kWhiteTurn, true, false, true},
+                          Case{kModePC, kWhiteTurn, true, false, true}, Case{kModePC, kBlackTurn, false, false, false},
+                          Case{kModeEdit, kWhiteTurn, false, false, false}}) {
+        SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.turn));
+        (std::string(c.mode) == kModePC ? w->optPvsC() : w->optPvsP())->click();
+        w->lblNew_Click();
+        w->game().GameMode = c.mode;
+        w->game().PlayerTurn = c.turn;
+        prompts.script.asked.clear();
+        prompts.script.answers = {platform::kNo};
+        w->lblGiveUp_Click();
+        EXPECT_EQ(prompts.script.asked.size(), c.asks ? 1u : 0u);
+        EXPECT_EQ(w->game().GameMode, c.mode) << "No changes nothing";
+        if (!c.asks)
+            continue;
+        prompts.script.answers = {platform::kYes};
+        w->lblGiveUp_Click();
+        EXPECT_EQ(w->game().GameMode, "");
+        EXPECT_EQ(w->game().PlayerTurn, kNoGame);
+        EXPECT_EQ(w->game().ChessBoard, Board{});
+        EXPECT_TRUE(w->optPvsP()->isEnabled());
+        EXPECT_TRUE(w->optPvsC()->isEnabled());
+        if (std::string(c.mode) == kModePP) {
+            EXPECT_EQ(w->optPvsP()->isChecked(), c.pvpSelected);
+        }
+        EXPECT_EQ(w->levelOption(0)->isEnabled(), c.levelsEnabled);
+    }
+}
+
+TEST_F(ChessWindowTest, SaveThenLoadAndEdit) {
+    w->lblNew_Click();
+    nextFile = file("game.Nif");
+    w->lblSave_Click();
+    std::string saved;
+    {
+        std::ifstream in(nextFile.toStdString(), std::ios::binary);
+        saved.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_TRUE(saved.starts_with("OfflinePP\r\n1\r\n1\r\n6\r\n0\r\n0\r\n0\r\n0\r\n16\r\n11\r\n"));
+
+    // While a game is on, neither command opens its dialog.
+    dialogs.clear();
+    w->lblLoadGame_Click();
+    w->lblEdit_Click();
+    EXPECT_TRUE(dialogs.empty());
+
+    // Edit Board takes the position in "EditMode".
+    w->game().ClearChessGame();
+    w->lblEdit_Click();
+    EXPECT_EQ(w->game().GameMode, kModeEdit);
+    EXPECT_EQ(w->game().ChessBoard, Board::startPosition());
+    EXPECT_FALSE(w->Timer1().enabled());
+    w->picFrontBuffer_MouseMove(0, 0);
+    EXPECT_TRUE(w->lblStatus()->text().startsWith("Board Editing Mode\n"));
+
+    // Load Game of a game against the computer with white to move: the computer moves for white at once.
+    w->game().ClearChessGame();
+    nextFile = file("white.nif");
+    writeFile(nextFile, niText("OfflinePC", "1", Board::startPosition()));
+    w->lblLoadGame_Click();
+    EXPECT_EQ(w->game().GameMode, kModePC);
+    ASSERT_TRUE(w->thinking());
+    w->finishComputerMove();
+    EXPECT_EQ(w->game().PlayerTurn, kBlackTurn);
+    EXPECT_TRUE(w->Timer1().enabled());
+    EXPECT_TRUE(prompts.script.asked.empty());
+}
+
+TEST_F(ChessWindowTest, LoadedModesComputerBothSidesAndMovesWithoutRules) {
+    // "OfflineCC": the computer plays both sides, one move per tick.
+    w->game().ClearChessGame();
+    nextFile = file("cc.Nif");
+    writeFile(nextFile, niText("OfflineCC", "0", Board::startPosition()));
+    w->lblLoadGame_Click();
+    w->finishComputerMove();
+    EXPECT_EQ(w->game().PlayerTurn, kWhiteTurn);
+    for (int tick = 0; tick < 4; ++tick) {
+        const int before = w->game().PlayerTurn;
+        w->Timer1_Timer();
+        w->finishComputerMove();
+        EXPECT_NE(w->game().PlayerTurn, before) << tick;
+    }
+    w->picFrontBuffer_MouseMove(0, 0);
+    EXPECT_TRUE(w->lblStatus()->text().startsWith("CPU vs CPU Mode\n"));
+
+    // "EditGame": a move by hand onto the own side is made, and the computer does not play.
+    w->game().ClearChessGame();
+    nextFile = file("free.Nif");
+    writeFile(nextFile, niText("EditGame", "1", Board::startPosition()));
+    w->lblLoadGame_Click();
+    w->finishComputerMove();
+    EXPECT_FALSE(w->Timer1().enabled());
+    w->game().PlayerTurn = kWhiteTurn;
+    move(0, 7, 0, 6);
+    EXPECT_EQ(w->game().ChessBoard(0, 6), kRook + kWhite);
+    EXPECT_EQ(w->game().PlayerTurn, kBlackTurn);
+}
+
+TEST_F(ChessWindowTest, MovingOverThePanelRestoresTheButtonFaces) {
+    shell::PictureButton* save = w->button("Save");
+    QMouseEvent over(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(save, &over);
+    EXPECT_EQ(save->face(), shell::Face::Up);
+    QMouseEvent panel(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w->imgOption(), &panel);
+    EXPECT_EQ(save->face(), shell::Face::Normal);
+}
+
+TEST_F(ChessWindowTest, RefusedFilesChangeNothing) {
+    w->game().ClearChessGame();
+    w->game().ChessBoard(2, 2) = kQueen;
+    const ChessGame before = w->game();
+    const auto unchanged = [&] {
+        EXPECT_EQ(w->game().ChessBoard, before.ChessBoard);
+        EXPECT_EQ(w->game().GameMode, before.GameMode);
+        EXPECT_EQ(w->game().PlayerTurn, before.PlayerTurn);
+        EXPECT_FALSE(w->thinking());
+    };
+
+    // Cancelled, the bare pattern, and a name without the ending: quietly nothing.
+    for (QString name : {QString(), QString("*.Nif"), file("game.txt")}) {
+        nextFile = name;
+        w->lblLoadGame_Click();
+        w->lblEdit_Click();
+    }
+    EXPECT_TRUE(prompts.script.asked.empty());
+    unchanged();
+
+    // A short file, a missing file and a square out of range: one clear message each, nothing read.
+    nextFile = file("short.Nif");
+    writeFile(nextFile, "OfflinePC\r\n1\r\n1\r\n6\r\n0\r\n0\r\n0\r\n0\r\n16\r\n11\r\n");
+    w->lblLoadGame_Click();
+    ASSERT_EQ(prompts.script.asked.size(), 1u);
+    EXPECT_EQ(prompts.script.asked[0].title, "Rookwell NiFile Algorithm");
+    EXPECT_EQ(prompts.script.asked[0].style, platform::kOkOnly | platform::kInformation);
+    EXPECT_TRUE(prompts.script.asked[0].text.contains("10 lines"));
+    unchanged();
+
+    nextFile = file("missing.Nif");
+    w->lblEdit_Click();
+    ASSERT_EQ(prompts.script.asked.size(), 2u);
+    EXPECT_EQ(prompts.script.asked[1].style, platform::kOkOnly | platform::kCritical);
+    unchanged();
+
+    Board odd = Board::startPosition();
+    odd(0, 0) = 200;
+    nextFile = file("odd.NIF");
+    std::string text = niText("EditGame", "0", odd);
+    text.replace(text.find("200"), 3, "300");
+    writeFile(nextFile, text);
+    w->lblLoadGame_Click();
+    EXPECT_EQ(prompts.script.asked.size(), 3u);
+    unchanged();
+
+    // A save that cannot be written says so and leaves the game alone.
+    nextFile = dir.path();
+    w->lblSave_Click();
+    ASSERT_EQ(prompts.script.asked.size(), 4u);
+    EXPECT_EQ(prompts.script.asked[3].title, "Rookwell NiFile Algorithm");
+    unchanged();
+}
+
+TEST_F(ChessWindowTest, BoardPictureTints) {
+    // White's rook attacks black's knight; black's pawn attacks nothing. The rook is selected.
+    w->game().ChessBoard = Board{};
+    w->game().ChessBoard(0, 0) = kKnight;
+    w->game().ChessBoard(0, 7) = kRook + kWhite;
+    w->game().ChessBoard(5, 2) = kPawn;
+    w->game().PlayerTurn = kWhiteTurn;
+    press(0, 7);
+    const QImage img = w->picFrontBuffer()->render();
+    const auto corner = [&](int x, int y) { return img.pixelColor(x * 48 + 1, y * 48 + 1); };
+    const QColor attacked = corner(0, 0), selected = corner(0, 7), plain = corner(5, 2), empty = corner(2, 0);
+    EXPECT_GT(attacked.red(), attacked.green() + 60) << "red under the attacked knight";
+    EXPECT_GT(selected.green(), selected.red()) << "green over the selected rook";
+    EXPECT_EQ(empty, img.pixelColor(4 * 48 + 1, 0 * 48 + 1)) << "empty squares of one colour are never tinted";
+    EXPECT_EQ(plain, img.pixelColor(3 * 48 + 1, 2 * 48 + 1)) << "an unattacked piece's square keeps its colour";
+}
+
+} // namespace
