@@ -3,6 +3,7 @@
 #include "games/blackjack/frm_bj_main.h"
 #include "games/box_puzzle/frm_box.h"
 #include "games/checkers/frm_checkers_main.h"
+#include "games/chess/frm_chess3_offline.h"
 #include "games/dice_game/frm_quintet_main.h"
 #include "games/falling_blocks/frm_tumble.h"
 #include "games/stick_game/frm_stick_game.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     launcher.setGameWindow(shell::game::Gobble, [] { return new maze_chase::frmGobble; });
     launcher.setGameWindow(shell::game::Checkers, [] { return new checkers::frmCheckersMain; });
     launcher.setGameWindow(shell::game::Solitaire, [] { return new solitaire::frmSolitaireMain; });
+    launcher.setGameWindow(shell::game::Chess, [] { return new chess::frmChess3Offline; });
     // The two falling-block windows open each other in the launcher; Esc in the match closes the launcher.
     falling_blocks::frmTumble::openTwoPlayer = [&launcher] { launcher.showChild(new falling_blocks::frmTumble_2Player); };
     falling_blocks::frmTumble_2Player::openOnePlayer = [&launcher] { launcher.showChild(new falling_blocks::frmTumble); };
