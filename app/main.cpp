@@ -6,14 +6,14 @@
 #include "games/chess/frm_chess3_offline.h"
 #include "games/dice_game/frm_quintet_main.h"
 #include "games/falling_blocks/frm_tumble.h"
-#include "games/stick_game/frm_stick_game.h"
-#include "games/worm/frm_vermes.h"
 #include "games/falling_blocks/frm_tumble_2player.h"
 #include "games/gravity_blocks/frm_gravity_puzzle.h"
 #include "games/maze_chase/frm_gobble.h"
 #include "games/picture_puzzle/frm_pic_puzzle.h"
 #include "games/pyramid/frm_pyramid.h"
 #include "games/solitaire/frm_solitaire_main.h"
+#include "games/stick_game/frm_stick_game.h"
+#include "games/worm/frm_vermes.h"
 #include "scores/frm_send_hiscore.h"
 #include "shell/frm_main.h"
 #include "shell/signal_quit.h"
@@ -48,8 +48,12 @@ int main(int argc, char** argv) {
     launcher.setGameWindow(shell::game::Solitaire, [] { return new solitaire::frmSolitaireMain; });
     launcher.setGameWindow(shell::game::Chess, [] { return new chess::frmChess3Offline; });
     // The two falling-block windows open each other in the launcher; Esc in the match closes the launcher.
-    falling_blocks::frmTumble::openTwoPlayer = [&launcher] { launcher.showChild(new falling_blocks::frmTumble_2Player); };
-    falling_blocks::frmTumble_2Player::openOnePlayer = [&launcher] { launcher.showChild(new falling_blocks::frmTumble); };
+    falling_blocks::frmTumble::openTwoPlayer = [&launcher] {
+        launcher.showChild(new falling_blocks::frmTumble_2Player);
+    };
+    falling_blocks::frmTumble_2Player::openOnePlayer = [&launcher] {
+        launcher.showChild(new falling_blocks::frmTumble);
+    };
     falling_blocks::frmTumble_2Player::endProgram = [&launcher] { launcher.close(); };
     shell::closeOnTerminationSignals(&launcher);
     launcher.startUp();
