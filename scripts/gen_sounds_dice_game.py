@@ -9,16 +9,12 @@ a generator with a fixed seed, so two runs give byte-identical files. The shared
 same folder are made by gen_sounds.py.
 """
 
-import argparse
-import io
 import math
-import os
 import random
-import struct
 import sys
-import tempfile
-import wave
 from pathlib import Path
+
+import wavegen
 
 RATE = 22050
 ROOT = Path(__file__).resolve().parent.parent
@@ -84,48 +80,11 @@ def roll():
 
 
 def wav_bytes(samples):
-    frames = b"".join(struct.pack("<h", max(-32768, min(32767, int(round(s * 32767))))) for s in samples)
-    buffer = io.BytesIO()
-    with wave.open(buffer, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(frames)
-    return buffer.getvalue()
-
-
-def write_atomically(path, data):
-    path.parent.mkdir(parents=True, exist_ok=True)
-    fd, tmp = tempfile.mkstemp(dir=path.parent, prefix=path.name + ".")
-    try:
-        with os.fdopen(fd, "wb") as f:
-            f.write(data)
-        os.chmod(tmp, 0o644)
-        os.replace(tmp, path)
-    except BaseException:
-        os.unlink(tmp)
-        raise
+    return wavegen.wav_bytes(samples, RATE)
 
 
 def main(argv):
-    parser = argparse.ArgumentParser(description="Synthesise the dice game's roll sound.")
-    parser.add_argument("--check", action="store_true", help="compare with the file on disk instead of writing")
-    args = parser.parse_args(argv)
-    data = wav_bytes(roll())
-    if args.check:
-        try:
-            on_disk = OUTPUT.read_bytes()
-        except OSError as e:
-            print(f"{OUTPUT}: cannot read ({e.strerror})", file=sys.stderr)
-            return 1
-        if on_disk != data:
-            print(f"{OUTPUT}: differs from the generator's output; run scripts/gen_sounds_dice_game.py",
-                  file=sys.stderr)
-            return 1
-        return 0
-    write_atomically(OUTPUT, data)
-    print(f"wrote {OUTPUT.relative_to(ROOT)} ({len(data)} bytes)")
-    return 0
+    return wavegen.run(argv, {OUTPUT.name: roll}, OUTPUT.parent, RATE, "Synthesise the dice game's roll sound.", "gen_sounds_dice_game.py")
 
 
 if __name__ == "__main__":

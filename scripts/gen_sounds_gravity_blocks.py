@@ -10,16 +10,12 @@ is short and sampled at 11025 Hz. The output is 16-bit mono PCM and depends on n
 comes from a generator with a fixed seed, so two runs give byte-identical files.
 """
 
-import argparse
-import io
 import math
-import os
 import random
-import struct
 import sys
-import tempfile
-import wave
 from pathlib import Path
+
+import wavegen
 
 RATE = 11025
 ROOT = Path(__file__).resolve().parent.parent
@@ -48,14 +44,7 @@ class BandPass:
 
 
 def wav_bytes(samples):
-    frames = b"".join(struct.pack("<h", max(-32768, min(32767, int(round(s * 32767))))) for s in samples)
-    buffer = io.BytesIO()
-    with wave.open(buffer, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(frames)
-    return buffer.getvalue()
+    return wavegen.wav_bytes(samples, RATE)
 
 
 def drop():
@@ -92,43 +81,8 @@ SOUNDS = {
 }
 
 
-def write_atomically(path, data):
-    path.parent.mkdir(parents=True, exist_ok=True)
-    fd, tmp = tempfile.mkstemp(dir=path.parent, prefix=path.name + ".")
-    try:
-        with os.fdopen(fd, "wb") as f:
-            f.write(data)
-        os.replace(tmp, path)
-    except BaseException:
-        os.unlink(tmp)
-        raise
-
-
 def main(argv):
-    parser = argparse.ArgumentParser(description="Synthesise the gravity blocks sound.")
-    parser.add_argument("--check", action="store_true", help="compare with the file on disk instead of writing")
-    args = parser.parse_args(argv)
-    failures = 0
-    for rel, make in SOUNDS.items():
-        path = MUSIC / rel
-        data = wav_bytes(make())
-        if len(data) > MAX_DROP_BYTES:
-            print(f"{path}: {len(data)} bytes, more than the game plays ({MAX_DROP_BYTES})", file=sys.stderr)
-            failures += 1
-        if args.check:
-            try:
-                on_disk = path.read_bytes()
-            except OSError as e:
-                print(f"{path}: cannot read ({e.strerror})", file=sys.stderr)
-                failures += 1
-                continue
-            if on_disk != data:
-                print(f"{path}: differs from the generator's output; run {Path(__file__).name}", file=sys.stderr)
-                failures += 1
-        else:
-            write_atomically(path, data)
-            print(f"wrote {path.relative_to(ROOT)} ({len(data)} bytes)")
-    return 1 if failures else 0
+    return wavegen.run(argv, SOUNDS, MUSIC, RATE, "Synthesise the gravity blocks sound.", "gen_sounds_gravity_blocks.py")
 
 
 if __name__ == "__main__":

@@ -12,15 +12,11 @@ lost life (the game stands still while it plays); extralife.wav the fanfare of a
 mono PCM at 11025 Hz and depends on nothing but this script, so two runs give byte-identical files.
 """
 
-import argparse
-import io
 import math
-import os
-import struct
 import sys
-import tempfile
-import wave
 from pathlib import Path
+
+import wavegen
 
 RATE = 11025
 ROOT = Path(__file__).resolve().parent.parent
@@ -28,14 +24,7 @@ MUSIC = ROOT / "resources" / "music"
 
 
 def wav_bytes(samples):
-    frames = b"".join(struct.pack("<h", max(-32768, min(32767, int(round(s * 32767))))) for s in samples)
-    buffer = io.BytesIO()
-    with wave.open(buffer, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(frames)
-    return buffer.getvalue()
+    return wavegen.wav_bytes(samples, RATE)
 
 
 def square(phase, duty=0.5):
@@ -167,40 +156,8 @@ SOUNDS = {
 }
 
 
-def write_atomically(path, data):
-    path.parent.mkdir(parents=True, exist_ok=True)
-    fd, tmp = tempfile.mkstemp(dir=path.parent, prefix=path.name + ".")
-    try:
-        with os.fdopen(fd, "wb") as f:
-            f.write(data)
-        os.replace(tmp, path)
-    except BaseException:
-        os.unlink(tmp)
-        raise
-
-
 def main(argv):
-    parser = argparse.ArgumentParser(description="Synthesise the maze chase's sounds.")
-    parser.add_argument("--check", action="store_true", help="compare with the files on disk instead of writing")
-    args = parser.parse_args(argv)
-    failures = 0
-    for name, make in SOUNDS.items():
-        path = MUSIC / "Gobble" / name
-        data = wav_bytes(make())
-        if args.check:
-            try:
-                on_disk = path.read_bytes()
-            except OSError as e:
-                print(f"{path}: cannot read ({e.strerror})", file=sys.stderr)
-                failures += 1
-                continue
-            if on_disk != data:
-                print(f"{path}: differs from the generator's output; run {Path(__file__).name}", file=sys.stderr)
-                failures += 1
-        else:
-            write_atomically(path, data)
-            print(f"wrote {path.relative_to(ROOT)} ({len(data)} bytes)")
-    return 1 if failures else 0
+    return wavegen.run(argv, SOUNDS, MUSIC / "Gobble", RATE, "Synthesise the maze chase's sounds.", "gen_sounds_maze_chase.py")
 
 
 if __name__ == "__main__":

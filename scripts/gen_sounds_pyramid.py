@@ -9,16 +9,12 @@ deck) and Applause.wav (a room clapping). The output is 16-bit mono PCM at 22050
 this script: every random choice comes from a generator with a fixed seed, so two runs give identical files.
 """
 
-import argparse
-import io
 import math
-import os
 import random
-import struct
 import sys
-import tempfile
-import wave
 from pathlib import Path
+
+import wavegen
 
 RATE = 22050
 ROOT = Path(__file__).resolve().parent.parent
@@ -67,14 +63,7 @@ def fade(samples, fade_in, fade_out):
 
 
 def wav_bytes(samples):
-    frames = b"".join(struct.pack("<h", max(-32768, min(32767, int(round(s * 32767))))) for s in samples)
-    buffer = io.BytesIO()
-    with wave.open(buffer, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(frames)
-    return buffer.getvalue()
+    return wavegen.wav_bytes(samples, RATE)
 
 
 def snap(mix, rng, start, centre, q, loudness, decay, length=0.03):
@@ -165,41 +154,8 @@ SOUNDS = {
 }
 
 
-def write_atomically(path, data):
-    path.parent.mkdir(parents=True, exist_ok=True)
-    fd, tmp = tempfile.mkstemp(dir=path.parent, prefix=path.name + ".")
-    try:
-        with os.fdopen(fd, "wb") as f:
-            f.write(data)
-        os.replace(tmp, path)
-    except BaseException:
-        os.unlink(tmp)
-        raise
-
-
 def main(argv):
-    parser = argparse.ArgumentParser(description="Synthesise the pyramid's sounds.")
-    parser.add_argument("--check", action="store_true", help="compare with the files on disk instead of writing")
-    args = parser.parse_args(argv)
-    failures = 0
-    for name, make in SOUNDS.items():
-        path = OUT / name
-        data = wav_bytes(make())
-        if args.check:
-            try:
-                on_disk = path.read_bytes()
-            except OSError as e:
-                print(f"{path}: cannot read ({e.strerror})", file=sys.stderr)
-                failures += 1
-                continue
-            if on_disk != data:
-                print(f"{path}: differs from the generator's output; run scripts/gen_sounds_pyramid.py",
-                      file=sys.stderr)
-                failures += 1
-        else:
-            write_atomically(path, data)
-            print(f"wrote {path.relative_to(ROOT)} ({len(data)} bytes)")
-    return 1 if failures else 0
+    return wavegen.run(argv, SOUNDS, OUT, RATE, "Synthesise the pyramid's sounds.", "gen_sounds_pyramid.py")
 
 
 if __name__ == "__main__":
