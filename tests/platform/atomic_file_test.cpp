@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -23,22 +25,30 @@ TEST(AtomicFile, WritesWholeFileAndCreatesFolders) {
     fs::remove_all(dir);
 }
 
+// A write that fails halfway (here the file-size limit stops it, which binds root too) leaves the old file as it
+// was and nothing beside it.
 TEST(AtomicFile, FailedWriteLeavesOldFileIntact) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root";
     const fs::path dir = fs::temp_directory_path() / ("atomic_ro_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path f = dir / "keep.dat";
     ASSERT_TRUE(writeFileAtomically(f, "old"));
-    ::chmod(dir.c_str(), 0555);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     std::string why;
-    EXPECT_FALSE(writeFileAtomically(f, "new", &why));
+    const bool written = writeFileAtomically(f, std::string(4096, 'n'), &why);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_FALSE(written);
     EXPECT_FALSE(why.empty());
-    ::chmod(dir.c_str(), 0755);
     std::string back;
     ASSERT_TRUE(readWholeFile(f, back));
     EXPECT_EQ(back, "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
     fs::remove_all(dir);
 }
 
