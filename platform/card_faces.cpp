@@ -20,8 +20,8 @@ struct CardFaces::Impl {
             loaded = true;
             QString path = file;
             if (path.isEmpty())
-                path = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                              "carddecks/svg-standard/standard.svgz");
+                path =
+                    QStandardPaths::locate(QStandardPaths::GenericDataLocation, "carddecks/svg-standard/standard.svgz");
             if (path.isEmpty())
                 path = "/usr/share/carddecks/svg-standard/standard.svgz";
             auto r = std::make_unique<QSvgRenderer>(path);
@@ -51,7 +51,9 @@ void CardFaces::setDeckFile(const QString& path) {
     i.cache.clear();
 }
 
-bool CardFaces::hasDeck() { return impl().deck() != nullptr; }
+bool CardFaces::hasDeck() {
+    return impl().deck() != nullptr;
+}
 
 double CardFaces::aspect() {
     if (QSvgRenderer* r = impl().deck()) {

@@ -208,9 +208,13 @@ DisplayModes& platformModes() {
 
 } // namespace
 
-DisplayModes& displayModes() { return g_installed ? *g_installed : platformModes(); }
+DisplayModes& displayModes() {
+    return g_installed ? *g_installed : platformModes();
+}
 
-void setDisplayModes(DisplayModes* modes) { g_installed = modes; }
+void setDisplayModes(DisplayModes* modes) {
+    g_installed = modes;
+}
 
 bool FakeDisplayModes::supports(int width, int height) {
     for (const Mode& m : accepted)

@@ -39,7 +39,9 @@ Prompts& prompts() {
     return g_installed ? *g_installed : qt;
 }
 
-void setPrompts(Prompts* p) { g_installed = p; }
+void setPrompts(Prompts* p) {
+    g_installed = p;
+}
 
 int QtPrompts::message(QWidget* owner, const QString& text, int style, const QString& title) {
     QMessageBox box(owner ? owner : QApplication::activeWindow());
@@ -69,7 +71,8 @@ int QtPrompts::message(QWidget* owner, const QString& text, int style, const QSt
     if (def < specs.size())
         box.setDefaultButton(specs[def].button);
     // Closing the box with its close command answers Cancel where there is one, else the only button.
-    const bool hasCancel = std::any_of(specs.begin(), specs.end(), [](const ButtonSpec& s) { return s.answer == kCancel; });
+    const bool hasCancel =
+        std::any_of(specs.begin(), specs.end(), [](const ButtonSpec& s) { return s.answer == kCancel; });
     if (hasCancel)
         box.setEscapeButton(QMessageBox::Cancel);
     else if (specs.size() == 1)
@@ -85,8 +88,8 @@ int QtPrompts::message(QWidget* owner, const QString& text, int style, const QSt
 std::optional<QString> QtPrompts::input(QWidget* owner, const QString& prompt, const QString& title,
                                         const QString& defaultText) {
     bool ok = false;
-    QString text = QInputDialog::getText(owner ? owner : QApplication::activeWindow(), title, prompt,
-                                         QLineEdit::Normal, defaultText, &ok);
+    QString text = QInputDialog::getText(owner ? owner : QApplication::activeWindow(), title, prompt, QLineEdit::Normal,
+                                         defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return text;

@@ -15,7 +15,9 @@ QString groupOf(QString path) {
     return path;
 }
 
-QString fileIn(const char* name) { return settingsFolder() + "/" + name; }
+QString fileIn(const char* name) {
+    return settingsFolder() + "/" + name;
+}
 
 // Whether a settings file reads as one QSettings wrote: blank lines, comments, [sections] and key=value lines of
 // printable text. QSettings itself accepts nearly anything, and would rewrite a damaged file on the next save.

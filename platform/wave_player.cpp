@@ -15,7 +15,9 @@ namespace {
 std::uint32_t le32(const unsigned char* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
-std::uint16_t le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t le16(const unsigned char* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 
 // Plays through Qt Multimedia; created only when the first sound is played, so start-up loads no audio code.
 class QtSoundBackend : public SoundBackend {
@@ -112,6 +114,8 @@ void WavePlayer::stop() {
     current_.clear();
 }
 
-bool WavePlayer::hasSoundDevice() { return backend().hasDevice(); }
+bool WavePlayer::hasSoundDevice() {
+    return backend().hasDevice();
+}
 
 } // namespace platform

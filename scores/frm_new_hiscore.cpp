@@ -10,8 +10,7 @@
 
 namespace scores {
 
-frmNewHiscore::frmNewHiscore(QWidget* owner)
-    : QDialog(owner), txtName_(new QLineEdit(this)) {
+frmNewHiscore::frmNewHiscore(QWidget* owner) : QDialog(owner), txtName_(new QLineEdit(this)) {
     shell::setUpClassicDialog(this, "frmNewHiscore", "New Hi-Score!!", 247, 171, Qt::black); // 3705 x 2565 twips
     QFont base("DejaVu Sans");
     base.setPointSizeF(8.25);

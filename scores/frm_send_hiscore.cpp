@@ -52,7 +52,8 @@ QPixmap framePicture(QSize size) {
     f.setBold(true);
     p.setFont(f);
     p.setPen(QColor(60, 30, 0));
-    p.drawText(QRect(8, 4, size.width() - 16, 18), Qt::AlignLeft | Qt::AlignVCenter, "Select Hiscore which will be sent");
+    p.drawText(QRect(8, 4, size.width() - 16, 18), Qt::AlignLeft | Qt::AlignVCenter,
+               "Select Hiscore which will be sent");
     f.setPixelSize(11);
     p.setFont(f);
     p.drawText(QRect(28, 30, 64, 18), Qt::AlignLeft | Qt::AlignVCenter, "Game");
@@ -106,7 +107,9 @@ QLabel* pictureLabel(QWidget* parent, const QPixmap& pm, QPoint at) {
 
 } // namespace
 
-const std::array<SendRowConfig, kScoreMailRowCount>& sendRowConfigs() { return kRows; }
+const std::array<SendRowConfig, kScoreMailRowCount>& sendRowConfigs() {
+    return kRows;
+}
 
 ScoreTable sendRowDefaults(const SendRowConfig& row) {
     ScoreTable t;
@@ -242,11 +245,19 @@ frmSendHiScore::frmSendHiScore(QWidget* owner, MailPasswordKeeper* keeper)
     LoadAllTopScores();
 }
 
-frmSendHiScore::~frmSendHiScore() { client_->abort(); }
+frmSendHiScore::~frmSendHiScore() {
+    client_->abort();
+}
 
-QString frmSendHiScore::scoreText(int row) const { return rows_[row].score->text(); }
-QString frmSendHiScore::nameText(int row) const { return rows_[row].name->text(); }
-QString frmSendHiScore::status() const { return StatusTxt_->text(); }
+QString frmSendHiScore::scoreText(int row) const {
+    return rows_[row].score->text();
+}
+QString frmSendHiScore::nameText(int row) const {
+    return rows_[row].name->text();
+}
+QString frmSendHiScore::status() const {
+    return StatusTxt_->text();
+}
 
 void frmSendHiScore::LoadAllTopScores() {
     for (int r = 0; r < kMailHorseRace; ++r)

@@ -22,10 +22,10 @@ class MailPasswordKeeper;
 
 // What a row loader reads and creates.
 struct SendRowConfig {
-    const char* key;     // the controls' middle name: chk<key>, txt<key>Score, ...
-    const char* file;    // the score file, as the dialog names it
-    const char* prefix;  // of the default entries' names
-    std::int16_t step;   // between the default entries' scores; 0 gives every entry `fixed`
+    const char* key;    // the controls' middle name: chk<key>, txt<key>Score, ...
+    const char* file;   // the score file, as the dialog names it
+    const char* prefix; // of the default entries' names
+    std::int16_t step;  // between the default entries' scores; 0 gives every entry `fixed`
     std::int32_t fixed;
 };
 const std::array<SendRowConfig, kScoreMailRowCount>& sendRowConfigs();

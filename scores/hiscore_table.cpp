@@ -16,18 +16,18 @@ namespace scores {
 namespace {
 
 const TableConfig kTables[] = {
-    {ScoreGame::Tumble, "frmTumbleHiScores", "High Scores", "\\data\\tumble\\Recordes.dat", "Tumble", 800, true,
-     false, true},
+    {ScoreGame::Tumble, "frmTumbleHiScores", "High Scores", "\\data\\tumble\\Recordes.dat", "Tumble", 800, true, false,
+     true},
     {ScoreGame::Vermes, "frmVermesHiscores", "Hi-Scores...", "\\data\\vermes\\Recordes.dat", "vermes", 35, true, true,
      true},
-    {ScoreGame::Solitaire, "frmSolitaireHiscore", "Hiscore", "\\data\\solitaire\\Recordes.dat", "solitaire", 75,
-     false, false, true},
+    {ScoreGame::Solitaire, "frmSolitaireHiscore", "Hiscore", "\\data\\solitaire\\Recordes.dat", "solitaire", 75, false,
+     false, true},
     {ScoreGame::Gobble, "frmGobbleHiscore", "Hiscore", "\\data\\gobble\\Recordes.dat", "Gobble", 500, false, false,
      true},
     {ScoreGame::Quintet, "frmQuintetHiscore", "Hiscore", "\\data\\Quintet\\Recordes.dat", "Quintet", 15, false, false,
      false},
-    {ScoreGame::BlackJack, "frmBlackJackHiscore", "Hiscore", "\\data\\BlackJack\\Recordes.dat", "BlackJack", 80,
-     false, false, true},
+    {ScoreGame::BlackJack, "frmBlackJackHiscore", "Hiscore", "\\data\\BlackJack\\Recordes.dat", "BlackJack", 80, false,
+     false, true},
 };
 
 HiscoreTable::NameAsker g_asker;
@@ -62,12 +62,15 @@ QLabel* label(QWidget* parent, const QString& text, const QRect& geometry) {
 
 } // namespace
 
-const TableConfig& tableConfig(ScoreGame game) { return kTables[static_cast<int>(game)]; }
+const TableConfig& tableConfig(ScoreGame game) {
+    return kTables[static_cast<int>(game)];
+}
 
-void HiscoreTable::setNameAsker(NameAsker asker) { g_asker = std::move(asker); }
+void HiscoreTable::setNameAsker(NameAsker asker) {
+    g_asker = std::move(asker);
+}
 
-HiscoreTable::HiscoreTable(ScoreGame game, QWidget* owner)
-    : QDialog(owner), config_(tableConfig(game)) {
+HiscoreTable::HiscoreTable(ScoreGame game, QWidget* owner) : QDialog(owner), config_(tableConfig(game)) {
     // 4815 x 4725 twips
     shell::setUpClassicDialog(this, config_.objectName, config_.caption, 321, 315, Qt::black, config_.closeBox);
 
@@ -125,8 +128,12 @@ HiscoreTable::HiscoreTable(ScoreGame game, QWidget* owner)
     load();
 }
 
-QString HiscoreTable::rowName(int i) const { return names_.at(static_cast<std::size_t>(i))->text(); }
-QString HiscoreTable::rowScore(int i) const { return scores_.at(static_cast<std::size_t>(i))->text(); }
+QString HiscoreTable::rowName(int i) const {
+    return names_.at(static_cast<std::size_t>(i))->text();
+}
+QString HiscoreTable::rowScore(int i) const {
+    return scores_.at(static_cast<std::size_t>(i))->text();
+}
 
 void HiscoreTable::keyPressEvent(QKeyEvent* e) {
     // There is no cancel button: Esc does nothing.
@@ -196,7 +203,8 @@ void HiscoreTable::load() {
             if (store) {
                 entries_[kEntries - 1].EntryScore = PendingScore;
                 entries_[kEntries - 1].EntryName = fitName(name->toStdString());
-                write(platform::ProgramFolder::locateForWrite(config_.file), damaged ? std::string_view{} : read.trailing);
+                write(platform::ProgramFolder::locateForWrite(config_.file),
+                      damaged ? std::string_view{} : read.trailing);
             }
         }
     }

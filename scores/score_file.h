@@ -46,9 +46,9 @@ enum class ReadStatus {
 };
 
 struct ReadResult {
-    ScoreTable table;      // cleared entries where nothing whole could be read
-    std::string trailing;  // the bytes after the 340th, kept for a rewrite
-    std::size_t size = 0;  // the file's size in bytes
+    ScoreTable table;     // cleared entries where nothing whole could be read
+    std::string trailing; // the bytes after the 340th, kept for a rewrite
+    std::size_t size = 0; // the file's size in bytes
     ReadStatus status = ReadStatus::Ok;
 };
 

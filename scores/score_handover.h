@@ -29,7 +29,11 @@ struct Handover {
 Handover& handover();
 
 // Marks a score pending for `game`'s table.
-inline void setNewScorePending(ScoreGame game) { handover().gNewScorePending = game; }
-inline void clearNewScorePending() { handover().gNewScorePending.reset(); }
+inline void setNewScorePending(ScoreGame game) {
+    handover().gNewScorePending = game;
+}
+inline void clearNewScorePending() {
+    handover().gNewScorePending.reset();
+}
 
 } // namespace scores

@@ -21,14 +21,14 @@ ButtonStrip::ButtonStrip(QWidget* parent) : QWidget(parent), layout_(new QVBoxLa
     setPalette(pal);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
-    setStyleSheet(QStringLiteral(
-        "QPushButton#stripPage { background: #d4d0c8; color: #0000ff; border: 1px solid #808080;"
-        "  border-top-color: #ffffff; border-left-color: #ffffff; padding: 3px; }"
-        "QPushButton#stripPage:pressed { background: #c0bcb4; }"
-        "QToolButton#stripButton { color: white; background: transparent; border: 1px solid transparent;"
-        "  padding: 4px 2px; }"
-        "QToolButton#stripButton:hover { border: 1px solid #8080ff; }"
-        "QToolButton#stripButton:pressed { background: #000060; border: 1px solid #404080; }"));
+    setStyleSheet(
+        QStringLiteral("QPushButton#stripPage { background: #d4d0c8; color: #0000ff; border: 1px solid #808080;"
+                       "  border-top-color: #ffffff; border-left-color: #ffffff; padding: 3px; }"
+                       "QPushButton#stripPage:pressed { background: #c0bcb4; }"
+                       "QToolButton#stripButton { color: white; background: transparent; border: 1px solid transparent;"
+                       "  padding: 4px 2px; }"
+                       "QToolButton#stripButton:hover { border: 1px solid #8080ff; }"
+                       "QToolButton#stripButton:pressed { background: #000060; border: 1px solid #404080; }"));
 }
 
 int ButtonStrip::addPage(const QString& caption, const QString& tooltip) {
@@ -115,7 +115,9 @@ void ButtonStrip::setPageCurrentButton(int page, int button) {
     emit buttonEvent(page, button, p.caption, caption);
 }
 
-QPushButton* ButtonStrip::pageHeader(int page) const { return pages_.at(static_cast<size_t>(page - 1)).header; }
+QPushButton* ButtonStrip::pageHeader(int page) const {
+    return pages_.at(static_cast<size_t>(page - 1)).header;
+}
 
 QToolButton* ButtonStrip::button(int page, int b) const {
     return pages_.at(static_cast<size_t>(page - 1)).buttons.at(static_cast<size_t>(b - 1));

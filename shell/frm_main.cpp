@@ -33,7 +33,9 @@ shell::StripIcon iconOf(int page, int button) {
 }
 } // namespace
 
-frmMain* shell::launcher() { return g_launcher; }
+frmMain* shell::launcher() {
+    return g_launcher;
+}
 
 frmMain::frmMain(platform::DisplayModes& modes, QWidget* parent)
     : QMainWindow(parent), mdi_(new QMdiArea(this)), strip_(new ButtonStrip), display_(modes) {
@@ -55,9 +57,13 @@ frmMain::~frmMain() {
         g_launcher = nullptr;
 }
 
-void frmMain::setGameWindow(shell::GameCode code, WindowFactory factory) { factories_[code] = std::move(factory); }
+void frmMain::setGameWindow(shell::GameCode code, WindowFactory factory) {
+    factories_[code] = std::move(factory);
+}
 
-void frmMain::setSendHiScore(std::function<void(QWidget*)> show) { sendHiScore_ = std::move(show); }
+void frmMain::setSendHiScore(std::function<void(QWidget*)> show) {
+    sendHiScore_ = std::move(show);
+}
 
 void frmMain::buildStrip() {
     // 1575 twips wide, docked at the left for the window's full height.

@@ -22,23 +22,25 @@ const std::array<GameRow, 13> kRows = {{
      "Solitaire"},
     {2, 2, "Quintet", "Quintet Game", "mnuQuintet", "Quintet", game::Quintet, 1016, "frmQuintetMain", "Quintet"},
     {2, 3, "Pyramid", "Pyramid Game", "mnuPyramid", "Pyramid", game::Pyramid, 1011, "frmPyramid", "Pyramid"},
-    {2, 4, "Black Jack", "Black Jack", "mnuBlackJack", "BlackJack", game::BlackJack, 1004, "frmBJMain",
-     "Black Jack"},
+    {2, 4, "Black Jack", "Black Jack", "mnuBlackJack", "BlackJack", game::BlackJack, 1004, "frmBJMain", "Black Jack"},
     {3, 1, "Box", "Box Game", "mnuBox", "Box", game::Box, 1005, "frmBox", "Box"},
     {3, 2, "PicPuzzle", "PicPuzzle Game", "mnuPicPuzzle", "PicPuzzle", game::PicPuzzle, 1010, "frmPicPuzzle",
      "Picture Puzzle"},
     {3, 3, "Gravity Blocks", "Gravity Blocks Game", "mnuGravity", "Gravity Blocks", game::Gravity, 1008,
      "frmGravityPuzzle", "Gravity Puzzle"},
     {4, 1, "Chess", "Chess Game", "mnuChess", "Chess", game::Chess, 1007, "frmChess3Offline", "Chess"},
-    {4, 2, "Checkers", "Checkers Game", "mnuCheckers", "Checkers", game::Checkers, 1006, "frmCheckersMain",
-     "Checkers"},
+    {4, 2, "Checkers", "Checkers Game", "mnuCheckers", "Checkers", game::Checkers, 1006, "frmCheckersMain", "Checkers"},
     {4, 3, "Stick", "Stick Game", "mnuStick", "Stick", game::Stick, 1013, "frmStickGame", "Splinto"},
 }};
 
 } // namespace
 
-std::span<const StripPage> stripPages() { return kPages; }
-std::span<const GameRow> gameRows() { return kRows; }
+std::span<const StripPage> stripPages() {
+    return kPages;
+}
+std::span<const GameRow> gameRows() {
+    return kRows;
+}
 
 const std::vector<StripButton>& stripButtons() {
     static const std::vector<StripButton> buttons = [] {
@@ -46,8 +48,8 @@ const std::vector<StripButton>& stripButtons() {
         for (const GameRow& r : kRows)
             b.push_back({r.page, r.button, r.caption, r.tooltip, r.menuName, r.menuCaption, StripAction::Game});
         b.push_back({5, 1, "Contents", "Contents...", "mnuContents", "Contents...", StripAction::Contents});
-        b.push_back({5, 2, "Send Hiscore", "Send Your Hiscore", "mnuSendHiscore", "SendHiscore",
-                     StripAction::SendHiscore});
+        b.push_back(
+            {5, 2, "Send Hiscore", "Send Your Hiscore", "mnuSendHiscore", "SendHiscore", StripAction::SendHiscore});
         return b;
     }();
     return buttons;

@@ -14,8 +14,8 @@ namespace shell {
 using GameCode = short;
 
 namespace game {
-constexpr GameCode None = 0, Gobble = 1, Tumble = 2, Worm = 3, Solitaire = 4, Pyramid = 6, Quintet = 7,
-                   BlackJack = 8, Box = 9, PicPuzzle = 11, Gravity = 12, Chess = 13, Checkers = 14, Stick = 16;
+constexpr GameCode None = 0, Gobble = 1, Tumble = 2, Worm = 3, Solitaire = 4, Pyramid = 6, Quintet = 7, BlackJack = 8,
+                   Box = 9, PicPuzzle = 11, Gravity = 12, Chess = 13, Checkers = 14, Stick = 16;
 }
 
 constexpr int kLauncherHelpContext = 1001;

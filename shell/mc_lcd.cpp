@@ -36,8 +36,8 @@ std::vector<LcdLine> lcdSegmentLines(int segment, int X, int Y, int W, int H) {
 
 std::span<const int> lcdDigitSegments(int digit) {
     static const std::vector<int> kDigits[10] = {
-        {1, 2, 3, 4, 5, 6}, {2, 3},    {1, 2, 7, 5, 4},       {1, 2, 7, 3, 4},    {2, 3, 7, 6},
-        {1, 6, 7, 3, 4},    {1, 6, 7, 3, 4, 5}, {1, 2, 3}, {1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 6, 7},
+        {1, 2, 3, 4, 5, 6}, {2, 3},    {1, 2, 7, 5, 4},       {1, 2, 7, 3, 4},    {2, 3, 7, 6}, {1, 6, 7, 3, 4},
+        {1, 6, 7, 3, 4, 5}, {1, 2, 3}, {1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 4, 6, 7},
     };
     if (digit < 0 || digit > 9)
         return {};

@@ -37,9 +37,15 @@ const QPixmap& PictureForm::face(Face f) {
     return (*s.pixmaps)[static_cast<size_t>(f)];
 }
 
-bool PictureForm::loaded() { return faces().pixmaps.has_value(); }
-void PictureForm::unload() { faces().pixmaps.reset(); }
-int PictureForm::loads() { return faces().loads; }
+bool PictureForm::loaded() {
+    return faces().pixmaps.has_value();
+}
+void PictureForm::unload() {
+    faces().pixmaps.reset();
+}
+int PictureForm::loads() {
+    return faces().loads;
+}
 
 Face faceForMove(Qt::MouseButtons held, int x, int y, int innerWidth, int innerHeight) {
     const bool inside = x >= 0 && y >= 0 && x <= innerWidth && y <= innerHeight;

@@ -105,9 +105,9 @@ frmTumble::frmTumble(platform::Random& rng, QWidget* parent)
     connect(opt2Player_, &QRadioButton::clicked, this, &frmTumble::opt2Player_Click);
 
     QGroupBox* shortcuts = tumbleFrame(this, "frameShortcut", "Shortcut Key", {160, 304, 169, 153});
-    const std::pair<const char*, const char*> keys[] = {{"Help:", "F1"},        {"New Game:", "F2"},
-                                                        {"Game Pause:", "F3"},  {"Speed Up:", "F5"},
-                                                        {"Speed Down:", "F6"},  {"Quick Drop:", "SpaceKey"}};
+    const std::pair<const char*, const char*> keys[] = {{"Help:", "F1"},       {"New Game:", "F2"},
+                                                        {"Game Pause:", "F3"}, {"Speed Up:", "F5"},
+                                                        {"Speed Down:", "F6"}, {"Quick Drop:", "SpaceKey"}};
     int row = 0;
     for (auto [what, key] : keys) {
         plainLabel(shortcuts, what, {10, 24 + row * 20, 80, 18});
@@ -122,9 +122,15 @@ frmTumble::frmTumble(platform::Random& rng, QWidget* parent)
     sync();
 }
 
-QString frmTumble::scoreText() const { return lblScore_->text(); }
-QString frmTumble::speedText() const { return lblSpeed_->text(); }
-QString frmTumble::pauseCaption() const { return cmdPause_->caption(); }
+QString frmTumble::scoreText() const {
+    return lblScore_->text();
+}
+QString frmTumble::speedText() const {
+    return lblSpeed_->text();
+}
+QString frmTumble::pauseCaption() const {
+    return cmdPause_->caption();
+}
 
 void frmTumble::sync() {
     if (left_)
@@ -266,6 +272,8 @@ void frmTumble::paintEvent(QPaintEvent*) {
     p.drawPixmap(0, 0, tumbleBackground(size()));
 }
 
-void frmTumble::showEvent(QShowEvent*) { board_->setFocus(); }
+void frmTumble::showEvent(QShowEvent*) {
+    board_->setFocus();
+}
 
 } // namespace falling_blocks

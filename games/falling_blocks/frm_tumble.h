@@ -23,7 +23,6 @@ namespace falling_blocks {
 class TumbleBoardView;
 class NextPreview;
 
-
 class frmTumble : public QWidget {
     Q_OBJECT
 public:

@@ -166,11 +166,21 @@ frmTumble_2Player::frmTumble_2Player(platform::Random& rng, QWidget* parent)
     sync();
 }
 
-QString frmTumble_2Player::scoreText(int n) const { return scores_[n == 2 ? 1 : 0]->text(); }
-QString frmTumble_2Player::timeLeftText() const { return lblTimeLeft_->text(); }
-QString frmTumble_2Player::speedText() const { return lblSpeed_->text(); }
-QString frmTumble_2Player::pauseCaption() const { return cmdPause_->caption(); }
-TumbleBoardView* frmTumble_2Player::board(int n) const { return boards_[n == 2 ? 1 : 0]; }
+QString frmTumble_2Player::scoreText(int n) const {
+    return scores_[n == 2 ? 1 : 0]->text();
+}
+QString frmTumble_2Player::timeLeftText() const {
+    return lblTimeLeft_->text();
+}
+QString frmTumble_2Player::speedText() const {
+    return lblSpeed_->text();
+}
+QString frmTumble_2Player::pauseCaption() const {
+    return cmdPause_->caption();
+}
+TumbleBoardView* frmTumble_2Player::board(int n) const {
+    return boards_[n == 2 ? 1 : 0];
+}
 
 void frmTumble_2Player::sync() {
     if (left_)

@@ -24,7 +24,6 @@ namespace falling_blocks {
 class TumbleBoardView;
 class NextPreview;
 
-
 class frmTumble_2Player : public QWidget {
     Q_OBJECT
 public:

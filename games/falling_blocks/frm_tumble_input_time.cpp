@@ -33,15 +33,14 @@ QPixmap banner(QSize s) {
 
 } // namespace
 
-frmTumbleInputTime::frmTumbleInputTime(QWidget* owner)
-    : QDialog(owner), txtLeftTime_(new QLineEdit(this)) {
+frmTumbleInputTime::frmTumbleInputTime(QWidget* owner) : QDialog(owner), txtLeftTime_(new QLineEdit(this)) {
     shell::setUpClassicDialog(this, "frmTumbleInputTime", "Input Time(s)", 266, 159, Qt::black); // 3990 x 2385 twips
 
     auto* image1 = new QLabel(this);
     image1->setGeometry(0, 0, 266, 66);
     image1->setPixmap(banner(image1->size()));
-    auto* label1 = new QLabel("   You just select a 2_Player Tumble,How much Time do you want to use to play the game?",
-                              this);
+    auto* label1 =
+        new QLabel("   You just select a 2_Player Tumble,How much Time do you want to use to play the game?", this);
     label1->setObjectName("Label1");
     label1->setTextFormat(Qt::PlainText);
     label1->setWordWrap(true);

@@ -20,8 +20,8 @@ QPixmap drawTile(int type) {
     QPainter p(&img);
     if (type == 1) {
         // Concentric rings from red at the edge to a purple centre.
-        const QColor rings[] = {{220, 30, 30}, {240, 140, 20}, {240, 220, 30}, {40, 190, 40}, {40, 80, 220},
-                                {150, 40, 200}};
+        const QColor rings[] = {{220, 30, 30}, {240, 140, 20}, {240, 220, 30},
+                                {40, 190, 40}, {40, 80, 220},  {150, 40, 200}};
         for (int i = 0; i < 6; ++i)
             p.fillRect(QRect(1 + i, 1 + i, 14 - 2 * i, 14 - 2 * i), rings[i]);
         p.fillRect(QRect(7, 7, 2, 2), rings[5]);

@@ -12,7 +12,9 @@ namespace falling_blocks {
 
 namespace {
 // 192 twips at 15 twips a pixel.
-int edge(int n) { return static_cast<int>(std::lround(n * 12.8)); }
+int edge(int n) {
+    return static_cast<int>(std::lround(n * 12.8));
+}
 } // namespace
 
 TumbleBoardView::TumbleBoardView(QWidget* parent) : QWidget(parent) {

@@ -21,8 +21,9 @@
 
 namespace worm {
 
-frmVermesGameConfig* frmVermes::configDialog() const { return config_; }
-
+frmVermesGameConfig* frmVermes::configDialog() const {
+    return config_;
+}
 
 namespace {
 

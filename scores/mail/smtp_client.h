@@ -64,7 +64,9 @@ public:
 
     bool isBusy() const { return m_step != Step::Idle; }
     // True while a reply from the connected server is awaited.
-    bool awaitingReply() const { return m_step != Step::Idle && m_step != Step::Connecting && m_step != Step::TlsHandshake; }
+    bool awaitingReply() const {
+        return m_step != Step::Idle && m_step != Step::Connecting && m_step != Step::TlsHandshake;
+    }
     QString status() const { return m_status; }
     // The step's time limit has run out: what the step timer calls (tests call it instead of waiting).
     void expireStep() { onTimeout(); }

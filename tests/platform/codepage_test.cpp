@@ -13,7 +13,8 @@ TEST(Codepage, MapsWesternCharactersBothWays) {
     const Case cases[] = {
         {"Player 1", "Player 1"},
         {"Jos\u00e9 M\u00fcller", "Jos\xe9 M\xfcller"},
-        {"\u20ac5", "\x80" "5"},
+        {"\u20ac5", "\x80"
+                    "5"},
         {"\u201cq\u201d", "\x93q\x94"},
         {"\u0152uvre \u2122", "\x8cuvre \x99"},
         {"\u00ff", "\xff"},
@@ -26,7 +27,9 @@ TEST(Codepage, MapsWesternCharactersBothWays) {
 
 TEST(Codepage, UnmappableAndMalformedBecomeQuestionMarks) {
     EXPECT_EQ(utf8ToCp1252("\u4e2d\u6587"), "??");
-    EXPECT_EQ(utf8ToCp1252("a\xff" "b"), "a?b");
+    EXPECT_EQ(utf8ToCp1252("a\xff"
+                           "b"),
+              "a?b");
     EXPECT_EQ(utf8ToCp1252("a\xc3"), "a?"); // cut short
     EXPECT_EQ(utf8ToCp1252("\U0001F600"), "?");
 }

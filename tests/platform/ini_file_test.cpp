@@ -37,8 +37,8 @@ TEST_F(IniFileTest, ReadsValuesIgnoringCaseBlanksAndQuotes) {
         const char *section, *key, *expected;
     };
     const Case cases[] = {
-        {"Matriz", "Largura", "30"}, {"MATRIZ", "largura", "30"}, {" matriz ", "ALTURA", "20"},
-        {"Matriz", "Nome", "x y"},   {"Other", "Largura", "99"},  {"Matriz", "Missing", "dflt"},
+        {"Matriz", "Largura", "30"},    {"MATRIZ", "largura", "30"}, {" matriz ", "ALTURA", "20"},
+        {"Matriz", "Nome", "x y"},      {"Other", "Largura", "99"},  {"Matriz", "Missing", "dflt"},
         {"Nowhere", "Largura", "dflt"},
     };
     for (const auto& c : cases)
@@ -53,7 +53,8 @@ TEST_F(IniFileTest, MissingFileReadsDefaultAndIsNotCreated) {
 TEST_F(IniFileTest, WriteReplacesKeyInPlaceAndKeepsOtherLines) {
     put("; keep me\r\n[Matriz]\r\nLargura=30\r\n  odd line\r\nAltura=20\r\n\r\n[Pyramid]\r\nWins=1\r\n");
     ASSERT_TRUE(writeIniString(file, "matriz", "LARGURA", std::string_view("45")));
-    EXPECT_EQ(content(), "; keep me\r\n[Matriz]\r\nLargura=45\r\n  odd line\r\nAltura=20\r\n\r\n[Pyramid]\r\nWins=1\r\n");
+    EXPECT_EQ(content(),
+              "; keep me\r\n[Matriz]\r\nLargura=45\r\n  odd line\r\nAltura=20\r\n\r\n[Pyramid]\r\nWins=1\r\n");
 }
 
 TEST_F(IniFileTest, WriteAddsMissingKeyAtEndOfItsSection) {

@@ -34,7 +34,8 @@ TEST_F(ProgramFolderTest, SplitsWindowsStylePaths) {
     EXPECT_EQ(platform::splitProgramPath("\\data\\vermes\\Recordes.dat"),
               (std::vector<std::string>{"data", "vermes", "Recordes.dat"}));
     EXPECT_EQ(platform::splitProgramPath("music\\pyramid\\"), (std::vector<std::string>{"music", "pyramid"}));
-    EXPECT_EQ(platform::splitProgramPath("Data/Box\\\\Level.box"), (std::vector<std::string>{"Data", "Box", "Level.box"}));
+    EXPECT_EQ(platform::splitProgramPath("Data/Box\\\\Level.box"),
+              (std::vector<std::string>{"Data", "Box", "Level.box"}));
 }
 
 TEST_F(ProgramFolderTest, ReadOnlyFilesComeFromResourcesInAnySpelling) {

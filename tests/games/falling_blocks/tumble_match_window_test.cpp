@@ -165,8 +165,8 @@ TEST(TimeLimitBox, AcceptsAndRefusesEntries) {
         const char* message;
     };
     const Case cases[] = {
-        {"", 180, nullptr},   {"0", 180, nullptr}, {"9", std::nullopt, "A bigger Number!"},
-        {"10", 10, nullptr},  {"0015", 15, nullptr},
+        {"", 180, nullptr},  {"0", 180, nullptr},   {"9", std::nullopt, "A bigger Number!"},
+        {"10", 10, nullptr}, {"0015", 15, nullptr},
     };
     for (const Case& c : cases) {
         platform::ScopedPrompts prompts;

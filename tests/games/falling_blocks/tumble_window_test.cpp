@@ -103,8 +103,8 @@ TEST_F(TumbleWindowTest, SpeedKeysAndArrowsWorkInEveryState) {
         const char* text;
         const char* speed;
     };
-    const Step steps[] = {{Qt::Key_F5, "", "4"},         {Qt::Key_Greater, ">", "5"}, {Qt::Key_Period, ".", "6"},
-                          {Qt::Key_F6, "", "5"},         {Qt::Key_Less, "<", "4"},    {Qt::Key_Comma, ",", "3"}};
+    const Step steps[] = {{Qt::Key_F5, "", "4"}, {Qt::Key_Greater, ">", "5"}, {Qt::Key_Period, ".", "6"},
+                          {Qt::Key_F6, "", "5"}, {Qt::Key_Less, "<", "4"},    {Qt::Key_Comma, ",", "3"}};
     for (const Step& s : steps) {
         QKeyEvent e(QEvent::KeyPress, s.key, Qt::NoModifier, QString::fromLatin1(s.text));
         QApplication::sendEvent(w.board(), &e);

@@ -33,9 +33,8 @@ TEST_F(SendHiscoreTest, MissingFilesAreCreatedWithTheDialogsDefaults) {
         const char* name;
         const char* score;
     };
-    const Row expected[] = {{"Quintet 10", "135"}, {"Gobble 10", "4500"},   {"Tumble 10", "450"},
-                            {"Vermes 10", "45"},   {"BlackJack 10", "450"}, {"Solitaire 1", "999"},
-                            {"Nobody", "0"}};
+    const Row expected[] = {{"Quintet 10", "135"},   {"Gobble 10", "4500"},  {"Tumble 10", "450"}, {"Vermes 10", "45"},
+                            {"BlackJack 10", "450"}, {"Solitaire 1", "999"}, {"Nobody", "0"}};
     for (int r = 0; r < 7; ++r) {
         EXPECT_EQ(d.nameText(r), expected[r].name) << r;
         EXPECT_EQ(d.scoreText(r), expected[r].score) << r;
@@ -43,9 +42,9 @@ TEST_F(SendHiscoreTest, MissingFilesAreCreatedWithTheDialogsDefaults) {
         EXPECT_EQ(d.countryList(r)->currentIndex(), -1);
         EXPECT_EQ(d.countryList(r)->currentText(), "");
     }
-    for (const char* f : {"\\data\\quintet\\Recordes.dat", "\\data\\gobble\\Recordes.dat", "\\data\\tumble\\Recordes.dat",
-                          "\\data\\vermes\\Recordes.dat", "\\data\\blackjack\\Recordes.dat",
-                          "\\data\\solitaire\\Recordes.dat"})
+    for (const char* f :
+         {"\\data\\quintet\\Recordes.dat", "\\data\\gobble\\Recordes.dat", "\\data\\tumble\\Recordes.dat",
+          "\\data\\vermes\\Recordes.dat", "\\data\\blackjack\\Recordes.dat", "\\data\\solitaire\\Recordes.dat"})
         EXPECT_TRUE(exists(f)) << f;
     EXPECT_FALSE(exists("\\Data\\HorseRace\\Recordes.dat"));
     EXPECT_TRUE(d.status().isEmpty());
@@ -118,8 +117,7 @@ TEST_F(SendHiscoreTest, SendMailsEveryRowAsItStands) {
     for (int r = 1; r < 6; ++r)
         d.checkBox(r)->click();
     const ScoreMailRows rows = d.rows();
-    EXPECT_EQ(composeScoreMailBody(rows),
-              "[United States][Quintet 10][135]" + QString("[][Nobody][0]").repeated(6));
+    EXPECT_EQ(composeScoreMailBody(rows), "[United States][Quintet 10][135]" + QString("[][Nobody][0]").repeated(6));
 }
 
 TEST_F(SendHiscoreTest, SendWithoutMailSettingsSaysWhatIsMissing) {

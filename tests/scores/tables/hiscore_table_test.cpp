@@ -61,7 +61,7 @@ TEST_F(HiscoreTableTest, FirstScoreCreatesTheFileAndReplacesTheTenthEntry) {
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(handover().gNewScorePending.has_value());
     EXPECT_EQ(names(table), (std::vector<std::string>{"Tumble 10", "Tumble 9", "Tumble 8", "Tumble 7", "Tumble 6",
-                                                       "Tumble 5", "Tumble 4", "Tumble 3", "Tumble 2", "Ann"}));
+                                                      "Tumble 5", "Tumble 4", "Tumble 3", "Tumble 2", "Ann"}));
     EXPECT_EQ(table.rowScore(9), "100");
     // On disk: the nine that stayed, best first, then the new entry.
     const ReadResult r = ReadScoreFile(fileOf(ScoreGame::Tumble));
@@ -78,12 +78,11 @@ TEST_F(HiscoreTableTest, OfferRules) {
         bool enters;
     };
     const Case cases[] = {
-        {ScoreGame::Tumble, 0, false},      // equal to the tenth entry: not entered
-        {ScoreGame::Tumble, 1, true},       // greater: entered
-        {ScoreGame::Vermes, -5, false},
-        {ScoreGame::Solitaire, 999, true},
-        {ScoreGame::Gobble, 40000, true},   // beyond 16 bits: still compared and stored whole
-        {ScoreGame::BlackJack, 0, false},   // the blackjack's first showing offers 0
+        {ScoreGame::Tumble, 0, false}, // equal to the tenth entry: not entered
+        {ScoreGame::Tumble, 1, true},  // greater: entered
+        {ScoreGame::Vermes, -5, false},   {ScoreGame::Solitaire, 999, true},
+        {ScoreGame::Gobble, 40000, true}, // beyond 16 bits: still compared and stored whole
+        {ScoreGame::BlackJack, 0, false}, // the blackjack's first showing offers 0
     };
     for (const Case& c : cases) {
         SetUp();
@@ -97,8 +96,7 @@ TEST_F(HiscoreTableTest, OfferRules) {
         EXPECT_EQ(table.wroteFile(), c.enters);
         EXPECT_EQ(bytesOf(c.game) != before, c.enters);
         if (c.enters) {
-            EXPECT_NE(std::find(table.entries().begin(), table.entries().end(),
-                                HiscoreRecord{fitName("Ann"), c.score}),
+            EXPECT_NE(std::find(table.entries().begin(), table.entries().end(), HiscoreRecord{fitName("Ann"), c.score}),
                       table.entries().end());
         }
         EXPECT_FALSE(h.gNewScorePending.has_value());

@@ -28,7 +28,9 @@ protected:
     fs::path dir, file;
 };
 
-HiscoreRecord rec(const std::string& name, std::int32_t score) { return {fitName(name), score}; }
+HiscoreRecord rec(const std::string& name, std::int32_t score) {
+    return {fitName(name), score};
+}
 
 } // namespace
 
@@ -56,8 +58,12 @@ TEST_F(ScoreFileTest, DefaultBestScoresOfEveryGame) {
         const char* prefix;
         int step, best;
     };
-    for (const Case& c : {Case{"Tumble", 800, 7200}, {"vermes", 35, 315}, {"solitaire", 75, 675},
-                          {"Gobble", 500, 4500}, {"Quintet", 15, 135}, {"BlackJack", 80, 720}}) {
+    for (const Case& c : {Case{"Tumble", 800, 7200},
+                          {"vermes", 35, 315},
+                          {"solitaire", 75, 675},
+                          {"Gobble", 500, 4500},
+                          {"Quintet", 15, 135},
+                          {"BlackJack", 80, 720}}) {
         const ScoreTable t = defaultEntries(c.prefix, c.step);
         EXPECT_EQ(t[9].EntryScore, c.best) << c.prefix;
         EXPECT_EQ(t[0].EntryScore, 0);
@@ -75,8 +81,8 @@ TEST(ScoreFile, NamesAreFittedToThirtyBytes) {
 }
 
 TEST(ScoreFile, SortIsDescendingAndStable) {
-    ScoreTable t = {rec("a", 5), rec("b", 10), rec("c", 5), rec("d", -3), rec("e", 0),
-                    rec("f", 10), rec("g", 7), rec("h", 0), rec("i", 100000), rec("j", 5)};
+    ScoreTable t = {rec("a", 5),  rec("b", 10), rec("c", 5), rec("d", -3),     rec("e", 0),
+                    rec("f", 10), rec("g", 7),  rec("h", 0), rec("i", 100000), rec("j", 5)};
     SortScores(t);
     std::string order;
     for (const auto& e : t)

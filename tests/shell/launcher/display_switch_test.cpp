@@ -13,8 +13,8 @@ TEST(DisplaySwitch, AsksOnlyWhenWidthAndHeightBothDiffer) {
         int w, h;
         bool asked;
     };
-    const Case cases[] = {{1024, 768, true}, {800, 600, false}, {800, 480, false}, {1024, 600, false},
-                          {1920, 1080, true}};
+    const Case cases[] = {
+        {1024, 768, true}, {800, 600, false}, {800, 480, false}, {1024, 600, false}, {1920, 1080, true}};
     for (const Case& c : cases) {
         platform::ScopedPrompts prompts;
         prompts.script.answers = {platform::kNo};

@@ -32,8 +32,9 @@ TEST(Gui3D, FrameBoxesAndTheirTones) {
     const auto zero = frameBoxes(20, 30, 100, 50, rgb(0, 0, 255), 0);
     EXPECT_EQ(zero, boxes);
     for (size_t i = 0; i < boxes.size(); ++i) {
-        const std::uint32_t expected =
-            boxes[i].colour == dark ? light : boxes[i].colour == light ? dark : boxes[i].colour;
+        const std::uint32_t expected = boxes[i].colour == dark    ? light
+                                       : boxes[i].colour == light ? dark
+                                                                  : boxes[i].colour;
         EXPECT_EQ(swapped[i].colour, expected) << i;
     }
 }
@@ -45,11 +46,11 @@ TEST(Gui3D, DrawsTheBandsAroundTheControl) {
         QPainter p(&img);
         Draw3DFrame(p, QRect(20, 30, 100, 50), rgb(0, 0, 255), 2);
     }
-    EXPECT_EQ(img.pixelColor(19, 50), QColor(0, 0, 130));   // inner left: dark
-    EXPECT_EQ(img.pixelColor(15, 50), QColor(0, 0, 255));   // middle: base
+    EXPECT_EQ(img.pixelColor(19, 50), QColor(0, 0, 130));     // inner left: dark
+    EXPECT_EQ(img.pixelColor(15, 50), QColor(0, 0, 255));     // middle: base
     EXPECT_EQ(img.pixelColor(11, 50), QColor(125, 125, 255)); // outer left: light
-    EXPECT_EQ(img.pixelColor(129, 50), QColor(0, 0, 130));  // outer right (ten pixels deep): dark
-    EXPECT_EQ(img.pixelColor(60, 50), QColor(Qt::white));   // the control itself is untouched
+    EXPECT_EQ(img.pixelColor(129, 50), QColor(0, 0, 130));    // outer right (ten pixels deep): dark
+    EXPECT_EQ(img.pixelColor(60, 50), QColor(Qt::white));     // the control itself is untouched
 }
 
 TEST(Gui3D, ControlAtTheCornerOrOfNoSizeStillGetsItsFrame) {

@@ -10,9 +10,9 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -61,12 +61,12 @@ TEST(GameTable, PagesAndButtonsNameTheirGames) {
         const char* menu;
     };
     const Case cases[] = {
-        {1, 1, 1, 1009, "frmGobble", "mnuGobble"},          {1, 2, 2, 1009, "frmTumble", "mnuTumble"},
-        {1, 3, 3, 1015, "frmVermes", "mnuWorm"},            {2, 1, 4, 1012, "frmSolitaireMain", "mnuSolitaire"},
-        {2, 2, 7, 1016, "frmQuintetMain", "mnuQuintet"},    {2, 3, 6, 1011, "frmPyramid", "mnuPyramid"},
-        {2, 4, 8, 1004, "frmBJMain", "mnuBlackJack"},       {3, 1, 9, 1005, "frmBox", "mnuBox"},
-        {3, 2, 11, 1010, "frmPicPuzzle", "mnuPicPuzzle"},   {3, 3, 12, 1008, "frmGravityPuzzle", "mnuGravity"},
-        {4, 1, 13, 1007, "frmChess3Offline", "mnuChess"},   {4, 2, 14, 1006, "frmCheckersMain", "mnuCheckers"},
+        {1, 1, 1, 1009, "frmGobble", "mnuGobble"},        {1, 2, 2, 1009, "frmTumble", "mnuTumble"},
+        {1, 3, 3, 1015, "frmVermes", "mnuWorm"},          {2, 1, 4, 1012, "frmSolitaireMain", "mnuSolitaire"},
+        {2, 2, 7, 1016, "frmQuintetMain", "mnuQuintet"},  {2, 3, 6, 1011, "frmPyramid", "mnuPyramid"},
+        {2, 4, 8, 1004, "frmBJMain", "mnuBlackJack"},     {3, 1, 9, 1005, "frmBox", "mnuBox"},
+        {3, 2, 11, 1010, "frmPicPuzzle", "mnuPicPuzzle"}, {3, 3, 12, 1008, "frmGravityPuzzle", "mnuGravity"},
+        {4, 1, 13, 1007, "frmChess3Offline", "mnuChess"}, {4, 2, 14, 1006, "frmCheckersMain", "mnuCheckers"},
         {4, 3, 16, 1013, "frmStickGame", "mnuStick"},
     };
     for (const Case& c : cases) {
@@ -87,7 +87,8 @@ TEST(GameTable, UnloadListsNameEachGamesWindowsInOrder) {
     EXPECT_EQ(windowsOfGame(2), (std::vector<QString>{"frmTumble", "frmTumble_2Player", "frmTumbleGraphics",
                                                       "frmTumbleInputTime", "frmTumbleHiScores", "frmNewHiscore"}));
     EXPECT_EQ(windowsOfGame(3), (std::vector<QString>{"frmVermes", "frmVermesHiscores", "frmVermesGameConfig"}));
-    EXPECT_EQ(windowsOfGame(4), (std::vector<QString>{"frmSolitaireMain", "frmSolitaireSplash", "frmSolitaireHiscore"}));
+    EXPECT_EQ(windowsOfGame(4),
+              (std::vector<QString>{"frmSolitaireMain", "frmSolitaireSplash", "frmSolitaireHiscore"}));
     EXPECT_EQ(windowsOfGame(12), (std::vector<QString>{"frmGravityPuzzle", "frmGravityGameOver", "frmGravityNewGame"}));
     // The maze chase, dice game and blackjack close only their main window.
     EXPECT_EQ(windowsOfGame(1), (std::vector<QString>{"frmGobble"}));

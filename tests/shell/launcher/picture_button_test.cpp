@@ -14,11 +14,15 @@ TEST(PictureButton, MoveRuleInsideEdgesAndHeldButtons) {
         Face face;
     };
     const Case cases[] = {
-        {Qt::LeftButton, 10, 10, Face::Down},  {Qt::LeftButton, 75, 23, Face::Down}, // edges count as inside
-        {Qt::LeftButton, 0, 0, Face::Down},    {Qt::LeftButton, -1, 10, Face::Up},
-        {Qt::LeftButton, 10, -1, Face::Up},    {Qt::LeftButton, 76, 10, Face::Up},
+        {Qt::LeftButton, 10, 10, Face::Down},
+        {Qt::LeftButton, 75, 23, Face::Down}, // edges count as inside
+        {Qt::LeftButton, 0, 0, Face::Down},
+        {Qt::LeftButton, -1, 10, Face::Up},
+        {Qt::LeftButton, 10, -1, Face::Up},
+        {Qt::LeftButton, 76, 10, Face::Up},
         {Qt::LeftButton | Qt::RightButton, 10, 10, Face::Up},
-        {Qt::RightButton, 10, 10, Face::Up},   {Qt::NoButton, 10, 10, Face::Up},
+        {Qt::RightButton, 10, 10, Face::Up},
+        {Qt::NoButton, 10, 10, Face::Up},
     };
     for (const Case& c : cases)
         EXPECT_EQ(faceForMove(c.held, c.x, c.y, 75, 23), c.face) << c.x << "," << c.y;
