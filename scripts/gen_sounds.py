@@ -24,42 +24,15 @@ MUSIC = ROOT / "resources" / "music"
 # Building blocks
 
 
-class BandPass:
-    """A two-pole band-pass filter (constant peak gain) with its own state."""
-
-    def __init__(self, centre, q):
-        w = 2 * math.pi * centre / RATE
-        alpha = math.sin(w) / (2 * q)
-        a0 = 1 + alpha
-        self.b0 = alpha / a0
-        self.b2 = -alpha / a0
-        self.a1 = -2 * math.cos(w) / a0
-        self.a2 = (1 - alpha) / a0
-        self.x1 = self.x2 = self.y1 = self.y2 = 0.0
-
-    def __call__(self, x):
-        y = self.b0 * x + self.b2 * self.x2 - self.a1 * self.y1 - self.a2 * self.y2
-        self.x2, self.x1 = self.x1, x
-        self.y2, self.y1 = self.y1, y
-        return y
+def BandPass(centre, q):
+    return wavegen.BandPass(centre, q, RATE)
 
 
-def normalise(samples, peak):
-    top = max(abs(s) for s in samples) or 1.0
-    return [s * peak / top for s in samples]
+normalise = wavegen.normalise
 
 
 def fade(samples, fade_in, fade_out):
-    """Raised-cosine fades at both ends, lengths in seconds."""
-    n = len(samples)
-    out = list(samples)
-    a = int(fade_in * RATE)
-    b = int(fade_out * RATE)
-    for i in range(min(a, n)):
-        out[i] *= 0.5 - 0.5 * math.cos(math.pi * i / a)
-    for i in range(min(b, n)):
-        out[n - 1 - i] *= 0.5 - 0.5 * math.cos(math.pi * i / b)
-    return out
+    return wavegen.fade(samples, fade_in, fade_out, RATE)
 
 
 def wav_bytes(samples):

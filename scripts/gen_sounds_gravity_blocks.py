@@ -23,24 +23,8 @@ MUSIC = ROOT / "resources" / "music"
 MAX_DROP_BYTES = 4000
 
 
-class BandPass:
-    """A two-pole band-pass filter (constant peak gain) with its own state."""
-
-    def __init__(self, centre, q):
-        w = 2 * math.pi * centre / RATE
-        alpha = math.sin(w) / (2 * q)
-        a0 = 1 + alpha
-        self.b0 = alpha / a0
-        self.b2 = -alpha / a0
-        self.a1 = -2 * math.cos(w) / a0
-        self.a2 = (1 - alpha) / a0
-        self.x1 = self.x2 = self.y1 = self.y2 = 0.0
-
-    def __call__(self, x):
-        y = self.b0 * x + self.b2 * self.x2 - self.a1 * self.y1 - self.a2 * self.y2
-        self.x2, self.x1 = self.x1, x
-        self.y2, self.y1 = self.y1, y
-        return y
+def BandPass(centre, q):
+    return wavegen.BandPass(centre, q, RATE)
 
 
 def wav_bytes(samples):

@@ -21,9 +21,7 @@ ROOT = Path(__file__).resolve().parent.parent
 OUT = ROOT / "resources" / "background" / "solitaire"
 
 
-def normalise(samples, peak):
-    top = max(abs(s) for s in samples) or 1.0
-    return [s * peak / top for s in samples]
+normalise = wavegen.normalise
 
 
 def fade_out(samples, seconds):
