@@ -52,7 +52,7 @@ void BM_Search(benchmark::State& state) {
     request.currentPlayer = 1;
     request.settings.maxDepth = depth;
     request.settings.forceMove = force;
-    request.settings.nodeLimit = 200'000'000;
+    request.settings.nodeLimit = 40'000'000;
     std::int64_t positions = 0;
     std::size_t peak = 0;
     int perSearch = 0;
@@ -63,7 +63,7 @@ void BM_Search(benchmark::State& state) {
         benchmark::DoNotOptimize(r.chosenNode);
         positions += r.positions;
         perSearch = r.positions;
-        peak = std::max(peak, search.tree().bytesReserved());
+        peak = std::max(peak, search.tree().bytesUsed());
     }
     state.SetLabel(std::string(fixtureName(which)) + (force ? " force" : " free"));
     state.counters["positions"] = perSearch;
@@ -76,7 +76,7 @@ void BM_Search(benchmark::State& state) {
 void BM_Generate(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     const int depth = static_cast<int>(state.range(1));
-    SearchTree tree(200'000'000);
+    SearchTree tree(40'000'000);
     std::int64_t positions = 0;
     for (auto _ : state) {
         tree.reset(fixture(which), 1);

@@ -23,13 +23,25 @@ constexpr int PadSize = 144;
 constexpr std::uint8_t Border = 255;
 constexpr std::array<int, 5> PadStep{0, -11, 13, 11, -13};
 
+constexpr int EvalMaterial = 63;
+constexpr int EvalBonus = 13;
+constexpr std::size_t evalIndex(int own, int opp, int bonus) {
+    return static_cast<std::size_t>((own * EvalMaterial + opp) * EvalBonus + bonus + 6);
+}
+
 struct Tables {
     std::array<std::uint8_t, PadSize> padToSquare{};
     std::array<std::uint8_t, 100> squareToPad{};
     std::array<std::array<bool, PadSize>, 3> crown{}; // crown[player][pad]
     // The bonus of a man: +1 for one of the scored side's on row 1, -1 for an opposing man on row 10.
     std::array<std::array<std::int8_t, PadSize>, 2> bonus{}; // bonus[isScoredSide][pad]
-    std::vector<std::int16_t> eval;                          // [own 0..60][opp 0..60][bonus -5..5]
+    // How a plain step of a man on a square changes the score: 0 not at all, 1 it leaves a square with a bonus of
+    // its side, 2 it is crowned. A man never steps onto a square with a bonus of its own side: those lie behind it
+    // or on its crowning row. stepKind[player][isScoredSide][pad].
+    std::array<std::array<std::array<std::uint8_t, PadSize>, 2>, 3> stepKind{};
+    // [own][opp][bonus + 6]: material 0..60 and bonus -5..5 occur; the margin covers a crowning or a man leaving its
+    // back row worked out ahead for a position where it cannot happen.
+    std::vector<std::int16_t> eval;
     std::array<std::int16_t, 256> terminal{};
     // The dark squares as bits of a 64-bit word, two rows to eleven bits (the eleventh a gap), so that the four
     // diagonal neighbours of a square are the bits 5 and 6 above and below it and a step off the board lands in a
@@ -50,6 +62,12 @@ struct Tables {
             bonus[1][p] = s <= 9 ? 1 : 0;
             bonus[0][p] = s >= 90 && s <= 98 ? -1 : 0;
         }
+        for (int player = 1; player <= 2; ++player)
+            for (int scored = 0; scored <= 1; ++scored)
+                for (int s = 0; s < 100; ++s) {
+                    const int p = squareToPad[s], y = s / 10 + 1;
+                    stepKind[player][scored][p] = (player == 1 ? y == 2 : y == 9) ? 2 : bonus[scored][p] != 0 ? 1 : 0;
+                }
         // A square that is not dark maps to bit 63, which no move ever reaches, so a piece put there by mistake
         // harms nothing.
         padToBit.fill(63);
@@ -63,13 +81,13 @@ struct Tables {
             bitToPad[bit] = static_cast<std::uint8_t>(p);
             validBits |= std::uint64_t{1} << bit;
         }
-        eval.resize(61 * 61 * 11);
-        for (int own = 0; own <= 60; ++own)
-            for (int opp = 0; opp <= 60; ++opp)
-                for (int b = -5; b <= 5; ++b) {
+        eval.resize(EvalMaterial * EvalMaterial * EvalBonus);
+        for (int own = 0; own < EvalMaterial; ++own)
+            for (int opp = 0; opp < EvalMaterial; ++opp)
+                for (int b = -6; b <= 6; ++b) {
                     // The same double-precision expression as the static evaluation, so that both agree exactly.
                     const double v = opp == 0 ? 32767.0 : std::floor(static_cast<double>(own) / opp * 100 + b);
-                    eval[static_cast<std::size_t>((own * 61 + opp) * 11 + b + 5)] = static_cast<std::int16_t>(v);
+                    eval[evalIndex(own, opp, b)] = static_cast<std::int16_t>(v);
                 }
         for (int d = 1; d < 256; ++d) {
             // nearbyint rounds half to even in the default rounding mode.
@@ -141,27 +159,51 @@ int EvaluateState(const PackedState& state, int me) {
     return static_cast<int>(std::floor(static_cast<double>(own) / opp * 100 + bonus));
 }
 
-SearchTree::SearchTree(std::uint32_t nodeLimit) : limit_(std::max<std::uint32_t>(nodeLimit, 1)) {}
-
-void SearchTree::setNodeLimit(std::uint32_t nodeLimit) {
-    limit_ = std::max<std::uint32_t>(nodeLimit, 1);
-}
-
-void SearchTree::trim(std::size_t keepBytes) {
-    const std::size_t keep = keepBytes / (BlockSize * sizeof(SearchNode));
-    if (blocks_.size() > keep)
-        blocks_.resize(keep);
-    count_ = 0;
-    next_ = end_ = nullptr;
-}
+SearchTree::SearchTree(std::uint32_t nodeLimit) : wanted_(std::max<std::uint32_t>(nodeLimit, 1)) {}
 
 SearchTree::~SearchTree() = default;
 
+void SearchTree::setNodeLimit(std::uint32_t nodeLimit) {
+    wanted_ = std::max<std::uint32_t>(nodeLimit, 1);
+}
+
+void SearchTree::trim(std::size_t keepBytes) {
+    if (bytesUsed() > keepBytes) {
+        store_.reset();
+        capacity_ = 0;
+        highWater_ = 0;
+        nodes_ = next_ = end_ = nullptr;
+    } else {
+        highWater_ = bytesUsed() / sizeof(SearchNode);
+        next_ = nodes_;
+    }
+}
+
+void SearchTree::allocate() {
+    if (store_ && capacity_ >= wanted_)
+        return;
+    store_.reset();
+    capacity_ = 0;
+    highWater_ = 0;
+    // One array as long as the limit: its pages are taken from the system only when first written. Where the
+    // system will not give that much, the store is as large as it will give, and the search stops there as it
+    // stops at the limit.
+    for (std::uint32_t n = wanted_; n != 0 && !store_; n /= 2) {
+        try {
+            store_.reset(new SearchNode[static_cast<std::size_t>(n) + Spare]);
+            capacity_ = n;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+}
+
 void SearchTree::reset(const PieceList& root, int evalPlayer) {
     const Tables& t = tables();
+    highWater_ = bytesUsed() / sizeof(SearchNode);
+    allocate();
+    nodes_ = next_ = store_.get();
+    end_ = nodes_ + std::min(capacity_, wanted_);
     evalPlayer_ = evalPlayer;
-    count_ = 0;
-    next_ = end_ = nullptr;
     aborted_ = false;
     abortedIn_ = "";
     slotNode_.fill(UINT32_MAX);
@@ -193,30 +235,14 @@ void SearchTree::reset(const PieceList& root, int evalPlayer) {
     slotNode_[1] = 0;
 
     SearchNode* root0 = append("");
+    if (!root0)
+        return; // no memory at all: the tree stays empty and aborted
     *root0 = SearchNode{};
     root0->Depth = 1;
 }
 
-SearchNode* SearchTree::appendSlow(const char* routine) {
-    if (count_ >= limit_) {
-        aborted_ = true;
-        abortedIn_ = routine;
-        return nullptr;
-    }
-    const std::uint32_t block = count_ >> BlockBits;
-    if (block == blocks_.size())
-        blocks_.push_back(std::make_unique_for_overwrite<SearchNode[]>(BlockSize));
-    // The free room runs to the end of the block or to the limit, whichever comes first.
-    SearchNode* base = blocks_[block].get();
-    next_ = base + (count_ & BlockMask);
-    const std::uint32_t room = std::min<std::uint32_t>(BlockSize - (count_ & BlockMask), limit_ - count_);
-    end_ = next_ + room;
-    ++count_;
-    return next_++;
-}
-
 int SearchTree::score(int own, int opp, int bonus) const {
-    return tables().eval[static_cast<std::size_t>((own * 61 + opp) * 11 + bonus + 5)];
+    return tables().eval[evalIndex(own, opp, bonus)];
 }
 
 void SearchTree::apply(Work& w, const SearchNode& n) const {
@@ -325,64 +351,14 @@ int SearchTree::destinationSquare(std::uint32_t i) const {
     return tables().padToSquare[node(i).to];
 }
 
-void SearchTree::addFirstJump(Work& w, std::uint32_t parent, int depth, int piece, int victim, int land, bool king,
-                              int player) {
-    SearchNode* n = append("GenerateStates");
-    if (!n)
-        return;
-    const Tables& t = tables();
-    const std::uint32_t index = count_ - 1;
-    const bool newKing = king || t.crown[player][land];
-    const int from = w.sq[piece], victimSq = w.sq[victim];
-    n->Parent = parent;
-    n->ChainPrev = 0;
-    n->Depth = static_cast<std::uint8_t>(depth + 1);
-    n->Status = 0;
-    n->piece = static_cast<std::uint8_t>(piece);
-    n->to = static_cast<std::uint8_t>(land);
-    n->taken = static_cast<std::uint8_t>(victim);
-    n->flags = static_cast<std::uint8_t>((newKing ? 1 : 0) | (1 << 1));
-    if (w.live[3 - player] == 1) {
-        n->Score = static_cast<std::int16_t>(TerminalScore(depth + 1));
-        n->Status = 1;
-        return;
-    }
-
-    // Most captures end with their first jump: look at the landing square's neighbours as they stand after the
-    // jump (the square left and the piece taken are empty) before making the jump on the position.
-    auto after = [&](int pad) -> int { return pad == from || pad == victimSq ? 0 : w.board[pad]; };
-    bool further = false, canGoOn = false;
-    for (int dir = 1; dir <= 4 && !further; ++dir) {
-        const int target = land + PadStep[dir];
-        const int c = after(target);
-        if (c == 0)
-            canGoOn = canGoOn || newKing || isForward(player, dir);
-        else if (c != Border && ownerOfPiece(c) != player && after(target + PadStep[dir]) == 0)
-            further = true;
-    }
-    if (!further) {
-        const bool scored = player == evalPlayer_;
-        int own = w.own, opp = w.opp, bonus = w.bonus;
-        const bool victimKing = isKingBit(w.kings, victim);
-        (scored ? opp : own) -= victimKing ? 3 : 1;
-        if (!victimKing)
-            bonus -= t.bonus[!scored][victimSq];
-        if (!king)
-            bonus -= t.bonus[scored][from];
-        if (!newKing)
-            bonus += t.bonus[scored][land];
-        (scored ? own : opp) += (newKing ? 3 : 1) - (king ? 3 : 1);
-        n->Score = static_cast<std::int16_t>(score(own, opp, bonus));
-        if (!canGoOn)
-            n->Status = 2;
-        return;
-    }
-
+bool SearchTree::addSeries(Work& w, SearchNode* n, int piece, int player, bool king, std::uint32_t parent, int depth) {
     // The jump is made on the parent's position itself and taken back afterwards.
+    const std::uint32_t index = indexOf(n);
     const Saved saved = applySaving(w, *n);
     n->Score = static_cast<std::int16_t>(score(w.own, w.opp, w.bonus));
-    GenerateMultiStates(w, index, piece, player, king, parent, depth + 1, 1);
+    GenerateMultiStates(w, index, piece, player, king, parent, depth, 1);
     undo(w, node(index), saved);
+    return !aborted_;
 }
 
 void SearchTree::GenerateMultiStates(Work& w, std::uint32_t index, int piece, int player, bool wasKing,
@@ -411,7 +387,7 @@ void SearchTree::GenerateMultiStates(Work& w, std::uint32_t index, int piece, in
         SearchNode* n = append("GenerateMultiStates");
         if (!n)
             return;
-        const std::uint32_t next = count_ - 1;
+        const std::uint32_t next = indexOf(n);
         n->Parent = parent;
         n->ChainPrev = index;
         n->Depth = static_cast<std::uint8_t>(depth);
@@ -443,29 +419,67 @@ void SearchTree::GenerateStates(std::uint32_t index, bool capturesOnly, int play
     const int depth = node(index).Depth;
     if (depth == 0)
         return; // a pruned node is never expanded
+    if (capturesOnly)
+        generate<true>(index, depth, player);
+    else
+        generate<false>(index, depth, player);
+}
+
+namespace {
+// A node as its two 8-byte halves: the links (Parent, ChainPrev 0), then Score, Depth, Status 0, piece, to, taken 0
+// and flags. Steps and slides are written whole this way.
+inline void putNode(SearchNode* n, std::uint64_t links, std::uint64_t rest) {
+    const std::uint64_t words[2] = {links, rest};
+    std::memcpy(static_cast<void*>(n), words, sizeof words);
+}
+inline std::uint64_t scoreWord(std::int16_t value) {
+    return static_cast<std::uint16_t>(value);
+}
+constexpr std::uint64_t KingWord = std::uint64_t{1} << 56;
+inline std::uint64_t toWord(int pad) {
+    return static_cast<std::uint64_t>(pad) << 40;
+}
+} // namespace
+
+template <bool CapturesOnly> void SearchTree::generate(std::uint32_t index, int depth, int player) {
     if (slots_.size() <= static_cast<std::size_t>(depth))
         slots_.resize(static_cast<std::size_t>(depth) + 1);
-    Work& w = ensure(index, depth);
+    // A node reached by a step or a slide from the position kept for its parent (siblings are expanded one after
+    // another) makes its move on that position and takes it back at the end; any other node is rebuilt in its
+    // own slot.
+    const SearchNode& self = node(index);
+    const bool onParent = depth >= 2 && self.taken == 0 && self.ChainPrev == 0 &&
+                          slotNode_[static_cast<std::size_t>(depth - 1)] == self.Parent;
+    Work& w = onParent ? slots_[static_cast<std::size_t>(depth - 1)] : ensure(index, depth);
+    struct TakeBack {
+        const SearchTree* tree;
+        Work* w;
+        const SearchNode* n;
+        Saved saved;
+        ~TakeBack() {
+            if (w)
+                tree->undo(*w, *n, saved);
+        }
+    } takeBack{this, onParent ? &w : nullptr, &self, onParent ? applySaving(w, self) : Saved{}};
     const Tables& t = tables();
-    const std::uint32_t before = count_;
+    const SearchNode* const before = next_;
     const bool scored = player == evalPlayer_;
     const std::int8_t* bonusOf = t.bonus[scored].data();
+    const std::int8_t* victimBonusOf = t.bonus[!scored].data();
     const bool* crown = t.crown[player].data();
+    const std::uint8_t* stepKind = t.stepKind[player][scored].data();
     const int oppLo = firstPieceOf(3 - player), oppHi = lastPieceOf(3 - player);
-    // A king's slide and a man's plain step change the score only through a crowning or a man's bonus square.
+    const int ahead1 = PadStep[player == 1 ? 1 : 2], ahead2 = PadStep[player == 1 ? 4 : 3];
+
+    // A king's slide changes no score, and a man's plain step only one of three ways (stepKind), so every step
+    // scores one of three values worked out once.
     const std::int16_t same = static_cast<std::int16_t>(score(w.own, w.opp, w.bonus));
-    const std::int16_t crowned =
-        static_cast<std::int16_t>(scored ? score(w.own + 2, w.opp, w.bonus) : score(w.own, w.opp + 2, w.bonus));
-    // A step or a slide as the two 8-byte halves of its node: the links, then score, depth, piece, square and flags.
+    const std::uint64_t stepWords[3] = {
+        scoreWord(same), scoreWord(static_cast<std::int16_t>(score(w.own, w.opp, w.bonus - (scored ? 1 : -1)))),
+        KingWord | scoreWord(static_cast<std::int16_t>(scored ? score(w.own + 2, w.opp, w.bonus)
+                                                              : score(w.own, w.opp + 2, w.bonus)))};
     const std::uint64_t links = index;
-    const std::uint64_t depthBits = static_cast<std::uint64_t>(depth + 1) << 16;
-    auto put = [&](SearchNode* n, int piece, int to, std::int16_t value, bool king) {
-        const std::uint64_t rest = static_cast<std::uint16_t>(value) | depthBits |
-                                   static_cast<std::uint64_t>(piece) << 32 | static_cast<std::uint64_t>(to) << 40 |
-                                   static_cast<std::uint64_t>(king) << 56;
-        const std::uint64_t words[2] = {links, rest};
-        std::memcpy(static_cast<void*>(n), words, sizeof words);
-    };
+    const std::uint64_t depthWord = static_cast<std::uint64_t>(depth + 1) << 16;
 
     // The pieces that can move at all, in number order: every king, and each man with a free square ahead or a
     // piece to take next to it.
@@ -474,7 +488,7 @@ void SearchTree::GenerateStates(std::uint32_t index, bool capturesOnly, int play
     const std::uint64_t jumpers = mine & (((theirs << 5) & (empty << 10)) | ((theirs << 6) & (empty << 12)) |
                                           ((theirs >> 6) & (empty >> 12)) | ((theirs >> 5) & (empty >> 10)));
     std::uint64_t active = jumpers;
-    if (!capturesOnly)
+    if (!CapturesOnly)
         active |= mine & (player == 1 ? (empty << 5) | (empty << 6) : (empty >> 5) | (empty >> 6));
     std::uint64_t pieces = w.liveMask & w.kings & pieceBits(player);
     std::uint64_t capturing = 0; // the men among them that can take a piece
@@ -485,71 +499,122 @@ void SearchTree::GenerateStates(std::uint32_t index, bool capturesOnly, int play
         capturing |= (jumpers >> bit) & 1 ? p : 0;
     }
 
+    // A first jump. Most captures end with it: whether the piece can jump again from where it lands, and whether
+    // it has a free square to go on to, is read off the squares as bits as they stand after the jump (the square
+    // left and the piece taken are empty), and its score is worked out from what it changes. A jump that can go
+    // on is made on the position for the rest of its series. False when the node limit stopped it.
+    const bool lastVictim = w.live[3 - player] == 1;
+    auto firstJump = [&](std::uint64_t pieceWord, int piece, int from, int victim, int land, bool king) {
+        SearchNode* n = append("GenerateStates");
+        if (!n)
+            return false;
+        const bool newKing = king || crown[land];
+        const std::uint64_t word = pieceWord | toWord(land) | static_cast<std::uint64_t>(victim) << 48 |
+                                   static_cast<std::uint64_t>(newKing ? 3 : 2) << 56;
+        if (lastVictim) {
+            putNode(n, links,
+                    word | std::uint64_t{1} << 24 | scoreWord(t.terminal[static_cast<std::size_t>(depth + 1)]));
+            return true;
+        }
+        const int victimSq = w.sq[victim];
+        const std::uint64_t landBit = squareBit(land), victimBit = squareBit(victimSq);
+        const std::uint64_t theirsAfter = theirs & ~victimBit;
+        const std::uint64_t emptyAfter = (empty | squareBit(from) | victimBit) & ~landBit;
+        const std::uint64_t further =
+            ((landBit << 5) & theirsAfter & (emptyAfter >> 5)) | ((landBit << 6) & theirsAfter & (emptyAfter >> 6)) |
+            ((landBit >> 5) & theirsAfter & (emptyAfter << 5)) | ((landBit >> 6) & theirsAfter & (emptyAfter << 6));
+        if (further != 0) {
+            putNode(n, links, word);
+            return addSeries(w, n, piece, player, king, index, depth + 1);
+        }
+        const bool victimKing = isKingBit(w.kings, victim);
+        const int taken = victimKing ? 3 : 1, crowned = newKing && !king ? 2 : 0;
+        int bonus = w.bonus - (victimKing ? 0 : victimBonusOf[victimSq]);
+        if (!king)
+            bonus += (newKing ? 0 : bonusOf[land]) - bonusOf[from];
+        const int value =
+            scored ? score(w.own + crowned, w.opp - taken, bonus) : score(w.own - taken, w.opp + crowned, bonus);
+        // Player 1's men go up the board (towards lower bits), player 2's down.
+        const std::uint64_t up = (landBit >> 5) | (landBit >> 6), down = (landBit << 5) | (landBit << 6);
+        const std::uint64_t ways = newKing ? up | down : player == 1 ? up : down;
+        const std::uint64_t status = (ways & emptyAfter) == 0 ? 2 : 0;
+        putNode(n, links, word | status << 24 | scoreWord(static_cast<std::int16_t>(value)));
+        return true;
+    };
+
+    // Steps and slides are written without a look at the limit: the store has Spare nodes beyond it, more than one
+    // expansion writes, and nodes past the limit are dropped before anything else is added, as if they had
+    // never been made. They are written through a local pointer, which the compiler can keep in a register.
+    SearchNode* out = next_;
+    auto overLimit = [&] {
+        if (out <= end_)
+            return false;
+        next_ = out = end_;
+        aborted_ = true;
+        abortedIn_ = "GenerateStates";
+        return true;
+    };
+    // A capture: false when the limit stopped the growth.
+    auto capture = [&](std::uint64_t pieceWord, int piece, int from, int victim, int land, bool king) {
+        if (overLimit())
+            return false;
+        next_ = out;
+        const bool made = firstJump(pieceWord, piece, from, victim, land, king);
+        out = next_;
+        return made;
+    };
+    const std::uint8_t* const board = w.board.data();
+    const std::uint64_t kings = w.kings;
+    const std::uint64_t special = kings | capturing; // the pieces that are not men with only steps
     for (; pieces != 0; pieces &= pieces - 1) {
         const int i = std::countr_zero(pieces);
-        const int s = w.sq[i];
-        if (isKingBit(w.kings, i)) {
+        const int s = w.sq[static_cast<std::size_t>(i)];
+        const std::uint64_t pieceWord = depthWord | static_cast<std::uint64_t>(i) << 32;
+        if (!CapturesOnly && ((special >> i) & 1) == 0) {
+            // Only steps: both squares ahead are written and kept when free, without a branch per square.
+            const std::uint64_t aheadWord = pieceWord | stepWords[stepKind[s]];
+            const int t1 = s + ahead1, t2 = s + ahead2;
+            const int free1 = board[t1] == 0, free2 = board[t2] == 0;
+            putNode(out, links, aheadWord | toWord(t1));
+            putNode(out + free1, links, aheadWord | toWord(t2));
+            out += free1 + free2;
+            continue;
+        }
+        if (isKingBit(kings, i)) {
+            const std::uint64_t slideWord = pieceWord | KingWord | scoreWord(same);
             for (int dir = 1; dir <= 4; ++dir) {
                 const int step = PadStep[dir];
                 int target = s + step;
                 int c;
-                while ((c = w.board[target]) == 0) {
-                    if (!capturesOnly) {
-                        SearchNode* n = append("GenerateStates");
-                        if (!n)
-                            return;
-                        put(n, i, target, same, true);
-                    }
+                while ((c = board[target]) == 0) {
+                    if (!CapturesOnly)
+                        putNode(out++, links, slideWord | toWord(target));
                     target += step;
                 }
-                if (c >= oppLo && c <= oppHi && w.board[target + step] == 0) {
-                    addFirstJump(w, index, depth, i, c, target + step, true, player);
-                    if (aborted_)
-                        return;
-                }
+                if (c >= oppLo && c <= oppHi && board[target + step] == 0 &&
+                    !capture(pieceWord, i, s, c, target + step, true))
+                    return;
             }
             continue;
         }
-        // A man: the score of a step depends only on where it lands.
-        auto stepScore = [&](int target) -> std::int16_t {
-            if (crown[target])
-                return bonusOf[s] == 0
-                           ? crowned
-                           : static_cast<std::int16_t>(scored ? score(w.own + 2, w.opp, w.bonus - bonusOf[s])
-                                                              : score(w.own, w.opp + 2, w.bonus - bonusOf[s]));
-            const int b = bonusOf[target] - bonusOf[s];
-            return b == 0 ? same : static_cast<std::int16_t>(score(w.own, w.opp, w.bonus + b));
-        };
-        if (!capturesOnly && ((capturing >> i) & 1) == 0 && end_ - next_ >= 2) {
-            // Only steps: both forward squares are written and kept when free, without a branch per square.
-            const int t1 = s + PadStep[player == 1 ? 1 : 2], t2 = s + PadStep[player == 1 ? 4 : 3];
-            const int free1 = w.board[t1] == 0, free2 = w.board[t2] == 0;
-            SearchNode* out = next_;
-            put(out, i, t1, stepScore(t1), crown[t1]);
-            put(out + free1, i, t2, stepScore(t2), crown[t2]);
-            next_ += free1 + free2;
-            count_ += static_cast<std::uint32_t>(free1 + free2);
-            continue;
-        }
+        const std::uint64_t aheadWord = pieceWord | stepWords[stepKind[s]];
         for (int dir = 1; dir <= 4; ++dir) {
             const int step = PadStep[dir];
             const int target = s + step;
-            const int c = w.board[target];
+            const int c = board[target];
             if (c == 0) {
-                if (capturesOnly || !isForward(player, dir))
-                    continue;
-                SearchNode* n = append("GenerateStates");
-                if (!n)
-                    return;
-                put(n, i, target, stepScore(target), crown[target]);
-            } else if (c >= oppLo && c <= oppHi && w.board[target + step] == 0) {
-                addFirstJump(w, index, depth, i, c, target + step, false, player);
-                if (aborted_)
-                    return;
+                if (!CapturesOnly && isForward(player, dir))
+                    putNode(out++, links, aheadWord | toWord(target));
+            } else if (c >= oppLo && c <= oppHi && board[target + step] == 0 &&
+                       !capture(pieceWord, i, s, c, target + step, false)) {
+                return;
             }
         }
     }
-    if (count_ == before) {
+    if (overLimit())
+        return;
+    next_ = out;
+    if (out == before) {
         SearchNode& n = node(index);
         n.Score = static_cast<std::int16_t>(TerminalScore(depth));
         n.Status = 2;

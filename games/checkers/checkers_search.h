@@ -3,14 +3,16 @@
 // limit or a node limit, with the compulsory-capture pruning, the capture extension past the horizon, the
 // minimax backup and the choice among equally good first moves.
 //
-// The tree keeps one 16-byte record per position. A record holds its links, its score and the move that leads to
-// it from its parent (or from the previous jump of a capture series); the full position is rebuilt along the
-// path from the root, and while a ply is expanded one rebuilt position per depth is kept, so siblings share the
-// work of their parent.
+// The tree keeps one 16-byte record per position in one array as long as the node limit, whose pages the system
+// hands out only as they are first written. A record holds its links, its score and the move that leads to it
+// from its parent (or from the previous jump of a capture series); the full position is rebuilt along the path
+// from the root, and while a ply is expanded one rebuilt position per depth is kept, so siblings share the work
+// of their parent.
 
 #include "checkers_board.h"
 #include "checkers_rules.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -18,24 +20,26 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace checkers {
 
-// One node of the tree.
+// One node of the tree. A plain record: the store hands out uninitialised room and every writer fills all of it.
 struct SearchNode {
-    std::uint32_t Parent = 0;    // the node the move was made from (for a further jump: the parent of the first)
-    std::uint32_t ChainPrev = 0; // for a further jump of a capture series, the node of the jump before it
-    std::int16_t Score = 0;      // static or terminal score, later the backed-up score
-    std::uint8_t Depth = 0;      // ply: 1 for the root; 0 marks a node removed by the compulsory-capture pruning
-    std::uint8_t Status = 0;     // 0 open, 1 terminal or pruned, 2 no move or not to be expanded
-    std::uint8_t piece = 0;      // the piece the move moved (0 for the root)
-    std::uint8_t to = 0;         // where it went, as an index of the padded 12 x 12 board
-    std::uint8_t taken = 0;      // the piece it took, 0 for none
-    std::uint8_t flags = 0;      // bit 0: the piece is a king afterwards; bits 1..6: pieces taken since Parent
+    std::uint32_t Parent;    // the node the move was made from (for a further jump: the parent of the first)
+    std::uint32_t ChainPrev; // for a further jump of a capture series, the node of the jump before it
+    std::int16_t Score;      // static or terminal score, later the backed-up score
+    std::uint8_t Depth;      // ply: 1 for the root; 0 marks a node removed by the compulsory-capture pruning
+    std::uint8_t Status;     // 0 open, 1 terminal or pruned, 2 no move or not to be expanded
+    std::uint8_t piece;      // the piece the move moved (0 for the root)
+    std::uint8_t to;         // where it went, as an index of the padded 12 x 12 board
+    std::uint8_t taken;      // the piece it took, 0 for none
+    std::uint8_t flags;      // bit 0: the piece is a king afterwards; bits 1..6: pieces taken since Parent
 
     int captures() const { return (flags >> 1) & 63; }
 };
+static_assert(std::is_trivial_v<SearchNode>);
 static_assert(sizeof(SearchNode) == 16);
 
 // The score of a node whose side has no move, or which ends the game, at depth d: 1000 / (-1 - d) for odd d,
@@ -54,8 +58,10 @@ public:
     SearchTree(const SearchTree&) = delete;
     SearchTree& operator=(const SearchTree&) = delete;
 
+    // Takes effect at the next reset().
     void setNodeLimit(std::uint32_t nodeLimit);
-    // Empties the tree and gives back the node store beyond `keepBytes`; reset() must follow before use.
+    // Empties the tree and gives the node store back when more than `keepBytes` of it were written; reset() must
+    // follow before use.
     void trim(std::size_t keepBytes);
 
     // Empties the tree and makes `root` node 0 (Depth 1). Scores are given for `evalPlayer`.
@@ -67,9 +73,9 @@ public:
     void GenerateStates(std::uint32_t node, bool capturesOnly, int player);
 
     // Index of the last node (the root alone gives 0).
-    std::uint32_t NodeCount() const { return count_ - 1; }
-    SearchNode& node(std::uint32_t i) { return blocks_[i >> BlockBits][i & BlockMask]; }
-    const SearchNode& node(std::uint32_t i) const { return blocks_[i >> BlockBits][i & BlockMask]; }
+    std::uint32_t NodeCount() const { return static_cast<std::uint32_t>(next_ - nodes_) - 1; }
+    SearchNode& node(std::uint32_t i) { return nodes_[i]; }
+    const SearchNode& node(std::uint32_t i) const { return nodes_[i]; }
     // The position of a node, rebuilt from the root.
     PackedState position(std::uint32_t i) const;
     // The board square (0..99) of a node's move destination.
@@ -79,50 +85,57 @@ public:
     bool aborted() const { return aborted_; }
     // The routine that met the limit ("GenerateStates" or "GenerateMultiStates").
     const char* abortedIn() const { return abortedIn_; }
-    std::uint32_t nodeLimit() const { return limit_; }
-    // Bytes held by the node store.
-    std::size_t bytesReserved() const { return blocks_.size() * BlockSize * sizeof(SearchNode); }
+    // The node limit in force: the one asked for, or less when the system could not give that much memory.
+    std::uint32_t nodeLimit() const { return static_cast<std::uint32_t>(end_ - nodes_); }
+    // Bytes of the node store written since it was last given back: the memory the store holds.
+    std::size_t bytesUsed() const {
+        return std::max<std::size_t>(highWater_, static_cast<std::size_t>(next_ - nodes_)) * sizeof(SearchNode);
+    }
 
     struct Work;
 
 private:
-    static constexpr int BlockBits = 14;
-    static constexpr std::uint32_t BlockSize = 1u << BlockBits;
-    static constexpr std::uint32_t BlockMask = BlockSize - 1;
-    static constexpr int Slots = 256;
-
     // Room for one more node, or nothing (and the tree marked aborted) at the node limit.
     SearchNode* append(const char* routine) {
-        if (next_ != end_) {
-            ++count_;
+        if (next_ < end_)
             return next_++;
-        }
-        return appendSlow(routine);
+        aborted_ = true;
+        abortedIn_ = routine;
+        return nullptr;
     }
-    SearchNode* appendSlow(const char* routine);
+    std::uint32_t indexOf(const SearchNode* n) const { return static_cast<std::uint32_t>(n - nodes_); }
     // What a jump changes beyond the squares it names, so that it can be taken back.
     struct Saved {
         std::uint64_t kings, liveMask, occ1, occ2;
         int own, opp, bonus, live1, live2;
         std::uint8_t from, victim;
     };
+    void allocate();
     Work& ensure(std::uint32_t node, int slot);
     void apply(Work& w, const SearchNode& n) const;
     Saved applySaving(Work& w, const SearchNode& n) const;
     void undo(Work& w, const SearchNode& n, const Saved& saved) const;
     int score(int own, int opp, int bonus) const;
-    void addFirstJump(Work& w, std::uint32_t parent, int depth, int piece, int victim, int land, bool king, int player);
+    template <bool CapturesOnly> void generate(std::uint32_t node, int depth, int player);
+    // A first jump the piece can follow with another: the rest of the series below it. False when the node limit
+    // stopped it.
+    bool addSeries(Work& w, SearchNode* first, int piece, int player, bool king, std::uint32_t parent, int depth);
     void GenerateMultiStates(Work& w, std::uint32_t node, int piece, int player, bool wasKing, std::uint32_t parent,
                              int depth, int captures);
 
-    std::vector<std::unique_ptr<SearchNode[]>> blocks_;
-    std::uint32_t count_ = 0;
-    SearchNode* next_ = nullptr; // free room in the last block
-    SearchNode* end_ = nullptr;
-    std::uint32_t limit_;
+    // Room beyond the limit for the steps and slides of one expansion (at most 20 pieces with 17 squares each).
+    static constexpr std::uint32_t Spare = 512;
+    std::unique_ptr<SearchNode[]> store_; // room for capacity_ + Spare nodes, written only as the tree grows
+    std::uint32_t capacity_ = 0;
+    std::uint32_t wanted_;        // the node limit asked for
+    SearchNode* nodes_ = nullptr; // the store, or nothing before the first reset()
+    SearchNode* next_ = nullptr;  // where the next node goes
+    SearchNode* end_ = nullptr;   // the node limit
+    std::size_t highWater_ = 0;   // the most nodes the store has held since it was allocated
     bool aborted_ = false;
     const char* abortedIn_ = "";
     int evalPlayer_ = 1;
+    static constexpr int Slots = 256;
     std::vector<Work> slots_; // one rebuilt position per depth
     std::array<std::uint32_t, Slots> slotNode_{};
 };

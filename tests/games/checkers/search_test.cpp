@@ -228,15 +228,32 @@ TEST(CheckersSearch, RootWithoutAMoveIsTerminal) {
 }
 
 TEST(CheckersSearch, MenStepForwardAndAreCrowned) {
-    SearchTree tree;
-    tree.reset(PiecesOnSquares({12}, {}, {98}, {}), 1);
-    tree.GenerateStates(0, false, 1);
-    ASSERT_EQ(tree.NodeCount(), 2u);
-    EXPECT_EQ(childSquares(tree, 1, 2), (std::vector<int>{3, 1}));
-    for (std::uint32_t n = 1; n <= 2; ++n) {
-        EXPECT_EQ(tree.position(n)[1], 255);
-        EXPECT_EQ(tree.node(n).Depth, 2);
-        EXPECT_EQ(tree.node(n).Parent, 0u);
+    // A man in the middle of the row before the last, and men on the edge columns, where one square ahead lies off
+    // the board; the crowning shows in the king byte and in the score (for player 1: 3 against 1).
+    struct Case {
+        PieceList pieces;
+        int player;
+        std::vector<int> to;
+        int piece;
+    };
+    const Case cases[] = {
+        {PiecesOnSquares({12}, {}, {98}, {}), 1, {3, 1}, 1},
+        {PiecesOnSquares({10}, {}, {98}, {}), 1, {1}, 1},
+        {PiecesOnSquares({1}, {}, {89}, {}), 2, {98}, 21},
+        {PiecesOnSquares({1}, {}, {81}, {}), 2, {92, 90}, 21},
+    };
+    for (const Case& c : cases) {
+        SearchTree tree;
+        tree.reset(c.pieces, 1);
+        tree.GenerateStates(0, false, c.player);
+        ASSERT_EQ(tree.NodeCount(), c.to.size());
+        EXPECT_EQ(childSquares(tree, 1, tree.NodeCount()), c.to);
+        for (std::uint32_t n = 1; n <= tree.NodeCount(); ++n) {
+            EXPECT_EQ(tree.position(n)[2 * (c.piece - 1) + 1], 255) << c.to[0];
+            EXPECT_EQ(tree.node(n).Score, EvaluateState(tree.position(n), 1)) << c.to[0];
+            EXPECT_EQ(tree.node(n).Depth, 2);
+            EXPECT_EQ(tree.node(n).Parent, 0u);
+        }
     }
 }
 
@@ -525,6 +542,32 @@ TEST(CheckersComputer, EveryMoveTheSearchCanChooseIsAccepted) {
     }
     EXPECT_GT(checked, 1000);
     EXPECT_GT(series, 0);
+}
+
+// The growth equals the plain reference, node by node, three plies deep from every position of twelve games the
+// computer plays against itself (kings, men at the edges, long series and crownings all occur).
+TEST(CheckersSearch, GrowthMatchesThePlainReferenceThroughWholeGames) {
+    platform::Random random(12345);
+    int positions = 0;
+    for (int gameNo = 0; gameNo < 12; ++gameNo) {
+        const bool force = gameNo % 2 == 0;
+        CheckersGame game;
+        for (int ply = 0; ply < 160; ++ply) {
+            std::vector<std::size_t> counts;
+            growAndCompare(game.pieces, game.currentPlayer, 3, counts);
+            ASSERT_FALSE(HasFailure()) << "game " << gameNo << " ply " << ply;
+            ++positions;
+            SearchRequest req = request(game.pieces, game.currentPlayer, 2, force);
+            req.seed = static_cast<std::uint64_t>(random.between(0, 1 << 30));
+            const SearchResult result = SearchComputerMove(req);
+            if (!result.move)
+                break;
+            const MoveReport r = PlayComputerMove(game, *result.move, rulesFor(force));
+            if (!r.made() || r.end != GameEnd::None)
+                break;
+        }
+    }
+    EXPECT_GT(positions, 500);
 }
 
 // ---- The whole search against a literal reference ------------------------------------------------------------
