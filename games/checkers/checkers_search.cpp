@@ -351,6 +351,39 @@ int SearchTree::destinationSquare(std::uint32_t i) const {
     return tables().padToSquare[node(i).to];
 }
 
+// A jump of `piece` from `from` over `victim` to `land` (the piece a king before it when `king`, afterwards when
+// `newKing`), looked at on the position before it is made: whether the piece can jump again from where it lands,
+// and if not, the score of the position after it and whether the piece has no free square to go on to. The
+// squares are read as bits as they stand after the jump (the square left and the piece taken are empty).
+SearchTree::JumpLook SearchTree::lookAtJump(const Work& w, int player, int from, int victim, int land, bool king,
+                                            bool newKing) const {
+    const Tables& t = tables();
+    const int victimSq = w.sq[static_cast<std::size_t>(victim)];
+    const std::uint64_t landBit = squareBit(land), victimBit = squareBit(victimSq);
+    const std::uint64_t theirs = w.occ[static_cast<std::size_t>(3 - player)] & ~victimBit;
+    const std::uint64_t empty = ((~(w.occ[1] | w.occ[2]) & t.validBits) | squareBit(from) | victimBit) & ~landBit;
+    JumpLook look;
+    look.further = ((landBit << 5) & theirs & (empty >> 5)) | ((landBit << 6) & theirs & (empty >> 6)) |
+                   ((landBit >> 5) & theirs & (empty << 5)) | ((landBit >> 6) & theirs & (empty << 6));
+    if (look.further != 0)
+        return look;
+    const bool scored = player == evalPlayer_;
+    const bool victimKing = isKingBit(w.kings, victim);
+    const int taken = victimKing ? 3 : 1, crowned = (newKing ? 3 : 1) - (king ? 3 : 1);
+    int bonus = w.bonus - (victimKing ? 0 : t.bonus[!scored][static_cast<std::size_t>(victimSq)]);
+    if (!king)
+        bonus -= t.bonus[scored][static_cast<std::size_t>(from)];
+    if (!newKing)
+        bonus += t.bonus[scored][static_cast<std::size_t>(land)];
+    look.value = static_cast<std::int16_t>(scored ? score(w.own + crowned, w.opp - taken, bonus)
+                                                  : score(w.own - taken, w.opp + crowned, bonus));
+    // Player 1's men go up the board (towards lower bits), player 2's down.
+    const std::uint64_t up = (landBit >> 5) | (landBit >> 6), down = (landBit << 5) | (landBit << 6);
+    const std::uint64_t ways = newKing ? up | down : player == 1 ? up : down;
+    look.stuck = (ways & empty) == 0;
+    return look;
+}
+
 bool SearchTree::addSeries(Work& w, SearchNode* n, int piece, int player, bool king, std::uint32_t parent, int depth) {
     // The jump is made on the parent's position itself and taken back afterwards.
     const std::uint32_t index = indexOf(n);
@@ -397,14 +430,21 @@ void SearchTree::GenerateMultiStates(Work& w, std::uint32_t index, int piece, in
         n->taken = static_cast<std::uint8_t>(c);
         n->flags = static_cast<std::uint8_t>(((wasKing || t.crown[player][land]) ? 1 : 0) | ((captures + 1) << 1));
         canGoOn = true;
-        const Saved saved = applySaving(w, *n);
-        if (w.live[3 - player] == 0) {
+        if (w.live[3 - player] == 1) {
             n->Score = static_cast<std::int16_t>(TerminalScore(depth));
             n->Status = 1;
-        } else {
-            n->Score = static_cast<std::int16_t>(score(w.own, w.opp, w.bonus));
-            GenerateMultiStates(w, next, piece, player, wasKing, parent, depth, captures + 1);
+            continue;
         }
+        // Most series end here: a last jump is scored without being made.
+        const JumpLook look = lookAtJump(w, player, s, c, land, king, n->flags & 1);
+        if (look.further == 0) {
+            n->Score = look.value;
+            n->Status = look.stuck ? 2 : 0;
+            continue;
+        }
+        const Saved saved = applySaving(w, *n);
+        n->Score = static_cast<std::int16_t>(score(w.own, w.opp, w.bonus));
+        GenerateMultiStates(w, next, piece, player, wasKing, parent, depth, captures + 1);
         undo(w, node(next), saved);
         if (aborted_)
             return;
@@ -451,21 +491,47 @@ template <bool CapturesOnly> void SearchTree::generate(std::uint32_t index, int 
     const bool onParent = depth >= 2 && self.taken == 0 && self.ChainPrev == 0 &&
                           slotNode_[static_cast<std::size_t>(depth - 1)] == self.Parent;
     Work& w = onParent ? slots_[static_cast<std::size_t>(depth - 1)] : ensure(index, depth);
+    // What the step or slide changed, to be put back on every way out.
     struct TakeBack {
-        const SearchTree* tree;
-        Work* w;
-        const SearchNode* n;
-        Saved saved;
+        Work* w = nullptr;
+        std::uint64_t kings = 0, occ = 0;
+        int own = 0, opp = 0, bonus = 0;
+        int piece = 0, owner = 0, from = 0, to = 0;
         ~TakeBack() {
-            if (w)
-                tree->undo(*w, *n, saved);
+            if (!w)
+                return;
+            w->board[static_cast<std::size_t>(to)] = 0;
+            w->board[static_cast<std::size_t>(from)] = static_cast<std::uint8_t>(piece);
+            w->sq[static_cast<std::size_t>(piece)] = static_cast<std::uint8_t>(from);
+            w->kings = kings;
+            w->occ[static_cast<std::size_t>(owner)] = occ;
+            w->own = own;
+            w->opp = opp;
+            w->bonus = bonus;
         }
-    } takeBack{this, onParent ? &w : nullptr, &self, onParent ? applySaving(w, self) : Saved{}};
+    } takeBack;
+    if (onParent) {
+        const Tables& t = tables();
+        const int i = self.piece, owner = ownerOfPiece(i), from = w.sq[static_cast<std::size_t>(i)], to = self.to;
+        takeBack = {&w, w.kings, w.occ[static_cast<std::size_t>(owner)], w.own, w.opp, w.bonus, i, owner, from, to};
+        const bool wasKing = isKingBit(w.kings, i), king = self.flags & 1, scored = owner == evalPlayer_;
+        w.board[static_cast<std::size_t>(from)] = 0;
+        w.board[static_cast<std::size_t>(to)] = static_cast<std::uint8_t>(i);
+        w.sq[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(to);
+        w.occ[static_cast<std::size_t>(owner)] ^= squareBit(from) | squareBit(to);
+        if (!wasKing) {
+            w.bonus -= t.bonus[scored][static_cast<std::size_t>(from)];
+            if (king) {
+                w.kings |= std::uint64_t{1} << i;
+                (scored ? w.own : w.opp) += 2;
+            } else {
+                w.bonus += t.bonus[scored][static_cast<std::size_t>(to)];
+            }
+        }
+    }
     const Tables& t = tables();
     const SearchNode* const before = next_;
     const bool scored = player == evalPlayer_;
-    const std::int8_t* bonusOf = t.bonus[scored].data();
-    const std::int8_t* victimBonusOf = t.bonus[!scored].data();
     const bool* crown = t.crown[player].data();
     const std::uint8_t* stepKind = t.stepKind[player][scored].data();
     const int oppLo = firstPieceOf(3 - player), oppHi = lastPieceOf(3 - player);
@@ -516,29 +582,12 @@ template <bool CapturesOnly> void SearchTree::generate(std::uint32_t index, int 
                     word | std::uint64_t{1} << 24 | scoreWord(t.terminal[static_cast<std::size_t>(depth + 1)]));
             return true;
         }
-        const int victimSq = w.sq[victim];
-        const std::uint64_t landBit = squareBit(land), victimBit = squareBit(victimSq);
-        const std::uint64_t theirsAfter = theirs & ~victimBit;
-        const std::uint64_t emptyAfter = (empty | squareBit(from) | victimBit) & ~landBit;
-        const std::uint64_t further =
-            ((landBit << 5) & theirsAfter & (emptyAfter >> 5)) | ((landBit << 6) & theirsAfter & (emptyAfter >> 6)) |
-            ((landBit >> 5) & theirsAfter & (emptyAfter << 5)) | ((landBit >> 6) & theirsAfter & (emptyAfter << 6));
-        if (further != 0) {
+        const JumpLook look = lookAtJump(w, player, from, victim, land, king, newKing);
+        if (look.further != 0) {
             putNode(n, links, word);
             return addSeries(w, n, piece, player, king, index, depth + 1);
         }
-        const bool victimKing = isKingBit(w.kings, victim);
-        const int taken = victimKing ? 3 : 1, crowned = newKing && !king ? 2 : 0;
-        int bonus = w.bonus - (victimKing ? 0 : victimBonusOf[victimSq]);
-        if (!king)
-            bonus += (newKing ? 0 : bonusOf[land]) - bonusOf[from];
-        const int value =
-            scored ? score(w.own + crowned, w.opp - taken, bonus) : score(w.own - taken, w.opp + crowned, bonus);
-        // Player 1's men go up the board (towards lower bits), player 2's down.
-        const std::uint64_t up = (landBit >> 5) | (landBit >> 6), down = (landBit << 5) | (landBit << 6);
-        const std::uint64_t ways = newKing ? up | down : player == 1 ? up : down;
-        const std::uint64_t status = (ways & emptyAfter) == 0 ? 2 : 0;
-        putNode(n, links, word | status << 24 | scoreWord(static_cast<std::int16_t>(value)));
+        putNode(n, links, word | static_cast<std::uint64_t>(look.stuck ? 2 : 0) << 24 | scoreWord(look.value));
         return true;
     };
 

@@ -110,6 +110,12 @@ private:
         int own, opp, bonus, live1, live2;
         std::uint8_t from, victim;
     };
+    struct JumpLook {
+        std::uint64_t further = 0; // the squares of pieces it could take next
+        std::int16_t value = 0;
+        bool stuck = false;
+    };
+    JumpLook lookAtJump(const Work& w, int player, int from, int victim, int land, bool king, bool newKing) const;
     void allocate();
     Work& ensure(std::uint32_t node, int slot);
     void apply(Work& w, const SearchNode& n) const;
