@@ -168,32 +168,23 @@ void SearchTree::setNodeLimit(std::uint32_t nodeLimit) {
 }
 
 void SearchTree::trim(std::size_t keepBytes) {
-    if (bytesUsed() > keepBytes) {
-        store_.reset();
-        capacity_ = 0;
-        highWater_ = 0;
-        nodes_ = next_ = end_ = nullptr;
-    } else {
-        highWater_ = bytesUsed() / sizeof(SearchNode);
-        next_ = nodes_;
-    }
+    if (bytesUsed() > keepBytes)
+        store_.release(keepBytes);
+    highWater_ = std::min(bytesUsed(), keepBytes) / sizeof(SearchNode);
+    next_ = nodes_;
 }
 
 void SearchTree::allocate() {
-    if (store_ && capacity_ >= wanted_)
+    if (store_.data() && capacity_ >= wanted_)
         return;
-    store_.reset();
+    store_ = platform::ReservedMemory();
     capacity_ = 0;
     highWater_ = 0;
-    // One array as long as the limit: its pages are taken from the system only when first written. Where the
-    // system will not give that much, the store is as large as it will give, and the search stops there as it
-    // stops at the limit.
-    for (std::uint32_t n = wanted_; n != 0 && !store_; n /= 2) {
-        try {
-            store_.reset(new SearchNode[static_cast<std::size_t>(n) + Spare]);
-            capacity_ = n;
-        } catch (const std::bad_alloc&) {
-        }
+    // Where the system will not give as much as the limit asks, the store is as large as it will give, and the
+    // search stops there as it stops at the limit.
+    for (std::uint32_t n = wanted_; n != 0 && !store_.data(); n /= 2) {
+        store_ = platform::ReservedMemory((static_cast<std::size_t>(n) + Spare) * sizeof(SearchNode));
+        capacity_ = store_.data() ? n : 0;
     }
 }
 
@@ -201,7 +192,7 @@ void SearchTree::reset(const PieceList& root, int evalPlayer) {
     const Tables& t = tables();
     highWater_ = bytesUsed() / sizeof(SearchNode);
     allocate();
-    nodes_ = next_ = store_.get();
+    nodes_ = next_ = static_cast<SearchNode*>(store_.data());
     end_ = nodes_ + std::min(capacity_, wanted_);
     evalPlayer_ = evalPlayer;
     aborted_ = false;

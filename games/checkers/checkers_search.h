@@ -4,13 +4,14 @@
 // minimax backup and the choice among equally good first moves.
 //
 // The tree keeps one 16-byte record per position in one array as long as the node limit, whose pages the system
-// hands out only as they are first written. A record holds its links, its score and the move that leads to it
-// from its parent (or from the previous jump of a capture series); the full position is rebuilt along the path
-// from the root, and while a ply is expanded one rebuilt position per depth is kept, so siblings share the work
-// of their parent.
+// hands out only as they are first written (and which gives them back after a large search). A record holds its links,
+// its score and the move that leads to it from its parent (or from the previous jump of a capture series); the full
+// position is rebuilt along the path from the root, and while a ply is expanded one rebuilt position per depth is kept,
+// so siblings share the work of their parent.
 
 #include "checkers_board.h"
 #include "checkers_rules.h"
+#include "platform/reserved_memory.h"
 
 #include <algorithm>
 #include <array>
@@ -60,8 +61,8 @@ public:
 
     // Takes effect at the next reset().
     void setNodeLimit(std::uint32_t nodeLimit);
-    // Empties the tree and gives the node store back when more than `keepBytes` of it were written; reset() must
-    // follow before use.
+    // Empties the tree and gives the memory of the node store beyond `keepBytes` back; reset() must follow before
+    // use.
     void trim(std::size_t keepBytes);
 
     // Empties the tree and makes `root` node 0 (Depth 1). Scores are given for `evalPlayer`.
@@ -131,7 +132,7 @@ private:
 
     // Room beyond the limit for the steps and slides of one expansion (at most 20 pieces with 17 squares each).
     static constexpr std::uint32_t Spare = 512;
-    std::unique_ptr<SearchNode[]> store_; // room for capacity_ + Spare nodes, written only as the tree grows
+    platform::ReservedMemory store_; // room for capacity_ + Spare nodes, taken from the system as the tree grows
     std::uint32_t capacity_ = 0;
     std::uint32_t wanted_;        // the node limit asked for
     SearchNode* nodes_ = nullptr; // the store, or nothing before the first reset()

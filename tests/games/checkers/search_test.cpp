@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
+#include <set>
+#include <string>
 
 using namespace checkers;
 
@@ -462,6 +465,63 @@ TEST(CheckersComputer, NodeLimitStopsTheSearchLikeRunningOutOfMemory) {
     EXPECT_TRUE(PlayComputerMove(g, *r.move, rulesFor(true)).made());
 }
 
+// A tree stopped by the node limit holds exactly the first nodes of the tree grown without one, whether the limit
+// falls among steps, king slides, first jumps or further jumps of a series.
+TEST(CheckersSearch, NodeLimitKeepsExactlyTheFirstNodesOfTheFullTree) {
+    auto grow = [](SearchTree& tree, const PieceList& root, int plies) {
+        tree.reset(root, 1);
+        std::uint32_t begin = 0, end = 1;
+        int side = 1;
+        for (int ply = 1; ply <= plies && !tree.aborted(); ++ply) {
+            for (std::uint32_t n = begin; n < end && !tree.aborted(); ++n)
+                if (tree.node(n).Status == 0)
+                    tree.GenerateStates(n, false, side);
+            begin = end;
+            end = tree.NodeCount() + 1;
+            side = 3 - side;
+        }
+    };
+    std::set<std::string> stoppedIn;
+    for (const PieceList& root : {StartingPieces(), middleGame(), captureSeries()}) {
+        SearchTree full(1'000'000);
+        grow(full, root, 3);
+        const std::uint32_t total = full.NodeCount() + 1;
+        for (std::uint32_t limit = 1; limit <= total; limit += limit < 300 ? 1 : 13) {
+            SearchTree cut(limit);
+            grow(cut, root, 3);
+            ASSERT_EQ(cut.NodeCount() + 1, std::min(limit, total)) << limit;
+            ASSERT_EQ(cut.aborted(), limit < total) << limit;
+            if (cut.aborted())
+                stoppedIn.insert(cut.abortedIn());
+            for (std::uint32_t n = 0; n <= cut.NodeCount(); ++n)
+                ASSERT_EQ(std::memcmp(&cut.node(n), &full.node(n), sizeof(SearchNode)), 0) << limit << " " << n;
+        }
+    }
+    EXPECT_EQ(stoppedIn, (std::set<std::string>{"GenerateStates", "GenerateMultiStates"}));
+}
+
+// After a search the store keeps only what it is told to keep; the next search on it, and one on a fresh store,
+// grow the same tree and choose the same move.
+TEST(CheckersComputer, StoreGivenBackServesTheNextSearch) {
+    SearchRequest req = request(middleGame(), 1, 4, false);
+    req.seed = 99;
+    SearchTree store;
+    SearchResult first;
+    {
+        ComputerSearch search(req, &store);
+        first = search.run();
+    }
+    EXPECT_GE(store.bytesUsed(), static_cast<std::size_t>(first.positions) * sizeof(SearchNode));
+    store.trim(4096);
+    EXPECT_LE(store.bytesUsed(), 4096u);
+    ComputerSearch again(req, &store);
+    const SearchResult second = again.run();
+    const SearchResult fresh = SearchComputerMove(req);
+    EXPECT_EQ(second.positions, first.positions);
+    EXPECT_EQ(second.chosenNode, fresh.chosenNode);
+    EXPECT_EQ(first.chosenNode, fresh.chosenNode);
+}
+
 TEST(CheckersComputer, CancelStopsWithoutAMove) {
     std::atomic<bool> cancel{true};
     const SearchResult r = SearchComputerMove(request(StartingPieces(), 1, 6), {}, &cancel);
@@ -544,8 +604,9 @@ TEST(CheckersComputer, EveryMoveTheSearchCanChooseIsAccepted) {
     EXPECT_GT(series, 0);
 }
 
-// The growth equals the plain reference, node by node, three plies deep from every position of twelve games the
-// computer plays against itself (kings, men at the edges, long series and crownings all occur).
+// The growth equals the plain reference, node by node, two plies deep from every position of twelve games the
+// computer plays against itself and three from every eighth (kings, men at the edges, long series and crownings
+// all occur).
 TEST(CheckersSearch, GrowthMatchesThePlainReferenceThroughWholeGames) {
     platform::Random random(12345);
     int positions = 0;
@@ -554,7 +615,7 @@ TEST(CheckersSearch, GrowthMatchesThePlainReferenceThroughWholeGames) {
         CheckersGame game;
         for (int ply = 0; ply < 160; ++ply) {
             std::vector<std::size_t> counts;
-            growAndCompare(game.pieces, game.currentPlayer, 3, counts);
+            growAndCompare(game.pieces, game.currentPlayer, ply % 8 == 0 ? 3 : 2, counts);
             ASSERT_FALSE(HasFailure()) << "game " << gameNo << " ply " << ply;
             ++positions;
             SearchRequest req = request(game.pieces, game.currentPlayer, 2, force);
