@@ -631,6 +631,36 @@ TEST(CheckersSearch, GrowthMatchesThePlainReferenceThroughWholeGames) {
     EXPECT_GT(positions, 500);
 }
 
+// The same from scattered positions with many kings on both sides, where moves change what distant kings can do.
+TEST(CheckersSearch, GrowthMatchesThePlainReferenceFromScatteredPositions) {
+    platform::Random random(2024);
+    for (int round = 0; round < 60; ++round) {
+        std::vector<int> dark;
+        for (int s = 0; s < 100; ++s)
+            if (isDark(s % 10 + 1, s / 10 + 1))
+                dark.push_back(s);
+        for (std::size_t k = dark.size() - 1; k > 0; --k)
+            std::swap(dark[k], dark[static_cast<std::size_t>(random.between(0, static_cast<int>(k)))]);
+        PieceList pieces;
+        for (int i = 1; i <= PieceCount; ++i)
+            pieces[i] = PieceRec{ownerOfPiece(i), 0, 0, OffBoard, 0};
+        const int counts[3] = {0, random.between(1, 12), random.between(1, 12)};
+        std::size_t next = 0;
+        for (int player = 1; player <= 2; ++player)
+            for (int k = 0; k < counts[player]; ++k) {
+                const int piece = firstPieceOf(player) + k;
+                int s = dark[next++];
+                PlacePiece(piece, s, pieces);
+                // Men never stand on their crowning row; about half the pieces are kings.
+                if (random.between(0, 1) == 1 || s / 10 + 1 == crowningRow(player))
+                    pieces[piece].King = -1;
+            }
+        std::vector<std::size_t> perPly;
+        growAndCompare(pieces, 1 + round % 2, 3, perPly);
+        ASSERT_FALSE(HasFailure()) << "round " << round;
+    }
+}
+
 // ---- The whole search against a literal reference ------------------------------------------------------------
 
 namespace {
