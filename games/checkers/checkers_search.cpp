@@ -346,8 +346,8 @@ int SearchTree::destinationSquare(std::uint32_t i) const {
 // `newKing`), looked at on the position before it is made: whether the piece can jump again from where it lands,
 // and if not, the score of the position after it and whether the piece has no free square to go on to. The
 // squares are read as bits as they stand after the jump (the square left and the piece taken are empty).
-SearchTree::JumpLook SearchTree::lookAtJump(const Work& w, int player, int from, int victim, int land, bool king,
-                                            bool newKing) const {
+[[gnu::always_inline]] inline SearchTree::JumpLook
+SearchTree::lookAtJump(const Work& w, int player, int from, int victim, int land, bool king, bool newKing) const {
     const Tables& t = tables();
     const int victimSq = w.sq[static_cast<std::size_t>(victim)];
     const std::uint64_t landBit = squareBit(land), victimBit = squareBit(victimSq);
