@@ -706,6 +706,13 @@ SearchResult ComputerSearch::run(const SearchClock& clock, const std::atomic<boo
     if ((request_.player != 1 && request_.player != 2) || (request_.currentPlayer != 1 && request_.currentPlayer != 2))
         return result;
     tree_.reset(request_.pieces, request_.currentPlayer);
+    if (tree_.aborted()) {
+        // Not even the root could be stored: reported as the node limit would be, with no move.
+        result.memoryLimitReached = true;
+        result.errorTitle = "ERR_7";
+        result.errorText = "Out of memory\r\nGenerateStates";
+        return result;
+    }
     const std::uint32_t start = (cfg.maxThoughtTime != 0 && clock) ? clock() : 0;
     int side = request_.player;
     const int limit = std::min(cfg.maxDepth, 200); // leaves room below 255 for the capture extension

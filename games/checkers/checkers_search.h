@@ -4,10 +4,10 @@
 // minimax backup and the choice among equally good first moves.
 //
 // The tree keeps one 16-byte record per position in one array as long as the node limit, whose pages the system
-// hands out only as they are first written (and which gives them back after a large search). A record holds its links,
-// its score and the move that leads to it from its parent (or from the previous jump of a capture series); the full
-// position is rebuilt along the path from the root, and while a ply is expanded one rebuilt position per depth is kept,
-// so siblings share the work of their parent.
+// hands out only as they are first written (and which gives them back after a large search). A record holds its
+// links, its score and the move that leads to it from its parent (or from the previous jump of a capture series);
+// the full position is rebuilt along the path from the root, and while a ply is expanded one rebuilt position per
+// depth is kept, so siblings share the work of their parent.
 
 #include "checkers_board.h"
 #include "checkers_rules.h"
@@ -138,7 +138,7 @@ private:
     SearchNode* nodes_ = nullptr; // the store, or nothing before the first reset()
     SearchNode* next_ = nullptr;  // where the next node goes
     SearchNode* end_ = nullptr;   // the node limit
-    std::size_t highWater_ = 0;   // the most nodes the store has held since it was allocated
+    std::size_t highWater_ = 0;   // the most nodes written since the store was allocated or last given back
     bool aborted_ = false;
     const char* abortedIn_ = "";
     int evalPlayer_ = 1;

@@ -834,6 +834,15 @@ void frmCheckersMain::searchDone(const SearchResult& result, std::uint64_t gener
     searching_ = false;
     setStatus(QString());
     button("Skip Go")->setEnabled(true);
+    if (!result.move && result.memoryLimitReached) {
+        // No memory even for the search's first position: nobody has won; the turn goes back to the player.
+        GiveTurnBack(game(), searchSide_);
+        unsetCursor();
+        DrawPieces();
+        RefreshGameInfo();
+        emit searchFinished();
+        return;
+    }
     if (!result.move) {
         // The computer has no move: the other side wins.
         const int winner = 3 - searchSide_;
