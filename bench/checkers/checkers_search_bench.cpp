@@ -57,6 +57,9 @@ void BM_Search(benchmark::State& state) {
     std::size_t peak = 0;
     int perSearch = 0;
     SearchTree store;
+    // The store is written once before the timing, as the computer player keeps it from one move to the next: the
+    // figures are of the search, not of the system handing out fresh pages.
+    ComputerSearch(request, &store).run();
     for (auto _ : state) {
         ComputerSearch search(request, &store);
         SearchResult r = search.run();
@@ -77,8 +80,7 @@ void BM_Generate(benchmark::State& state) {
     const int which = static_cast<int>(state.range(0));
     const int depth = static_cast<int>(state.range(1));
     SearchTree tree(40'000'000);
-    std::int64_t positions = 0;
-    for (auto _ : state) {
+    auto grow = [&] {
         tree.reset(fixture(which), 1);
         std::uint32_t begin = 0, end = 1;
         int side = 1;
@@ -90,8 +92,12 @@ void BM_Generate(benchmark::State& state) {
             end = tree.NodeCount() + 1;
             side = 3 - side;
         }
-        positions += tree.NodeCount();
-    }
+        return tree.NodeCount();
+    };
+    grow(); // the store's pages, taken once as in BM_Search
+    std::int64_t positions = 0;
+    for (auto _ : state)
+        positions += grow();
     state.SetLabel(fixtureName(which));
     state.counters["positions_per_s"] = benchmark::Counter(static_cast<double>(positions), benchmark::Counter::kIsRate);
 }

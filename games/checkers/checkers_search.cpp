@@ -17,11 +17,15 @@ static_assert(offsetof(SearchNode, Score) == 8 && offsetof(SearchNode, Depth) ==
 
 namespace {
 
-// The padded board: a 12 x 12 grid whose outer ring is a border, so a walk stops at the edge without a
-// coordinate test. Square (x, y) is y * 12 + x.
-constexpr int PadSize = 144;
+// The board as cells: the dark squares numbered as bits of a 64-bit word, two rows to eleven bits (the eleventh a
+// gap), moved up by a margin of eight. The four diagonal neighbours of a cell are 5 and 6 cells above and below
+// it; a step off the board lands in a gap, the margin or the cells past the last row, which all hold a border, so
+// a walk stops at the edge without a coordinate test, and the bit of a cell is its number less the margin.
+constexpr int Margin = 8;
+constexpr int CellCount = 80;
 constexpr std::uint8_t Border = 255;
-constexpr std::array<int, 5> PadStep{0, -11, 13, 11, -13};
+// Directions 1..4: up and right, down and right, down and left, up and left.
+constexpr std::array<int, 5> CellStep{0, -5, 6, 5, -6};
 
 constexpr int EvalMaterial = 63;
 constexpr int EvalBonus = 13;
@@ -30,57 +34,49 @@ constexpr std::size_t evalIndex(int own, int opp, int bonus) {
 }
 
 struct Tables {
-    std::array<std::uint8_t, PadSize> padToSquare{};
-    std::array<std::uint8_t, 100> squareToPad{};
-    std::array<std::array<bool, PadSize>, 3> crown{}; // crown[player][pad]
+    std::array<std::uint8_t, CellCount> cellToSquare{};
+    std::array<std::uint8_t, 100> squareToCell{};
+    std::array<std::array<bool, CellCount>, 3> crown{}; // crown[player][cell]
     // The bonus of a man: +1 for one of the scored side's on row 1, -1 for an opposing man on row 10.
-    std::array<std::array<std::int8_t, PadSize>, 2> bonus{}; // bonus[isScoredSide][pad]
-    // How a plain step of a man on a square changes the score: 0 not at all, 1 it leaves a square with a bonus of
+    std::array<std::array<std::int8_t, CellCount>, 2> bonus{}; // bonus[isScoredSide][cell]
+    // How a plain step of a man on a cell changes the score: 0 not at all, 1 it leaves a square with a bonus of
     // its side, 2 it is crowned. A man never steps onto a square with a bonus of its own side: those lie behind it
-    // or on its crowning row. stepKind[player][isScoredSide][pad].
-    std::array<std::array<std::array<std::uint8_t, PadSize>, 2>, 3> stepKind{};
+    // or on its crowning row. stepKind[player][isScoredSide][cell].
+    std::array<std::array<std::array<std::uint8_t, CellCount>, 2>, 3> stepKind{};
     // [own][opp][bonus + 6]: material 0..60 and bonus -5..5 occur; the margin covers a crowning or a man leaving its
     // back row worked out ahead for a position where it cannot happen.
     std::vector<std::int16_t> eval;
     std::array<std::int16_t, 256> terminal{};
-    // The dark squares as bits of a 64-bit word, two rows to eleven bits (the eleventh a gap), so that the four
-    // diagonal neighbours of a square are the bits 5 and 6 above and below it and a step off the board lands in a
-    // gap. Used to find at once which pieces can move.
-    std::array<std::uint8_t, PadSize> padToBit{};
-    std::array<std::uint8_t, 64> bitToPad{};
-    std::uint64_t validBits = 0;
+    std::uint64_t validBits = 0; // the bits of the dark squares
 
     Tables() {
-        padToSquare.fill(OffBoard);
+        cellToSquare.fill(OffBoard);
         for (int s = 0; s < 100; ++s) {
-            const int x = s % 10 + 1, y = s / 10 + 1;
-            const int p = y * 12 + x;
-            padToSquare[p] = static_cast<std::uint8_t>(s);
-            squareToPad[s] = static_cast<std::uint8_t>(p);
-            crown[1][p] = y == 1;
-            crown[2][p] = y == 10;
-            bonus[1][p] = s <= 9 ? 1 : 0;
-            bonus[0][p] = s >= 90 && s <= 98 ? -1 : 0;
+            const int c = s % 10, r = s / 10;
+            if ((c + r) % 2 == 0) {
+                // A light square is given a border cell, which no move ever reaches, so a piece put there by
+                // mistake harms nothing.
+                squareToCell[s] = CellCount - 1;
+                continue;
+            }
+            const int cell = Margin + (r / 2) * 11 + (r % 2) * 5 + c / 2;
+            squareToCell[s] = static_cast<std::uint8_t>(cell);
+            cellToSquare[cell] = static_cast<std::uint8_t>(s);
+            validBits |= std::uint64_t{1} << (cell - Margin);
+            crown[1][cell] = r == 0;
+            crown[2][cell] = r == 9;
+            bonus[1][cell] = s <= 9 ? 1 : 0;
+            bonus[0][cell] = s >= 90 && s <= 98 ? -1 : 0;
         }
         for (int player = 1; player <= 2; ++player)
             for (int scored = 0; scored <= 1; ++scored)
                 for (int s = 0; s < 100; ++s) {
-                    const int p = squareToPad[s], y = s / 10 + 1;
-                    stepKind[player][scored][p] = (player == 1 ? y == 2 : y == 9) ? 2 : bonus[scored][p] != 0 ? 1 : 0;
+                    const int cell = squareToCell[s], y = s / 10 + 1;
+                    if (cellToSquare[cell] != s)
+                        continue;
+                    stepKind[player][scored][cell] =
+                        (player == 1 ? y == 2 : y == 9) ? 2 : bonus[scored][cell] != 0 ? 1 : 0;
                 }
-        // A square that is not dark maps to bit 63, which no move ever reaches, so a piece put there by mistake
-        // harms nothing.
-        padToBit.fill(63);
-        for (int s = 0; s < 100; ++s) {
-            const int c = s % 10, r = s / 10;
-            if ((c + r) % 2 == 0)
-                continue;
-            const int bit = (r / 2) * 11 + (r % 2) * 5 + c / 2;
-            const int p = (r + 1) * 12 + c + 1;
-            padToBit[p] = static_cast<std::uint8_t>(bit);
-            bitToPad[bit] = static_cast<std::uint8_t>(p);
-            validBits |= std::uint64_t{1} << bit;
-        }
         eval.resize(EvalMaterial * EvalMaterial * EvalBonus);
         for (int own = 0; own < EvalMaterial; ++own)
             for (int opp = 0; opp < EvalMaterial; ++opp)
@@ -111,8 +107,8 @@ inline bool isKingBit(std::uint64_t kings, int piece) {
 } // namespace
 
 struct SearchTree::Work {
-    std::array<std::uint8_t, 41> sq{};         // padded square of each piece, 0 when captured
-    std::array<std::uint8_t, PadSize> board{}; // piece on each padded square, 0 empty, Border outside
+    std::array<std::uint8_t, 41> sq{};           // cell of each piece, 0 when captured
+    std::array<std::uint8_t, CellCount> board{}; // piece on each cell, 0 empty, Border off the board
     std::uint64_t kings = 0;                   // bit i: piece i is a king
     int own = 0, opp = 0, bonus = 0;           // material and bonus of the scored side
     std::array<int, 3> live{};                 // live pieces of each side
@@ -120,9 +116,19 @@ struct SearchTree::Work {
     std::uint64_t liveMask = 0;                // bit i: piece i is on the board
 };
 
+struct SearchTree::Expansion {
+    Work& w;
+    std::uint32_t index; // the node expanded
+    int depth;           // its depth
+    int player;          // the side to move there
+    std::array<std::uint64_t, 3> stepWords; // score words of a step: no change, leaving a bonus square, crowned
+    std::int16_t same;                      // the score of a move that changes nothing scored
+    SearchNode* out;                        // where the next step or slide goes
+};
+
 namespace {
-inline std::uint64_t squareBit(int pad) {
-    return std::uint64_t{1} << tables().padToBit[static_cast<std::size_t>(pad)];
+inline std::uint64_t squareBit(int cell) {
+    return std::uint64_t{1} << (cell - Margin);
 }
 // Bits 1..20 for player 1's pieces, 21..40 for player 2's.
 inline std::uint64_t pieceBits(int player) {
@@ -198,30 +204,32 @@ void SearchTree::reset(const PieceList& root, int evalPlayer) {
     aborted_ = false;
     abortedIn_ = "";
     slotNode_.fill(UINT32_MAX);
-    if (slots_.size() < 2)
-        slots_.resize(2);
+    if (!slots_)
+        slots_ = std::make_unique<std::array<Work, Slots>>();
 
-    Work& w = slots_[1];
+    Work& w = (*slots_)[1];
     w = Work{};
     w.board.fill(Border);
     for (int s = 0; s < 100; ++s)
-        w.board[t.squareToPad[s]] = 0;
+        if (t.cellToSquare[t.squareToCell[s]] == s)
+            w.board[t.squareToCell[s]] = 0;
     for (int i = 1; i <= PieceCount; ++i) {
         const PieceRec& p = root[i];
         if (p.isKing())
             w.kings |= std::uint64_t{1} << i;
-        if (p.Square < 0 || p.Square > 99)
+        // A piece off the board, or on a light square where no piece stands, is not on the board.
+        if (p.Square < 0 || p.Square > 99 || t.cellToSquare[t.squareToCell[p.Square]] != p.Square)
             continue;
-        const int pad = t.squareToPad[p.Square];
-        w.sq[i] = static_cast<std::uint8_t>(pad);
-        w.board[pad] = static_cast<std::uint8_t>(i);
+        const int cell = t.squareToCell[p.Square];
+        w.sq[i] = static_cast<std::uint8_t>(cell);
+        w.board[cell] = static_cast<std::uint8_t>(i);
         w.live[ownerOfPiece(i)] += 1;
-        w.occ[ownerOfPiece(i)] |= squareBit(pad);
+        w.occ[ownerOfPiece(i)] |= squareBit(cell);
         w.liveMask |= std::uint64_t{1} << i;
         const bool scored = ownerOfPiece(i) == evalPlayer;
         (scored ? w.own : w.opp) += p.isKing() ? 3 : 1;
         if (!p.isKing())
-            w.bonus += t.bonus[scored][pad];
+            w.bonus += t.bonus[scored][cell];
     }
     slotNode_[1] = 0;
 
@@ -272,52 +280,17 @@ void SearchTree::apply(Work& w, const SearchNode& n) const {
         w.kings &= ~(std::uint64_t{1} << i);
 }
 
-SearchTree::Saved SearchTree::applySaving(Work& w, const SearchNode& n) const {
-    Saved saved{w.kings,
-                w.liveMask,
-                w.occ[1],
-                w.occ[2],
-                w.own,
-                w.opp,
-                w.bonus,
-                w.live[1],
-                w.live[2],
-                w.sq[n.piece],
-                n.taken != 0 ? w.sq[n.taken] : std::uint8_t{0}};
-    apply(w, n);
-    return saved;
-}
-
-void SearchTree::undo(Work& w, const SearchNode& n, const Saved& saved) const {
-    w.board[n.to] = 0;
-    w.board[saved.from] = n.piece;
-    w.sq[n.piece] = saved.from;
-    if (n.taken != 0) {
-        w.board[saved.victim] = n.taken;
-        w.sq[n.taken] = saved.victim;
-    }
-    w.kings = saved.kings;
-    w.liveMask = saved.liveMask;
-    w.occ[1] = saved.occ1;
-    w.occ[2] = saved.occ2;
-    w.own = saved.own;
-    w.opp = saved.opp;
-    w.bonus = saved.bonus;
-    w.live[1] = saved.live1;
-    w.live[2] = saved.live2;
-}
-
 SearchTree::Work& SearchTree::ensure(std::uint32_t index, int slot) {
     if (slotNode_[slot] == index)
-        return slots_[slot];
+        return (*slots_)[slot];
     const SearchNode& n = node(index);
     if (n.ChainPrev != 0)
         ensure(n.ChainPrev, slot);
     else
-        slots_[slot] = ensure(n.Parent, slot - 1);
-    apply(slots_[slot], n);
+        (*slots_)[slot] = ensure(n.Parent, slot - 1);
+    apply((*slots_)[slot], n);
     slotNode_[slot] = index;
-    return slots_[slot];
+    return (*slots_)[slot];
 }
 
 PackedState SearchTree::position(std::uint32_t i) const {
@@ -327,121 +300,110 @@ PackedState SearchTree::position(std::uint32_t i) const {
         const SearchNode& n = node(i);
         i = n.ChainPrev != 0 ? n.ChainPrev : n.Parent;
     }
-    Work w = slots_[1]; // the root never leaves slot 1
+    Work w = (*slots_)[1]; // the root never leaves slot 1
     for (auto it = path.rbegin(); it != path.rend(); ++it)
         apply(w, node(*it));
     PackedState s{};
     for (int p = 1; p <= PieceCount; ++p) {
-        s[2 * (p - 1)] = w.sq[p] ? tables().padToSquare[w.sq[p]] : static_cast<std::uint8_t>(OffBoard);
+        s[2 * (p - 1)] = w.sq[p] ? tables().cellToSquare[w.sq[p]] : static_cast<std::uint8_t>(OffBoard);
         s[2 * (p - 1) + 1] = isKingBit(w.kings, p) ? 255 : 0;
     }
     return s;
 }
 
 int SearchTree::destinationSquare(std::uint32_t i) const {
-    return tables().padToSquare[node(i).to];
+    return tables().cellToSquare[node(i).to];
 }
 
-// A jump of `piece` from `from` over `victim` to `land` (the piece a king before it when `king`, afterwards when
-// `newKing`), looked at on the position before it is made: whether the piece can jump again from where it lands,
-// and if not, the score of the position after it and whether the piece has no free square to go on to. The
-// squares are read as bits as they stand after the jump (the square left and the piece taken are empty).
-[[gnu::always_inline]] inline SearchTree::JumpLook
-SearchTree::lookAtJump(const Work& w, int player, int from, int victim, int land, bool king, bool newKing) const {
+namespace {
+// The square one step (distance 1) or one jump (distance 2) from a square in a direction, as bits; nothing off
+// the board's end. Player 1's men go up the board, towards lower bits.
+template <int Distance> inline std::uint64_t towards(std::uint64_t bit, int dir) {
+    switch (dir) {
+    case 1:
+        return bit >> (5 * Distance);
+    case 2:
+        return bit << (6 * Distance);
+    case 3:
+        return bit << (5 * Distance);
+    default:
+        return bit >> (6 * Distance);
+    }
+}
+// The pieces among `theirs` next to `bit` with a free square beyond them.
+inline std::uint64_t takeable(std::uint64_t bit, std::uint64_t theirs, std::uint64_t empty) {
+    return ((bit >> 5) & theirs & (empty << 5)) | ((bit << 6) & theirs & (empty >> 6)) |
+           ((bit << 5) & theirs & (empty >> 5)) | ((bit >> 6) & theirs & (empty << 6));
+}
+} // namespace
+
+// The jump from `at` over the piece `victim` on the cell `over` to `land`, the piece a king afterwards when
+// `newKing`: the same changes as making the move on the position.
+inline SearchTree::Standing SearchTree::afterJump(const Series& f, const Standing& at, int over, int victim, int land,
+                                                  bool newKing) const {
     const Tables& t = tables();
-    const int victimSq = w.sq[static_cast<std::size_t>(victim)];
-    const std::uint64_t landBit = squareBit(land), victimBit = squareBit(victimSq);
-    const std::uint64_t theirs = w.occ[static_cast<std::size_t>(3 - player)] & ~victimBit;
-    const std::uint64_t empty = ((~(w.occ[1] | w.occ[2]) & t.validBits) | squareBit(from) | victimBit) & ~landBit;
-    JumpLook look;
-    look.further = ((landBit << 5) & theirs & (empty >> 5)) | ((landBit << 6) & theirs & (empty >> 6)) |
-                   ((landBit >> 5) & theirs & (empty << 5)) | ((landBit >> 6) & theirs & (empty << 6));
-    if (look.further != 0)
-        return look;
-    const bool scored = player == evalPlayer_;
-    const bool victimKing = isKingBit(w.kings, victim);
-    const int taken = victimKing ? 3 : 1, crowned = (newKing ? 3 : 1) - (king ? 3 : 1);
-    int bonus = w.bonus - (victimKing ? 0 : t.bonus[!scored][static_cast<std::size_t>(victimSq)]);
-    if (!king)
-        bonus -= t.bonus[scored][static_cast<std::size_t>(from)];
+    const std::uint64_t overBit = squareBit(over), landBit = squareBit(land);
+    Standing next{at.theirs & ~overBit,
+                  (at.empty | overBit | squareBit(at.cell)) & ~landBit,
+                  land,
+                  newKing,
+                  at.own,
+                  at.opp,
+                  at.bonus,
+                  at.liveOpp - 1};
+    const bool victimKing = isKingBit(f.w.kings, victim);
+    (f.scored ? next.opp : next.own) -= victimKing ? 3 : 1;
+    if (!victimKing)
+        next.bonus -= t.bonus[!f.scored][static_cast<std::size_t>(over)];
+    if (!at.king)
+        next.bonus -= t.bonus[f.scored][static_cast<std::size_t>(at.cell)];
     if (!newKing)
-        bonus += t.bonus[scored][static_cast<std::size_t>(land)];
-    look.value = static_cast<std::int16_t>(scored ? score(w.own + crowned, w.opp - taken, bonus)
-                                                  : score(w.own - taken, w.opp + crowned, bonus));
-    // Player 1's men go up the board (towards lower bits), player 2's down.
-    const std::uint64_t up = (landBit >> 5) | (landBit >> 6), down = (landBit << 5) | (landBit << 6);
-    const std::uint64_t ways = newKing ? up | down : player == 1 ? up : down;
-    look.stuck = (ways & empty) == 0;
-    return look;
+        next.bonus += t.bonus[f.scored][static_cast<std::size_t>(land)];
+    (f.scored ? next.own : next.opp) += (newKing ? 3 : 1) - (at.king ? 3 : 1);
+    return next;
 }
 
-bool SearchTree::addSeries(Work& w, SearchNode* n, int piece, int player, bool king, std::uint32_t parent, int depth) {
-    // The jump is made on the parent's position itself and taken back afterwards.
-    const std::uint32_t index = indexOf(n);
-    const Saved saved = applySaving(w, *n);
-    n->Score = static_cast<std::int16_t>(score(w.own, w.opp, w.bonus));
-    GenerateMultiStates(w, index, piece, player, king, parent, depth, 1);
-    undo(w, node(index), saved);
-    return !aborted_;
-}
-
-void SearchTree::GenerateMultiStates(Work& w, std::uint32_t index, int piece, int player, bool wasKing,
-                                     std::uint32_t parent, int depth, int captures) {
-    if (aborted_)
-        return;
+void SearchTree::GenerateMultiStates(const Series& f, const Standing& at, std::uint32_t index, int captures) {
     const Tables& t = tables();
-    const int s = w.sq[piece];
-    const bool king = isKingBit(w.kings, piece);
-    bool canGoOn = false;
+    const std::uint64_t here = squareBit(at.cell);
     for (int dir = 1; dir <= 4; ++dir) {
-        const int target = s + PadStep[dir];
-        const int c = w.board[target];
-        if (c == Border)
+        if ((towards<1>(here, dir) & at.theirs) == 0 || (towards<2>(here, dir) & at.empty) == 0)
             continue;
-        if (c == 0) {
-            if (king || isForward(player, dir))
-                canGoOn = true;
-            continue;
-        }
-        if (ownerOfPiece(c) == player)
-            continue;
-        const int land = target + PadStep[dir];
-        if (w.board[land] != 0)
-            continue;
+        const int over = at.cell + CellStep[static_cast<std::size_t>(dir)];
+        const int land = over + CellStep[static_cast<std::size_t>(dir)];
+        const int victim = f.w.board[static_cast<std::size_t>(over)];
         SearchNode* n = append("GenerateMultiStates");
         if (!n)
             return;
         const std::uint32_t next = indexOf(n);
-        n->Parent = parent;
+        const bool newKing = f.wasKing || t.crown[static_cast<std::size_t>(f.player)][static_cast<std::size_t>(land)];
+        n->Parent = f.parent;
         n->ChainPrev = index;
-        n->Depth = static_cast<std::uint8_t>(depth);
+        n->Depth = static_cast<std::uint8_t>(f.depth);
         n->Status = 0;
-        n->piece = static_cast<std::uint8_t>(piece);
+        n->piece = static_cast<std::uint8_t>(f.piece);
         n->to = static_cast<std::uint8_t>(land);
-        n->taken = static_cast<std::uint8_t>(c);
-        n->flags = static_cast<std::uint8_t>(((wasKing || t.crown[player][land]) ? 1 : 0) | ((captures + 1) << 1));
-        canGoOn = true;
-        if (w.live[3 - player] == 1) {
-            n->Score = static_cast<std::int16_t>(TerminalScore(depth));
+        n->taken = static_cast<std::uint8_t>(victim);
+        n->flags = static_cast<std::uint8_t>((newKing ? 1 : 0) | ((captures + 1) << 1));
+        if (at.liveOpp == 1) {
+            n->Score = static_cast<std::int16_t>(TerminalScore(f.depth));
             n->Status = 1;
             continue;
         }
-        // Most series end here: a last jump is scored without being made.
-        const JumpLook look = lookAtJump(w, player, s, c, land, king, n->flags & 1);
-        if (look.further == 0) {
-            n->Score = look.value;
-            n->Status = look.stuck ? 2 : 0;
+        const Standing after = afterJump(f, at, over, victim, land, newKing);
+        n->Score = static_cast<std::int16_t>(score(after.own, after.opp, after.bonus));
+        const std::uint64_t landBit = squareBit(land);
+        if (takeable(landBit, after.theirs, after.empty) != 0) {
+            GenerateMultiStates(f, after, next, captures + 1);
+            if (aborted_)
+                return;
             continue;
         }
-        const Saved saved = applySaving(w, *n);
-        n->Score = static_cast<std::int16_t>(score(w.own, w.opp, w.bonus));
-        GenerateMultiStates(w, next, piece, player, wasKing, parent, depth, captures + 1);
-        undo(w, node(next), saved);
-        if (aborted_)
-            return;
+        // The series ends here; the piece is stuck when it has no free square to go on to.
+        const std::uint64_t up = (landBit >> 5) | (landBit >> 6), down = (landBit << 5) | (landBit << 6);
+        const std::uint64_t ways = newKing ? up | down : f.player == 1 ? up : down;
+        n->Status = (ways & after.empty) == 0 ? 2 : 0;
     }
-    if (!canGoOn)
-        node(index).Status = 2;
 }
 
 void SearchTree::GenerateStates(std::uint32_t index, bool capturesOnly, int player) {
@@ -467,21 +429,136 @@ inline std::uint64_t scoreWord(std::int16_t value) {
     return static_cast<std::uint16_t>(value);
 }
 constexpr std::uint64_t KingWord = std::uint64_t{1} << 56;
-inline std::uint64_t toWord(int pad) {
-    return static_cast<std::uint64_t>(pad) << 40;
+inline std::uint64_t toWord(int cell) {
+    return static_cast<std::uint64_t>(cell) << 40;
 }
 } // namespace
 
+bool SearchTree::overLimit(Expansion& x) {
+    if (x.out <= end_)
+        return false;
+    next_ = x.out = end_;
+    aborted_ = true;
+    abortedIn_ = "GenerateStates";
+    return true;
+}
+
+// A first jump. Most captures end with it: whether the piece can jump again from where it lands, and whether it has
+// a free square to go on to, is read off the squares as bits, and its score is worked out from what it changes,
+// without making it. A jump that can go on is made on the position for the rest of its series. Written at the
+// expansion's own pointer like the steps; false when the node limit stopped it.
+[[gnu::noinline]] bool SearchTree::firstJump(Expansion& x, int piece, int from, int victim, int land, bool king) {
+    if (x.out >= end_) [[unlikely]] {
+        // Room for this node was the limit's: what was written past it is dropped, and nothing more is added.
+        next_ = x.out = end_;
+        aborted_ = true;
+        abortedIn_ = "GenerateStates";
+        return false;
+    }
+    const Tables& t = tables();
+    Work& w = x.w;
+    const int player = x.player;
+    const bool newKing = king || t.crown[static_cast<std::size_t>(player)][static_cast<std::size_t>(land)];
+    SearchNode* const n = x.out++;
+    const std::uint64_t links = x.index;
+    const std::uint64_t word = static_cast<std::uint64_t>(x.depth + 1) << 16 |
+                               static_cast<std::uint64_t>(piece) << 32 | toWord(land) |
+                               static_cast<std::uint64_t>(victim) << 48 |
+                               static_cast<std::uint64_t>(newKing ? 3 : 2) << 56;
+    if (w.live[static_cast<std::size_t>(3 - player)] == 1) [[unlikely]] {
+        putNode(n, links,
+                word | std::uint64_t{1} << 24 | scoreWord(t.terminal[static_cast<std::size_t>(x.depth + 1)]));
+        return true;
+    }
+    // The jump is looked at on bits, as it would leave the squares, the material and the bonus.
+    const bool scored = player == evalPlayer_;
+    const Series f{w, piece, player, king, scored, x.index, x.depth + 1};
+    const Standing at{w.occ[static_cast<std::size_t>(3 - player)],
+                      ~(w.occ[1] | w.occ[2]) & t.validBits,
+                      from,
+                      king,
+                      w.own,
+                      w.opp,
+                      w.bonus,
+                      w.live[static_cast<std::size_t>(3 - player)]};
+    const int victimCell = w.sq[static_cast<std::size_t>(victim)];
+    const Standing after = afterJump(f, at, victimCell, victim, land, newKing);
+    const std::uint64_t value = scoreWord(static_cast<std::int16_t>(score(after.own, after.opp, after.bonus)));
+    const std::uint64_t landBit = squareBit(land);
+    if (takeable(landBit, after.theirs, after.empty) != 0) [[unlikely]] {
+        // It can jump again: the rest of the series follows it.
+        putNode(n, links, word | value);
+        next_ = x.out;
+        GenerateMultiStates(f, after, indexOf(n), 1);
+        x.out = next_;
+        return !aborted_;
+    }
+    // Whether the piece has a free square to go on to.
+    const std::uint64_t up = (landBit >> 5) | (landBit >> 6), down = (landBit << 5) | (landBit << 6);
+    const std::uint64_t ways = newKing ? up | down : player == 1 ? up : down;
+    const std::uint64_t stuck = (ways & after.empty) == 0 ? 2 : 0;
+    putNode(n, links, word | stuck << 24 | value);
+    return true;
+}
+
+// The moves of a king, or of a man that can take a piece, in the order of the directions; false when the node
+// limit stopped the growth.
+template <bool CapturesOnly> inline bool SearchTree::expandPiece(Expansion& x, int i, SearchNode*& out) {
+    const Work& w = x.w;
+    const std::uint8_t* const board = w.board.data();
+    const int player = x.player;
+    const int oppLo = firstPieceOf(3 - player), oppHi = lastPieceOf(3 - player);
+    const int s = w.sq[static_cast<std::size_t>(i)];
+    const std::uint64_t links = x.index;
+    const std::uint64_t pieceWord = static_cast<std::uint64_t>(x.depth + 1) << 16 | static_cast<std::uint64_t>(i) << 32;
+    // The pointer stays the caller's (a register) except across a jump, which may add a whole series.
+    auto jump = [&](int piece, int from, int victim, int land, bool king) {
+        x.out = out;
+        const bool made = firstJump(x, piece, from, victim, land, king);
+        out = x.out;
+        return made;
+    };
+    if (isKingBit(w.kings, i)) {
+        const std::uint64_t slideWord = pieceWord | KingWord | scoreWord(x.same);
+        for (int dir = 1; dir <= 4; ++dir) {
+            const int step = CellStep[dir];
+            int target = s + step;
+            int c;
+            while ((c = board[target]) == 0) {
+                if (!CapturesOnly)
+                    putNode(out++, links, slideWord | toWord(target));
+                target += step;
+            }
+            if (c >= oppLo && c <= oppHi && board[target + step] == 0 && !jump(i, s, c, target + step, true))
+                return false;
+        }
+        return true;
+    }
+    const bool scored = player == evalPlayer_;
+    const std::uint64_t aheadWord = pieceWord | x.stepWords[tables().stepKind[player][scored][s]];
+    for (int dir = 1; dir <= 4; ++dir) {
+        const int step = CellStep[dir];
+        const int target = s + step;
+        const int c = board[target];
+        if (c == 0) {
+            if (!CapturesOnly && isForward(player, dir))
+                putNode(out++, links, aheadWord | toWord(target));
+        } else if (c >= oppLo && c <= oppHi && board[target + step] == 0 &&
+                   !jump(i, s, c, target + step, false)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 template <bool CapturesOnly> void SearchTree::generate(std::uint32_t index, int depth, int player) {
-    if (slots_.size() <= static_cast<std::size_t>(depth))
-        slots_.resize(static_cast<std::size_t>(depth) + 1);
     // A node reached by a step or a slide from the position kept for its parent (siblings are expanded one after
     // another) makes its move on that position and takes it back at the end; any other node is rebuilt in its
     // own slot.
     const SearchNode& self = node(index);
     const bool onParent = depth >= 2 && self.taken == 0 && self.ChainPrev == 0 &&
                           slotNode_[static_cast<std::size_t>(depth - 1)] == self.Parent;
-    Work& w = onParent ? slots_[static_cast<std::size_t>(depth - 1)] : ensure(index, depth);
+    Work& w = onParent ? (*slots_)[static_cast<std::size_t>(depth - 1)] : ensure(index, depth);
     // What the step or slide changed, to be put back on every way out.
     struct TakeBack {
         Work* w = nullptr;
@@ -523,23 +600,21 @@ template <bool CapturesOnly> void SearchTree::generate(std::uint32_t index, int 
     const Tables& t = tables();
     const SearchNode* const before = next_;
     const bool scored = player == evalPlayer_;
-    const bool* crown = t.crown[player].data();
     const std::uint8_t* stepKind = t.stepKind[player][scored].data();
-    const int oppLo = firstPieceOf(3 - player), oppHi = lastPieceOf(3 - player);
-    const int ahead1 = PadStep[player == 1 ? 1 : 2], ahead2 = PadStep[player == 1 ? 4 : 3];
+    const int ahead1 = CellStep[player == 1 ? 1 : 2], ahead2 = CellStep[player == 1 ? 4 : 3];
 
     // A king's slide changes no score, and a man's plain step only one of three ways (stepKind), so every step
     // scores one of three values worked out once.
-    const std::int16_t same = static_cast<std::int16_t>(score(w.own, w.opp, w.bonus));
-    const std::uint64_t stepWords[3] = {
-        scoreWord(same), scoreWord(static_cast<std::int16_t>(score(w.own, w.opp, w.bonus - (scored ? 1 : -1)))),
-        KingWord | scoreWord(static_cast<std::int16_t>(scored ? score(w.own + 2, w.opp, w.bonus)
-                                                              : score(w.own, w.opp + 2, w.bonus)))};
+    const std::int16_t* const here = &t.eval[evalIndex(w.own, w.opp, w.bonus)];
+    Expansion x{w, index, depth, player, {}, here[0], next_};
+    x.stepWords = {scoreWord(here[0]), scoreWord(here[scored ? -1 : 1]),
+                   KingWord | scoreWord(here[scored ? 2 * EvalMaterial * EvalBonus : 2 * EvalBonus])};
     const std::uint64_t links = index;
     const std::uint64_t depthWord = static_cast<std::uint64_t>(depth + 1) << 16;
 
     // The pieces that can move at all, in number order: every king, and each man with a free square ahead or a
     // piece to take next to it.
+    const std::uint8_t* const board = w.board.data();
     const std::uint64_t mine = w.occ[player], theirs = w.occ[3 - player];
     const std::uint64_t empty = ~(mine | theirs) & t.validBits;
     const std::uint64_t jumpers = mine & (((theirs << 5) & (empty << 10)) | ((theirs << 6) & (empty << 12)) |
@@ -547,111 +622,38 @@ template <bool CapturesOnly> void SearchTree::generate(std::uint32_t index, int 
     std::uint64_t active = jumpers;
     if (!CapturesOnly)
         active |= mine & (player == 1 ? (empty << 5) | (empty << 6) : (empty >> 5) | (empty >> 6));
-    std::uint64_t pieces = w.liveMask & w.kings & pieceBits(player);
-    std::uint64_t capturing = 0; // the men among them that can take a piece
-    for (; active != 0; active &= active - 1) {
-        const int bit = std::countr_zero(active);
-        const std::uint64_t p = std::uint64_t{1} << w.board[t.bitToPad[static_cast<std::size_t>(bit)]];
-        pieces |= p;
-        capturing |= (jumpers >> bit) & 1 ? p : 0;
-    }
-
-    // A first jump. Most captures end with it: whether the piece can jump again from where it lands, and whether
-    // it has a free square to go on to, is read off the squares as bits as they stand after the jump (the square
-    // left and the piece taken are empty), and its score is worked out from what it changes. A jump that can go
-    // on is made on the position for the rest of its series. False when the node limit stopped it.
-    const bool lastVictim = w.live[3 - player] == 1;
-    auto firstJump = [&](std::uint64_t pieceWord, int piece, int from, int victim, int land, bool king) {
-        SearchNode* n = append("GenerateStates");
-        if (!n)
-            return false;
-        const bool newKing = king || crown[land];
-        const std::uint64_t word = pieceWord | toWord(land) | static_cast<std::uint64_t>(victim) << 48 |
-                                   static_cast<std::uint64_t>(newKing ? 3 : 2) << 56;
-        if (lastVictim) {
-            putNode(n, links,
-                    word | std::uint64_t{1} << 24 | scoreWord(t.terminal[static_cast<std::size_t>(depth + 1)]));
-            return true;
-        }
-        const JumpLook look = lookAtJump(w, player, from, victim, land, king, newKing);
-        if (look.further != 0) {
-            putNode(n, links, word);
-            return addSeries(w, n, piece, player, king, index, depth + 1);
-        }
-        putNode(n, links, word | static_cast<std::uint64_t>(look.stuck ? 2 : 0) << 24 | scoreWord(look.value));
-        return true;
-    };
+    const std::uint64_t kings = w.liveMask & w.kings & pieceBits(player);
+    std::uint64_t pieces = kings;
+    for (; active != 0; active &= active - 1)
+        pieces |= std::uint64_t{1} << board[static_cast<std::size_t>(std::countr_zero(active) + Margin)];
+    // The pieces that are not men with only steps: kings and the men that can take a piece.
+    std::uint64_t special = kings;
+    for (std::uint64_t j = jumpers; j != 0; j &= j - 1)
+        special |= std::uint64_t{1} << board[static_cast<std::size_t>(std::countr_zero(j) + Margin)];
 
     // Steps and slides are written without a look at the limit: the store has Spare nodes beyond it, more than one
     // expansion writes, and nodes past the limit are dropped before anything else is added, as if they had
     // never been made. They are written through a local pointer, which the compiler can keep in a register.
     SearchNode* out = next_;
-    auto overLimit = [&] {
-        if (out <= end_)
-            return false;
-        next_ = out = end_;
-        aborted_ = true;
-        abortedIn_ = "GenerateStates";
-        return true;
-    };
-    // A capture: false when the limit stopped the growth.
-    auto capture = [&](std::uint64_t pieceWord, int piece, int from, int victim, int land, bool king) {
-        if (overLimit())
-            return false;
-        next_ = out;
-        const bool made = firstJump(pieceWord, piece, from, victim, land, king);
-        out = next_;
-        return made;
-    };
-    const std::uint8_t* const board = w.board.data();
-    const std::uint64_t kings = w.kings;
-    const std::uint64_t special = kings | capturing; // the pieces that are not men with only steps
     for (; pieces != 0; pieces &= pieces - 1) {
         const int i = std::countr_zero(pieces);
-        const int s = w.sq[static_cast<std::size_t>(i)];
-        const std::uint64_t pieceWord = depthWord | static_cast<std::uint64_t>(i) << 32;
-        if (!CapturesOnly && ((special >> i) & 1) == 0) {
-            // Only steps: both squares ahead are written and kept when free, without a branch per square.
-            const std::uint64_t aheadWord = pieceWord | stepWords[stepKind[s]];
-            const int t1 = s + ahead1, t2 = s + ahead2;
-            const int free1 = board[t1] == 0, free2 = board[t2] == 0;
-            putNode(out, links, aheadWord | toWord(t1));
-            putNode(out + free1, links, aheadWord | toWord(t2));
-            out += free1 + free2;
-            continue;
-        }
-        if (isKingBit(kings, i)) {
-            const std::uint64_t slideWord = pieceWord | KingWord | scoreWord(same);
-            for (int dir = 1; dir <= 4; ++dir) {
-                const int step = PadStep[dir];
-                int target = s + step;
-                int c;
-                while ((c = board[target]) == 0) {
-                    if (!CapturesOnly)
-                        putNode(out++, links, slideWord | toWord(target));
-                    target += step;
-                }
-                if (c >= oppLo && c <= oppHi && board[target + step] == 0 &&
-                    !capture(pieceWord, i, s, c, target + step, true))
-                    return;
-            }
-            continue;
-        }
-        const std::uint64_t aheadWord = pieceWord | stepWords[stepKind[s]];
-        for (int dir = 1; dir <= 4; ++dir) {
-            const int step = PadStep[dir];
-            const int target = s + step;
-            const int c = board[target];
-            if (c == 0) {
-                if (!CapturesOnly && isForward(player, dir))
-                    putNode(out++, links, aheadWord | toWord(target));
-            } else if (c >= oppLo && c <= oppHi && board[target + step] == 0 &&
-                       !capture(pieceWord, i, s, c, target + step, false)) {
+        if (CapturesOnly || ((special >> i) & 1) != 0) {
+            // Kings and men that can take are rarer and handled apart, which leaves the registers to the steps.
+            if (!expandPiece<CapturesOnly>(x, i, out))
                 return;
-            }
+            continue;
         }
+        // A man with only steps: both squares ahead are written and kept when free, without a branch per square.
+        const int s = w.sq[static_cast<std::size_t>(i)];
+        const std::uint64_t aheadWord = depthWord | static_cast<std::uint64_t>(i) << 32 | x.stepWords[stepKind[s]];
+        const int t1 = s + ahead1, t2 = s + ahead2;
+        const int free1 = board[t1] == 0, free2 = board[t2] == 0;
+        putNode(out, links, aheadWord | toWord(t1));
+        putNode(out + free1, links, aheadWord | toWord(t2));
+        out += free1 + free2;
     }
-    if (overLimit())
+    x.out = out;
+    if (overLimit(x))
         return;
     next_ = out;
     if (out == before) {

@@ -34,7 +34,7 @@ struct SearchNode {
     std::uint8_t Depth;      // ply: 1 for the root; 0 marks a node removed by the compulsory-capture pruning
     std::uint8_t Status;     // 0 open, 1 terminal or pruned, 2 no move or not to be expanded
     std::uint8_t piece;      // the piece the move moved (0 for the root)
-    std::uint8_t to;         // where it went, as an index of the padded 12 x 12 board
+    std::uint8_t to;         // where it went, as a cell of the search's own numbering of the dark squares
     std::uint8_t taken;      // the piece it took, 0 for none
     std::uint8_t flags;      // bit 0: the piece is a king afterwards; bits 1..6: pieces taken since Parent
 
@@ -105,30 +105,38 @@ private:
         return nullptr;
     }
     std::uint32_t indexOf(const SearchNode* n) const { return static_cast<std::uint32_t>(n - nodes_); }
-    // What a jump changes beyond the squares it names, so that it can be taken back.
-    struct Saved {
-        std::uint64_t kings, liveMask, occ1, occ2;
-        int own, opp, bonus, live1, live2;
-        std::uint8_t from, victim;
+    // Where a capture series stands after a jump: the piece's cell and whether it is a king, the squares as bits,
+    // and the material and bonus of the scored side.
+    struct Standing {
+        std::uint64_t theirs, empty;
+        int cell;
+        bool king;
+        int own, opp, bonus, liveOpp;
     };
-    struct JumpLook {
-        std::uint64_t further = 0; // the squares of pieces it could take next
-        std::int16_t value = 0;
-        bool stuck = false;
+    // What stays the same along one capture series.
+    struct Series {
+        const Work& w;
+        int piece, player;
+        bool wasKing, scored;
+        std::uint32_t parent;
+        int depth;
     };
-    JumpLook lookAtJump(const Work& w, int player, int from, int victim, int land, bool king, bool newKing) const;
+    Standing afterJump(const Series& f, const Standing& at, int over, int victim, int land, bool newKing) const;
     void allocate();
     Work& ensure(std::uint32_t node, int slot);
     void apply(Work& w, const SearchNode& n) const;
-    Saved applySaving(Work& w, const SearchNode& n) const;
-    void undo(Work& w, const SearchNode& n, const Saved& saved) const;
     int score(int own, int opp, int bonus) const;
     template <bool CapturesOnly> void generate(std::uint32_t node, int depth, int player);
-    // A first jump the piece can follow with another: the rest of the series below it. False when the node limit
-    // stopped it.
-    bool addSeries(Work& w, SearchNode* first, int piece, int player, bool king, std::uint32_t parent, int depth);
-    void GenerateMultiStates(Work& w, std::uint32_t node, int piece, int player, bool wasKing, std::uint32_t parent,
-                             int depth, int captures);
+    // What the moves of one expansion share, and where they are written.
+    struct Expansion;
+    // The moves of a king or of a man that can take, written at `out`; false when the node limit stopped them.
+    template <bool CapturesOnly> bool expandPiece(Expansion& x, int piece, SearchNode*& out);
+    bool firstJump(Expansion& x, int piece, int from, int victim, int land, bool king);
+    // Drops the nodes written past the node limit and marks the tree aborted; true when there were any.
+    bool overLimit(Expansion& x);
+    // The further jumps of a series from the node `node`, whose jump left the piece standing as `at`; they are
+    // worked out on bits, without making them on the position.
+    void GenerateMultiStates(const Series& f, const Standing& at, std::uint32_t node, int captures);
 
     // Room beyond the limit for the steps and slides of one expansion (at most 20 pieces with 17 squares each).
     static constexpr std::uint32_t Spare = 512;
@@ -143,7 +151,7 @@ private:
     const char* abortedIn_ = "";
     int evalPlayer_ = 1;
     static constexpr int Slots = 256;
-    std::vector<Work> slots_; // one rebuilt position per depth
+    std::unique_ptr<std::array<Work, Slots>> slots_; // one rebuilt position per depth
     std::array<std::uint32_t, Slots> slotNode_{};
 };
 
