@@ -445,8 +445,9 @@ bool SearchTree::overLimit(Expansion& x) {
 
 // A first jump. Most captures end with it: whether the piece can jump again from where it lands, and whether it has
 // a free square to go on to, is read off the squares as bits, and its score is worked out from what it changes,
-// without making it. A jump that can go on is made on the position for the rest of its series. Written at the
-// expansion's own pointer like the steps; false when the node limit stopped it.
+// without making it; a jump that can go on is followed the same way through the rest of its series. Written at
+// the expansion's own pointer like the steps; false when the node limit stopped it. Kept out of line: captures
+// are rarer than steps, and the loops that write steps keep more of their values in registers without it.
 [[gnu::noinline]] bool SearchTree::firstJump(Expansion& x, int piece, int from, int victim, int land, bool king) {
     if (x.out >= end_) [[unlikely]] {
         // Room for this node was the limit's: what was written past it is dropped, and nothing more is added.
