@@ -74,8 +74,9 @@ struct Tables {
                     const int cell = squareToCell[s], y = s / 10 + 1;
                     if (cellToSquare[cell] != s)
                         continue;
-                    stepKind[player][scored][cell] =
-                        (player == 1 ? y == 2 : y == 9) ? 2 : bonus[scored][cell] != 0 ? 1 : 0;
+                    stepKind[player][scored][cell] = (player == 1 ? y == 2 : y == 9) ? 2
+                                                     : bonus[scored][cell] != 0      ? 1
+                                                                                     : 0;
                 }
         eval.resize(EvalMaterial * EvalMaterial * EvalBonus);
         for (int own = 0; own < EvalMaterial; ++own)
@@ -109,18 +110,18 @@ inline bool isKingBit(std::uint64_t kings, int piece) {
 struct SearchTree::Work {
     std::array<std::uint8_t, 41> sq{};           // cell of each piece, 0 when captured
     std::array<std::uint8_t, CellCount> board{}; // piece on each cell, 0 empty, Border off the board
-    std::uint64_t kings = 0;                   // bit i: piece i is a king
-    int own = 0, opp = 0, bonus = 0;           // material and bonus of the scored side
-    std::array<int, 3> live{};                 // live pieces of each side
-    std::array<std::uint64_t, 3> occ{};        // the squares of each side's pieces, as bits
-    std::uint64_t liveMask = 0;                // bit i: piece i is on the board
+    std::uint64_t kings = 0;                     // bit i: piece i is a king
+    int own = 0, opp = 0, bonus = 0;             // material and bonus of the scored side
+    std::array<int, 3> live{};                   // live pieces of each side
+    std::array<std::uint64_t, 3> occ{};          // the squares of each side's pieces, as bits
+    std::uint64_t liveMask = 0;                  // bit i: piece i is on the board
 };
 
 struct SearchTree::Expansion {
     Work& w;
-    std::uint32_t index; // the node expanded
-    int depth;           // its depth
-    int player;          // the side to move there
+    std::uint32_t index;                    // the node expanded
+    int depth;                              // its depth
+    int player;                             // the side to move there
     std::array<std::uint64_t, 3> stepWords; // score words of a step: no change, leaving a bonus square, crowned
     std::int16_t same;                      // the score of a move that changes nothing scored
     SearchNode* out;                        // where the next step or slide goes
@@ -316,24 +317,30 @@ int SearchTree::destinationSquare(std::uint32_t i) const {
 }
 
 namespace {
-// The square one step (distance 1) or one jump (distance 2) from a square in a direction, as bits; nothing off
-// the board's end. Player 1's men go up the board, towards lower bits.
-template <int Distance> inline std::uint64_t towards(std::uint64_t bit, int dir) {
-    switch (dir) {
-    case 1:
-        return bit >> (5 * Distance);
-    case 2:
-        return bit << (6 * Distance);
-    case 3:
-        return bit << (5 * Distance);
-    default:
-        return bit >> (6 * Distance);
-    }
+// The directions (bits 1..4) in which the piece on `bit` can take one of `theirs`.
+inline unsigned takeDirections(std::uint64_t bit, std::uint64_t theirs, std::uint64_t empty) {
+    return static_cast<unsigned>(((bit >> 5) & theirs & (empty << 5)) != 0) << 1 |
+           static_cast<unsigned>(((bit << 6) & theirs & (empty >> 6)) != 0) << 2 |
+           static_cast<unsigned>(((bit << 5) & theirs & (empty >> 5)) != 0) << 3 |
+           static_cast<unsigned>(((bit >> 6) & theirs & (empty << 6)) != 0) << 4;
 }
 // The pieces among `theirs` next to `bit` with a free square beyond them.
 inline std::uint64_t takeable(std::uint64_t bit, std::uint64_t theirs, std::uint64_t empty) {
     return ((bit >> 5) & theirs & (empty << 5)) | ((bit << 6) & theirs & (empty >> 6)) |
            ((bit << 5) & theirs & (empty >> 5)) | ((bit >> 6) & theirs & (empty << 6));
+}
+// A node as its two 8-byte halves: the links (Parent, ChainPrev), then Score, Depth, Status, piece, to, taken and
+// flags. Nodes are written whole this way.
+inline void putNode(SearchNode* n, std::uint64_t links, std::uint64_t rest) {
+    const std::uint64_t words[2] = {links, rest};
+    std::memcpy(static_cast<void*>(n), words, sizeof words);
+}
+inline std::uint64_t scoreWord(std::int16_t value) {
+    return static_cast<std::uint16_t>(value);
+}
+constexpr std::uint64_t KingWord = std::uint64_t{1} << 56;
+inline std::uint64_t toWord(int cell) {
+    return static_cast<std::uint64_t>(cell) << 40;
 }
 } // namespace
 
@@ -365,36 +372,34 @@ inline SearchTree::Standing SearchTree::afterJump(const Series& f, const Standin
 
 void SearchTree::GenerateMultiStates(const Series& f, const Standing& at, std::uint32_t index, int captures) {
     const Tables& t = tables();
-    const std::uint64_t here = squareBit(at.cell);
-    for (int dir = 1; dir <= 4; ++dir) {
-        if ((towards<1>(here, dir) & at.theirs) == 0 || (towards<2>(here, dir) & at.empty) == 0)
-            continue;
+    const std::uint64_t links = f.parent | static_cast<std::uint64_t>(index) << 32;
+    const std::uint64_t word = static_cast<std::uint64_t>(f.depth) << 16 | static_cast<std::uint64_t>(f.piece) << 32 |
+                               static_cast<std::uint64_t>((captures + 1) << 1) << 56;
+    for (unsigned dirs = takeDirections(squareBit(at.cell), at.theirs, at.empty); dirs != 0; dirs &= dirs - 1) {
+        const int dir = std::countr_zero(dirs);
         const int over = at.cell + CellStep[static_cast<std::size_t>(dir)];
         const int land = over + CellStep[static_cast<std::size_t>(dir)];
         const int victim = f.w.board[static_cast<std::size_t>(over)];
-        SearchNode* n = append("GenerateMultiStates");
-        if (!n)
+        if (next_ >= end_) [[unlikely]] {
+            aborted_ = true;
+            abortedIn_ = "GenerateMultiStates";
             return;
-        const std::uint32_t next = indexOf(n);
+        }
+        SearchNode* const n = next_++;
         const bool newKing = f.wasKing || t.crown[static_cast<std::size_t>(f.player)][static_cast<std::size_t>(land)];
-        n->Parent = f.parent;
-        n->ChainPrev = index;
-        n->Depth = static_cast<std::uint8_t>(f.depth);
-        n->Status = 0;
-        n->piece = static_cast<std::uint8_t>(f.piece);
-        n->to = static_cast<std::uint8_t>(land);
-        n->taken = static_cast<std::uint8_t>(victim);
-        n->flags = static_cast<std::uint8_t>((newKing ? 1 : 0) | ((captures + 1) << 1));
+        const std::uint64_t jumpWord =
+            word | toWord(land) | static_cast<std::uint64_t>(victim) << 48 | static_cast<std::uint64_t>(newKing) << 56;
         if (at.liveOpp == 1) {
-            n->Score = static_cast<std::int16_t>(TerminalScore(f.depth));
-            n->Status = 1;
+            putNode(n, links,
+                    jumpWord | std::uint64_t{1} << 24 | scoreWord(t.terminal[static_cast<std::size_t>(f.depth)]));
             continue;
         }
         const Standing after = afterJump(f, at, over, victim, land, newKing);
-        n->Score = static_cast<std::int16_t>(score(after.own, after.opp, after.bonus));
+        const std::uint64_t value = scoreWord(static_cast<std::int16_t>(score(after.own, after.opp, after.bonus)));
         const std::uint64_t landBit = squareBit(land);
         if (takeable(landBit, after.theirs, after.empty) != 0) {
-            GenerateMultiStates(f, after, next, captures + 1);
+            putNode(n, links, jumpWord | value);
+            GenerateMultiStates(f, after, indexOf(n), captures + 1);
             if (aborted_)
                 return;
             continue;
@@ -402,7 +407,8 @@ void SearchTree::GenerateMultiStates(const Series& f, const Standing& at, std::u
         // The series ends here; the piece is stuck when it has no free square to go on to.
         const std::uint64_t up = (landBit >> 5) | (landBit >> 6), down = (landBit << 5) | (landBit << 6);
         const std::uint64_t ways = newKing ? up | down : f.player == 1 ? up : down;
-        n->Status = (ways & after.empty) == 0 ? 2 : 0;
+        const std::uint64_t stuck = (ways & after.empty) == 0 ? 2 : 0;
+        putNode(n, links, jumpWord | stuck << 24 | value);
     }
 }
 
@@ -417,22 +423,6 @@ void SearchTree::GenerateStates(std::uint32_t index, bool capturesOnly, int play
     else
         generate<false>(index, depth, player);
 }
-
-namespace {
-// A node as its two 8-byte halves: the links (Parent, ChainPrev 0), then Score, Depth, Status 0, piece, to, taken 0
-// and flags. Steps and slides are written whole this way.
-inline void putNode(SearchNode* n, std::uint64_t links, std::uint64_t rest) {
-    const std::uint64_t words[2] = {links, rest};
-    std::memcpy(static_cast<void*>(n), words, sizeof words);
-}
-inline std::uint64_t scoreWord(std::int16_t value) {
-    return static_cast<std::uint16_t>(value);
-}
-constexpr std::uint64_t KingWord = std::uint64_t{1} << 56;
-inline std::uint64_t toWord(int cell) {
-    return static_cast<std::uint64_t>(cell) << 40;
-}
-} // namespace
 
 bool SearchTree::overLimit(Expansion& x) {
     if (x.out <= end_)
@@ -462,13 +452,11 @@ bool SearchTree::overLimit(Expansion& x) {
     const bool newKing = king || t.crown[static_cast<std::size_t>(player)][static_cast<std::size_t>(land)];
     SearchNode* const n = x.out++;
     const std::uint64_t links = x.index;
-    const std::uint64_t word = static_cast<std::uint64_t>(x.depth + 1) << 16 |
-                               static_cast<std::uint64_t>(piece) << 32 | toWord(land) |
-                               static_cast<std::uint64_t>(victim) << 48 |
+    const std::uint64_t word = static_cast<std::uint64_t>(x.depth + 1) << 16 | static_cast<std::uint64_t>(piece) << 32 |
+                               toWord(land) | static_cast<std::uint64_t>(victim) << 48 |
                                static_cast<std::uint64_t>(newKing ? 3 : 2) << 56;
     if (w.live[static_cast<std::size_t>(3 - player)] == 1) [[unlikely]] {
-        putNode(n, links,
-                word | std::uint64_t{1} << 24 | scoreWord(t.terminal[static_cast<std::size_t>(x.depth + 1)]));
+        putNode(n, links, word | std::uint64_t{1} << 24 | scoreWord(t.terminal[static_cast<std::size_t>(x.depth + 1)]));
         return true;
     }
     // The jump is looked at on bits, as it would leave the squares, the material and the bonus.
@@ -544,8 +532,7 @@ template <bool CapturesOnly> inline bool SearchTree::expandPiece(Expansion& x, i
         if (c == 0) {
             if (!CapturesOnly && isForward(player, dir))
                 putNode(out++, links, aheadWord | toWord(target));
-        } else if (c >= oppLo && c <= oppHi && board[target + step] == 0 &&
-                   !jump(i, s, c, target + step, false)) {
+        } else if (c >= oppLo && c <= oppHi && board[target + step] == 0 && !jump(i, s, c, target + step, false)) {
             return false;
         }
     }
