@@ -127,6 +127,19 @@ struct SearchTree::Expansion {
     SearchNode* out;                        // where the next step or slide goes
 };
 
+// The steps of one side's men in the position of a node, as the nodes' second words without depth and score (bits
+// 0..1: which of the expansion's three step scores a step takes), in piece order. The children of that node differ
+// from it by one step or slide of the other side, which leaves most of these steps as they are: only the men next
+// to the two squares it changed, and those that could take or can take now, need to be looked at again.
+struct SearchTree::SiblingMoves {
+    std::uint64_t key = UINT64_MAX;        // the reset, the side and the node they were made for
+    bool usable = false;                   // false: none were made for that node
+    std::uint64_t capturers = 0;           // the men that can take, as piece bits; their steps are not kept
+    std::array<std::uint16_t, 42> start{}; // the first step of each piece; start[p + 1] ends its steps
+    // Two steps for each of 20 men, and room for the four written at once past the last.
+    std::array<std::uint64_t, 20 * 2 + 4> move{};
+};
+
 namespace {
 inline std::uint64_t squareBit(int cell) {
     return std::uint64_t{1} << (cell - Margin);
@@ -207,6 +220,9 @@ void SearchTree::reset(const PieceList& root, int evalPlayer) {
     slotNode_.fill(UINT32_MAX);
     if (!slots_)
         slots_ = std::make_unique<std::array<Work, Slots>>();
+    if (!base_)
+        base_ = std::make_unique<SiblingMoves>();
+    ++generation_;
 
     Work& w = (*slots_)[1];
     w = Work{};
@@ -539,6 +555,50 @@ template <bool CapturesOnly> inline bool SearchTree::expandPiece(Expansion& x, i
     return true;
 }
 
+// Keeps the steps of `player`'s men in the position `w`, for a side without kings.
+void SearchTree::buildBase(const Work& w, int player) {
+    const Tables& t = tables();
+    SiblingMoves& b = *base_;
+    const std::uint8_t* const board = w.board.data();
+    const int lo = firstPieceOf(player), hi = lastPieceOf(player);
+    const std::uint8_t* stepKind = t.stepKind[player][player == evalPlayer_].data();
+    const int ahead1 = CellStep[player == 1 ? 1 : 2], ahead2 = CellStep[player == 1 ? 4 : 3];
+
+    const std::uint64_t mine = w.occ[player], theirs = w.occ[3 - player];
+    const std::uint64_t empty = ~(mine | theirs) & t.validBits;
+    const std::uint64_t jumpers = mine & (((theirs << 5) & (empty << 10)) | ((theirs << 6) & (empty << 12)) |
+                                          ((theirs >> 6) & (empty >> 12)) | ((theirs >> 5) & (empty >> 10)));
+    const std::uint64_t steppers =
+        mine & ~jumpers & (player == 1 ? (empty << 5) | (empty << 6) : (empty >> 5) | (empty >> 6));
+    std::uint64_t pieces = 0, capturers = 0;
+    for (std::uint64_t a = steppers; a != 0; a &= a - 1)
+        pieces |= std::uint64_t{1} << board[static_cast<std::size_t>(std::countr_zero(a) + Margin)];
+    for (std::uint64_t j = jumpers; j != 0; j &= j - 1)
+        capturers |= std::uint64_t{1} << board[static_cast<std::size_t>(std::countr_zero(j) + Margin)];
+    b.capturers = capturers;
+
+    // How many steps each man has; start[] is their running sum.
+    std::array<std::uint8_t, 42> count{};
+    std::uint64_t* out = b.move.data();
+    for (; pieces != 0; pieces &= pieces - 1) {
+        const int p = std::countr_zero(pieces);
+        const int s = w.sq[static_cast<std::size_t>(p)];
+        const std::uint64_t aheadWord = static_cast<std::uint64_t>(p) << 32 | stepKind[s];
+        const int t1 = s + ahead1, t2 = s + ahead2;
+        const int free1 = board[t1] == 0, free2 = board[t2] == 0;
+        out[0] = aheadWord | toWord(t1);
+        out[free1] = aheadWord | toWord(t2);
+        out += free1 + free2;
+        count[static_cast<std::size_t>(p)] = static_cast<std::uint8_t>(free1 + free2);
+    }
+    std::uint16_t sum = 0;
+    for (int p = lo; p <= hi; ++p) {
+        b.start[static_cast<std::size_t>(p)] = sum;
+        sum = static_cast<std::uint16_t>(sum + count[static_cast<std::size_t>(p)]);
+    }
+    b.start[static_cast<std::size_t>(hi + 1)] = sum;
+}
+
 template <bool CapturesOnly> void SearchTree::generate(std::uint32_t index, int depth, int player) {
     // A node reached by a step or a slide from the position kept for its parent (siblings are expanded one after
     // another) makes its move on that position and takes it back at the end; any other node is rebuilt in its
@@ -566,6 +626,27 @@ template <bool CapturesOnly> void SearchTree::generate(std::uint32_t index, int 
             w->bonus = bonus;
         }
     } takeBack;
+    // Siblings expanded one after another start from the moves of their parent's position (SiblingMoves), made
+    // when the first of them with a sibling after it is expanded.
+    bool fromBase = false;
+    if (!CapturesOnly && onParent) {
+        SiblingMoves& b = *base_;
+        const std::uint64_t key = generation_ << 34 | static_cast<std::uint64_t>(player) << 32 | self.Parent;
+        if (b.key == key) {
+            fromBase = b.usable;
+        } else {
+            // Worth making when a sibling follows. Kept for men only: kings see too far for their moves to stay
+            // the same often.
+            b.key = key;
+            b.usable = &self + 1 < next_ && (&self + 1)->Parent == self.Parent &&
+                       (w.liveMask & w.kings & pieceBits(player)) == 0;
+            if (b.usable)
+                buildBase(w, player);
+            fromBase = b.usable;
+        }
+        // Only a move of the other side leaves the side's men where they were.
+        fromBase = fromBase && ownerOfPiece(self.piece) != player;
+    }
     if (onParent) {
         const Tables& t = tables();
         const int i = self.piece, owner = ownerOfPiece(i), from = w.sq[static_cast<std::size_t>(i)], to = self.to;
@@ -600,6 +681,74 @@ template <bool CapturesOnly> void SearchTree::generate(std::uint32_t index, int 
     const std::uint64_t links = index;
     const std::uint64_t depthWord = static_cast<std::uint64_t>(depth + 1) << 16;
 
+    if (!CapturesOnly && fromBase) {
+        // The step or slide left one square and took another. The men whose moves that can change are looked at
+        // again: those that could step onto either square, those that can take now and those that could take
+        // before. Every other man steps as in the parent's position, and its steps are copied with this position's
+        // scores.
+        const SiblingMoves& b = *base_;
+        const std::uint8_t* const board = w.board.data();
+        const std::uint64_t changed = squareBit(takeBack.from) | squareBit(takeBack.to);
+        const std::uint64_t mine = w.occ[player], theirs = w.occ[3 - player];
+        const std::uint64_t empty = ~(mine | theirs) & t.validBits;
+        const std::uint64_t jumpers = mine & (((theirs << 5) & (empty << 10)) | ((theirs << 6) & (empty << 12)) |
+                                              ((theirs >> 6) & (empty >> 12)) | ((theirs >> 5) & (empty >> 10)));
+        const std::uint64_t behind = player == 1 ? (changed << 5) | (changed << 6) : (changed >> 5) | (changed >> 6);
+        // Men that can take are expanded in full; the others only step.
+        std::uint64_t again = b.capturers, special = b.capturers;
+        for (std::uint64_t near = mine & (behind | jumpers); near != 0; near &= near - 1) {
+            const int bit = std::countr_zero(near);
+            const std::uint64_t piece = std::uint64_t{1} << board[static_cast<std::size_t>(bit + Margin)];
+            again |= piece;
+            special |= piece & (std::uint64_t{0} - ((jumpers >> bit) & 1));
+        }
+        SearchNode* out = next_;
+        std::size_t cursor = 0;
+        const std::uint64_t* const move = b.move.data();
+        const std::uint64_t* const words = x.stepWords.data();
+        auto copyTo = [&](std::size_t end) {
+            // Runs are short: four steps are written at once, and those past the run's end are written over by
+            // what follows or lie past the expansion's end.
+            for (std::size_t k = cursor;;) {
+                for (std::size_t j = 0; j < 4; ++j) {
+                    const std::uint64_t m = move[k + j];
+                    putNode(out + (k - cursor) + j, links, depthWord | (m & ~std::uint64_t{3}) | words[m & 3]);
+                }
+                k += 4;
+                if (k >= end) [[likely]]
+                    break;
+            }
+            out += end - cursor;
+        };
+        for (; again != 0; again &= again - 1) {
+            const int p = std::countr_zero(again);
+            copyTo(b.start[static_cast<std::size_t>(p)]);
+            cursor = b.start[static_cast<std::size_t>(p + 1)];
+            if (((special >> p) & 1) != 0) {
+                if (!expandPiece<false>(x, p, out))
+                    return;
+                continue;
+            }
+            const int s = w.sq[static_cast<std::size_t>(p)];
+            const std::uint64_t aheadWord = depthWord | static_cast<std::uint64_t>(p) << 32 | words[stepKind[s]];
+            const int t1 = s + ahead1, t2 = s + ahead2;
+            const int free1 = board[t1] == 0, free2 = board[t2] == 0;
+            putNode(out, links, aheadWord | toWord(t1));
+            putNode(out + free1, links, aheadWord | toWord(t2));
+            out += free1 + free2;
+        }
+        copyTo(b.start[static_cast<std::size_t>(lastPieceOf(player) + 1)]);
+        x.out = out;
+        if (overLimit(x))
+            return;
+        next_ = out;
+        if (out == before) {
+            SearchNode& n = node(index);
+            n.Score = static_cast<std::int16_t>(TerminalScore(depth));
+            n.Status = 2;
+        }
+        return;
+    }
     // The pieces that can move at all, in number order: every king, and each man with a free square ahead or a
     // piece to take next to it.
     const std::uint8_t* const board = w.board.data();

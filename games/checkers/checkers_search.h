@@ -138,6 +138,10 @@ private:
     // worked out on bits, without making them on the position.
     void GenerateMultiStates(const Series& f, const Standing& at, std::uint32_t node, int captures);
 
+    // The steps of the side to move in a position whose children are expanded one after another.
+    struct SiblingMoves;
+    void buildBase(const Work& w, int player);
+
     // Room beyond the limit for the steps and slides of one expansion (at most 20 pieces with 17 squares each).
     static constexpr std::uint32_t Spare = 512;
     platform::ReservedMemory store_; // room for capacity_ + Spare nodes, taken from the system as the tree grows
@@ -153,6 +157,8 @@ private:
     static constexpr int Slots = 256;
     std::unique_ptr<std::array<Work, Slots>> slots_; // one rebuilt position per depth
     std::array<std::uint32_t, Slots> slotNode_{};
+    std::unique_ptr<SiblingMoves> base_;
+    std::uint64_t generation_ = 0; // counts the resets, so that moves kept from an earlier tree are not used
 };
 
 struct SearchSettings {

@@ -142,8 +142,10 @@ struct RefTree {
     }
 };
 
-// Grows both trees ply by ply with no pruning and checks them node by node; returns the nodes per ply.
-void growAndCompare(const PieceList& root, int player, int plies, std::vector<std::size_t>& perPly) {
+// Grows both trees ply by ply with no pruning and checks them node by node; returns the nodes per ply. The sides
+// take turns unless `sameSide` is set.
+void growAndCompare(const PieceList& root, int player, int plies, std::vector<std::size_t>& perPly,
+                    bool sameSide = false) {
     SearchTree tree;
     tree.reset(root, player);
     RefTree ref(root, player);
@@ -160,7 +162,8 @@ void growAndCompare(const PieceList& root, int player, int plies, std::vector<st
         begin = end;
         end = static_cast<std::uint32_t>(ref.nodes.size());
         perPly.push_back(end - begin);
-        side = 3 - side;
+        if (!sameSide)
+            side = 3 - side;
     }
     EXPECT_EQ(tree.NodeCount() + 1, ref.nodes.size());
     for (std::uint32_t n = 0; n < ref.nodes.size() && n <= tree.NodeCount(); ++n) {
@@ -629,6 +632,16 @@ TEST(CheckersSearch, GrowthMatchesThePlainReferenceThroughWholeGames) {
         }
     }
     EXPECT_GT(positions, 500);
+}
+
+// Children reached by a move of the side that moves again are expanded as correctly as those of the other side.
+TEST(CheckersSearch, GrowthMatchesThePlainReferenceWhenOneSideMovesEveryPly) {
+    std::vector<std::size_t> perPly;
+    for (const PieceList& root : {StartingPieces(), middleGame(), captureSeries()})
+        for (int player = 1; player <= 2; ++player) {
+            growAndCompare(root, player, 3, perPly, true);
+            ASSERT_FALSE(HasFailure()) << player;
+        }
 }
 
 // The same from scattered positions with many kings on both sides, where moves change what distant kings can do.
