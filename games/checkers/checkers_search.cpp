@@ -681,6 +681,10 @@ template <bool CapturesOnly> void SearchTree::generate(std::uint32_t index, int 
     const std::uint64_t links = index;
     const std::uint64_t depthWord = static_cast<std::uint64_t>(depth + 1) << 16;
 
+    // Steps and slides are written without a look at the limit: the store has Spare nodes beyond it, more than one
+    // expansion writes, and nodes past the limit are dropped before anything else is added, as if they had never
+    // been made. They are written through a local pointer, which the compiler can keep in a register.
+    SearchNode* out = next_;
     if (!CapturesOnly && fromBase) {
         // The step or slide left one square and took another. The men whose moves that can change are looked at
         // again: those that could step onto either square, those that can take now and those that could take
@@ -702,7 +706,6 @@ template <bool CapturesOnly> void SearchTree::generate(std::uint32_t index, int 
             again |= piece;
             special |= piece & (std::uint64_t{0} - ((jumpers >> bit) & 1));
         }
-        SearchNode* out = next_;
         std::size_t cursor = 0;
         const std::uint64_t* const move = b.move.data();
         const std::uint64_t* const words = x.stepWords.data();
@@ -738,56 +741,42 @@ template <bool CapturesOnly> void SearchTree::generate(std::uint32_t index, int 
             out += free1 + free2;
         }
         copyTo(b.start[static_cast<std::size_t>(lastPieceOf(player) + 1)]);
-        x.out = out;
-        if (overLimit(x))
-            return;
-        next_ = out;
-        if (out == before) {
-            SearchNode& n = node(index);
-            n.Score = static_cast<std::int16_t>(TerminalScore(depth));
-            n.Status = 2;
+    } else {
+        // The pieces that can move at all, in number order: every king, and each man with a free square ahead or a
+        // piece to take next to it.
+        const std::uint8_t* const board = w.board.data();
+        const std::uint64_t mine = w.occ[player], theirs = w.occ[3 - player];
+        const std::uint64_t empty = ~(mine | theirs) & t.validBits;
+        const std::uint64_t jumpers = mine & (((theirs << 5) & (empty << 10)) | ((theirs << 6) & (empty << 12)) |
+                                              ((theirs >> 6) & (empty >> 12)) | ((theirs >> 5) & (empty >> 10)));
+        std::uint64_t active = jumpers;
+        if (!CapturesOnly)
+            active |= mine & (player == 1 ? (empty << 5) | (empty << 6) : (empty >> 5) | (empty >> 6));
+        const std::uint64_t kings = w.liveMask & w.kings & pieceBits(player);
+        std::uint64_t pieces = kings;
+        for (; active != 0; active &= active - 1)
+            pieces |= std::uint64_t{1} << board[static_cast<std::size_t>(std::countr_zero(active) + Margin)];
+        // The pieces that are not men with only steps: kings and the men that can take a piece.
+        std::uint64_t special = kings;
+        for (std::uint64_t j = jumpers; j != 0; j &= j - 1)
+            special |= std::uint64_t{1} << board[static_cast<std::size_t>(std::countr_zero(j) + Margin)];
+        for (; pieces != 0; pieces &= pieces - 1) {
+            const int i = std::countr_zero(pieces);
+            if (CapturesOnly || ((special >> i) & 1) != 0) {
+                // Kings and men that can take are rarer and handled apart, which leaves the registers to the steps.
+                if (!expandPiece<CapturesOnly>(x, i, out))
+                    return;
+                continue;
+            }
+            // A man with only steps: both squares ahead are written and kept when free, without a branch per square.
+            const int s = w.sq[static_cast<std::size_t>(i)];
+            const std::uint64_t aheadWord = depthWord | static_cast<std::uint64_t>(i) << 32 | x.stepWords[stepKind[s]];
+            const int t1 = s + ahead1, t2 = s + ahead2;
+            const int free1 = board[t1] == 0, free2 = board[t2] == 0;
+            putNode(out, links, aheadWord | toWord(t1));
+            putNode(out + free1, links, aheadWord | toWord(t2));
+            out += free1 + free2;
         }
-        return;
-    }
-    // The pieces that can move at all, in number order: every king, and each man with a free square ahead or a
-    // piece to take next to it.
-    const std::uint8_t* const board = w.board.data();
-    const std::uint64_t mine = w.occ[player], theirs = w.occ[3 - player];
-    const std::uint64_t empty = ~(mine | theirs) & t.validBits;
-    const std::uint64_t jumpers = mine & (((theirs << 5) & (empty << 10)) | ((theirs << 6) & (empty << 12)) |
-                                          ((theirs >> 6) & (empty >> 12)) | ((theirs >> 5) & (empty >> 10)));
-    std::uint64_t active = jumpers;
-    if (!CapturesOnly)
-        active |= mine & (player == 1 ? (empty << 5) | (empty << 6) : (empty >> 5) | (empty >> 6));
-    const std::uint64_t kings = w.liveMask & w.kings & pieceBits(player);
-    std::uint64_t pieces = kings;
-    for (; active != 0; active &= active - 1)
-        pieces |= std::uint64_t{1} << board[static_cast<std::size_t>(std::countr_zero(active) + Margin)];
-    // The pieces that are not men with only steps: kings and the men that can take a piece.
-    std::uint64_t special = kings;
-    for (std::uint64_t j = jumpers; j != 0; j &= j - 1)
-        special |= std::uint64_t{1} << board[static_cast<std::size_t>(std::countr_zero(j) + Margin)];
-
-    // Steps and slides are written without a look at the limit: the store has Spare nodes beyond it, more than one
-    // expansion writes, and nodes past the limit are dropped before anything else is added, as if they had
-    // never been made. They are written through a local pointer, which the compiler can keep in a register.
-    SearchNode* out = next_;
-    for (; pieces != 0; pieces &= pieces - 1) {
-        const int i = std::countr_zero(pieces);
-        if (CapturesOnly || ((special >> i) & 1) != 0) {
-            // Kings and men that can take are rarer and handled apart, which leaves the registers to the steps.
-            if (!expandPiece<CapturesOnly>(x, i, out))
-                return;
-            continue;
-        }
-        // A man with only steps: both squares ahead are written and kept when free, without a branch per square.
-        const int s = w.sq[static_cast<std::size_t>(i)];
-        const std::uint64_t aheadWord = depthWord | static_cast<std::uint64_t>(i) << 32 | x.stepWords[stepKind[s]];
-        const int t1 = s + ahead1, t2 = s + ahead2;
-        const int free1 = board[t1] == 0, free2 = board[t2] == 0;
-        putNode(out, links, aheadWord | toWord(t1));
-        putNode(out + free1, links, aheadWord | toWord(t2));
-        out += free1 + free2;
     }
     x.out = out;
     if (overLimit(x))
