@@ -88,8 +88,10 @@ CheckersSettings NormaliseSettings(CheckersSettings s) {
         s.MoveSpeed = 500;
     if (s.ForceMove != -1)
         s.ForceMove = 0;
-    if (s.GametypeMode != 1 && s.GametypeMode != 2)
-        s.GametypeMode = defaults.GametypeMode;
+    // The window plays against the computer only for 1 and lets two people play for anything else, so any other
+    // stored value is read as 2.
+    if (s.GametypeMode != 1)
+        s.GametypeMode = 2;
     if (s.AlphaBetaPruning < 0 || s.AlphaBetaPruning > 2)
         s.AlphaBetaPruning = 0;
     if (s.CheatMode < 0 || s.CheatMode > 2)
