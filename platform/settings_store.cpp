@@ -19,8 +19,27 @@ QString fileIn(const char* name) {
     return settingsFolder() + "/" + name;
 }
 
-// Whether a settings file reads as one QSettings wrote: blank lines, comments, [sections] and key=value lines of
-// printable text. QSettings itself accepts nearly anything, and would rewrite a damaged file on the next save.
+// Whether a key line holds the '=' that QSettings looks for: one outside double quotes, not escaped by a
+// backslash and before any ';', which starts a comment.
+bool hasKeySeparator(const QByteArray& line) {
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '\\')
+            ++i;
+        else if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && c == ';')
+            return false;
+        else if (!quoted && c == '=')
+            return true;
+    }
+    return false;
+}
+
+// Whether a settings file reads as one QSettings wrote: blank lines, ';' comments, [sections] and key=value lines
+// of printable text. QSettings itself accepts nearly anything when it opens a file and finds a damaged key line
+// only while it saves, after it has already rewritten the file. A line starting with '#' is no comment to it.
 bool looksSound(const QString& path) {
     QFile f(path);
     if (!f.exists())
@@ -31,11 +50,12 @@ bool looksSound(const QString& path) {
     for (char c : bytes)
         if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F)
             return false;
-    for (const QByteArray& raw : bytes.split('\n')) {
+    // QSettings ends a line at a carriage return as well as at a line feed.
+    for (const QByteArray& raw : QByteArray(bytes).replace('\r', '\n').split('\n')) {
         const QByteArray line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
+        if (line.isEmpty() || line.startsWith(';'))
             continue;
-        if (line.startsWith('[') ? !line.endsWith(']') : !line.contains('='))
+        if (line.startsWith('[') ? !line.endsWith(']') : !hasKeySeparator(line))
             return false;
     }
     return true;

@@ -29,11 +29,27 @@ TEST(SettingsStore, DamagedFileIsNeitherUsedNorOverwritten) {
     const std::string path = (settingsFolder() + "/settings.ini").toStdString();
     std::string old;
     readWholeFile(path, old);
-    const std::string junk = "[Gobble\\GobbleHighscore]\nScore=\"unterminated\n[\x01\x02";
-    ASSERT_TRUE(writeFileAtomically(path, junk));
-    EXPECT_FALSE(saveSetting("Gobble", "GobbleHighscore", "Score", "1"));
-    std::string after;
-    readWholeFile(path, after);
-    EXPECT_EQ(after, junk);
+    // QSettings reports the key lines it cannot read only while it writes the file, so a damaged file must be
+    // refused before. To QSettings a line starting with '#' is no comment, a carriage return ends a line, and an '='
+    // after a backslash, after a ';' or inside quotes does not end a key.
+    const std::string damaged[] = {
+        "[Gobble\\GobbleHighscore]\nScore=\"unterminated\n[\x01\x02",
+        "[Gobble]\nGobbleHighscore\\Score=4500\n# a note\n",
+        "[Gobble]\nGobbleHighscore\\Score=4500\n#",
+        "[Gobble]\nGobbleHighscore\\Score=4500\nno equals sign\n",
+        "[Gobble]\nGobble\rHighscore\\Score=4500\n",
+        "[Gobble]\nGobbleHighscore\\=4500\n",
+        "[Gobble]\nGobbleHighscore;Score=4500\n",
+        "[Gobble]\n\"GobbleHighscore\\Score=4500\"\n",
+    };
+    for (const std::string& junk : damaged) {
+        SCOPED_TRACE(junk);
+        ASSERT_TRUE(writeFileAtomically(path, junk));
+        EXPECT_EQ(getSetting("Gobble", "GobbleHighscore", "Score", "0"), "0");
+        EXPECT_FALSE(saveSetting("Gobble", "GobbleHighscore", "Score", "1"));
+        std::string after;
+        readWholeFile(path, after);
+        EXPECT_EQ(after, junk);
+    }
     ASSERT_TRUE(writeFileAtomically(path, old));
 }
