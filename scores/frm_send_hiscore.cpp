@@ -8,6 +8,7 @@
 #include "score_pictures.h"
 
 #include "platform/program_folder.h"
+#include "platform/prompts.h"
 #include "shell/classic_dialog.h"
 
 #include <QCheckBox>
@@ -224,6 +225,11 @@ frmSendHiScore::frmSendHiScore(QWidget* owner, MailPasswordKeeper* keeper)
     connect(client_, &SmtpClient::statusChanged, this, [this](const QString& s) {
         StatusTxt_->setText(s);
         StatusTxt_->setToolTip(s);
+    });
+    // The status box has room for a few words only: a send that failed also says why in a message.
+    connect(client_, &SmtpClient::finished, this, [this](bool sent, const QString& status) {
+        if (!sent)
+            platform::prompts().message(this, status, platform::kOkOnly | platform::kExclamation, "Send HiScore");
     });
     connect(keeper_, &MailPasswordKeeper::fetched, this, [this](bool found, const QString& password) {
         if (!waitingForPassword_)

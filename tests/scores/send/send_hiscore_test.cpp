@@ -7,6 +7,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/program_folder.h"
+#include "platform/prompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -121,10 +122,15 @@ TEST_F(SendHiscoreTest, SendMailsEveryRowAsItStands) {
 }
 
 TEST_F(SendHiscoreTest, SendWithoutMailSettingsSaysWhatIsMissing) {
+    platform::ScopedPrompts prompts;
     frmSendHiScore d;
     d.cmdSend_Click();
     EXPECT_FALSE(d.status().isEmpty());
     EXPECT_FALSE(d.client().isBusy());
+    // The status box shows only a few words of it, so the failure is also told in a message.
+    ASSERT_EQ(prompts.script.asked.size(), 1u);
+    EXPECT_EQ(prompts.script.asked[0].text, d.status());
+    EXPECT_EQ(prompts.script.asked[0].title, "Send HiScore");
 }
 
 TEST_F(SendHiscoreTest, AnUnwritableFolderLeavesTheRowShowingNobody) {
