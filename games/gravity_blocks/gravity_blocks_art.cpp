@@ -153,17 +153,6 @@ QPixmap frameBackground(QSize size) {
     g.setColorAt(0, QColor(226, 242, 242));
     g.setColorAt(1, QColor(184, 218, 218));
     p.fillRect(pm.rect(), g);
-    p.setOpacity(0.22);
-    const QImage& strip = blockStrip();
-    const int tile = 14;
-    for (int k = 0; k * (tile + 4) < size.width(); ++k) {
-        const int type = (k * 5 + 2) % kBlockPictures;
-        const int y = size.height() - tile - 3 - ((k % 3) == 1 ? tile + 2 : 0);
-        p.drawImage(QRect(size.width() - (k + 1) * (tile + 4), y, tile, tile), strip,
-                    QRect(type * kCell, 0, kCell, kCell));
-        if (k >= 3)
-            break;
-    }
     return pm;
 }
 

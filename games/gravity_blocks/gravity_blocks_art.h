@@ -23,7 +23,7 @@ const QImage& blankCell();
 // The fade frames, 250 x 300: frame f of type t at (50 f, 50 t).
 const QImage& fadeFrames();
 
-// A frame's background in the new-game dialog: a soft gradient with a few faint blocks.
+// A frame's background in the new-game dialog: a soft gradient, plain so that nothing shows through its options.
 QPixmap frameBackground(QSize size);
 // The picture behind "Hey! Excellent!!": bursts of colour on black.
 QPixmap excellentPicture(QSize size);
