@@ -836,10 +836,7 @@ void frmCheckersMain::searchDone(const SearchResult& result, std::uint64_t gener
     button("Skip Go")->setEnabled(true);
     if (!result.move && result.memoryLimitReached) {
         // No memory even for the search's first position: nobody has won; the turn goes back to the player.
-        GiveTurnBack(game(), searchSide_);
-        unsetCursor();
-        DrawPieces();
-        RefreshGameInfo();
+        turnBackFromComputer(searchSide_);
         emit searchFinished();
         return;
     }
@@ -864,6 +861,13 @@ void frmCheckersMain::searchDone(const SearchResult& result, std::uint64_t gener
     emit searchFinished();
 }
 
+void frmCheckersMain::turnBackFromComputer(int side) {
+    GiveTurnBack(game(), side);
+    unsetCursor();
+    DrawPieces();
+    RefreshGameInfo();
+}
+
 void frmCheckersMain::tmrStep_Timer() {
     tmrStep_.stop();
     switch (step_) {
@@ -886,10 +890,7 @@ void frmCheckersMain::tmrStep_Timer() {
             message(ComputerMoveError);
             if (!self)
                 return;
-            GiveTurnBack(game(), side);
-            unsetCursor();
-            DrawPieces();
-            RefreshGameInfo();
+            turnBackFromComputer(side);
             return;
         }
         if (s.report.jumps.empty()) {

@@ -194,6 +194,8 @@ private:
     void turnBoardLater();
     void searchDone(const SearchResult& result, std::uint64_t generation, std::uint64_t serial);
     void finishComputerMove();
+    // The computer made no move: the turn goes back to the other side and the board is shown as it stands.
+    void turnBackFromComputer(int side);
     void finishShownMove();
     // Drops a running search's result and finishes a move being shown at once; true when a search ran.
     bool settleBeforeBoardChange();
