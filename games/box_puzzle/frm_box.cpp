@@ -152,9 +152,12 @@ int frmBox::ask(const QString& text, int style, const QString& title) {
 
 QString frmBox::defaultChooseFile(FileDialog which) {
     const QString filter = "Save (*.sav)";
+    // Both dialogs offer "Save.sav" in the data folder, where the program keeps what it writes; a bare name would
+    // point into whatever folder the program happened to be started from.
+    const QString start = QString::fromStdString((platform::ProgramFolder::dataRoot() / "Save.sav").string());
     if (which == FileDialog::Open)
-        return QFileDialog::getOpenFileName(owner(), "open", "Save.sav", filter);
-    return QFileDialog::getSaveFileName(owner(), "Save File", "Save.sav", filter, nullptr,
+        return QFileDialog::getOpenFileName(owner(), "open", start, filter);
+    return QFileDialog::getSaveFileName(owner(), "Save File", start, filter, nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }
 

@@ -13,10 +13,13 @@
 #include "platform/prompts.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -406,6 +409,27 @@ TEST_F(BoxWindowTest, SaveThatCannotWriteSaysSoAndKeepsTheLevelFile) {
     ASSERT_EQ(prompts.script.asked.size(), 2u);
     EXPECT_EQ(prompts.script.asked[1].text, "Error: Unable to save Save.sav");
     EXPECT_EQ(w->game().levelFile(), before);
+}
+
+// The window's own dialogs offer "Save.sav" in the data folder, whatever folder the program was started from.
+TEST_F(BoxWindowTest, FileDialogsOfferSaveSavInTheDataFolder) {
+    frmBox plain(module); // with the window's own file dialogs
+    const QString expected = QString::fromStdString((platform::ProgramFolder::dataRoot() / "Save.sav").string());
+    ASSERT_NE(QDir::current().absoluteFilePath("Save.sav"), expected); // else the test shows nothing
+    for (const frmBox::FileDialog which : {frmBox::FileDialog::Open, frmBox::FileDialog::Save}) {
+        QString offered;
+        QTimer::singleShot(0, &plain, [&offered] {
+            // Whatever is found, every file dialog is closed, so the call below returns.
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(top); d && d->isVisible()) {
+                    offered = QDir(d->directory()).absoluteFilePath(d->selectedFiles().value(0));
+                    d->reject();
+                }
+        });
+        EXPECT_TRUE(plain.chooseFile(which).isEmpty());
+        EXPECT_EQ(offered.toStdString(), expected.toStdString())
+            << (which == frmBox::FileDialog::Open ? "open" : "save");
+    }
 }
 
 TEST_F(BoxWindowTest, ChangeLevelGoesOnAndAsksAtTheLastLevel) {
