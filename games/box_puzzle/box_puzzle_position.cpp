@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -54,10 +55,17 @@ PositionHeader readPositionHeader(const std::filesystem::path& file) {
         return {};
     }
     const std::vector<std::string_view> lines = splitLines(text);
-    if (auto level = levelFromFirstLine(lines.front())) {
-        return {PositionHeader::Status::Ok, *level};
+    const std::optional<int> level = levelFromFirstLine(lines.front());
+    if (!level) {
+        return {PositionHeader::Status::BadHeader, 0};
     }
-    return {PositionHeader::Status::BadHeader, 0};
+    // Reading a block sets only the cells it holds, so a board cut short would leave the rest of the board shown.
+    const auto shortRow = [](std::string_view row) { return row.size() < static_cast<std::size_t>(kColumns); };
+    if (lines.size() < 1 + static_cast<std::size_t>(kRows) ||
+        std::any_of(lines.begin() + 1, lines.begin() + 1 + kRows, shortRow)) {
+        return {PositionHeader::Status::Damaged, 0};
+    }
+    return {PositionHeader::Status::Ok, *level};
 }
 
 } // namespace box_puzzle

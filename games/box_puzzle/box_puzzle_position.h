@@ -21,11 +21,13 @@ std::string positionFileText(const Game& game);
 std::optional<int> levelFromFirstLine(std::string_view firstLine);
 
 struct PositionHeader {
-    enum class Status { Unreadable, BadHeader, Ok } status = Status::Unreadable;
+    enum class Status { Unreadable, BadHeader, Damaged, Ok } status = Status::Unreadable;
     int level = 0;
 };
-// Reads a position file's first line: Unreadable for a file that cannot be read or is empty (Open ends quietly),
-// BadHeader for a first line Open refuses (it shows kSavedFileError).
+// Reads a position file's first line and checks its board: Unreadable for a file that cannot be read or is empty
+// (Open ends quietly), BadHeader for a first line Open refuses, Damaged for a board cut short (fewer than 15 rows of
+// 20 characters after the first line, which would mix the rows it has with the board shown); Open shows
+// kSavedFileError for both.
 PositionHeader readPositionHeader(const std::filesystem::path& file);
 
 } // namespace box_puzzle

@@ -290,6 +290,7 @@ void frmBox::BoxGameOpenLabel_MouseDown(Qt::MouseButton) {
             // A file that cannot be read, or an empty one, ends the command as a cancelled dialog does.
             break;
         case PositionHeader::Status::BadHeader:
+        case PositionHeader::Status::Damaged:
             message(QString::fromUtf8(kSavedFileError.data(), static_cast<qsizetype>(kSavedFileError.size())),
                     platform::kOkOnly, kTitle);
             if (!self)

@@ -368,5 +368,39 @@ TEST(BoxPositionFile, HeaderReadingTellsUnreadableFromRefused) {
     EXPECT_EQ(std::string(kSavedFileError), "Saved file error,Please try another file!");
 }
 
+// Opening reads only the cells a block holds, so a board cut short is refused rather than mixed into the one shown.
+TEST(BoxPositionFile, BoardCutShortIsDamaged) {
+    const std::string full = "level4\r\n" + [] {
+        std::string rows;
+        for (int r = 0; r < kRows; ++r)
+            rows += std::string(kColumns, '=') + "\r\n";
+        return rows;
+    }();
+    const std::size_t rowBytes = kColumns + 2;
+    struct Case {
+        const char* what;
+        std::string text;
+        PositionHeader::Status status;
+    };
+    const Case cases[] = {
+        {"whole", full, PositionHeader::Status::Ok},
+        {"without the last line end", full.substr(0, full.size() - 2), PositionHeader::Status::Ok},
+        {"one row only", full.substr(0, 8 + rowBytes), PositionHeader::Status::Damaged},
+        {"last row missing", full.substr(0, full.size() - rowBytes), PositionHeader::Status::Damaged},
+        {"last row cut", full.substr(0, full.size() - 5), PositionHeader::Status::Damaged},
+        {"a row cut", full.substr(0, 8 + 3 * rowBytes) + "===\r\n" + full.substr(8 + 4 * rowBytes),
+         PositionHeader::Status::Damaged},
+        {"header only", "level4\r\n", PositionHeader::Status::Damaged},
+    };
+    for (const Case& c : cases) {
+        TempLevelFile f(c.text, "Save.sav");
+        const PositionHeader header = readPositionHeader(f.path());
+        EXPECT_EQ(header.status, c.status) << c.what;
+        if (c.status == PositionHeader::Status::Ok) {
+            EXPECT_EQ(header.level, 4) << c.what;
+        }
+    }
+}
+
 } // namespace
 } // namespace box_puzzle

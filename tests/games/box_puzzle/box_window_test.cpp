@@ -297,6 +297,8 @@ TEST_F(BoxWindowTest, OpenRefusesOrIgnoresBadFilesAndChangesNothing) {
     writeText(temp("empty.sav"), "");
     writeText(temp("long.sav"), "level100\r\n" + room(1, {}).substr(8));
     writeText(temp("short.sav"), "level\r\n");
+    const std::string whole = room(2, {" J"});
+    writeText(temp("cut.sav"), whole.substr(0, whole.size() / 2)); // a board cut off half way
     struct Case {
         QString answer;
         bool refused; // the saved-file message is shown
@@ -307,6 +309,7 @@ TEST_F(BoxWindowTest, OpenRefusesOrIgnoresBadFilesAndChangesNothing) {
         {QString::fromStdString(temp("empty.sav").string()), false},
         {QString::fromStdString(temp("long.sav").string()), true},
         {QString::fromStdString(temp("short.sav").string()), true},
+        {QString::fromStdString(temp("cut.sav").string()), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer.toStdString());
