@@ -428,9 +428,18 @@ void frmGobble::gameOver() {
     scores::setNewScorePending(scores::ScoreGame::Gobble);
     showScoreTable();
     if (score >= game_.bestScore) {
-        platform::saveSetting(kApp, kSection, kKey, QString::number(score));
+        const bool saved = platform::saveSetting(kApp, kSection, kKey, QString::number(score));
         MazeLoadBestScore();
-        shell::PlayWave("clap");
+        showHiscore();
+        if (saved) {
+            shell::PlayWave("clap");
+        } else {
+            // The settings file is left as it was; the player hears of it instead of a new best that is not kept.
+            platform::prompts().message(this,
+                                        "The best score could not be saved: the settings file is damaged or "
+                                        "cannot be written.",
+                                        platform::kOkOnly | platform::kExclamation, windowTitle());
+        }
     }
     scores::clearNewScorePending();
 }

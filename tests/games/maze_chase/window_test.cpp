@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace maze_chase;
 
@@ -291,6 +293,36 @@ TEST_F(GobbleWindow, GameOverHandsTheScoreOverAndKeepsTheBest) {
         EXPECT_EQ(count("clap.wav"), c.stored ? 1 : 0);
         EXPECT_EQ(game.bestScore, c.stored ? c.score : 4500);
     }
+}
+
+TEST_F(GobbleWindow, ABestScoreTheSettingsFileCannotTakeIsReportedAndTheFileKept) {
+    // A settings file with a damaged line: the store refuses to rewrite it.
+    const std::filesystem::path file = (platform::settingsFolder() + "/settings.ini").toStdString();
+    std::filesystem::create_directories(file.parent_path());
+    const std::string damaged = "[Gobble]\nGobbleHighscore\\Score=4500\n\x01\x02 not a key line\n";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << damaged;
+    }
+    platform::ScopedPrompts prompts;
+    w->MazeLoadBestScore();
+    tap(Qt::Key_1);
+    finishReady();
+    game.player.Lives = 1;
+    game.player.Score = 5000;
+    game.bestScore = 5000; // as the points during play raise it
+    loseLife();
+    std::string kept;
+    {
+        std::ifstream in(file, std::ios::binary);
+        kept.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::filesystem::remove(file);
+    EXPECT_EQ(kept, damaged);
+    ASSERT_EQ(prompts.script.asked.size(), 1u);
+    EXPECT_NE(prompts.script.asked[0].text.indexOf("could not be saved"), -1);
+    EXPECT_EQ(count("clap.wav"), 0);
+    EXPECT_EQ(game.bestScore, 0); // what the store holds for the game, not the unsaved score
 }
 
 TEST_F(GobbleWindow, TwoPlayersAlternateWithTheirOwnMazeAndReady) {
