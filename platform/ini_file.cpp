@@ -99,9 +99,42 @@ size_t sectionEnd(const Parsed& p, size_t header) {
     return i;
 }
 
+// Whether the bytes can be the text of an INI file: control characters other than tab and the line ends (a NUL,
+// say) come only from a binary or damaged file.
+bool looksLikeText(const std::string& bytes) {
+    return std::none_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return (u < 0x20 && c != '\t' && c != '\r' && c != '\n') || u == 0x7F;
+    });
+}
+
+enum class FileState { Missing, Text, Damaged };
+
+// The file's bytes and what they are. A file that is there but cannot be read (a folder in its place, a read
+// error) counts as damaged like one that holds no text. A damaged file is never rewritten; the keys a damaged file
+// still holds on lines of their own can be read.
+FileState inspect(const std::filesystem::path& file, std::string& bytes) {
+    std::error_code ec;
+    if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found) {
+        bytes.clear();
+        return FileState::Missing;
+    }
+    if (!readWholeFile(file, bytes) || !looksLikeText(bytes))
+        return FileState::Damaged;
+    return FileState::Text;
+}
+
 Parsed load(const std::filesystem::path& file) {
     std::string bytes;
-    readWholeFile(file, bytes);
+    inspect(file, bytes);
+    return parse(bytes);
+}
+
+// The lines a write starts from; nothing when the file is damaged, so that a write leaves it as it is.
+std::optional<Parsed> loadForWrite(const std::filesystem::path& file) {
+    std::string bytes;
+    if (inspect(file, bytes) == FileState::Damaged)
+        return std::nullopt;
     return parse(bytes);
 }
 
@@ -126,9 +159,17 @@ std::string readIniString(const std::filesystem::path& file, std::string_view se
     return std::string(defaultValue);
 }
 
+bool isDamagedIniFile(const std::filesystem::path& file) {
+    std::string bytes;
+    return inspect(file, bytes) == FileState::Damaged;
+}
+
 bool writeIniString(const std::filesystem::path& file, std::string_view section, std::string_view key,
                     std::optional<std::string_view> value) {
-    Parsed p = load(file);
+    std::optional<Parsed> loaded = loadForWrite(file);
+    if (!loaded)
+        return false;
+    Parsed& p = *loaded;
     long header = findSection(p, section);
     if (header < 0) {
         if (!value)
@@ -159,7 +200,10 @@ bool writeIniString(const std::filesystem::path& file, std::string_view section,
 }
 
 bool deleteIniSection(const std::filesystem::path& file, std::string_view section) {
-    Parsed p = load(file);
+    std::optional<Parsed> loaded = loadForWrite(file);
+    if (!loaded)
+        return false;
+    Parsed& p = *loaded;
     long header = findSection(p, section);
     if (header < 0)
         return true;

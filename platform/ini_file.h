@@ -5,7 +5,9 @@
 // - a missing file, section or key reads as the default;
 // - a write replaces the key's line in place, adds a missing key at the end of its section, and adds a missing
 //   section (or file) at the end; every other line stays as it was;
-// - the file is written whole or not at all.
+// - the file is written whole or not at all;
+// - a damaged file (one that cannot be read, or holds bytes no text has, such as NULs) is never rewritten: a write
+//   leaves it as it is and reports failure; reading takes the keys its lines still hold.
 
 #include <filesystem>
 #include <optional>
@@ -17,11 +19,14 @@ namespace platform {
 std::string readIniString(const std::filesystem::path& file, std::string_view section, std::string_view key,
                           std::string_view defaultValue);
 
-// Writes key=value; with no value the key is removed. False when the file could not be written.
+// True when the file is there but is damaged: it cannot be read, or it holds no text.
+bool isDamagedIniFile(const std::filesystem::path& file);
+
+// Writes key=value; with no value the key is removed. False when the file could not be written or is damaged.
 bool writeIniString(const std::filesystem::path& file, std::string_view section, std::string_view key,
                     std::optional<std::string_view> value);
 
-// Removes a whole section with its keys. False when the file could not be written.
+// Removes a whole section with its keys. False when the file could not be written or is damaged.
 bool deleteIniSection(const std::filesystem::path& file, std::string_view section);
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include "shell/frm_main.h"
 #include "shell/picture_button.h"
 
+#include "platform/ini_file.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/wave_player.h"
@@ -272,10 +273,18 @@ void frmPyramid::buildControls() {
 }
 
 void frmPyramid::loadSettingsFile() {
-    if (!fileExists(settingsPath_))
+    // A damaged file is never rewritten: the player is told once here, since the save at the unload fails too.
+    const bool damaged = platform::isDamagedIniFile(settingsPath_);
+    if (!damaged && !fileExists(settingsPath_))
         writeDefaults(settingsPath_, platform::WavePlayer::instance().hasSoundDevice());
     const LoadedSettings loaded = loadSettings(settingsPath_);
-    if (!loaded.problems.empty()) {
+    if (damaged) {
+        platform::prompts().message(messageOwner(this),
+                                    QString("The settings file %1 is damaged. The game uses what it can read from "
+                                            "it and leaves it as it is: options and statistics will not be saved.")
+                                        .arg(QString::fromStdString(settingsPath_.string())),
+                                    platform::kExclamation, programTitle());
+    } else if (!loaded.problems.empty()) {
         QString list;
         for (const std::string& p : loaded.problems)
             list += "\n    " + QString::fromStdString(p);

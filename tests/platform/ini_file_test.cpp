@@ -88,3 +88,40 @@ TEST_F(IniFileTest, FirstOfDuplicateSectionsWins) {
     put("[A]\r\nx=1\r\n[a]\r\nx=2\r\n");
     EXPECT_EQ(readIniString(file, "A", "x", ""), "1");
 }
+
+TEST_F(IniFileTest, ADamagedFileIsNeverRewritten) {
+    using namespace std::string_literals;
+    // Each holds a key a write would change; none may be touched.
+    const std::string damaged[] = {
+        "[Matriz]\r\nNivel=2\r\n\0\0\0\0"s,          // NULs, as a file cut off by a crash leaves
+        "[Matriz]\r\nNivel=2\r\n\x01\x9c\x1b\xff\r\n"s, // binary bytes
+    };
+    for (const std::string& bytes : damaged) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        put(bytes);
+        EXPECT_TRUE(isDamagedIniFile(file));
+        EXPECT_FALSE(writeIniString(file, "Matriz", "Nivel", std::string_view("5")));
+        EXPECT_FALSE(writeIniString(file, "Other", "Key", std::string_view("1")));
+        EXPECT_FALSE(writeIniString(file, "Matriz", "Nivel", std::nullopt));
+        EXPECT_FALSE(deleteIniSection(file, "Matriz"));
+        EXPECT_EQ(content(), bytes);
+        // What its lines still hold can be read.
+        EXPECT_EQ(readIniString(file, "Matriz", "Nivel", "d"), "2");
+    }
+    // A folder in the file's place.
+    fs::remove(file);
+    fs::create_directory(file);
+    EXPECT_TRUE(isDamagedIniFile(file));
+    EXPECT_FALSE(writeIniString(file, "Matriz", "Nivel", std::string_view("5")));
+    EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_TRUE(fs::is_empty(file));
+    // Nothing was left beside the file.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(IniFileTest, TextFilesAreNotDamaged) {
+    EXPECT_FALSE(isDamagedIniFile(file)); // missing
+    put("; caf\xe9 \t tabs\r\n[A]\nx=1\r\n");
+    EXPECT_FALSE(isDamagedIniFile(file));
+    EXPECT_TRUE(writeIniString(file, "A", "x", std::string_view("2")));
+}

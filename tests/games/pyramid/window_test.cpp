@@ -305,9 +305,27 @@ TEST_F(PyramidWindow, AnotherCopyRunningSaysSoAndWritesNothing) {
     EXPECT_EQ(now, "[Pyramid]\nGame=7\n");
 }
 
+TEST_F(PyramidWindow, ADamagedSettingsFileIsReportedReadAndNeverWritten) {
+    // Statistics followed by the NULs a crash can leave; the window plays, counts and closes without writing.
+    const std::string text = std::string("[Pyramid]\r\nWins=4\r\nGame=6\r\n") + std::string(16, '\0');
+    writeFile(text);
+    auto w = open();
+    ASSERT_EQ(prompts.script.asked.size(), 1u);
+    EXPECT_TRUE(prompts.script.asked[0].text.contains("is damaged"));
+    EXPECT_TRUE(w->loaded());
+    EXPECT_EQ(w->counterText("lblWins"), "4");
+    w->lblNew_Click();
+    w->close();
+    std::string now;
+    platform::readWholeFile(file, now);
+    EXPECT_EQ(now, text);
+    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+}
+
 TEST_F(PyramidWindow, AFolderInPlaceOfTheSettingsFileNeitherStopsTheGameNorIsWritten) {
     fs::create_directories(file);
     auto w = open();
+    EXPECT_EQ(prompts.script.asked.size(), 1u); // said to be damaged
     EXPECT_TRUE(w->loaded());
     EXPECT_EQ(w->windowTitle(), "Pyramid - Game:1");
     click(w->picPack());
