@@ -485,7 +485,13 @@ int frmCheckersMain::message(const QString& text, int style) {
 }
 
 void frmCheckersMain::save() {
-    SaveCheckersSettings(settings_);
+    // A settings file that cannot be written (damaged, read-only) is left as it is. The player is told once, not at
+    // every click of an option, that the settings are not kept.
+    if (!SaveCheckersSettings(settings_) && !saveFailureShown_) {
+        saveFailureShown_ = true;
+        message("The checkers settings could not be saved: the settings file is damaged or cannot be written.",
+                platform::kOkOnly);
+    }
 }
 
 void frmCheckersMain::selectOption(bool onePlayer) {

@@ -209,6 +209,7 @@ private:
     GameClocks clocks_;
     bool gameInProgress_ = false;
     bool loading_ = false;
+    bool saveFailureShown_ = false; // a failed settings save was reported
     std::array<int, 2> piecesLeft_{20, 20};
 
     // Move input.

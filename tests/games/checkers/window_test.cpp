@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -213,6 +214,26 @@ TEST_F(CheckersWindow, OptionsAndCheckBoxesStoreTheirSettings) {
     w->lblNew_Click();
     EXPECT_EQ(w->settings().MoveSpeed, 1000);
     EXPECT_EQ(w->settings().CheatMode, 1);
+}
+
+TEST_F(CheckersWindow, SettingsTheFileCannotTakeAreReportedOnceAndTheFileKept) {
+    // A settings file with a damaged line: the store never rewrites it.
+    const QString path = platform::settingsFolder() + "/machine.ini";
+    QDir().mkpath(platform::settingsFolder());
+    const QByteArray damaged("[Software]\nx=1\n\x01\x02 damaged\n");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(damaged);
+    }
+    open(); // the first start stores the defaults, and cannot
+    QTest::mouseClick(w->optFast(), Qt::LeftButton);
+    QTest::mouseClick(w->Option2(), Qt::LeftButton);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(messages()[0].contains("could not be saved"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), damaged);
 }
 
 // ---- move input
