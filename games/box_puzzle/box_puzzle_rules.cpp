@@ -2,6 +2,8 @@
 
 #include "platform/atomic_file.h"
 
+#include <algorithm>
+
 namespace box_puzzle {
 
 std::int16_t Board::tile(int col, int row) const {
@@ -63,6 +65,19 @@ char letterOf(int tile) {
 
 std::string levelHeader(int level) {
     return "level" + std::to_string(level);
+}
+bool holdsALevel(std::string_view fileText) {
+    const auto isHeader = [](std::string_view line) {
+        if (line.substr(0, 5) != "level")
+            return false;
+        std::string_view number = line.substr(5);
+        if (!number.empty() && number.front() == '-')
+            number.remove_prefix(1);
+        return !number.empty() &&
+               std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::vector<std::string_view> lines = splitLines(fileText);
+    return std::any_of(lines.begin(), lines.end(), isHeader);
 }
 std::string movesMarker(int level) {
     return "moves" + std::to_string(level);
@@ -189,7 +204,9 @@ public:
     // board and its level still belong together and Restart Level tries the same level again.
     void load(const std::filesystem::path& file, int level) {
         std::string text;
-        if (!platform::readWholeFile(file, text)) {
+        // A file without a single level block is no level file (an empty or damaged one): it is refused like one
+        // that cannot be read, rather than taken for the end of a level set.
+        if (!platform::readWholeFile(file, text) || !holdsALevel(text)) {
             out_.load = LoadStatus::FileError;
             out_.message = std::string(kUnableToLoad) + file.filename().string();
             return;

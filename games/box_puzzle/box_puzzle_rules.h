@@ -162,6 +162,8 @@ private:
 // The level-file header of a level ("level7") and the solution marker ("moves7").
 std::string levelHeader(int level);
 std::string movesMarker(int level);
+// Whether a file's text holds at least one level block header ("level" and a number on a line of its own).
+bool holdsALevel(std::string_view fileText);
 
 // Splits a text file into lines, dropping the CR of CR LF line ends.
 std::vector<std::string_view> splitLines(std::string_view text);

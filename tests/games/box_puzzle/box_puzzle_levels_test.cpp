@@ -125,6 +125,36 @@ TEST(BoxLevelFile, MissingBlockShowsTheCongratulationAndKeepsTheBoard) {
     EXPECT_EQ(game.level(), 26);
 }
 
+// A file without any level block is damaged, not the end of a level set: it is refused like an unreadable one.
+TEST(BoxLevelFile, FileWithoutAnyLevelIsRefusedAndChangesNothing) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"empty", ""},
+        {"binary", std::string("\x01\x9c\0\xff level1 \x7f\r\n\x02", 16)},
+        {"text without a block", "moves1\r\nLLRR\r\nlevel\r\nlevelx\r\n"},
+    };
+    for (const auto& [what, text] : cases) {
+        Game game = gameFrom({"J T t X", "======="});
+        game.setLevelFile("/nonexistent/folder/Level.box");
+        game.setLevel(3);
+        const Board before = game.board();
+        TempLevelFile file(text);
+        const Outcome out = game.load(file.path(), 4);
+        EXPECT_EQ(out.load, LoadStatus::FileError) << what;
+        EXPECT_EQ(out.message, "Error: Unable to load " + file.path().filename().string()) << what;
+        EXPECT_FALSE(out.changed) << what;
+        EXPECT_EQ(game.board(), before) << what;
+        EXPECT_EQ(game.level(), 3) << what;
+        EXPECT_EQ(game.levelFile(), std::filesystem::path("/nonexistent/folder/Level.box")) << what;
+    }
+    const std::pair<const char*, bool> headers[] = {
+        {"level1\r\n", true},   {"x\nlevel25", true},   {"level-3\r\n", true},  {"level\r\n", false},
+        {"level 1\r\n", false}, {" level1\r\n", false}, {"level1x\r\n", false},
+    };
+    for (const auto& [text, holds] : headers) {
+        EXPECT_EQ(holdsALevel(text), holds) << text;
+    }
+}
+
 TEST(BoxLevelFile, UnreadableFileChangesNothing) {
     Game game = gameFrom({"J T t X", "======="});
     game.setLevelFile("/nonexistent/folder/Level.box");
