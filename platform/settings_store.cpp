@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -103,6 +104,16 @@ bool deleteSetting(const QString& app, const QString& section, const QString& ke
         return false;
     s.settings.remove(groupOf(app + "/" + section) + "/" + key);
     return s.commit();
+}
+
+QStringList damagedSettingsFiles() {
+    QStringList damaged;
+    for (const char* name : {"settings.ini", "machine.ini"}) {
+        const Store s(name);
+        if (QFileInfo::exists(s.path) && !s.usable())
+            damaged << s.path;
+    }
+    return damaged;
 }
 
 std::optional<QString> readMachineValue(const QString& keyPath, const QString& name) {

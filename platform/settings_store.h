@@ -6,6 +6,7 @@
 // parsed is never overwritten: reads answer the defaults and writes report failure.
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -21,5 +22,9 @@ bool writeMachineValue(const QString& keyPath, const QString& name, const QStrin
 
 // The folder that holds both files ($XDG_CONFIG_HOME/quorrel).
 QString settingsFolder();
+
+// The paths of the settings files that are there but damaged, so that the games use their defaults and keep
+// nothing in them (empty when both are sound or missing).
+QStringList damagedSettingsFiles();
 
 } // namespace platform

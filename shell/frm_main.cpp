@@ -8,6 +8,9 @@
 #include "picture_button.h"
 #include "placeholder_window.h"
 
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -126,6 +129,15 @@ void frmMain::startUp() {
     helpContext_ = shell::kLauncherHelpContext;
     gCurrentGame = shell::game::None;
     showChild(new shell::frmBackGround);
+    // A damaged settings file is left as it is, and the games fall back to their defaults; the player hears of it
+    // once here rather than find options and best scores gone without a word.
+    for (const QString& file : platform::damagedSettingsFiles())
+        platform::prompts().message(this,
+                                    QString("The settings file %1 is damaged. The games use their default settings "
+                                            "and leave the file as it is: settings and best scores kept there are "
+                                            "not saved until it is mended or removed.")
+                                        .arg(file),
+                                    platform::kOkOnly | platform::kExclamation, windowTitle());
 }
 
 void frmMain::menuItem(const QString& menuName) {

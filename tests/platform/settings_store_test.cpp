@@ -2,6 +2,7 @@
 #include "platform/settings_store.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -52,4 +53,42 @@ TEST(SettingsStore, DamagedFileIsNeitherUsedNorOverwritten) {
         EXPECT_EQ(after, junk);
     }
     ASSERT_TRUE(writeFileAtomically(path, old));
+}
+
+// The start-up report names each settings file that is there but damaged, and no sound or missing one.
+TEST(SettingsStore, DamagedSettingsFilesNamesOnlyTheDamagedOnes) {
+    QDir().mkpath(settingsFolder());
+    const QString settings = settingsFolder() + "/settings.ini", machine = settingsFolder() + "/machine.ini";
+    std::string oldSettings, oldMachine;
+    const bool hadSettings = readWholeFile(settings.toStdString(), oldSettings);
+    const bool hadMachine = readWholeFile(machine.toStdString(), oldMachine);
+    const std::string sound = "[Gobble]\nGobbleHighscore\\Score=4500\n", damaged = "[Gobble]\nno equals sign\n";
+    struct Case {
+        std::optional<std::string> settingsText, machineText; // nothing: the file is missing
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, {}},        {sound, sound, {}},
+        {damaged, std::nullopt, {settings}},     {sound, damaged, {machine}},
+        {damaged, damaged, {settings, machine}},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(settings);
+        QFile::remove(machine);
+        if (c.settingsText) {
+            ASSERT_TRUE(writeFileAtomically(settings.toStdString(), *c.settingsText));
+        }
+        if (c.machineText) {
+            ASSERT_TRUE(writeFileAtomically(machine.toStdString(), *c.machineText));
+        }
+        EXPECT_EQ(damagedSettingsFiles(), c.expected);
+    }
+    QFile::remove(settings);
+    QFile::remove(machine);
+    if (hadSettings) {
+        ASSERT_TRUE(writeFileAtomically(settings.toStdString(), oldSettings));
+    }
+    if (hadMachine) {
+        ASSERT_TRUE(writeFileAtomically(machine.toStdString(), oldMachine));
+    }
 }

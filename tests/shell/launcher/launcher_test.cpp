@@ -4,11 +4,15 @@
 #include "shell/help_window.h"
 #include "shell/picture_button.h"
 
+#include "platform/atomic_file.h"
 #include "platform/prompts.h"
+#include "platform/settings_store.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -230,4 +234,38 @@ TEST(LauncherStart, ClosingRestoresTheSwitchedDisplay) {
     }
     EXPECT_EQ(modes.size, (platform::ScreenSize{1024, 768}));
     EXPECT_EQ(modes.depth, 24);
+}
+
+// A damaged settings file is reported once at start and left as it is; sound files start without a word.
+TEST(LauncherStart, ReportsADamagedSettingsFileOnceAndLeavesIt) {
+    QDir().mkpath(platform::settingsFolder());
+    const QString path = platform::settingsFolder() + "/settings.ini";
+    std::string old;
+    const bool had = platform::readWholeFile(path.toStdString(), old);
+    const std::string damaged = "[Gobble]\nGobbleHighscore\\Score=4500\n\x01\x02 not a line of settings\n";
+    for (const bool isDamaged : {true, false}) {
+        SCOPED_TRACE(isDamaged ? "damaged" : "sound");
+        ASSERT_TRUE(platform::writeFileAtomically(path.toStdString(),
+                                                  isDamaged ? damaged : "[Gobble]\nGobbleHighscore\\Score=4500\n"));
+        platform::ScopedPrompts prompts;
+        platform::FakeDisplayModes modes(800, 600, 24);
+        frmMain launcher(modes);
+        launcher.startUp();
+        if (isDamaged) {
+            ASSERT_EQ(prompts.script.asked.size(), 1u);
+            EXPECT_TRUE(prompts.script.asked[0].text.contains(path)) << prompts.script.asked[0].text.toStdString();
+            EXPECT_TRUE(prompts.script.asked[0].text.contains("damaged"));
+            EXPECT_EQ(prompts.script.asked[0].title, "Quorrel");
+            std::string after;
+            ASSERT_TRUE(platform::readWholeFile(path.toStdString(), after));
+            EXPECT_EQ(after, damaged);
+        } else {
+            EXPECT_TRUE(prompts.script.asked.empty());
+        }
+        launcher.close();
+    }
+    QFile::remove(path);
+    if (had) {
+        ASSERT_TRUE(platform::writeFileAtomically(path.toStdString(), old));
+    }
 }
