@@ -7,6 +7,14 @@
 #include <vector>
 
 namespace platform {
+
+bool isTextOnly(std::string_view bytes) {
+    return std::none_of(bytes.begin(), bytes.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return (u < 0x20 && c != '\t' && c != '\r' && c != '\n') || u == 0x7F;
+    });
+}
+
 namespace {
 
 std::string_view trim(std::string_view s) {
@@ -99,15 +107,6 @@ size_t sectionEnd(const Parsed& p, size_t header) {
     return i;
 }
 
-// Whether the bytes can be the text of an INI file: control characters other than tab and the line ends (a NUL,
-// say) come only from a binary or damaged file.
-bool looksLikeText(const std::string& bytes) {
-    return std::none_of(bytes.begin(), bytes.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return (u < 0x20 && c != '\t' && c != '\r' && c != '\n') || u == 0x7F;
-    });
-}
-
 enum class FileState { Missing, Text, Damaged };
 
 // The file's bytes and what they are. A file that is there but cannot be read (a folder in its place, a read
@@ -119,7 +118,7 @@ FileState inspect(const std::filesystem::path& file, std::string& bytes) {
         bytes.clear();
         return FileState::Missing;
     }
-    if (!readWholeFile(file, bytes) || !looksLikeText(bytes))
+    if (!readWholeFile(file, bytes) || !isTextOnly(bytes))
         return FileState::Damaged;
     return FileState::Text;
 }

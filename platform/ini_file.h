@@ -19,6 +19,10 @@ namespace platform {
 std::string readIniString(const std::filesystem::path& file, std::string_view section, std::string_view key,
                           std::string_view defaultValue);
 
+// Whether bytes can be the text of a settings or INI file: control characters other than tab and the line ends (a
+// NUL, say) come only from a binary or damaged file.
+bool isTextOnly(std::string_view bytes);
+
 // True when the file is there but is damaged: it cannot be read, or it holds no text.
 bool isDamagedIniFile(const std::filesystem::path& file);
 

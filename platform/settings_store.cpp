@@ -1,5 +1,7 @@
 #include "settings_store.h"
 
+#include "ini_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,9 +50,8 @@ bool looksSound(const QString& path) {
     if (!f.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = f.readAll();
-    for (char c : bytes)
-        if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r' && c != '\n') || c == 0x7F)
-            return false;
+    if (!isTextOnly(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
+        return false;
     // QSettings ends a line at a carriage return as well as at a line feed.
     for (const QByteArray& raw : QByteArray(bytes).replace('\r', '\n').split('\n')) {
         const QByteArray line = raw.trimmed();
