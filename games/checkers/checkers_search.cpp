@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include <emmintrin.h>
+
 namespace checkers {
 
 // Steps and slides are written as two 8-byte words (GenerateStates), which needs this layout.
@@ -127,22 +129,80 @@ struct SearchTree::Expansion {
     SearchNode* out;                        // where the next step or slide goes
 };
 
-// The steps of one side's men in the position of a node, as the nodes' second words without depth and score (bits
-// 0..1: which of the expansion's three step scores a step takes), in piece order. The children of that node differ
-// from it by one step or slide of the other side, which leaves most of these steps as they are: only the men next
-// to the two squares it changed, and those that could take or can take now, need to be looked at again.
+// The moves of one side's pieces in the position of a node, as the nodes' second words without depth and score, in
+// piece order. The children of that node differ from it by one step or slide of the other side, which leaves most of
+// these moves as they are: only the men next to the two squares it changed, those that can take now, and the kings
+// and takers whose moves depend on either square need to be looked at again. The kept moves are made once more as
+// whole second words for each way a child's move changed the score (Kind), and most of a child's children are
+// copies of those with only the links filled in.
 struct SearchTree::SiblingMoves {
-    std::uint64_t key = UINT64_MAX;        // the reset, the side and the node they were made for
-    bool usable = false;                   // false: none were made for that node
-    std::uint64_t capturers = 0;           // the men that can take, as piece bits; their steps are not kept
-    std::array<std::uint16_t, 42> start{}; // the first step of each piece; start[p + 1] ends its steps
-    // Two steps for each of 20 men, and room for the four written at once past the last.
-    std::array<std::uint64_t, 20 * 2 + 4> move{};
+    static constexpr std::size_t Moves = 20 * 21 + 4;
+    // The kings and the men that can take. Those whose captures all end with the first jump keep their moves
+    // (kept), with the squares that decide them (region): while a child's move changes none of those squares, the
+    // piece moves there as here. The others (series) are expanded in full in every child.
+    std::uint64_t kept = 0, series = 0, keptSquares = 0, keptRegion = 0;
+    std::uint64_t kings = 0;   // the side's kings, as piece bits
+    std::uint64_t chained = 0; // the kept pieces with a capture that goes on: their runs hold whole series
+    std::array<std::uint64_t, 41> region{};
+    std::array<std::uint16_t, 42> start{}; // the first move of each piece; start[p + 1] ends its moves
+    // Up to 21 moves for each of 20 pieces (17 slides and 4 captures of a king), and room for the four written at
+    // once past the last. Bits 0..1 say how a move is scored: one of the three step scores, or (3) a capture, whose
+    // score is in capture[].
+    std::array<std::uint64_t, Moves> move{};
+    // A capture's place in the score table less the node's, or Terminal for a capture that takes the last piece.
+    std::array<std::int32_t, Moves> capture{};
+    // For a further jump of a series, how many moves back the jump before it is (0 for the others).
+    std::array<std::uint16_t, Moves> back{};
+    // At most this many moves are kept, so that an expansion made from them stays within the store's spare room.
+    static constexpr std::size_t Kept = 360;
+    static constexpr std::int32_t Terminal = INT32_MIN;
+    // The node's position (kept in its slot while its children are expanded) and its squares as bits.
+    Work* w = nullptr;
+    std::uint64_t mine = 0, theirs = 0, empty = 0;
+    int player = 0;                         // the side whose moves these are
+    int last = 0;                           // its last piece
+    bool scored = false;                    // whether it is the side the scores are given for
+    int liveOpp = 0;                        // the other side's pieces on the board
+    std::size_t eval = 0;                   // where the node's score stands in the score table
+    std::uint64_t depthWord = 0;            // the depth of the children's moves, in place in the second word
+    std::uint64_t terminalWord = 0;         // the score of a capture that takes the other side's last piece
+    int ahead1 = 0, ahead2 = 0;             // the steps forward for a man of the side
+    const std::uint8_t* stepKind = nullptr; // the kind of a man's step of the side, by cell (stepWords)
+    std::ptrdiff_t lostMan = 0;             // how taking a man of the other side moves the place in the score table
+    std::ptrdiff_t crowned = 0;             // how a crowning of the side moves it
+    // A child differs from the node's score by the move that leads to it: a slide or a plain step leaves it (kind
+    // 0), a man leaving a square with a bonus of its side changes the bonus (1), a crowning the material (2).
+    const std::uint8_t* moverKind = nullptr;   // the kind of a man's step of the other side, by cell
+    std::array<std::ptrdiff_t, 3> kindDelta{}; // how each kind moves the place in the score table
+    std::array<std::ptrdiff_t, 3> stepDelta{}; // the same for a step of the side itself (stepWords)
+    unsigned built = 0;                        // bit k: the words of kind k are made
+    struct Kind {
+        std::array<std::uint64_t, 3> words;  // the three step scores of a child of this kind, with the depth
+        std::array<std::uint64_t, 3> scores; // the same without the depth
+        std::ptrdiff_t eval;                 // the child's place in the score table
+        std::int16_t same;                   // the score of a move that changes nothing scored
+        // The kept moves as whole second words (depth, score, piece, to, flags).
+        std::array<std::uint64_t, Moves> rest;
+    };
+    std::array<Kind, 3> kinds{};
 };
 
 namespace {
 inline std::uint64_t squareBit(int cell) {
     return std::uint64_t{1} << (cell - Margin);
+}
+// The bit of a cell, which may lie up to a row off either end of the board: those fall on bits no square uses.
+inline std::uint64_t cellBit(int cell) {
+    return std::rotl(std::uint64_t{1}, cell - Margin);
+}
+// The squares that decide what a man on `cell` can do, where `theirs` holds the other side's pieces: its four
+// neighbours, and beyond each neighbour of the other side the square it would land on.
+inline std::uint64_t around(int cell, std::uint64_t theirs, std::uint64_t valid) {
+    const std::uint64_t m = squareBit(cell);
+    const std::uint64_t near = (m << 5) | (m << 6) | (m >> 5) | (m >> 6);
+    const std::uint64_t beyond = ((m << 10) & (theirs << 5)) | ((m << 12) & (theirs << 6)) |
+                                 ((m >> 10) & (theirs >> 5)) | ((m >> 12) & (theirs >> 6));
+    return (near | beyond) & valid;
 }
 // Bits 1..20 for player 1's pieces, 21..40 for player 2's.
 inline std::uint64_t pieceBits(int player) {
@@ -218,6 +278,7 @@ void SearchTree::reset(const PieceList& root, int evalPlayer) {
     aborted_ = false;
     abortedIn_ = "";
     slotNode_.fill(UINT32_MAX);
+    familyParent_ = UINT32_MAX;
     if (!slots_)
         slots_ = std::make_unique<std::array<Work, Slots>>();
     if (!base_)
@@ -431,13 +492,30 @@ void SearchTree::GenerateMultiStates(const Series& f, const Standing& at, std::u
 void SearchTree::GenerateStates(std::uint32_t index, bool capturesOnly, int player) {
     if (aborted_)
         return;
-    const int depth = node(index).Depth;
+    const SearchNode& self = node(index);
+    const int depth = self.Depth;
     if (depth == 0)
         return; // a pruned node is never expanded
-    if (capturesOnly)
+    if (capturesOnly) {
         generate<true>(index, depth, player);
-    else
-        generate<false>(index, depth, player);
+        return;
+    }
+    // A node reached by a step or a slide of the other side from the position kept for its parent starts from the
+    // moves kept for that position, when there are any.
+    if (self.Parent != familyParent_ || player != familyPlayer_) [[unlikely]] {
+        if (depth < 2 || self.taken != 0 || self.ChainPrev != 0)
+            return generate<false>(index, depth, player);
+        // The first child of a node expanded on its own parent's position: the node's position is made in its
+        // slot, where its children find it.
+        if (slotNode_[static_cast<std::size_t>(depth - 1)] != self.Parent)
+            ensure(self.Parent, depth - 1);
+        newFamily(self, depth, player);
+    }
+    // Only a move of the other side leaves the side's men where they were.
+    if (familyUsable_ && self.taken == 0 && self.ChainPrev == 0 && ownerOfPiece(self.piece) != player &&
+        slotNode_[static_cast<std::size_t>(depth - 1)] == self.Parent)
+        return expandSibling(index, self);
+    generate<false>(index, depth, player);
 }
 
 bool SearchTree::overLimit(Expansion& x) {
@@ -555,8 +633,52 @@ template <bool CapturesOnly> inline bool SearchTree::expandPiece(Expansion& x, i
     return true;
 }
 
-// Keeps the steps of `player`'s men in the position `w`, for a side without kings.
-void SearchTree::buildBase(const Work& w, int player) {
+bool SearchTree::keepSeries(const Series& f, const Standing& at, std::size_t prev, int captures, std::uint64_t& region,
+                            std::size_t& n) {
+    // The same jumps, in the same order, as GenerateMultiStates makes, kept as moves.
+    const Tables& t = tables();
+    SiblingMoves& b = *base_;
+    const std::uint64_t word =
+        static_cast<std::uint64_t>(f.piece) << 32 | static_cast<std::uint64_t>((captures + 1) << 1) << 56 | 3;
+    for (unsigned dirs = takeDirections(squareBit(at.cell), at.theirs, at.empty); dirs != 0; dirs &= dirs - 1) {
+        const int dir = std::countr_zero(dirs);
+        const int over = at.cell + CellStep[static_cast<std::size_t>(dir)];
+        const int land = over + CellStep[static_cast<std::size_t>(dir)];
+        const int victim = f.w.board[static_cast<std::size_t>(over)];
+        if (n >= SiblingMoves::Kept)
+            return false;
+        const std::size_t k = n++;
+        b.back[k] = static_cast<std::uint16_t>(k - prev);
+        const bool newKing = f.wasKing || t.crown[static_cast<std::size_t>(f.player)][static_cast<std::size_t>(land)];
+        const std::uint64_t jumpWord =
+            word | toWord(land) | static_cast<std::uint64_t>(victim) << 48 | static_cast<std::uint64_t>(newKing) << 56;
+        region |= around(land, b.theirs, t.validBits);
+        if (at.liveOpp == 1) {
+            b.move[k] = jumpWord | std::uint64_t{1} << 24;
+            b.capture[k] = SiblingMoves::Terminal;
+            continue;
+        }
+        const Standing after = afterJump(f, at, over, victim, land, newKing);
+        b.capture[k] = static_cast<std::int32_t>(evalIndex(after.own, after.opp, after.bonus)) -
+                       static_cast<std::int32_t>(b.eval);
+        const std::uint64_t landBit = squareBit(land);
+        if (takeable(landBit, after.theirs, after.empty) != 0) {
+            b.move[k] = jumpWord;
+            if (!keepSeries(f, after, k, captures + 1, region, n))
+                return false;
+            continue;
+        }
+        const std::uint64_t up = (landBit >> 5) | (landBit >> 6), down = (landBit << 5) | (landBit << 6);
+        const std::uint64_t ways = newKing ? up | down : f.player == 1 ? up : down;
+        const std::uint64_t stuck = (ways & after.empty) == 0 ? 2 : 0;
+        b.move[k] = jumpWord | stuck << 24;
+    }
+    return true;
+}
+
+// Keeps the moves of `player`'s pieces in the position `w` (that of a node at depth - 1, whose children at `depth`
+// are about to be expanded).
+void SearchTree::buildBase(Work& w, int player, int depth) {
     const Tables& t = tables();
     SiblingMoves& b = *base_;
     const std::uint8_t* const board = w.board.data();
@@ -568,28 +690,131 @@ void SearchTree::buildBase(const Work& w, int player) {
     const std::uint64_t empty = ~(mine | theirs) & t.validBits;
     const std::uint64_t jumpers = mine & (((theirs << 5) & (empty << 10)) | ((theirs << 6) & (empty << 12)) |
                                           ((theirs >> 6) & (empty >> 12)) | ((theirs >> 5) & (empty >> 10)));
-    const std::uint64_t steppers =
-        mine & ~jumpers & (player == 1 ? (empty << 5) | (empty << 6) : (empty >> 5) | (empty >> 6));
+    const std::uint64_t kings = w.liveMask & w.kings & pieceBits(player);
+    std::uint64_t kingSquares = 0;
+    for (std::uint64_t k = kings; k != 0; k &= k - 1)
+        kingSquares |= squareBit(w.sq[static_cast<std::size_t>(std::countr_zero(k))]);
+    const std::uint64_t steppers = mine & ~kingSquares & ~jumpers &
+                                   (player == 1 ? (empty << 5) | (empty << 6) : (empty >> 5) | (empty >> 6));
     std::uint64_t pieces = 0, capturers = 0;
     for (std::uint64_t a = steppers; a != 0; a &= a - 1)
         pieces |= std::uint64_t{1} << board[static_cast<std::size_t>(std::countr_zero(a) + Margin)];
-    for (std::uint64_t j = jumpers; j != 0; j &= j - 1)
+    for (std::uint64_t j = jumpers & ~kingSquares; j != 0; j &= j - 1)
         capturers |= std::uint64_t{1} << board[static_cast<std::size_t>(std::countr_zero(j) + Margin)];
-    b.capturers = capturers;
+    b.kings = kings;
 
-    // How many steps each man has; start[] is their running sum.
-    std::array<std::uint8_t, 42> count{};
+    auto around = [&](int cell) { return checkers::around(cell, theirs, t.validBits); };
+    const bool scored = player == evalPlayer_;
+    const std::size_t here = evalIndex(w.own, w.opp, w.bonus);
+    const int oppLo = firstPieceOf(3 - player), oppHi = lastPieceOf(3 - player);
+    b.kept = b.series = b.keptSquares = b.keptRegion = b.chained = 0;
+    b.theirs = theirs;
+    b.eval = here;
+    // How many moves each piece has; start[] is their running sum.
+    std::array<std::uint16_t, 42> count{};
     std::uint64_t* out = b.move.data();
-    for (; pieces != 0; pieces &= pieces - 1) {
+    for (pieces |= capturers | kings; pieces != 0; pieces &= pieces - 1) {
         const int p = std::countr_zero(pieces);
         const int s = w.sq[static_cast<std::size_t>(p)];
-        const std::uint64_t aheadWord = static_cast<std::uint64_t>(p) << 32 | stepKind[s];
-        const int t1 = s + ahead1, t2 = s + ahead2;
-        const int free1 = board[t1] == 0, free2 = board[t2] == 0;
-        out[0] = aheadWord | toWord(t1);
-        out[free1] = aheadWord | toWord(t2);
-        out += free1 + free2;
-        count[static_cast<std::size_t>(p)] = static_cast<std::uint8_t>(free1 + free2);
+        const bool king = ((kings >> p) & 1) != 0;
+        const std::uint64_t aheadWord = static_cast<std::uint64_t>(p) << 32 | (king ? 0 : stepKind[s]);
+        if (((capturers | kings) >> p & 1) == 0) {
+            const int t1 = s + ahead1, t2 = s + ahead2;
+            const int free1 = board[t1] == 0, free2 = board[t2] == 0;
+            out[0] = aheadWord | toWord(t1);
+            out[free1] = aheadWord | toWord(t2);
+            out += free1 + free2;
+            count[static_cast<std::size_t>(p)] = static_cast<std::uint16_t>(free1 + free2);
+            continue;
+        }
+        // A king or a man that can take: its moves in the order of the directions, as expandPiece makes them, as
+        // long as no capture goes on past its first jump. What decides a king's moves are the squares along its
+        // diagonals up to the first piece, and the square beyond a piece of the other side.
+        std::uint64_t* const first = out;
+        std::uint64_t region = king ? 0 : around(s);
+        bool goesOn = false, chained = false;
+        const Series f{w, p, player, king, scored, 0, depth + 1};
+        const Standing at{theirs, empty, s, king, w.own, w.opp, w.bonus, w.live[static_cast<std::size_t>(3 - player)]};
+        for (int dir = 1; dir <= 4 && !goesOn; ++dir) {
+            const int step = CellStep[static_cast<std::size_t>(dir)];
+            int target = s + step;
+            int c = board[target];
+            if (king) {
+                for (; c == 0; c = board[target]) {
+                    b.back[static_cast<std::size_t>(out - b.move.data())] = 0;
+                    *out++ = aheadWord | KingWord | toWord(target);
+                    region |= squareBit(target);
+                    target += step;
+                }
+                if (c != Border)
+                    region |= squareBit(target);
+            } else if (c == 0) {
+                if (isForward(player, dir)) {
+                    b.back[static_cast<std::size_t>(out - b.move.data())] = 0;
+                    *out++ = aheadWord | toWord(target);
+                }
+                continue;
+            }
+            const int land = target + step;
+            if (c < oppLo || c > oppHi)
+                continue;
+            if (king)
+                region |= cellBit(land) & t.validBits;
+            if (board[land] != 0)
+                continue;
+            const bool newKing = king || t.crown[static_cast<std::size_t>(player)][static_cast<std::size_t>(land)];
+            const std::uint64_t word = static_cast<std::uint64_t>(p) << 32 | toWord(land) |
+                                       static_cast<std::uint64_t>(c) << 48 |
+                                       static_cast<std::uint64_t>(newKing ? 3 : 2) << 56 | 3;
+            std::size_t k = static_cast<std::size_t>(out - b.move.data());
+            if (k >= SiblingMoves::Kept) {
+                goesOn = true;
+                break;
+            }
+            b.back[k] = 0;
+            if (at.liveOpp == 1) {
+                *out++ = word | std::uint64_t{1} << 24;
+                b.capture[k] = SiblingMoves::Terminal;
+                continue;
+            }
+            const Standing after = afterJump(f, at, target, c, land, newKing);
+            const std::uint64_t landBit = squareBit(land);
+            b.capture[k] = static_cast<std::int32_t>(evalIndex(after.own, after.opp, after.bonus)) -
+                           static_cast<std::int32_t>(here);
+            region |= around(land);
+            if (takeable(landBit, after.theirs, after.empty) != 0) {
+                // The rest of the series is kept after its first jump.
+                *out++ = word;
+                std::size_t n = k + 1;
+                if (!keepSeries(f, after, k, 1, region, n)) {
+                    goesOn = true;
+                    break;
+                }
+                out = b.move.data() + n;
+                chained = true;
+                continue;
+            }
+            const std::uint64_t up = (landBit >> 5) | (landBit >> 6), down = (landBit << 5) | (landBit << 6);
+            const std::uint64_t ways = newKing ? up | down : player == 1 ? up : down;
+            const std::uint64_t stuck = (ways & after.empty) == 0 ? 2 : 0;
+            *out++ = word | stuck << 24;
+        }
+        if (goesOn) {
+            out = first;
+            b.series |= std::uint64_t{1} << p;
+            continue;
+        }
+        if (out - b.move.data() > static_cast<std::ptrdiff_t>(SiblingMoves::Kept)) {
+            out = first;
+            b.series |= std::uint64_t{1} << p;
+            continue;
+        }
+        count[static_cast<std::size_t>(p)] = static_cast<std::uint16_t>(out - first);
+        b.chained |= static_cast<std::uint64_t>(chained) << p;
+        b.kept |= std::uint64_t{1} << p;
+        b.keptSquares |= squareBit(s);
+        b.keptRegion |= region;
+        b.region[static_cast<std::size_t>(p)] = region;
     }
     std::uint16_t sum = 0;
     for (int p = lo; p <= hi; ++p) {
@@ -597,6 +822,281 @@ void SearchTree::buildBase(const Work& w, int player) {
         sum = static_cast<std::uint16_t>(sum + count[static_cast<std::size_t>(p)]);
     }
     b.start[static_cast<std::size_t>(hi + 1)] = sum;
+
+    b.w = &w;
+    b.mine = mine;
+    b.theirs = theirs;
+    b.empty = empty;
+    b.player = player;
+    b.last = hi;
+    b.scored = scored;
+    b.liveOpp = w.live[static_cast<std::size_t>(3 - player)];
+    b.eval = here;
+    b.depthWord = static_cast<std::uint64_t>(depth + 1) << 16;
+    b.terminalWord = scoreWord(t.terminal[static_cast<std::size_t>(depth + 1)]);
+    b.ahead1 = ahead1;
+    b.ahead2 = ahead2;
+    b.stepKind = stepKind;
+    b.lostMan = scored ? -EvalBonus : -EvalMaterial * EvalBonus;
+    b.crowned = scored ? 2 * EvalMaterial * EvalBonus : 2 * EvalBonus;
+    b.moverKind = t.stepKind[static_cast<std::size_t>(3 - player)][!scored].data();
+    b.kindDelta = {0, scored ? 1 : -1, scored ? 2 * EvalBonus : 2 * EvalMaterial * EvalBonus};
+    b.stepDelta = {0, scored ? -1 : 1, scored ? 2 * EvalMaterial * EvalBonus : 2 * EvalBonus};
+    b.built = 0;
+}
+
+void SearchTree::buildKind(int kind) {
+    SiblingMoves& b = *base_;
+    SiblingMoves::Kind& k = b.kinds[static_cast<std::size_t>(kind)];
+    k.eval = static_cast<std::ptrdiff_t>(b.eval) + b.kindDelta[static_cast<std::size_t>(kind)];
+    const std::int16_t* const here = &tables().eval[static_cast<std::size_t>(k.eval)];
+    k.scores = {scoreWord(here[b.stepDelta[0]]), scoreWord(here[b.stepDelta[1]]),
+                KingWord | scoreWord(here[b.stepDelta[2]])};
+    for (std::size_t j = 0; j < 3; ++j)
+        k.words[j] = b.depthWord | k.scores[j];
+    k.same = here[0];
+    const std::size_t total = b.start[static_cast<std::size_t>(b.last + 1)];
+    for (std::size_t j = 0; j < total; ++j) {
+        const std::uint64_t m = b.move[j];
+        const std::size_t how = m & 3;
+        std::uint64_t score;
+        if (how != 3) [[likely]]
+            score = k.words[how];
+        else
+            score = b.depthWord | (b.capture[j] == SiblingMoves::Terminal ? b.terminalWord
+                                                                          : scoreWord(here[b.capture[j]]));
+        k.rest[j] = (m & ~std::uint64_t{3}) | score;
+    }
+    b.built |= 1u << kind;
+}
+
+void SearchTree::newFamily(const SearchNode& self, int depth, int player) {
+    // Worth making when a sibling follows.
+    Work& pw = (*slots_)[static_cast<std::size_t>(depth - 1)];
+    familyParent_ = self.Parent;
+    familyPlayer_ = player;
+    familyUsable_ = &self + 1 < next_ && (&self + 1)->Parent == self.Parent;
+    if (familyUsable_)
+        buildBase(pw, player, depth);
+}
+
+SearchNode* SearchTree::manMoves(std::uint32_t index, const SearchNode& self, int p, std::uint64_t theirs,
+                                 std::uint64_t empty, int kind, SearchNode* out) const {
+    // The same moves, in the same order, as expandPiece makes for a man, read off the squares as bits: the position
+    // in the slot is the parent's, and the piece that moved there is known from the child's node.
+    const Tables& t = tables();
+    const SiblingMoves& b = *base_;
+    const SiblingMoves::Kind& k = b.kinds[static_cast<std::size_t>(kind)];
+    const Work& w = *b.w;
+    const int player = b.player;
+    const bool scored = b.scored;
+    const int s = w.sq[static_cast<std::size_t>(p)];
+    const std::uint64_t links = index;
+    const std::uint64_t pieceWord = b.depthWord | static_cast<std::uint64_t>(p) << 32;
+    const std::uint64_t aheadWord = static_cast<std::uint64_t>(p) << 32 | k.words[b.stepKind[s]];
+    const std::uint64_t from = squareBit(s);
+    for (int dir = 1; dir <= 4; ++dir) {
+        const int step = CellStep[static_cast<std::size_t>(dir)];
+        const int target = s + step;
+        const std::uint64_t over = cellBit(target);
+        if ((empty & over) != 0) {
+            if (isForward(player, dir))
+                putNode(out++, links, aheadWord | toWord(target));
+            continue;
+        }
+        const int land = target + step;
+        const std::uint64_t landBit = cellBit(land);
+        if ((theirs & over) == 0 || (empty & landBit) == 0)
+            continue;
+        const int victim = target == self.to ? self.piece : w.board[static_cast<std::size_t>(target)];
+        const bool newKing = t.crown[static_cast<std::size_t>(player)][static_cast<std::size_t>(land)];
+        const std::uint64_t word = pieceWord | toWord(land) | static_cast<std::uint64_t>(victim) << 48 |
+                                   static_cast<std::uint64_t>(newKing ? 3 : 2) << 56;
+        if (b.liveOpp == 1) {
+            putNode(out++, links, word | std::uint64_t{1} << 24 | b.terminalWord);
+            continue;
+        }
+        const std::uint64_t theirsAfter = theirs & ~over, emptyAfter = (empty | over | from) & ~landBit;
+        if (takeable(landBit, theirsAfter, emptyAfter) != 0)
+            return nullptr; // it goes on: left to the full expansion
+        const bool victimKing = victim == self.piece ? (self.flags & 1) != 0 : isKingBit(w.kings, victim);
+        const std::ptrdiff_t value =
+            k.eval + (victimKing ? 3 * b.lostMan : b.lostMan - t.bonus[!scored][static_cast<std::size_t>(target)]) -
+            t.bonus[scored][static_cast<std::size_t>(s)] +
+            (newKing ? b.crowned : t.bonus[scored][static_cast<std::size_t>(land)]);
+        const std::uint64_t up = (landBit >> 5) | (landBit >> 6), down = (landBit << 5) | (landBit << 6);
+        const std::uint64_t ways = newKing ? up | down : player == 1 ? up : down;
+        const std::uint64_t stuck = (ways & emptyAfter) == 0 ? 2 : 0;
+        putNode(out++, links, word | stuck << 24 | scoreWord(t.eval[static_cast<std::size_t>(value)]));
+    }
+    return out;
+}
+
+void SearchTree::expandSibling(std::uint32_t index, const SearchNode& self) {
+    // The step or slide left one square and took another. The men whose moves that can change are looked at
+    // again: those that could step onto either square, those that can take now and those whose kept moves
+    // depend on either square. Every other man moves as in the parent's position, and its moves are copied whole,
+    // made once for the children whose score the move changed the same way.
+    const Tables& t = tables();
+    SiblingMoves& b = *base_;
+    Work& w = *b.w;
+    const std::uint8_t* const board = w.board.data();
+    const int i = self.piece, to = self.to, from = w.sq[static_cast<std::size_t>(i)];
+    const bool wasKing = isKingBit(w.kings, i);
+    const int kind = wasKing ? 0 : b.moverKind[from];
+    if (((b.built >> kind) & 1) == 0)
+        buildKind(kind);
+    const SiblingMoves::Kind& k = b.kinds[static_cast<std::size_t>(kind)];
+    const std::uint64_t changed = squareBit(from) | squareBit(to);
+    const std::uint64_t mine = b.mine, theirs = b.theirs ^ changed, empty = b.empty ^ changed;
+    const std::uint64_t jumpers = mine & (((theirs << 5) & (empty << 10)) | ((theirs << 6) & (empty << 12)) |
+                                          ((theirs >> 6) & (empty >> 12)) | ((theirs >> 5) & (empty >> 10)));
+    const int player = b.player;
+    const std::uint64_t behind = player == 1 ? (changed << 5) | (changed << 6) : (changed >> 5) | (changed >> 6);
+    // Men that can take are looked at in full; the others only step.
+    std::uint64_t again = b.series | b.chained, special = b.series;
+    if ((changed & b.keptRegion) != 0) [[unlikely]]
+        for (std::uint64_t m = b.kept; m != 0; m &= m - 1) {
+            const int p = std::countr_zero(m);
+            const std::uint64_t hit = (changed & b.region[static_cast<std::size_t>(p)]) != 0;
+            again |= hit << p;
+            special |= hit << p;
+        }
+    for (std::uint64_t near = mine & ~b.keptSquares & (behind | jumpers); near != 0; near &= near - 1) {
+        const int bit = std::countr_zero(near);
+        const std::uint64_t piece = std::uint64_t{1} << board[static_cast<std::size_t>(bit + Margin)];
+        again |= piece;
+        special |= piece & (std::uint64_t{0} - ((jumpers >> bit) & 1));
+    }
+
+    SearchNode* out = next_;
+    SearchNode* const before = out;
+    const std::uint64_t links = index;
+    const __m128i linkWord = _mm_cvtsi64_si128(static_cast<long long>(links));
+    const std::uint64_t* const rest = k.rest.data();
+    // The family's values the loops use, kept at hand: the stores of the nodes could otherwise be taken to change
+    // them.
+    const std::uint16_t* const start = b.start.data();
+    const std::uint8_t* const stepKind = b.stepKind;
+    const std::uint64_t* const words = k.words.data();
+    const int ahead1 = b.ahead1, ahead2 = b.ahead2;
+    // The pieces that are not men with only steps: those looked at in full, and the kept series.
+    const std::uint64_t odd = special | (b.chained & again);
+    std::size_t cursor = 0;
+    auto copyTo = [&](std::size_t end) {
+        // Runs are short: four moves are written at once, and those past the run's end are written over by what
+        // follows or lie past the expansion's end.
+        for (std::size_t j = cursor;;) {
+            for (std::size_t q = 0; q < 4; ++q) {
+                const __m128i second = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rest + j + q));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (j - cursor) + q),
+                                 _mm_unpacklo_epi64(linkWord, second));
+            }
+            j += 4;
+            if (j >= end) [[likely]]
+                break;
+        }
+        out += end - cursor;
+    };
+    // The position in the slot is changed only for a piece expanded on it (a king, or a man whose capture goes on
+    // past its first jump); the change is put back before the expansion ends.
+    bool made = false;
+    std::uint64_t keptKings = 0, keptOcc = 0;
+    int keptOwn = 0, keptOpp = 0, keptBonus = 0;
+    const int owner = 3 - player;
+    bool stopped = false;
+    for (; again != 0; again &= again - 1) {
+        const int p = std::countr_zero(again);
+        copyTo(start[p]);
+        cursor = start[p + 1];
+        if (((odd >> p) & 1) == 0) [[likely]] {
+            // A man with only steps: both squares ahead are written and kept when free, without a branch per
+            // square.
+            const int s = w.sq[static_cast<std::size_t>(p)];
+            const std::uint64_t aheadWord = static_cast<std::uint64_t>(p) << 32 | words[stepKind[s]];
+            const int t1 = s + ahead1, t2 = s + ahead2;
+            const int free1 = static_cast<int>(std::rotr(empty, t1 - Margin) & 1);
+            const int free2 = static_cast<int>(std::rotr(empty, t2 - Margin) & 1);
+            putNode(out, links, aheadWord | toWord(t1));
+            putNode(out + free1, links, aheadWord | toWord(t2));
+            out += free1 + free2;
+            continue;
+        }
+        if (((special >> p) & 1) == 0) {
+            // A kept series: a further jump links to the jump before it, where this expansion wrote it.
+            for (std::size_t j = start[p]; j < cursor; ++j) {
+                const std::uint64_t back = b.back[j];
+                const std::uint64_t chain = back != 0 ? (static_cast<std::uint64_t>(out - nodes_) - back) << 32 : 0;
+                putNode(out++, links | chain, rest[j]);
+            }
+            continue;
+        }
+        // A piece looked at again: a man is read off the bits, unless its capture went on past the first jump in the
+        // parent's position (and is likely to here too); kings and such men are expanded on the position.
+        if ((((b.series | b.kings | b.chained) >> p) & 1) == 0)
+            if (SearchNode* const end = manMoves(index, self, p, theirs, empty, kind, out)) {
+                out = end;
+                continue;
+            }
+        if (out > end_) {
+            // Past the node limit already: nothing more is made.
+            break;
+        }
+        if (!made) {
+            made = true;
+            keptKings = w.kings;
+            keptOcc = w.occ[static_cast<std::size_t>(owner)];
+            keptOwn = w.own;
+            keptOpp = w.opp;
+            keptBonus = w.bonus;
+            const bool king = self.flags & 1, scored = owner == evalPlayer_;
+            w.board[static_cast<std::size_t>(from)] = 0;
+            w.board[static_cast<std::size_t>(to)] = static_cast<std::uint8_t>(i);
+            w.sq[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(to);
+            w.occ[static_cast<std::size_t>(owner)] ^= changed;
+            if (!wasKing) {
+                w.bonus -= t.bonus[scored][static_cast<std::size_t>(from)];
+                if (king) {
+                    w.kings |= std::uint64_t{1} << i;
+                    (scored ? w.own : w.opp) += 2;
+                } else {
+                    w.bonus += t.bonus[scored][static_cast<std::size_t>(to)];
+                }
+            }
+        }
+        Expansion x{w, index, self.Depth, player, k.scores, k.same, out};
+        if (!expandPiece<false>(x, p, out)) {
+            stopped = true;
+            break;
+        }
+    }
+    if (made) {
+        w.board[static_cast<std::size_t>(to)] = 0;
+        w.board[static_cast<std::size_t>(from)] = static_cast<std::uint8_t>(i);
+        w.sq[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(from);
+        w.kings = keptKings;
+        w.occ[static_cast<std::size_t>(owner)] = keptOcc;
+        w.own = keptOwn;
+        w.opp = keptOpp;
+        w.bonus = keptBonus;
+    }
+    if (stopped)
+        return;
+    copyTo(start[b.last + 1]);
+    if (out > end_) {
+        // The node limit falls where the moves were written without a look at it; it is reported by the routine
+        // that would have met it, the one for the further jumps of a series or the one for the rest.
+        abortedIn_ = end_->ChainPrev != 0 ? "GenerateMultiStates" : "GenerateStates";
+        next_ = end_;
+        aborted_ = true;
+        return;
+    }
+    next_ = out;
+    if (out == before) {
+        SearchNode& n = node(index);
+        n.Score = static_cast<std::int16_t>(TerminalScore(self.Depth));
+        n.Status = 2;
+    }
 }
 
 template <bool CapturesOnly> void SearchTree::generate(std::uint32_t index, int depth, int player) {
@@ -626,27 +1126,6 @@ template <bool CapturesOnly> void SearchTree::generate(std::uint32_t index, int 
             w->bonus = bonus;
         }
     } takeBack;
-    // Siblings expanded one after another start from the moves of their parent's position (SiblingMoves), made
-    // when the first of them with a sibling after it is expanded.
-    bool fromBase = false;
-    if (!CapturesOnly && onParent) {
-        SiblingMoves& b = *base_;
-        const std::uint64_t key = generation_ << 34 | static_cast<std::uint64_t>(player) << 32 | self.Parent;
-        if (b.key == key) {
-            fromBase = b.usable;
-        } else {
-            // Worth making when a sibling follows. Kept for men only: kings see too far for their moves to stay
-            // the same often.
-            b.key = key;
-            b.usable = &self + 1 < next_ && (&self + 1)->Parent == self.Parent &&
-                       (w.liveMask & w.kings & pieceBits(player)) == 0;
-            if (b.usable)
-                buildBase(w, player);
-            fromBase = b.usable;
-        }
-        // Only a move of the other side leaves the side's men where they were.
-        fromBase = fromBase && ownerOfPiece(self.piece) != player;
-    }
     if (onParent) {
         const Tables& t = tables();
         const int i = self.piece, owner = ownerOfPiece(i), from = w.sq[static_cast<std::size_t>(i)], to = self.to;
@@ -685,98 +1164,40 @@ template <bool CapturesOnly> void SearchTree::generate(std::uint32_t index, int 
     // expansion writes, and nodes past the limit are dropped before anything else is added, as if they had never
     // been made. They are written through a local pointer, which the compiler can keep in a register.
     SearchNode* out = next_;
-    if (!CapturesOnly && fromBase) {
-        // The step or slide left one square and took another. The men whose moves that can change are looked at
-        // again: those that could step onto either square, those that can take now and those that could take
-        // before. Every other man steps as in the parent's position, and its steps are copied with this position's
-        // scores.
-        const SiblingMoves& b = *base_;
-        const std::uint8_t* const board = w.board.data();
-        const std::uint64_t changed = squareBit(takeBack.from) | squareBit(takeBack.to);
-        const std::uint64_t mine = w.occ[player], theirs = w.occ[3 - player];
-        const std::uint64_t empty = ~(mine | theirs) & t.validBits;
-        const std::uint64_t jumpers = mine & (((theirs << 5) & (empty << 10)) | ((theirs << 6) & (empty << 12)) |
-                                              ((theirs >> 6) & (empty >> 12)) | ((theirs >> 5) & (empty >> 10)));
-        const std::uint64_t behind = player == 1 ? (changed << 5) | (changed << 6) : (changed >> 5) | (changed >> 6);
-        // Men that can take are expanded in full; the others only step.
-        std::uint64_t again = b.capturers, special = b.capturers;
-        for (std::uint64_t near = mine & (behind | jumpers); near != 0; near &= near - 1) {
-            const int bit = std::countr_zero(near);
-            const std::uint64_t piece = std::uint64_t{1} << board[static_cast<std::size_t>(bit + Margin)];
-            again |= piece;
-            special |= piece & (std::uint64_t{0} - ((jumpers >> bit) & 1));
+    // The pieces that can move at all, in number order: every king, and each man with a free square ahead or a
+    // piece to take next to it.
+    const std::uint8_t* const board = w.board.data();
+    const std::uint64_t mine = w.occ[player], theirs = w.occ[3 - player];
+    const std::uint64_t empty = ~(mine | theirs) & t.validBits;
+    const std::uint64_t jumpers = mine & (((theirs << 5) & (empty << 10)) | ((theirs << 6) & (empty << 12)) |
+                                          ((theirs >> 6) & (empty >> 12)) | ((theirs >> 5) & (empty >> 10)));
+    std::uint64_t active = jumpers;
+    if (!CapturesOnly)
+        active |= mine & (player == 1 ? (empty << 5) | (empty << 6) : (empty >> 5) | (empty >> 6));
+    const std::uint64_t kings = w.liveMask & w.kings & pieceBits(player);
+    std::uint64_t pieces = kings;
+    for (; active != 0; active &= active - 1)
+        pieces |= std::uint64_t{1} << board[static_cast<std::size_t>(std::countr_zero(active) + Margin)];
+    // The pieces that are not men with only steps: kings and the men that can take a piece.
+    std::uint64_t special = kings;
+    for (std::uint64_t j = jumpers; j != 0; j &= j - 1)
+        special |= std::uint64_t{1} << board[static_cast<std::size_t>(std::countr_zero(j) + Margin)];
+    for (; pieces != 0; pieces &= pieces - 1) {
+        const int i = std::countr_zero(pieces);
+        if (CapturesOnly || ((special >> i) & 1) != 0) {
+            // Kings and men that can take are rarer and handled apart, which leaves the registers to the steps.
+            if (!expandPiece<CapturesOnly>(x, i, out))
+                return;
+            continue;
         }
-        std::size_t cursor = 0;
-        const std::uint64_t* const move = b.move.data();
-        const std::uint64_t* const words = x.stepWords.data();
-        auto copyTo = [&](std::size_t end) {
-            // Runs are short: four steps are written at once, and those past the run's end are written over by
-            // what follows or lie past the expansion's end.
-            for (std::size_t k = cursor;;) {
-                for (std::size_t j = 0; j < 4; ++j) {
-                    const std::uint64_t m = move[k + j];
-                    putNode(out + (k - cursor) + j, links, depthWord | (m & ~std::uint64_t{3}) | words[m & 3]);
-                }
-                k += 4;
-                if (k >= end) [[likely]]
-                    break;
-            }
-            out += end - cursor;
-        };
-        for (; again != 0; again &= again - 1) {
-            const int p = std::countr_zero(again);
-            copyTo(b.start[static_cast<std::size_t>(p)]);
-            cursor = b.start[static_cast<std::size_t>(p + 1)];
-            if (((special >> p) & 1) != 0) {
-                if (!expandPiece<false>(x, p, out))
-                    return;
-                continue;
-            }
-            const int s = w.sq[static_cast<std::size_t>(p)];
-            const std::uint64_t aheadWord = depthWord | static_cast<std::uint64_t>(p) << 32 | words[stepKind[s]];
-            const int t1 = s + ahead1, t2 = s + ahead2;
-            const int free1 = board[t1] == 0, free2 = board[t2] == 0;
-            putNode(out, links, aheadWord | toWord(t1));
-            putNode(out + free1, links, aheadWord | toWord(t2));
-            out += free1 + free2;
-        }
-        copyTo(b.start[static_cast<std::size_t>(lastPieceOf(player) + 1)]);
-    } else {
-        // The pieces that can move at all, in number order: every king, and each man with a free square ahead or a
-        // piece to take next to it.
-        const std::uint8_t* const board = w.board.data();
-        const std::uint64_t mine = w.occ[player], theirs = w.occ[3 - player];
-        const std::uint64_t empty = ~(mine | theirs) & t.validBits;
-        const std::uint64_t jumpers = mine & (((theirs << 5) & (empty << 10)) | ((theirs << 6) & (empty << 12)) |
-                                              ((theirs >> 6) & (empty >> 12)) | ((theirs >> 5) & (empty >> 10)));
-        std::uint64_t active = jumpers;
-        if (!CapturesOnly)
-            active |= mine & (player == 1 ? (empty << 5) | (empty << 6) : (empty >> 5) | (empty >> 6));
-        const std::uint64_t kings = w.liveMask & w.kings & pieceBits(player);
-        std::uint64_t pieces = kings;
-        for (; active != 0; active &= active - 1)
-            pieces |= std::uint64_t{1} << board[static_cast<std::size_t>(std::countr_zero(active) + Margin)];
-        // The pieces that are not men with only steps: kings and the men that can take a piece.
-        std::uint64_t special = kings;
-        for (std::uint64_t j = jumpers; j != 0; j &= j - 1)
-            special |= std::uint64_t{1} << board[static_cast<std::size_t>(std::countr_zero(j) + Margin)];
-        for (; pieces != 0; pieces &= pieces - 1) {
-            const int i = std::countr_zero(pieces);
-            if (CapturesOnly || ((special >> i) & 1) != 0) {
-                // Kings and men that can take are rarer and handled apart, which leaves the registers to the steps.
-                if (!expandPiece<CapturesOnly>(x, i, out))
-                    return;
-                continue;
-            }
-            // A man with only steps: both squares ahead are written and kept when free, without a branch per square.
-            const int s = w.sq[static_cast<std::size_t>(i)];
-            const std::uint64_t aheadWord = depthWord | static_cast<std::uint64_t>(i) << 32 | x.stepWords[stepKind[s]];
-            const int t1 = s + ahead1, t2 = s + ahead2;
-            const int free1 = board[t1] == 0, free2 = board[t2] == 0;
-            putNode(out, links, aheadWord | toWord(t1));
-            putNode(out + free1, links, aheadWord | toWord(t2));
-            out += free1 + free2;
-        }
+        // A man with only steps: both squares ahead are written and kept when free, without a branch per square.
+        const int s = w.sq[static_cast<std::size_t>(i)];
+        const std::uint64_t aheadWord = depthWord | static_cast<std::uint64_t>(i) << 32 | x.stepWords[stepKind[s]];
+        const int t1 = s + ahead1, t2 = s + ahead2;
+        const int free1 = board[t1] == 0, free2 = board[t2] == 0;
+        putNode(out, links, aheadWord | toWord(t1));
+        putNode(out + free1, links, aheadWord | toWord(t2));
+        out += free1 + free2;
     }
     x.out = out;
     if (overLimit(x))

@@ -140,7 +140,24 @@ private:
 
     // The steps of the side to move in a position whose children are expanded one after another.
     struct SiblingMoves;
-    void buildBase(const Work& w, int player);
+    void buildBase(Work& w, int player, int depth);
+    // Keeps the further jumps of a series from `at` after the kept move `prev`, from the n-th kept move on; false
+    // when there is no room for them. `region` gathers the squares they depend on.
+    bool keepSeries(const Series& f, const Standing& at, std::size_t prev, int captures, std::uint64_t& region,
+                    std::size_t& n);
+    // Fills the second words of the kept steps for the children of one kind (how the move that leads to them
+    // changed the score: SiblingMoves::kindDelta).
+    void buildKind(int kind);
+    // Makes the moves of `player` in the position of the parent of `self` (kept in its slot) the family's, when
+    // they are worth keeping.
+    void newFamily(const SearchNode& self, int depth, int player);
+    // Expands a node reached by a step or a slide of the other side from the position kept for its parent, from
+    // the moves kept for that position.
+    void expandSibling(std::uint32_t index, const SearchNode& self);
+    // The moves of the man `p` in such a node, whose squares are `theirs` and `empty`, written at `out`; the end of
+    // what was written, or nothing for a man with a capture that goes on past its first jump.
+    SearchNode* manMoves(std::uint32_t index, const SearchNode& self, int p, std::uint64_t theirs,
+                         std::uint64_t empty, int kind, SearchNode* out) const;
 
     // Room beyond the limit for the steps and slides of one expansion (at most 20 pieces with 17 squares each).
     static constexpr std::uint32_t Spare = 512;
@@ -158,6 +175,9 @@ private:
     std::unique_ptr<std::array<Work, Slots>> slots_; // one rebuilt position per depth
     std::array<std::uint32_t, Slots> slotNode_{};
     std::unique_ptr<SiblingMoves> base_;
+    std::uint32_t familyParent_ = UINT32_MAX; // the node base_ was last looked at for, in this tree
+    int familyPlayer_ = 0;                    // and the side
+    bool familyUsable_ = false;               // whether base_ holds moves for that node
     std::uint64_t generation_ = 0; // counts the resets, so that moves kept from an earlier tree are not used
 };
 
