@@ -28,6 +28,8 @@ constexpr int CellCount = 80;
 constexpr std::uint8_t Border = 255;
 // Directions 1..4: up and right, down and right, down and left, up and left.
 constexpr std::array<int, 5> CellStep{0, -5, 6, 5, -6};
+// The same by the bits of a man's moves: bit 2d - 2 a jump in direction d, bit 2d - 1 a step.
+constexpr std::array<int, 8> SeriesStep{-5, -5, 6, 6, 5, 5, -6, -6};
 
 constexpr int EvalMaterial = 63;
 constexpr int EvalBonus = 13;
@@ -50,6 +52,50 @@ struct Tables {
     std::vector<std::int16_t> eval;
     std::array<std::int16_t, 256> terminal{};
     std::uint64_t validBits = 0; // the bits of the dark squares
+    // A man's moves for one side and one scoring: what a piece adds to the place in the score table (own * 819 +
+    // opp * 13 + bonus), material and bonus together, and what its landing square makes of a jump's node.
+    // manJumps[player][isScoredSide].
+    struct ManJumps {
+        std::array<std::int16_t, CellCount> man{};       // a man of the side on the cell
+        std::array<std::int16_t, CellCount> land{};      // the side's man after landing there, crowned on its last row
+        std::array<std::int16_t, CellCount> victimMan{}; // an opposing man on the cell
+        std::int16_t victimKing = 0;                     // an opposing king anywhere
+        std::array<std::uint64_t, CellCount> landWord{}; // destination and king flag of the node's second word
+        std::array<std::uint64_t, CellCount> ways{};     // the free squares it could go on to (all four when crowned)
+        std::array<std::uint64_t, CellCount> bit{};      // the bit of a cell, none off the board
+        std::array<int, 2> ahead{};                      // the directions of its steps
+    };
+    std::array<std::array<ManJumps, 2>, 3> manJumps{};
+    // The squares around a cell, as bits: its four neighbours and the four squares beyond them.
+    struct Reach {
+        std::uint64_t around = 0, beyond = 0;
+    };
+    std::array<Reach, CellCount> reach{};
+    // The eight squares around and beyond a cell, rotated to bits 0..24 (beyond in directions 4 and 1 at 0 and 2,
+    // around at 6, 7, 17 and 18, beyond in directions 3 and 2 at 22 and 24), multiplied by JumpMagic give a
+    // distinct top byte for each pattern (magicGathers); jumpDirs holds the directions a man can take in for it,
+    // direction d as bit 2d - 2 (bit 2d - 1 stands for a step that way: SeriesStep).
+    // spread() puts the eight bits of a pattern at their places in the rotated word.
+    static constexpr std::array<int, 8> PatternBit{0, 2, 6, 7, 17, 18, 22, 24};
+    static constexpr std::uint64_t JumpMagic = 0x0300181800000000;
+    static constexpr std::uint64_t spread(unsigned pattern) {
+        std::uint64_t near = 0;
+        for (int k = 0; k < 8; ++k)
+            if ((pattern >> k) & 1)
+                near |= std::uint64_t{1} << PatternBit[static_cast<std::size_t>(k)];
+        return near;
+    }
+    static constexpr bool magicGathers() {
+        std::array<bool, 256> seen{};
+        for (unsigned pattern = 0; pattern < 256; ++pattern) {
+            const std::size_t byte = (spread(pattern) * JumpMagic) >> 56;
+            if (seen[byte])
+                return false;
+            seen[byte] = true;
+        }
+        return true;
+    }
+    std::array<std::uint8_t, 256> jumpDirs{};
 
     Tables() {
         cellToSquare.fill(OffBoard);
@@ -80,6 +126,42 @@ struct Tables {
                                                      : bonus[scored][cell] != 0      ? 1
                                                                                      : 0;
                 }
+        auto bitOf = [&](int c) {
+            return c >= 0 && c < CellCount && cellToSquare[c] != OffBoard ? std::uint64_t{1} << (c - Margin) : 0;
+        };
+        for (int cell = 0; cell < CellCount; ++cell) {
+            if (cellToSquare[cell] == OffBoard)
+                continue;
+            Reach& r = reach[cell];
+            for (int dir = 1; dir <= 4; ++dir) {
+                r.around |= bitOf(cell + CellStep[dir]);
+                r.beyond |= bitOf(cell + 2 * CellStep[dir]);
+            }
+            const std::uint64_t up = bitOf(cell - 5) | bitOf(cell - 6), down = bitOf(cell + 5) | bitOf(cell + 6);
+            for (int player = 1; player <= 2; ++player) {
+                const bool crowned = crown[player][cell];
+                for (int scored = 0; scored <= 1; ++scored) {
+                    const int mine = scored ? EvalMaterial * EvalBonus : EvalBonus;
+                    const int theirs = scored ? EvalBonus : EvalMaterial * EvalBonus;
+                    ManJumps& m = manJumps[player][scored];
+                    m.man[cell] = static_cast<std::int16_t>(mine + bonus[scored][cell]);
+                    m.land[cell] = static_cast<std::int16_t>(crowned ? 3 * mine : mine + bonus[scored][cell]);
+                    m.victimMan[cell] = static_cast<std::int16_t>(theirs + bonus[!scored][cell]);
+                    m.victimKing = static_cast<std::int16_t>(3 * theirs);
+                    m.landWord[cell] = static_cast<std::uint64_t>(cell) << 40 | static_cast<std::uint64_t>(crowned) << 56;
+                    m.ways[cell] = crowned ? up | down : player == 1 ? up : down;
+                    m.bit[cell] = bitOf(cell);
+                    m.ahead = player == 1 ? std::array<int, 2>{1, 4} : std::array<int, 2>{2, 3};
+                }
+            }
+        }
+        for (unsigned pattern = 0; pattern < 256; ++pattern) {
+            const std::uint64_t near = spread(pattern);
+            auto has = [&](int bit) { return ((near >> bit) & 1) != 0; };
+            const unsigned dirs = (has(7) && has(2) ? 1u : 0u) | (has(18) && has(24) ? 4u : 0u) |
+                                  (has(17) && has(22) ? 16u : 0u) | (has(6) && has(0) ? 64u : 0u);
+            jumpDirs[(near * JumpMagic) >> 56] = static_cast<std::uint8_t>(dirs);
+        }
         eval.resize(EvalMaterial * EvalMaterial * EvalBonus);
         for (int own = 0; own < EvalMaterial; ++own)
             for (int opp = 0; opp < EvalMaterial; ++opp)
@@ -95,6 +177,8 @@ struct Tables {
         }
     }
 };
+
+static_assert(Tables::magicGathers());
 
 // Built when the program loads; no search runs before that.
 const Tables kTables;
@@ -127,6 +211,27 @@ struct SearchTree::Expansion {
     std::array<std::uint64_t, 3> stepWords; // score words of a step: no change, leaving a bonus square, crowned
     std::int16_t same;                      // the score of a move that changes nothing scored
     SearchNode* out;                        // where the next step or slide goes
+};
+
+// What the capture series of one man share, and the standing after each jump of the one being followed.
+struct SearchTree::ManSeries {
+    const Tables::ManJumps* m;
+    const std::uint8_t* board; // the pieces on the cells (those of the other side are read)
+    std::uint64_t kings;       // the pieces that are kings, as piece bits
+    std::uint64_t parent;      // the node expanded
+    std::uint64_t lastTake;    // the pieces taken by a jump that takes the last opposing piece
+    std::uint64_t terminal;    // the status and score of its node
+    SearchNode* nodes;         // the node store
+    SearchNode* end;           // the node limit
+    std::uint64_t stepWord;    // the second word of the man's steps but the destination
+    struct Standing {
+        std::uint64_t theirs, empty, links;
+        std::uint64_t word;   // the node's second word without destination, piece taken, status and score
+        std::ptrdiff_t score; // the place in the score table less what the man itself adds there
+        int cell;
+        unsigned dirs; // the jumps from here still to be made (and from the first, the steps), as jumpDirs
+    };
+    std::array<Standing, PieceCount / 2 + 1> stack;
 };
 
 // The moves of one side's pieces in the position of a node, as the nodes' second words without depth and score, in
@@ -168,14 +273,18 @@ struct SearchTree::SiblingMoves {
     std::uint64_t terminalWord = 0;         // the score of a capture that takes the other side's last piece
     int ahead1 = 0, ahead2 = 0;             // the steps forward for a man of the side
     const std::uint8_t* stepKind = nullptr; // the kind of a man's step of the side, by cell (stepWords)
-    std::ptrdiff_t lostMan = 0;             // how taking a man of the other side moves the place in the score table
-    std::ptrdiff_t crowned = 0;             // how a crowning of the side moves it
     // A child differs from the node's score by the move that leads to it: a slide or a plain step leaves it (kind
     // 0), a man leaving a square with a bonus of its side changes the bonus (1), a crowning the material (2).
     const std::uint8_t* moverKind = nullptr;   // the kind of a man's step of the other side, by cell
     std::array<std::ptrdiff_t, 3> kindDelta{}; // how each kind moves the place in the score table
     std::array<std::ptrdiff_t, 3> stepDelta{}; // the same for a step of the side itself (stepWords)
     unsigned built = 0;                        // bit k: the words of kind k are made
+    // What the move of a child changed on the kept position while one of its pieces is expanded there.
+    struct Undo {
+        std::uint64_t kings, occ;
+        int own, opp, bonus;
+        int piece, from, to, owner;
+    } undo{};
     struct Kind {
         std::array<std::uint64_t, 3> words;  // the three step scores of a child of this kind, with the depth
         std::array<std::uint64_t, 3> scores; // the same without the depth
@@ -185,6 +294,8 @@ struct SearchTree::SiblingMoves {
         std::array<std::uint64_t, Moves> rest;
     };
     std::array<Kind, 3> kinds{};
+    // What the capture series of the side's men share in the children, but for the kings and the node expanded.
+    ManSeries walk{};
 };
 
 namespace {
@@ -490,6 +601,18 @@ void SearchTree::GenerateMultiStates(const Series& f, const Standing& at, std::u
 }
 
 void SearchTree::GenerateStates(std::uint32_t index, bool capturesOnly, int player) {
+    // Most nodes are reached by a step or a slide of the other side from the position kept for their parent, whose
+    // moves are kept for them: that case is looked at first, and all others are left to generateOther.
+    const SearchNode& self = node(index);
+    const int depth = self.Depth;
+    if (self.Parent == familyParent_ && player == familyPlayer_ && familyUsable_ && !capturesOnly && depth != 0 &&
+        !aborted_ && self.taken == 0 && self.ChainPrev == 0 && ownerOfPiece(self.piece) != player &&
+        slotNode_[static_cast<std::size_t>(depth - 1)] == self.Parent) [[likely]]
+        return expandSibling(index, self);
+    generateOther(index, capturesOnly, player);
+}
+
+[[gnu::noinline]] void SearchTree::generateOther(std::uint32_t index, bool capturesOnly, int player) {
     if (aborted_)
         return;
     const SearchNode& self = node(index);
@@ -502,7 +625,7 @@ void SearchTree::GenerateStates(std::uint32_t index, bool capturesOnly, int play
     }
     // A node reached by a step or a slide of the other side from the position kept for its parent starts from the
     // moves kept for that position, when there are any.
-    if (self.Parent != familyParent_ || player != familyPlayer_) [[unlikely]] {
+    if (self.Parent != familyParent_ || player != familyPlayer_) {
         if (depth < 2 || self.taken != 0 || self.ChainPrev != 0)
             return generate<false>(index, depth, player);
         // The first child of a node expanded on its own parent's position: the node's position is made in its
@@ -527,11 +650,160 @@ bool SearchTree::overLimit(Expansion& x) {
     return true;
 }
 
-// A first jump. Most captures end with it: whether the piece can jump again from where it lands, and whether it has
-// a free square to go on to, is read off the squares as bits, and its score is worked out from what it changes,
-// without making it; a jump that can go on is followed the same way through the rest of its series. Written at
-// the expansion's own pointer like the steps; false when the node limit stopped it. Kept out of line: captures
-// are rarer than steps, and the loops that write steps keep more of their values in registers without it.
+namespace {
+// The directions (bits 1..4) in which a man on `cell` can take one of `theirs`, with `empty` the free squares: the
+// four neighbours among `theirs` and the four squares beyond them among `empty`, brought next to each other by a
+// rotation, make an eight-bit pattern, which a multiplication gathers into one byte to look up.
+inline unsigned jumpDirections(int cell, std::uint64_t theirs, std::uint64_t empty) {
+    const Tables& t = tables();
+    const Tables::Reach& r = t.reach[static_cast<std::size_t>(cell)];
+    const std::uint64_t near = std::rotr((theirs & r.around) | (empty & r.beyond), cell - Margin - 12);
+    return t.jumpDirs[static_cast<std::size_t>((near * Tables::JumpMagic) >> 56)];
+}
+} // namespace
+
+// The moves of a man from the standing stack[0]: its steps and its capture series, in the order of the directions.
+// A series is followed depth first with the whole standing in one record per jump: the cell, the opposing pieces
+// and the free squares as bits (the man's own square counts as free: no jump of it reads that square), and where in
+// the score table the position stands less what the man itself adds there. A jump moves that by the worth of the
+// piece taken, and its node's score adds what the man is worth where it lands. The same nodes, in the same order, as
+// making the jumps on the position. Steps are written without a look at the node limit, like all steps; nothing
+// when the limit stopped a jump: the node it stopped at has its links written, which tell the routine that met the
+// limit (stopAtLimit). Made part of each caller, so that the loop keeps its values in registers.
+[[gnu::always_inline]] inline SearchNode* SearchTree::manSeries(ManSeries& c, SearchNode* out) {
+    const Tables& t = tables();
+    const Tables::ManJumps* const m = c.m;
+    const std::int16_t* const eval = t.eval.data();
+    ManSeries::Standing* const root = c.stack.data();
+    ManSeries::Standing* f = root;
+    for (;;) {
+        const unsigned dirs = f->dirs;
+        if (dirs == 0) {
+            if (f == root)
+                return out;
+            --f;
+            continue;
+        }
+        f->dirs = dirs & (dirs - 1);
+        const int move = std::countr_zero(dirs);
+        const int step = SeriesStep[static_cast<std::size_t>(move)];
+        const int over = f->cell + step, land = over + step;
+        if ((move & 1) != 0) {
+            // A step of the man, made before any jump.
+            putNode(out++, c.parent, c.stepWord | toWord(over));
+            continue;
+        }
+        const unsigned victim = c.board[over];
+        if (out >= c.end) [[unlikely]] {
+            putNode(out, f->links, 0);
+            return nullptr;
+        }
+        const std::uint64_t nodeWord =
+            f->word | m->landWord[static_cast<std::size_t>(land)] | static_cast<std::uint64_t>(victim) << 48;
+        if ((f->word >> 57) == c.lastTake) [[unlikely]] {
+            // The last opposing piece is taken.
+            putNode(out++, f->links, nodeWord | c.terminal);
+            continue;
+        }
+        const std::ptrdiff_t after =
+            f->score - (isKingBit(c.kings, static_cast<int>(victim)) ? m->victimKing
+                                                                     : m->victimMan[static_cast<std::size_t>(over)]);
+        const std::uint64_t value =
+            scoreWord(eval[static_cast<std::size_t>(after + m->land[static_cast<std::size_t>(land)])]);
+        const std::uint64_t overBit = m->bit[static_cast<std::size_t>(over)];
+        const std::uint64_t nextTheirs = f->theirs ^ overBit;
+        const std::uint64_t nextEmpty = f->empty | overBit;
+        const unsigned nextDirs = jumpDirections(land, nextTheirs, nextEmpty);
+        if (nextDirs == 0) {
+            // The series ends here; the man is stuck when it has no free square to go on to.
+            const std::uint64_t stuck = (m->ways[static_cast<std::size_t>(land)] & nextEmpty) == 0 ? 2 : 0;
+            putNode(out++, f->links, nodeWord | stuck << 24 | value);
+            continue;
+        }
+        putNode(out, f->links, nodeWord | value);
+        f[1] = {nextTheirs,
+                nextEmpty,
+                c.parent | static_cast<std::uint64_t>(out - c.nodes) << 32,
+                f->word + (std::uint64_t{1} << 57),
+                after,
+                land,
+                nextDirs};
+        ++f;
+        ++out;
+    }
+}
+
+// The steps (unless CapturesOnly) and capture series of the man on `from`, in the order of the directions, in a
+// position whose squares are `theirs` and `empty` and whose place in the score table is `eval`; `pieceWord` holds
+// the depth and the piece of its nodes, `stepWord` the second word of its steps but the destination. The steps go
+// into the first standing as jumpDirs has them, each next to the jump in its direction. Nothing when the node limit
+// stopped them.
+template <bool CapturesOnly>
+inline SearchNode* SearchTree::manMoves(ManSeries& c, int from, std::uint64_t theirs, std::uint64_t empty,
+                                        std::uint64_t pieceWord, std::uint64_t stepWord, std::ptrdiff_t eval,
+                                        SearchNode* out) {
+    const Tables::ManJumps& m = *c.m;
+    const unsigned jumps = jumpDirections(from, theirs, empty);
+    unsigned steps = 0;
+    if (!CapturesOnly) {
+        const int a0 = m.ahead[0], a1 = m.ahead[1];
+        steps = static_cast<unsigned>((empty & m.bit[static_cast<std::size_t>(from + CellStep[static_cast<std::size_t>(a0)])]) != 0) << (2 * a0 - 1) |
+                static_cast<unsigned>((empty & m.bit[static_cast<std::size_t>(from + CellStep[static_cast<std::size_t>(a1)])]) != 0) << (2 * a1 - 1);
+    }
+    c.stepWord = stepWord;
+    c.stack[0] = {theirs, empty | m.bit[static_cast<std::size_t>(from)], c.parent, pieceWord | std::uint64_t{1} << 57,
+                  eval - m.man[static_cast<std::size_t>(from)], from, jumps | steps};
+    return manSeries(c, out);
+}
+
+// The moves of a man that can take, in a node expanded on its own position, written from `out`; false when the node
+// limit stopped them. Kept out of line, so that the loops that write steps keep their values in registers.
+template <bool CapturesOnly>
+[[gnu::noinline]] bool SearchTree::manOnPosition(Expansion& x, int piece, SearchNode*& out) {
+    const Tables& t = tables();
+    const Work& w = x.w;
+    const int player = x.player;
+    const int s = w.sq[static_cast<std::size_t>(piece)];
+    const bool scored = player == evalPlayer_;
+    ManSeries c;
+    c.m = &t.manJumps[static_cast<std::size_t>(player)][scored];
+    c.board = w.board.data();
+    c.kings = w.kings;
+    c.parent = x.index;
+    c.lastTake = static_cast<std::uint64_t>(w.live[static_cast<std::size_t>(3 - player)]);
+    c.terminal = std::uint64_t{1} << 24 | scoreWord(t.terminal[static_cast<std::size_t>(x.depth + 1)]);
+    c.nodes = nodes_;
+    c.end = end_;
+    const std::uint64_t pieceWord = static_cast<std::uint64_t>(x.depth + 1) << 16 | static_cast<std::uint64_t>(piece) << 32;
+    const std::uint64_t theirs = w.occ[static_cast<std::size_t>(3 - player)];
+    const std::uint64_t empty = ~(w.occ[1] | w.occ[2]) & t.validBits;
+    SearchNode* const end =
+        manMoves<CapturesOnly>(c, s, theirs, empty, pieceWord,
+                               pieceWord | x.stepWords[t.stepKind[static_cast<std::size_t>(player)][scored][static_cast<std::size_t>(s)]],
+                               static_cast<std::ptrdiff_t>(evalIndex(w.own, w.opp, w.bonus)), out);
+    if (!end) [[unlikely]] {
+        stopAtLimit();
+        x.out = out = end_;
+        return false;
+    }
+    out = end;
+    return true;
+}
+
+void SearchTree::stopAtLimit() {
+    // The node at the limit tells the routine that would have met it: the one for the further jumps of a series
+    // or the one for the rest.
+    abortedIn_ = end_->ChainPrev != 0 ? "GenerateMultiStates" : "GenerateStates";
+    next_ = end_;
+    aborted_ = true;
+}
+
+// A first jump of a king (those of men are made by manMoves). Most captures end with it: whether the piece can jump
+// again from where it lands, and whether it has a free square to go on to, is read off the squares as bits, and its
+// score is worked out from what it changes, without making it; a jump that can go on is followed the same way
+// through the rest of its series. Written at the expansion's own pointer like the steps; false when the node limit
+// stopped it. Kept out of line: captures are rarer than steps, and the loops that write steps keep more of their
+// values in registers without it.
 [[gnu::noinline]] bool SearchTree::firstJump(Expansion& x, int piece, int from, int victim, int land, bool king) {
     if (x.out >= end_) [[unlikely]] {
         // Room for this node was the limit's: what was written past it is dropped, and nothing more is added.
@@ -617,20 +889,7 @@ template <bool CapturesOnly> inline bool SearchTree::expandPiece(Expansion& x, i
         }
         return true;
     }
-    const bool scored = player == evalPlayer_;
-    const std::uint64_t aheadWord = pieceWord | x.stepWords[tables().stepKind[player][scored][s]];
-    for (int dir = 1; dir <= 4; ++dir) {
-        const int step = CellStep[dir];
-        const int target = s + step;
-        const int c = board[target];
-        if (c == 0) {
-            if (!CapturesOnly && isForward(player, dir))
-                putNode(out++, links, aheadWord | toWord(target));
-        } else if (c >= oppLo && c <= oppHi && board[target + step] == 0 && !jump(i, s, c, target + step, false)) {
-            return false;
-        }
-    }
-    return true;
+    return manOnPosition<CapturesOnly>(x, i, out);
 }
 
 bool SearchTree::keepSeries(const Series& f, const Standing& at, std::size_t prev, int captures, std::uint64_t& region,
@@ -682,8 +941,9 @@ void SearchTree::buildBase(Work& w, int player, int depth) {
     const Tables& t = tables();
     SiblingMoves& b = *base_;
     const std::uint8_t* const board = w.board.data();
-    const int lo = firstPieceOf(player), hi = lastPieceOf(player);
-    const std::uint8_t* stepKind = t.stepKind[player][player == evalPlayer_].data();
+    const int hi = lastPieceOf(player);
+    const bool scored = player == evalPlayer_;
+    const std::uint8_t* stepKind = t.stepKind[player][scored].data();
     const int ahead1 = CellStep[player == 1 ? 1 : 2], ahead2 = CellStep[player == 1 ? 4 : 3];
 
     const std::uint64_t mine = w.occ[player], theirs = w.occ[3 - player];
@@ -701,128 +961,10 @@ void SearchTree::buildBase(Work& w, int player, int depth) {
         pieces |= std::uint64_t{1} << board[static_cast<std::size_t>(std::countr_zero(a) + Margin)];
     for (std::uint64_t j = jumpers & ~kingSquares; j != 0; j &= j - 1)
         capturers |= std::uint64_t{1} << board[static_cast<std::size_t>(std::countr_zero(j) + Margin)];
-    b.kings = kings;
 
-    auto around = [&](int cell) { return checkers::around(cell, theirs, t.validBits); };
-    const bool scored = player == evalPlayer_;
     const std::size_t here = evalIndex(w.own, w.opp, w.bonus);
-    const int oppLo = firstPieceOf(3 - player), oppHi = lastPieceOf(3 - player);
+    b.kings = kings;
     b.kept = b.series = b.keptSquares = b.keptRegion = b.chained = 0;
-    b.theirs = theirs;
-    b.eval = here;
-    // How many moves each piece has; start[] is their running sum.
-    std::array<std::uint16_t, 42> count{};
-    std::uint64_t* out = b.move.data();
-    for (pieces |= capturers | kings; pieces != 0; pieces &= pieces - 1) {
-        const int p = std::countr_zero(pieces);
-        const int s = w.sq[static_cast<std::size_t>(p)];
-        const bool king = ((kings >> p) & 1) != 0;
-        const std::uint64_t aheadWord = static_cast<std::uint64_t>(p) << 32 | (king ? 0 : stepKind[s]);
-        if (((capturers | kings) >> p & 1) == 0) {
-            const int t1 = s + ahead1, t2 = s + ahead2;
-            const int free1 = board[t1] == 0, free2 = board[t2] == 0;
-            out[0] = aheadWord | toWord(t1);
-            out[free1] = aheadWord | toWord(t2);
-            out += free1 + free2;
-            count[static_cast<std::size_t>(p)] = static_cast<std::uint16_t>(free1 + free2);
-            continue;
-        }
-        // A king or a man that can take: its moves in the order of the directions, as expandPiece makes them, as
-        // long as no capture goes on past its first jump. What decides a king's moves are the squares along its
-        // diagonals up to the first piece, and the square beyond a piece of the other side.
-        std::uint64_t* const first = out;
-        std::uint64_t region = king ? 0 : around(s);
-        bool goesOn = false, chained = false;
-        const Series f{w, p, player, king, scored, 0, depth + 1};
-        const Standing at{theirs, empty, s, king, w.own, w.opp, w.bonus, w.live[static_cast<std::size_t>(3 - player)]};
-        for (int dir = 1; dir <= 4 && !goesOn; ++dir) {
-            const int step = CellStep[static_cast<std::size_t>(dir)];
-            int target = s + step;
-            int c = board[target];
-            if (king) {
-                for (; c == 0; c = board[target]) {
-                    b.back[static_cast<std::size_t>(out - b.move.data())] = 0;
-                    *out++ = aheadWord | KingWord | toWord(target);
-                    region |= squareBit(target);
-                    target += step;
-                }
-                if (c != Border)
-                    region |= squareBit(target);
-            } else if (c == 0) {
-                if (isForward(player, dir)) {
-                    b.back[static_cast<std::size_t>(out - b.move.data())] = 0;
-                    *out++ = aheadWord | toWord(target);
-                }
-                continue;
-            }
-            const int land = target + step;
-            if (c < oppLo || c > oppHi)
-                continue;
-            if (king)
-                region |= cellBit(land) & t.validBits;
-            if (board[land] != 0)
-                continue;
-            const bool newKing = king || t.crown[static_cast<std::size_t>(player)][static_cast<std::size_t>(land)];
-            const std::uint64_t word = static_cast<std::uint64_t>(p) << 32 | toWord(land) |
-                                       static_cast<std::uint64_t>(c) << 48 |
-                                       static_cast<std::uint64_t>(newKing ? 3 : 2) << 56 | 3;
-            std::size_t k = static_cast<std::size_t>(out - b.move.data());
-            if (k >= SiblingMoves::Kept) {
-                goesOn = true;
-                break;
-            }
-            b.back[k] = 0;
-            if (at.liveOpp == 1) {
-                *out++ = word | std::uint64_t{1} << 24;
-                b.capture[k] = SiblingMoves::Terminal;
-                continue;
-            }
-            const Standing after = afterJump(f, at, target, c, land, newKing);
-            const std::uint64_t landBit = squareBit(land);
-            b.capture[k] = static_cast<std::int32_t>(evalIndex(after.own, after.opp, after.bonus)) -
-                           static_cast<std::int32_t>(here);
-            region |= around(land);
-            if (takeable(landBit, after.theirs, after.empty) != 0) {
-                // The rest of the series is kept after its first jump.
-                *out++ = word;
-                std::size_t n = k + 1;
-                if (!keepSeries(f, after, k, 1, region, n)) {
-                    goesOn = true;
-                    break;
-                }
-                out = b.move.data() + n;
-                chained = true;
-                continue;
-            }
-            const std::uint64_t up = (landBit >> 5) | (landBit >> 6), down = (landBit << 5) | (landBit << 6);
-            const std::uint64_t ways = newKing ? up | down : player == 1 ? up : down;
-            const std::uint64_t stuck = (ways & after.empty) == 0 ? 2 : 0;
-            *out++ = word | stuck << 24;
-        }
-        if (goesOn) {
-            out = first;
-            b.series |= std::uint64_t{1} << p;
-            continue;
-        }
-        if (out - b.move.data() > static_cast<std::ptrdiff_t>(SiblingMoves::Kept)) {
-            out = first;
-            b.series |= std::uint64_t{1} << p;
-            continue;
-        }
-        count[static_cast<std::size_t>(p)] = static_cast<std::uint16_t>(out - first);
-        b.chained |= static_cast<std::uint64_t>(chained) << p;
-        b.kept |= std::uint64_t{1} << p;
-        b.keptSquares |= squareBit(s);
-        b.keptRegion |= region;
-        b.region[static_cast<std::size_t>(p)] = region;
-    }
-    std::uint16_t sum = 0;
-    for (int p = lo; p <= hi; ++p) {
-        b.start[static_cast<std::size_t>(p)] = sum;
-        sum = static_cast<std::uint16_t>(sum + count[static_cast<std::size_t>(p)]);
-    }
-    b.start[static_cast<std::size_t>(hi + 1)] = sum;
-
     b.w = &w;
     b.mine = mine;
     b.theirs = theirs;
@@ -832,17 +974,150 @@ void SearchTree::buildBase(Work& w, int player, int depth) {
     b.scored = scored;
     b.liveOpp = w.live[static_cast<std::size_t>(3 - player)];
     b.eval = here;
+    // The moves of each piece in piece order; start[] is where each piece's begin. The kings and the men that can
+    // take are kept by keepPiece, out of line, which leaves the registers to the loop over the men that only step.
+    const std::uint64_t others = capturers | kings;
+    std::uint16_t* const start = b.start.data();
+    std::uint64_t* const moves = b.move.data();
+    std::uint64_t* out = moves;
+    pieces |= others;
+    // The pieces without moves are given the start of the next piece with moves afterwards.
+    const std::uint64_t present = pieces | std::uint64_t{1} << (hi + 1), gaps = pieceBits(player) & ~pieces;
+    for (; pieces != 0; pieces &= pieces - 1) {
+        const int p = std::countr_zero(pieces);
+        start[p] = static_cast<std::uint16_t>(out - moves);
+        if (((others >> p) & 1) != 0) [[unlikely]] {
+            out = keepPiece(p, depth, out);
+            continue;
+        }
+        const int s = w.sq[static_cast<std::size_t>(p)];
+        const std::uint64_t aheadWord = static_cast<std::uint64_t>(p) << 32 | stepKind[s];
+        const int t1 = s + ahead1, t2 = s + ahead2;
+        const int free1 = board[t1] == 0, free2 = board[t2] == 0;
+        out[0] = aheadWord | toWord(t1);
+        out[free1] = aheadWord | toWord(t2);
+        out += free1 + free2;
+    }
+    start[hi + 1] = static_cast<std::uint16_t>(out - moves);
+    for (std::uint64_t g = gaps; g != 0; g &= g - 1) {
+        const int q = std::countr_zero(g);
+        start[q] = start[q + 1 + std::countr_zero(present >> (q + 1))];
+    }
+
     b.depthWord = static_cast<std::uint64_t>(depth + 1) << 16;
     b.terminalWord = scoreWord(t.terminal[static_cast<std::size_t>(depth + 1)]);
     b.ahead1 = ahead1;
     b.ahead2 = ahead2;
     b.stepKind = stepKind;
-    b.lostMan = scored ? -EvalBonus : -EvalMaterial * EvalBonus;
-    b.crowned = scored ? 2 * EvalMaterial * EvalBonus : 2 * EvalBonus;
     b.moverKind = t.stepKind[static_cast<std::size_t>(3 - player)][!scored].data();
     b.kindDelta = {0, scored ? 1 : -1, scored ? 2 * EvalBonus : 2 * EvalMaterial * EvalBonus};
     b.stepDelta = {0, scored ? -1 : 1, scored ? 2 * EvalMaterial * EvalBonus : 2 * EvalBonus};
     b.built = 0;
+    b.walk.m = &t.manJumps[static_cast<std::size_t>(player)][scored];
+    b.walk.board = w.board.data();
+    b.walk.lastTake = static_cast<std::uint64_t>(b.liveOpp);
+    b.walk.terminal = std::uint64_t{1} << 24 | b.terminalWord;
+    b.walk.nodes = nodes_;
+    b.walk.end = end_;
+}
+
+[[gnu::noinline]] std::uint64_t* SearchTree::keepPiece(int p, int depth, std::uint64_t* out) {
+    // A king or a man that can take: its moves in the order of the directions, as expandPiece makes them, as long as
+    // no capture goes on past its first jump (or as long as what goes on fits). What decides a king's moves are the
+    // squares along its diagonals up to the first piece, and the square beyond a piece of the other side.
+    const Tables& t = tables();
+    SiblingMoves& b = *base_;
+    Work& w = *b.w;
+    const std::uint8_t* const board = w.board.data();
+    const int player = b.player;
+    const bool scored = b.scored;
+    const std::uint64_t theirs = b.theirs, empty = b.empty;
+    const std::size_t here = b.eval;
+    const int oppLo = firstPieceOf(3 - player), oppHi = lastPieceOf(3 - player);
+    auto around = [&](int cell) { return checkers::around(cell, theirs, t.validBits); };
+    const int s = w.sq[static_cast<std::size_t>(p)];
+    const bool king = ((b.kings >> p) & 1) != 0;
+    const std::uint64_t aheadWord =
+        static_cast<std::uint64_t>(p) << 32 | (king ? 0 : t.stepKind[player][scored][static_cast<std::size_t>(s)]);
+    std::uint64_t* const first = out;
+    std::uint64_t region = king ? 0 : around(s);
+    bool goesOn = false, chained = false;
+    const Series f{w, p, player, king, scored, 0, depth + 1};
+    const Standing at{theirs, empty, s, king, w.own, w.opp, w.bonus, w.live[static_cast<std::size_t>(3 - player)]};
+    for (int dir = 1; dir <= 4 && !goesOn; ++dir) {
+        const int step = CellStep[static_cast<std::size_t>(dir)];
+        int target = s + step;
+        int c = board[target];
+        if (king) {
+            for (; c == 0; c = board[target]) {
+                b.back[static_cast<std::size_t>(out - b.move.data())] = 0;
+                *out++ = aheadWord | KingWord | toWord(target);
+                region |= squareBit(target);
+                target += step;
+            }
+            if (c != Border)
+                region |= squareBit(target);
+        } else if (c == 0) {
+            if (isForward(player, dir)) {
+                b.back[static_cast<std::size_t>(out - b.move.data())] = 0;
+                *out++ = aheadWord | toWord(target);
+            }
+            continue;
+        }
+        const int land = target + step;
+        if (c < oppLo || c > oppHi)
+            continue;
+        if (king)
+            region |= cellBit(land) & t.validBits;
+        if (board[land] != 0)
+            continue;
+        const bool newKing = king || t.crown[static_cast<std::size_t>(player)][static_cast<std::size_t>(land)];
+        const std::uint64_t word = static_cast<std::uint64_t>(p) << 32 | toWord(land) |
+                                   static_cast<std::uint64_t>(c) << 48 |
+                                   static_cast<std::uint64_t>(newKing ? 3 : 2) << 56 | 3;
+        std::size_t k = static_cast<std::size_t>(out - b.move.data());
+        if (k >= SiblingMoves::Kept) {
+            goesOn = true;
+            break;
+        }
+        b.back[k] = 0;
+        if (at.liveOpp == 1) {
+            *out++ = word | std::uint64_t{1} << 24;
+            b.capture[k] = SiblingMoves::Terminal;
+            continue;
+        }
+        const Standing after = afterJump(f, at, target, c, land, newKing);
+        const std::uint64_t landBit = squareBit(land);
+        b.capture[k] = static_cast<std::int32_t>(evalIndex(after.own, after.opp, after.bonus)) -
+                       static_cast<std::int32_t>(here);
+        region |= around(land);
+        if (takeable(landBit, after.theirs, after.empty) != 0) {
+            // The rest of the series is kept after its first jump.
+            *out++ = word;
+            std::size_t n = k + 1;
+            if (!keepSeries(f, after, k, 1, region, n)) {
+                goesOn = true;
+                break;
+            }
+            out = b.move.data() + n;
+            chained = true;
+            continue;
+        }
+        const std::uint64_t up = (landBit >> 5) | (landBit >> 6), down = (landBit << 5) | (landBit << 6);
+        const std::uint64_t ways = newKing ? up | down : player == 1 ? up : down;
+        const std::uint64_t stuck = (ways & after.empty) == 0 ? 2 : 0;
+        *out++ = word | stuck << 24;
+    }
+    if (goesOn || out - b.move.data() > static_cast<std::ptrdiff_t>(SiblingMoves::Kept)) {
+        b.series |= std::uint64_t{1} << p;
+        return first;
+    }
+    b.chained |= static_cast<std::uint64_t>(chained) << p;
+    b.kept |= std::uint64_t{1} << p;
+    b.keptSquares |= squareBit(s);
+    b.keptRegion |= region;
+    b.region[static_cast<std::size_t>(p)] = region;
+    return out;
 }
 
 void SearchTree::buildKind(int kind) {
@@ -880,56 +1155,69 @@ void SearchTree::newFamily(const SearchNode& self, int depth, int player) {
         buildBase(pw, player, depth);
 }
 
-SearchNode* SearchTree::manMoves(std::uint32_t index, const SearchNode& self, int p, std::uint64_t theirs,
-                                 std::uint64_t empty, int kind, SearchNode* out) const {
+[[gnu::noinline]] SearchNode* SearchTree::siblingMan(std::uint32_t index, const SearchNode& self, int p,
+                                                     std::uint64_t theirs, std::uint64_t empty, int kind,
+                                                     SearchNode* out) {
     // The same moves, in the same order, as expandPiece makes for a man, read off the squares as bits: the position
-    // in the slot is the parent's, and the piece that moved there is known from the child's node.
-    const Tables& t = tables();
-    const SiblingMoves& b = *base_;
+    // in the slot is the parent's, with the piece that moved there put on its new square.
+    SiblingMoves& b = *base_;
     const SiblingMoves::Kind& k = b.kinds[static_cast<std::size_t>(kind)];
     const Work& w = *b.w;
-    const int player = b.player;
-    const bool scored = b.scored;
     const int s = w.sq[static_cast<std::size_t>(p)];
-    const std::uint64_t links = index;
-    const std::uint64_t pieceWord = b.depthWord | static_cast<std::uint64_t>(p) << 32;
-    const std::uint64_t aheadWord = static_cast<std::uint64_t>(p) << 32 | k.words[b.stepKind[s]];
-    const std::uint64_t from = squareBit(s);
-    for (int dir = 1; dir <= 4; ++dir) {
-        const int step = CellStep[static_cast<std::size_t>(dir)];
-        const int target = s + step;
-        const std::uint64_t over = cellBit(target);
-        if ((empty & over) != 0) {
-            if (isForward(player, dir))
-                putNode(out++, links, aheadWord | toWord(target));
-            continue;
+    ManSeries& c = b.walk;
+    c.kings = w.kings | static_cast<std::uint64_t>(self.flags & 1) << self.piece;
+    c.parent = index;
+    const std::uint64_t pieceWord = static_cast<std::uint64_t>(p) << 32;
+    return manMoves<false>(c, s, theirs, empty, b.depthWord | pieceWord, pieceWord | k.words[b.stepKind[s]], k.eval,
+                           out);
+}
+
+// Makes the move that leads to the child `self` on its parent's position kept in the family's slot, keeping what it
+// changes for takeBackChildMove. Out of line, with the piece's expansion, so that the loops that copy the kept moves
+// keep their values in registers.
+[[gnu::noinline]] void SearchTree::makeChildMove(const SearchNode& self) {
+    const Tables& t = tables();
+    SiblingMoves& b = *base_;
+    Work& w = *b.w;
+    const int i = self.piece, to = self.to, from = w.sq[static_cast<std::size_t>(i)];
+    const int owner = 3 - b.player;
+    const bool wasKing = isKingBit(w.kings, i), king = self.flags & 1, scored = owner == evalPlayer_;
+    b.undo = {w.kings, w.occ[static_cast<std::size_t>(owner)], w.own, w.opp, w.bonus, i, from, to, owner};
+    w.board[static_cast<std::size_t>(from)] = 0;
+    w.board[static_cast<std::size_t>(to)] = static_cast<std::uint8_t>(i);
+    w.sq[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(to);
+    w.occ[static_cast<std::size_t>(owner)] ^= squareBit(from) | squareBit(to);
+    if (!wasKing) {
+        w.bonus -= t.bonus[scored][static_cast<std::size_t>(from)];
+        if (king) {
+            w.kings |= std::uint64_t{1} << i;
+            (scored ? w.own : w.opp) += 2;
+        } else {
+            w.bonus += t.bonus[scored][static_cast<std::size_t>(to)];
         }
-        const int land = target + step;
-        const std::uint64_t landBit = cellBit(land);
-        if ((theirs & over) == 0 || (empty & landBit) == 0)
-            continue;
-        const int victim = target == self.to ? self.piece : w.board[static_cast<std::size_t>(target)];
-        const bool newKing = t.crown[static_cast<std::size_t>(player)][static_cast<std::size_t>(land)];
-        const std::uint64_t word = pieceWord | toWord(land) | static_cast<std::uint64_t>(victim) << 48 |
-                                   static_cast<std::uint64_t>(newKing ? 3 : 2) << 56;
-        if (b.liveOpp == 1) {
-            putNode(out++, links, word | std::uint64_t{1} << 24 | b.terminalWord);
-            continue;
-        }
-        const std::uint64_t theirsAfter = theirs & ~over, emptyAfter = (empty | over | from) & ~landBit;
-        if (takeable(landBit, theirsAfter, emptyAfter) != 0)
-            return nullptr; // it goes on: left to the full expansion
-        const bool victimKing = victim == self.piece ? (self.flags & 1) != 0 : isKingBit(w.kings, victim);
-        const std::ptrdiff_t value =
-            k.eval + (victimKing ? 3 * b.lostMan : b.lostMan - t.bonus[!scored][static_cast<std::size_t>(target)]) -
-            t.bonus[scored][static_cast<std::size_t>(s)] +
-            (newKing ? b.crowned : t.bonus[scored][static_cast<std::size_t>(land)]);
-        const std::uint64_t up = (landBit >> 5) | (landBit >> 6), down = (landBit << 5) | (landBit << 6);
-        const std::uint64_t ways = newKing ? up | down : player == 1 ? up : down;
-        const std::uint64_t stuck = (ways & emptyAfter) == 0 ? 2 : 0;
-        putNode(out++, links, word | stuck << 24 | scoreWord(t.eval[static_cast<std::size_t>(value)]));
     }
-    return out;
+}
+
+[[gnu::noinline]] void SearchTree::takeBackChildMove() {
+    SiblingMoves& b = *base_;
+    Work& w = *b.w;
+    const SiblingMoves::Undo& u = b.undo;
+    w.board[static_cast<std::size_t>(u.to)] = 0;
+    w.board[static_cast<std::size_t>(u.from)] = static_cast<std::uint8_t>(u.piece);
+    w.sq[static_cast<std::size_t>(u.piece)] = static_cast<std::uint8_t>(u.from);
+    w.kings = u.kings;
+    w.occ[static_cast<std::size_t>(u.owner)] = u.occ;
+    w.own = u.own;
+    w.opp = u.opp;
+    w.bonus = u.bonus;
+}
+
+[[gnu::noinline]] SearchNode* SearchTree::expandOnSlot(std::uint32_t index, const SearchNode& self, int p, int kind,
+                                                       SearchNode* out) {
+    SiblingMoves& b = *base_;
+    const SiblingMoves::Kind& k = b.kinds[static_cast<std::size_t>(kind)];
+    Expansion x{*b.w, index, self.Depth, b.player, k.scores, k.same, out};
+    return expandPiece<false>(x, p, out) ? out : nullptr;
 }
 
 void SearchTree::expandSibling(std::uint32_t index, const SearchNode& self) {
@@ -937,7 +1225,6 @@ void SearchTree::expandSibling(std::uint32_t index, const SearchNode& self) {
     // again: those that could step onto either square, those that can take now and those whose kept moves
     // depend on either square. Every other man moves as in the parent's position, and its moves are copied whole,
     // made once for the children whose score the move changed the same way.
-    const Tables& t = tables();
     SiblingMoves& b = *base_;
     Work& w = *b.w;
     const std::uint8_t* const board = w.board.data();
@@ -1000,11 +1287,7 @@ void SearchTree::expandSibling(std::uint32_t index, const SearchNode& self) {
     };
     // The position in the slot is changed only for a piece expanded on it (a king, or a man whose capture goes on
     // past its first jump); the change is put back before the expansion ends.
-    bool made = false;
-    std::uint64_t keptKings = 0, keptOcc = 0;
-    int keptOwn = 0, keptOpp = 0, keptBonus = 0;
-    const int owner = 3 - player;
-    bool stopped = false;
+    bool made = false, patched = false, stopped = false;
     for (; again != 0; again &= again - 1) {
         const int p = std::countr_zero(again);
         copyTo(start[p]);
@@ -1031,55 +1314,42 @@ void SearchTree::expandSibling(std::uint32_t index, const SearchNode& self) {
             }
             continue;
         }
-        // A piece looked at again: a man is read off the bits, unless its capture went on past the first jump in the
-        // parent's position (and is likely to here too); kings and such men are expanded on the position.
-        if ((((b.series | b.kings | b.chained) >> p) & 1) == 0)
-            if (SearchNode* const end = manMoves(index, self, p, theirs, empty, kind, out)) {
-                out = end;
-                continue;
-            }
         if (out > end_) {
             // Past the node limit already: nothing more is made.
             break;
         }
+        // A piece looked at again: a man, with its capture series, is read off the bits; a king is expanded on the
+        // position.
+        if (((b.kings >> p) & 1) == 0) {
+            if (!patched) {
+                // The series read the pieces they take off the board, where the piece that moved stands on its new
+                // square (its old one is free and never read).
+                patched = true;
+                w.board[static_cast<std::size_t>(to)] = static_cast<std::uint8_t>(i);
+            }
+            out = siblingMan(index, self, p, theirs, empty, kind, out);
+            if (!out) [[unlikely]] {
+                stopAtLimit();
+                stopped = true;
+                break;
+            }
+            continue;
+        }
         if (!made) {
             made = true;
-            keptKings = w.kings;
-            keptOcc = w.occ[static_cast<std::size_t>(owner)];
-            keptOwn = w.own;
-            keptOpp = w.opp;
-            keptBonus = w.bonus;
-            const bool king = self.flags & 1, scored = owner == evalPlayer_;
-            w.board[static_cast<std::size_t>(from)] = 0;
-            w.board[static_cast<std::size_t>(to)] = static_cast<std::uint8_t>(i);
-            w.sq[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(to);
-            w.occ[static_cast<std::size_t>(owner)] ^= changed;
-            if (!wasKing) {
-                w.bonus -= t.bonus[scored][static_cast<std::size_t>(from)];
-                if (king) {
-                    w.kings |= std::uint64_t{1} << i;
-                    (scored ? w.own : w.opp) += 2;
-                } else {
-                    w.bonus += t.bonus[scored][static_cast<std::size_t>(to)];
-                }
-            }
+            patched = true;
+            makeChildMove(self);
         }
-        Expansion x{w, index, self.Depth, player, k.scores, k.same, out};
-        if (!expandPiece<false>(x, p, out)) {
+        out = expandOnSlot(index, self, p, kind, out);
+        if (!out) {
             stopped = true;
             break;
         }
     }
-    if (made) {
+    if (made)
+        takeBackChildMove();
+    else if (patched)
         w.board[static_cast<std::size_t>(to)] = 0;
-        w.board[static_cast<std::size_t>(from)] = static_cast<std::uint8_t>(i);
-        w.sq[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(from);
-        w.kings = keptKings;
-        w.occ[static_cast<std::size_t>(owner)] = keptOcc;
-        w.own = keptOwn;
-        w.opp = keptOpp;
-        w.bonus = keptBonus;
-    }
     if (stopped)
         return;
     copyTo(start[b.last + 1]);

@@ -7,7 +7,9 @@
 // hands out only as they are first written (and which gives them back after a large search). A record holds its
 // links, its score and the move that leads to it from its parent (or from the previous jump of a capture series);
 // the full position is rebuilt along the path from the root, and while a ply is expanded one rebuilt position per
-// depth is kept, so siblings share the work of their parent.
+// depth is kept, so siblings share the work of their parent. The moves of the side to move in a parent's position
+// are kept as well: a child, one step or slide away from it, copies most of them and works out again only the
+// pieces whose moves that step or slide can change.
 
 #include "checkers_board.h"
 #include "checkers_rules.h"
@@ -123,12 +125,26 @@ private:
     };
     Standing afterJump(const Series& f, const Standing& at, int over, int victim, int land, bool newKing) const;
     void allocate();
+    // GenerateStates for a node not expanded from the moves kept for its parent's position (or the first of them).
+    void generateOther(std::uint32_t node, bool capturesOnly, int player);
     Work& ensure(std::uint32_t node, int slot);
     void apply(Work& w, const SearchNode& n) const;
     int score(int own, int opp, int bonus) const;
     template <bool CapturesOnly> void generate(std::uint32_t node, int depth, int player);
     // What the moves of one expansion share, and where they are written.
     struct Expansion;
+    // What the moves of one man share, and where the capture series followed stands.
+    struct ManSeries;
+    // The steps and capture series of a man worked out on bits, written at `out`: the new end, or nothing when the
+    // node limit stopped them.
+    SearchNode* manSeries(ManSeries& c, SearchNode* out);
+    template <bool CapturesOnly>
+    SearchNode* manMoves(ManSeries& c, int from, std::uint64_t theirs, std::uint64_t empty, std::uint64_t pieceWord,
+                         std::uint64_t stepWord, std::ptrdiff_t eval, SearchNode* out);
+    // The moves of a man that can take, in the position kept in the expansion's slot.
+    template <bool CapturesOnly> bool manOnPosition(Expansion& x, int piece, SearchNode*& out);
+    // Drops the nodes written past the node limit and marks the tree aborted, as met by the node at the limit.
+    void stopAtLimit();
     // The moves of a king or of a man that can take, written at `out`; false when the node limit stopped them.
     template <bool CapturesOnly> bool expandPiece(Expansion& x, int piece, SearchNode*& out);
     bool firstJump(Expansion& x, int piece, int from, int victim, int land, bool king);
@@ -141,6 +157,8 @@ private:
     // The steps of the side to move in a position whose children are expanded one after another.
     struct SiblingMoves;
     void buildBase(Work& w, int player, int depth);
+    // Keeps the moves of the king or capturing man `p` at `out`; the end of what was kept.
+    std::uint64_t* keepPiece(int p, int depth, std::uint64_t* out);
     // Keeps the further jumps of a series from `at` after the kept move `prev`, from the n-th kept move on; false
     // when there is no room for them. `region` gathers the squares they depend on.
     bool keepSeries(const Series& f, const Standing& at, std::size_t prev, int captures, std::uint64_t& region,
@@ -154,10 +172,18 @@ private:
     // Expands a node reached by a step or a slide of the other side from the position kept for its parent, from
     // the moves kept for that position.
     void expandSibling(std::uint32_t index, const SearchNode& self);
+    // Makes the move of such a node on its parent's position, and takes it back; in between the node's pieces can
+    // be expanded there.
+    void makeChildMove(const SearchNode& self);
+    void takeBackChildMove();
+    // The moves of the piece `p` of such a node, expanded on the position, written at `out`; the end of what was
+    // written, or nothing when the node limit stopped them.
+    SearchNode* expandOnSlot(std::uint32_t index, const SearchNode& self, int p, int kind, SearchNode* out);
     // The moves of the man `p` in such a node, whose squares are `theirs` and `empty`, written at `out`; the end of
-    // what was written, or nothing for a man with a capture that goes on past its first jump.
-    SearchNode* manMoves(std::uint32_t index, const SearchNode& self, int p, std::uint64_t theirs,
-                         std::uint64_t empty, int kind, SearchNode* out) const;
+    // what was written, or nothing when the node limit stopped them. The piece that moved there must stand on its
+    // new square on the kept position's board.
+    SearchNode* siblingMan(std::uint32_t index, const SearchNode& self, int p, std::uint64_t theirs,
+                           std::uint64_t empty, int kind, SearchNode* out);
 
     // Room beyond the limit for the steps and slides of one expansion (at most 20 pieces with 17 squares each).
     static constexpr std::uint32_t Spare = 512;

@@ -644,10 +644,12 @@ TEST(CheckersSearch, GrowthMatchesThePlainReferenceWhenOneSideMovesEveryPly) {
         }
 }
 
-// The same from scattered positions with many kings on both sides, where moves change what distant kings can do.
+// The same from scattered positions: with many kings on both sides, where moves change what distant kings can do,
+// and with men alone one ply deeper, where a move opens or closes the capture series of the other side's men.
 TEST(CheckersSearch, GrowthMatchesThePlainReferenceFromScatteredPositions) {
     platform::Random random(2024);
-    for (int round = 0; round < 60; ++round) {
+    for (int round = 0; round < 120; ++round) {
+        const bool menOnly = round >= 60;
         std::vector<int> dark;
         for (int s = 0; s < 100; ++s)
             if (isDark(s % 10 + 1, s / 10 + 1))
@@ -665,11 +667,11 @@ TEST(CheckersSearch, GrowthMatchesThePlainReferenceFromScatteredPositions) {
                 int s = dark[next++];
                 PlacePiece(piece, s, pieces);
                 // Men never stand on their crowning row; about half the pieces are kings.
-                if (random.between(0, 1) == 1 || s / 10 + 1 == crowningRow(player))
+                if ((!menOnly && random.between(0, 1) == 1) || s / 10 + 1 == crowningRow(player))
                     pieces[piece].King = -1;
             }
         std::vector<std::size_t> perPly;
-        growAndCompare(pieces, 1 + round % 2, 3, perPly);
+        growAndCompare(pieces, 1 + round % 2, menOnly ? 4 : 3, perPly);
         ASSERT_FALSE(HasFailure()) << "round " << round;
     }
 }
