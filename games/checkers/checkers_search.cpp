@@ -1172,17 +1172,12 @@ void SearchTree::newFamily(const SearchNode& self, int depth, int player) {
                            out);
 }
 
-// Makes the move that leads to the child `self` on its parent's position kept in the family's slot, keeping what it
-// changes for takeBackChildMove. Out of line, with the piece's expansion, so that the loops that copy the kept moves
-// keep their values in registers.
-[[gnu::noinline]] void SearchTree::makeChildMove(const SearchNode& self) {
+namespace {
+// Makes the step or slide of the piece `i` of `owner` from `from` to `to` on the position `w`, the piece a king
+// afterwards when `king`; `scored` tells whether `owner` is the side the scores are given for.
+inline void makeStep(SearchTree::Work& w, int i, int owner, int from, int to, bool king, bool scored) {
     const Tables& t = tables();
-    SiblingMoves& b = *base_;
-    Work& w = *b.w;
-    const int i = self.piece, to = self.to, from = w.sq[static_cast<std::size_t>(i)];
-    const int owner = 3 - b.player;
-    const bool wasKing = isKingBit(w.kings, i), king = self.flags & 1, scored = owner == evalPlayer_;
-    b.undo = {w.kings, w.occ[static_cast<std::size_t>(owner)], w.own, w.opp, w.bonus, i, from, to, owner};
+    const bool wasKing = isKingBit(w.kings, i);
     w.board[static_cast<std::size_t>(from)] = 0;
     w.board[static_cast<std::size_t>(to)] = static_cast<std::uint8_t>(i);
     w.sq[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(to);
@@ -1196,6 +1191,19 @@ void SearchTree::newFamily(const SearchNode& self, int depth, int player) {
             w.bonus += t.bonus[scored][static_cast<std::size_t>(to)];
         }
     }
+}
+} // namespace
+
+// Makes the move that leads to the child `self` on its parent's position kept in the family's slot, keeping what it
+// changes for takeBackChildMove. Out of line, with the piece's expansion, so that the loops that copy the kept moves
+// keep their values in registers.
+[[gnu::noinline]] void SearchTree::makeChildMove(const SearchNode& self) {
+    SiblingMoves& b = *base_;
+    Work& w = *b.w;
+    const int i = self.piece, to = self.to, from = w.sq[static_cast<std::size_t>(i)];
+    const int owner = 3 - b.player;
+    b.undo = {w.kings, w.occ[static_cast<std::size_t>(owner)], w.own, w.opp, w.bonus, i, from, to, owner};
+    makeStep(w, i, owner, from, to, self.flags & 1, owner == evalPlayer_);
 }
 
 [[gnu::noinline]] void SearchTree::takeBackChildMove() {
@@ -1397,23 +1405,9 @@ template <bool CapturesOnly> void SearchTree::generate(std::uint32_t index, int 
         }
     } takeBack;
     if (onParent) {
-        const Tables& t = tables();
         const int i = self.piece, owner = ownerOfPiece(i), from = w.sq[static_cast<std::size_t>(i)], to = self.to;
         takeBack = {&w, w.kings, w.occ[static_cast<std::size_t>(owner)], w.own, w.opp, w.bonus, i, owner, from, to};
-        const bool wasKing = isKingBit(w.kings, i), king = self.flags & 1, scored = owner == evalPlayer_;
-        w.board[static_cast<std::size_t>(from)] = 0;
-        w.board[static_cast<std::size_t>(to)] = static_cast<std::uint8_t>(i);
-        w.sq[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(to);
-        w.occ[static_cast<std::size_t>(owner)] ^= squareBit(from) | squareBit(to);
-        if (!wasKing) {
-            w.bonus -= t.bonus[scored][static_cast<std::size_t>(from)];
-            if (king) {
-                w.kings |= std::uint64_t{1} << i;
-                (scored ? w.own : w.opp) += 2;
-            } else {
-                w.bonus += t.bonus[scored][static_cast<std::size_t>(to)];
-            }
-        }
+        makeStep(w, i, owner, from, to, self.flags & 1, owner == evalPlayer_);
     }
     const Tables& t = tables();
     const SearchNode* const before = next_;
