@@ -148,7 +148,8 @@ struct Tables {
                     m.land[cell] = static_cast<std::int16_t>(crowned ? 3 * mine : mine + bonus[scored][cell]);
                     m.victimMan[cell] = static_cast<std::int16_t>(theirs + bonus[!scored][cell]);
                     m.victimKing = static_cast<std::int16_t>(3 * theirs);
-                    m.landWord[cell] = static_cast<std::uint64_t>(cell) << 40 | static_cast<std::uint64_t>(crowned) << 56;
+                    m.landWord[cell] =
+                        (static_cast<std::uint64_t>(cell) << 40) | (static_cast<std::uint64_t>(crowned) << 56);
                     m.ways[cell] = crowned ? up | down : player == 1 ? up : down;
                     m.bit[cell] = bitOf(cell);
                     m.ahead = player == 1 ? std::array<int, 2>{1, 4} : std::array<int, 2>{2, 3};
@@ -242,9 +243,9 @@ struct SearchTree::ManSeries {
 // copies of those with only the links filled in.
 struct SearchTree::SiblingMoves {
     static constexpr std::size_t Moves = 20 * 21 + 4;
-    // The kings and the men that can take. Those whose captures all end with the first jump keep their moves
-    // (kept), with the squares that decide them (region): while a child's move changes none of those squares, the
-    // piece moves there as here. The others (series) are expanded in full in every child.
+    // The kings and the men that can take. Those whose moves fit keep them (kept), with the squares that decide them
+    // (region): while a child's move changes none of those squares, the piece moves there as here. The others
+    // (series) are expanded in full in every child.
     std::uint64_t kept = 0, series = 0, keptSquares = 0, keptRegion = 0;
     std::uint64_t kings = 0;   // the side's kings, as piece bits
     std::uint64_t chained = 0; // the kept pieces with a capture that goes on: their runs hold whole series
@@ -394,7 +395,6 @@ void SearchTree::reset(const PieceList& root, int evalPlayer) {
         slots_ = std::make_unique<std::array<Work, Slots>>();
     if (!base_)
         base_ = std::make_unique<SiblingMoves>();
-    ++generation_;
 
     Work& w = (*slots_)[1];
     w = Work{};
@@ -600,14 +600,20 @@ void SearchTree::GenerateMultiStates(const Series& f, const Standing& at, std::u
     }
 }
 
+// Whether a node of the family whose moves are kept is expanded from them: a step or a slide of the other side (only
+// that leaves the side's pieces where they were) from the position kept in the parent's slot.
+inline bool SearchTree::servedByFamily(const SearchNode& self, int depth, int player) const {
+    return familyUsable_ && self.taken == 0 && self.ChainPrev == 0 && ownerOfPiece(self.piece) != player &&
+           slotNode_[static_cast<std::size_t>(depth - 1)] == self.Parent;
+}
+
 void SearchTree::GenerateStates(std::uint32_t index, bool capturesOnly, int player) {
     // Most nodes are reached by a step or a slide of the other side from the position kept for their parent, whose
     // moves are kept for them: that case is looked at first, and all others are left to generateOther.
     const SearchNode& self = node(index);
     const int depth = self.Depth;
-    if (self.Parent == familyParent_ && player == familyPlayer_ && familyUsable_ && !capturesOnly && depth != 0 &&
-        !aborted_ && self.taken == 0 && self.ChainPrev == 0 && ownerOfPiece(self.piece) != player &&
-        slotNode_[static_cast<std::size_t>(depth - 1)] == self.Parent) [[likely]]
+    if (self.Parent == familyParent_ && player == familyPlayer_ && !capturesOnly && depth != 0 && !aborted_ &&
+        servedByFamily(self, depth, player)) [[likely]]
         return expandSibling(index, self);
     generateOther(index, capturesOnly, player);
 }
@@ -634,9 +640,7 @@ void SearchTree::GenerateStates(std::uint32_t index, bool capturesOnly, int play
             ensure(self.Parent, depth - 1);
         newFamily(self, depth, player);
     }
-    // Only a move of the other side leaves the side's men where they were.
-    if (familyUsable_ && self.taken == 0 && self.ChainPrev == 0 && ownerOfPiece(self.piece) != player &&
-        slotNode_[static_cast<std::size_t>(depth - 1)] == self.Parent)
+    if (servedByFamily(self, depth, player))
         return expandSibling(index, self);
     generate<false>(index, depth, player);
 }
@@ -747,12 +751,21 @@ inline SearchNode* SearchTree::manMoves(ManSeries& c, int from, std::uint64_t th
     unsigned steps = 0;
     if (!CapturesOnly) {
         const int a0 = m.ahead[0], a1 = m.ahead[1];
-        steps = static_cast<unsigned>((empty & m.bit[static_cast<std::size_t>(from + CellStep[static_cast<std::size_t>(a0)])]) != 0) << (2 * a0 - 1) |
-                static_cast<unsigned>((empty & m.bit[static_cast<std::size_t>(from + CellStep[static_cast<std::size_t>(a1)])]) != 0) << (2 * a1 - 1);
+        // A step in direction d is bit 2d - 1, as jumpDirs has it.
+        auto stepIf = [&](int dir) {
+            const int to = from + CellStep[static_cast<std::size_t>(dir)];
+            return static_cast<unsigned>((empty & m.bit[static_cast<std::size_t>(to)]) != 0) << (2 * dir - 1);
+        };
+        steps = stepIf(a0) | stepIf(a1);
     }
     c.stepWord = stepWord;
-    c.stack[0] = {theirs, empty | m.bit[static_cast<std::size_t>(from)], c.parent, pieceWord | std::uint64_t{1} << 57,
-                  eval - m.man[static_cast<std::size_t>(from)], from, jumps | steps};
+    c.stack[0] = {theirs,
+                  empty | m.bit[static_cast<std::size_t>(from)],
+                  c.parent,
+                  pieceWord | std::uint64_t{1} << 57,
+                  eval - m.man[static_cast<std::size_t>(from)],
+                  from,
+                  jumps | steps};
     return manSeries(c, out);
 }
 
@@ -774,13 +787,14 @@ template <bool CapturesOnly>
     c.terminal = std::uint64_t{1} << 24 | scoreWord(t.terminal[static_cast<std::size_t>(x.depth + 1)]);
     c.nodes = nodes_;
     c.end = end_;
-    const std::uint64_t pieceWord = static_cast<std::uint64_t>(x.depth + 1) << 16 | static_cast<std::uint64_t>(piece) << 32;
+    const std::uint64_t pieceWord =
+        (static_cast<std::uint64_t>(x.depth + 1) << 16) | (static_cast<std::uint64_t>(piece) << 32);
     const std::uint64_t theirs = w.occ[static_cast<std::size_t>(3 - player)];
     const std::uint64_t empty = ~(w.occ[1] | w.occ[2]) & t.validBits;
-    SearchNode* const end =
-        manMoves<CapturesOnly>(c, s, theirs, empty, pieceWord,
-                               pieceWord | x.stepWords[t.stepKind[static_cast<std::size_t>(player)][scored][static_cast<std::size_t>(s)]],
-                               static_cast<std::ptrdiff_t>(evalIndex(w.own, w.opp, w.bonus)), out);
+    SearchNode* const end = manMoves<CapturesOnly>(
+        c, s, theirs, empty, pieceWord,
+        pieceWord | x.stepWords[t.stepKind[static_cast<std::size_t>(player)][scored][static_cast<std::size_t>(s)]],
+        static_cast<std::ptrdiff_t>(evalIndex(w.own, w.opp, w.bonus)), out);
     if (!end) [[unlikely]] {
         stopAtLimit();
         x.out = out = end_;
@@ -918,8 +932,8 @@ bool SearchTree::keepSeries(const Series& f, const Standing& at, std::size_t pre
             continue;
         }
         const Standing after = afterJump(f, at, over, victim, land, newKing);
-        b.capture[k] = static_cast<std::int32_t>(evalIndex(after.own, after.opp, after.bonus)) -
-                       static_cast<std::int32_t>(b.eval);
+        b.capture[k] =
+            static_cast<std::int32_t>(evalIndex(after.own, after.opp, after.bonus)) - static_cast<std::int32_t>(b.eval);
         const std::uint64_t landBit = squareBit(land);
         if (takeable(landBit, after.theirs, after.empty) != 0) {
             b.move[k] = jumpWord;
@@ -954,8 +968,8 @@ void SearchTree::buildBase(Work& w, int player, int depth) {
     std::uint64_t kingSquares = 0;
     for (std::uint64_t k = kings; k != 0; k &= k - 1)
         kingSquares |= squareBit(w.sq[static_cast<std::size_t>(std::countr_zero(k))]);
-    const std::uint64_t steppers = mine & ~kingSquares & ~jumpers &
-                                   (player == 1 ? (empty << 5) | (empty << 6) : (empty >> 5) | (empty >> 6));
+    const std::uint64_t steppers =
+        mine & ~kingSquares & ~jumpers & (player == 1 ? (empty << 5) | (empty << 6) : (empty >> 5) | (empty >> 6));
     std::uint64_t pieces = 0, capturers = 0;
     for (std::uint64_t a = steppers; a != 0; a &= a - 1)
         pieces |= std::uint64_t{1} << board[static_cast<std::size_t>(std::countr_zero(a) + Margin)];
@@ -1088,8 +1102,8 @@ void SearchTree::buildBase(Work& w, int player, int depth) {
         }
         const Standing after = afterJump(f, at, target, c, land, newKing);
         const std::uint64_t landBit = squareBit(land);
-        b.capture[k] = static_cast<std::int32_t>(evalIndex(after.own, after.opp, after.bonus)) -
-                       static_cast<std::int32_t>(here);
+        b.capture[k] =
+            static_cast<std::int32_t>(evalIndex(after.own, after.opp, after.bonus)) - static_cast<std::int32_t>(here);
         region |= around(land);
         if (takeable(landBit, after.theirs, after.empty) != 0) {
             // The rest of the series is kept after its first jump.
@@ -1138,8 +1152,8 @@ void SearchTree::buildKind(int kind) {
         if (how != 3) [[likely]]
             score = k.words[how];
         else
-            score = b.depthWord | (b.capture[j] == SiblingMoves::Terminal ? b.terminalWord
-                                                                          : scoreWord(here[b.capture[j]]));
+            score =
+                b.depthWord | (b.capture[j] == SiblingMoves::Terminal ? b.terminalWord : scoreWord(here[b.capture[j]]));
         k.rest[j] = (m & ~std::uint64_t{3}) | score;
     }
     b.built |= 1u << kind;

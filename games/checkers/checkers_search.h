@@ -125,6 +125,7 @@ private:
     };
     Standing afterJump(const Series& f, const Standing& at, int over, int victim, int land, bool newKing) const;
     void allocate();
+    bool servedByFamily(const SearchNode& self, int depth, int player) const;
     // GenerateStates for a node not expanded from the moves kept for its parent's position (or the first of them).
     void generateOther(std::uint32_t node, bool capturesOnly, int player);
     Work& ensure(std::uint32_t node, int slot);
@@ -204,7 +205,6 @@ private:
     std::uint32_t familyParent_ = UINT32_MAX; // the node base_ was last looked at for, in this tree
     int familyPlayer_ = 0;                    // and the side
     bool familyUsable_ = false;               // whether base_ holds moves for that node
-    std::uint64_t generation_ = 0; // counts the resets, so that moves kept from an earlier tree are not used
 };
 
 struct SearchSettings {
