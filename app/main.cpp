@@ -15,6 +15,7 @@
 #include "games/stick_game/frm_stick_game.h"
 #include "games/worm/frm_vermes.h"
 #include "scores/frm_send_hiscore.h"
+#include "shell/box_owner.h"
 #include "shell/frm_main.h"
 #include "shell/signal_quit.h"
 
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName("org.quorrel.Quorrel");
 
     frmMain launcher(platform::displayModes());
+    // The games show their boxes over the launcher.
+    shell::setBoxOwner(&launcher);
     launcher.setSendHiScore([](QWidget* owner) {
         scores::frmSendHiScore dialog(owner);
         dialog.exec();

@@ -25,3 +25,13 @@ function(quorrel_add_subfolders)
         endif()
     endforeach()
 endfunction()
+
+# quorrel_link_check(<library>)
+# Links every object of a static library, and nothing but what the library itself declares it depends on, into a
+# program that is never run. A library that reaches code it does not link (a game that uses the launcher window
+# or another game, the score tables that use a game) fails the build here, not only in a program that happens to
+# link the other library too.
+function(quorrel_link_check library)
+    add_executable(${library}_link_check ${CMAKE_SOURCE_DIR}/cmake/link_check.cpp)
+    target_link_libraries(${library}_link_check PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
+endfunction()

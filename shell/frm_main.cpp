@@ -21,7 +21,6 @@
 #include <QScreen>
 
 namespace {
-frmMain* g_launcher = nullptr;
 
 shell::StripIcon iconOf(int page, int button) {
     using I = shell::StripIcon;
@@ -36,13 +35,8 @@ shell::StripIcon iconOf(int page, int button) {
 }
 } // namespace
 
-frmMain* shell::launcher() {
-    return g_launcher;
-}
-
 frmMain::frmMain(platform::DisplayModes& modes, QWidget* parent)
     : QMainWindow(parent), mdi_(new QMdiArea(this)), strip_(new ButtonStrip), display_(modes) {
-    g_launcher = this;
     setObjectName("frmMain");
     setWindowTitle("Quorrel");
     setWindowIcon(shell::programIcon());
@@ -56,8 +50,6 @@ frmMain::frmMain(platform::DisplayModes& modes, QWidget* parent)
 
 frmMain::~frmMain() {
     qApp->removeEventFilter(this);
-    if (g_launcher == this)
-        g_launcher = nullptr;
 }
 
 void frmMain::setGameWindow(shell::GameCode code, WindowFactory factory) {

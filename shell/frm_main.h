@@ -78,8 +78,3 @@ private:
     int helpContext_ = shell::kLauncherHelpContext;
     bool leaving_ = false;
 };
-
-namespace shell {
-// The launcher window, owner of the modal boxes the games show; nullptr before it exists.
-frmMain* launcher();
-} // namespace shell

@@ -8,7 +8,7 @@
 #include "platform/prompts.h"
 #include "scores/hiscore_table.h"
 #include "scores/score_handover.h"
-#include "shell/frm_main.h"
+#include "shell/box_owner.h"
 #include "shell/picture_button.h"
 
 #include <QEvent>
@@ -337,7 +337,7 @@ void frmBJMain::betEdited(const QString& text) {
 }
 
 void frmBJMain::defaultShowScoreTable() {
-    scores::showHiscoreTable(scores::ScoreGame::BlackJack, shell::launcher());
+    scores::showHiscoreTable(scores::ScoreGame::BlackJack, shell::boxOwner());
 }
 
 bool frmBJMain::defaultAskInsurance() {

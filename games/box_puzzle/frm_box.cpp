@@ -3,7 +3,7 @@
 #include "games/box_puzzle/box_board_view.h"
 #include "games/box_puzzle/box_puzzle_position.h"
 
-#include "shell/frm_main.h"
+#include "shell/box_owner.h"
 #include "shell/gui_3d.h"
 #include "shell/picture_button.h"
 
@@ -128,9 +128,7 @@ shell::PictureButton* frmBox::makeButton(const char* name, const QString& captio
 }
 
 QWidget* frmBox::owner() {
-    if (QWidget* launcher = shell::launcher())
-        return launcher;
-    return this;
+    return shell::boxOwner(this);
 }
 
 void frmBox::message(const QString& text, int style, const QString& title) {

@@ -4,7 +4,7 @@
 #include "checkers_board_file.h"
 #include "checkers_settings_store.h"
 
-#include "shell/frm_main.h"
+#include "shell/box_owner.h"
 #include "shell/picture_button.h"
 
 #include "platform/prompts.h"
@@ -475,9 +475,7 @@ void frmCheckersMain::Form_Load() {
 // ---- small helpers
 
 QWidget* frmCheckersMain::messageOwner() {
-    if (QWidget* launcher = shell::launcher())
-        return launcher;
-    return this;
+    return shell::boxOwner(this);
 }
 
 int frmCheckersMain::message(const QString& text, int style) {

@@ -4,7 +4,7 @@
 #include "chess_art.h"
 #include "chess_board_view.h"
 
-#include "shell/frm_main.h"
+#include "shell/box_owner.h"
 #include "shell/picture_button.h"
 
 #include "platform/program_folder.h"
@@ -192,9 +192,7 @@ void frmChess3Offline::paintEvent(QPaintEvent*) {
 }
 
 QWidget* frmChess3Offline::owner() {
-    if (QWidget* launcher = shell::launcher())
-        return launcher;
-    return this;
+    return shell::boxOwner(this);
 }
 
 int frmChess3Offline::message(const QString& text, int style, const QString& title) {

@@ -8,7 +8,7 @@
 #include "platform/wave_player.h"
 #include "scores/hiscore_table.h"
 #include "scores/score_handover.h"
-#include "shell/frm_main.h"
+#include "shell/box_owner.h"
 #include "shell/picture_button.h"
 #include "shell/play_wave.h"
 
@@ -450,7 +450,7 @@ void frmQuintetMain::DiceSetHelpTips() {
 }
 
 void frmQuintetMain::defaultShowScoreTable() {
-    scores::showHiscoreTable(scores::ScoreGame::Quintet, shell::launcher());
+    scores::showHiscoreTable(scores::ScoreGame::Quintet, shell::boxOwner());
 }
 
 void frmQuintetMain::paintEvent(QPaintEvent*) {

@@ -7,7 +7,7 @@
 
 #include "scores/hiscore_table.h"
 #include "scores/score_handover.h"
-#include "shell/frm_main.h"
+#include "shell/box_owner.h"
 #include "shell/picture_button.h"
 
 #include <QGroupBox>
@@ -264,7 +264,7 @@ void frmTumble::defaultShowScoreTable(bool withScore) {
         scores::handover().gGameScore = game_.gGameScore();
         scores::setNewScorePending(scores::ScoreGame::Tumble);
     }
-    scores::showHiscoreTable(scores::ScoreGame::Tumble, shell::launcher());
+    scores::showHiscoreTable(scores::ScoreGame::Tumble, shell::boxOwner());
 }
 
 void frmTumble::paintEvent(QPaintEvent*) {

@@ -7,7 +7,7 @@
 #include "tumble_widgets.h"
 
 #include "platform/prompts.h"
-#include "shell/frm_main.h"
+#include "shell/box_owner.h"
 #include "shell/picture_button.h"
 
 #include <QGroupBox>
@@ -259,7 +259,7 @@ void frmTumble_2Player::Timer_Timer() {
     sync();
     if (!result)
         return;
-    platform::prompts().message(shell::launcher(), QString::fromStdString(result->message),
+    platform::prompts().message(shell::boxOwner(), QString::fromStdString(result->message),
                                 platform::kOkOnly | platform::kExclamation, "Tumble(2 player)");
     if (left_)
         return;
@@ -320,7 +320,7 @@ void frmTumble_2Player::leave() {
 }
 
 std::optional<std::int32_t> frmTumble_2Player::defaultAskTimeLimit() {
-    frmTumbleInputTime box(shell::launcher());
+    frmTumbleInputTime box(shell::boxOwner());
     if (box.exec() != QDialog::Accepted || !box.limit())
         return std::nullopt;
     lblTimeLeft_->setText(box.caption());

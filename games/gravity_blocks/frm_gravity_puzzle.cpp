@@ -7,7 +7,7 @@
 
 #include "platform/program_folder.h"
 #include "platform/wave_player.h"
-#include "shell/frm_main.h"
+#include "shell/box_owner.h"
 
 #include <QKeyEvent>
 #include <QPointer>
@@ -150,14 +150,14 @@ void frmGravityPuzzle::GravityPlayDropSound() {
 }
 
 std::optional<Settings> frmGravityPuzzle::defaultAskNewGame(const Settings& current) {
-    frmGravityNewGame dialog(current, shell::launcher());
+    frmGravityNewGame dialog(current, shell::boxOwner());
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.chosen();
 }
 
 void frmGravityPuzzle::defaultShowGameOver(const GameSummary& summary) {
-    frmGravityGameOver box(summary, shell::launcher());
+    frmGravityGameOver box(summary, shell::boxOwner());
     box.exec();
 }
 

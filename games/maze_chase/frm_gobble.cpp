@@ -4,7 +4,7 @@
 
 #include "scores/hiscore_table.h"
 #include "scores/score_handover.h"
-#include "shell/frm_main.h"
+#include "shell/box_owner.h"
 #include "shell/picture_box.h"
 #include "shell/play_wave.h"
 
@@ -445,7 +445,7 @@ void frmGobble::gameOver() {
 }
 
 void frmGobble::defaultShowScoreTable() {
-    scores::showHiscoreTable(scores::ScoreGame::Gobble, shell::launcher());
+    scores::showHiscoreTable(scores::ScoreGame::Gobble, shell::boxOwner());
 }
 
 std::optional<int> frmGobble::MazePlaySound(Sound s) {

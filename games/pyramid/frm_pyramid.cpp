@@ -4,7 +4,7 @@
 #include "pyramid_instance.h"
 #include "pyramid_settings.h"
 
-#include "shell/frm_main.h"
+#include "shell/box_owner.h"
 #include "shell/picture_button.h"
 
 #include "platform/ini_file.h"
@@ -28,9 +28,7 @@ namespace {
 const QColor kCounterBlue(0, 0, 255);
 
 QWidget* messageOwner(QWidget* window) {
-    if (QWidget* l = shell::launcher())
-        return l;
-    return window;
+    return shell::boxOwner(window);
 }
 
 QString programTitle() {

@@ -4,7 +4,7 @@
 
 #include "scores/hiscore_table.h"
 #include "scores/score_handover.h"
-#include "shell/frm_main.h"
+#include "shell/box_owner.h"
 #include "shell/picture_button.h"
 
 #include "platform/program_folder.h"
@@ -90,7 +90,7 @@ frmSolitaireMain::frmSolitaireMain(QWidget* parent)
     setAccessibleName("Solitaire table");
     resize(800, 517); // its design size, 12000 x 7755 twips
     clock = [] { return platform::tickCount(); };
-    showScoreTable = [] { scores::showHiscoreTable(scores::ScoreGame::Solitaire, shell::launcher()); };
+    showScoreTable = [] { scores::showHiscoreTable(scores::ScoreGame::Solitaire, shell::boxOwner()); };
     buildControls();
 
     // The window's load.

@@ -8,7 +8,7 @@
 #include "platform/units.h"
 #include "scores/hiscore_table.h"
 #include "scores/score_handover.h"
-#include "shell/frm_main.h"
+#include "shell/box_owner.h"
 #include "shell/gui_3d.h"
 #include "shell/picture_box.h"
 #include "shell/picture_button.h"
@@ -226,7 +226,7 @@ void frmVermes::lblVermesNew_Click() {
 
 void frmVermes::lblVermesOption_Click() {
     if (!config_) {
-        QWidget* owner = shell::launcher() ? static_cast<QWidget*>(shell::launcher()) : this;
+        QWidget* owner = shell::boxOwner(this);
         config_ = new frmVermesGameConfig(settingsFile(), owner);
     }
     config_->show();
@@ -248,7 +248,7 @@ void frmVermes::lblVermesHiscore_Click() {
 }
 
 void frmVermes::defaultShowScoreTable(bool) {
-    scores::showHiscoreTable(scores::ScoreGame::Vermes, shell::launcher());
+    scores::showHiscoreTable(scores::ScoreGame::Vermes, shell::boxOwner());
 }
 
 void frmVermes::keyPressEvent(QKeyEvent* e) {

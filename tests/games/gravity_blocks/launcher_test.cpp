@@ -5,6 +5,7 @@
 #include "games/gravity_blocks/gravity_board_view.h"
 
 #include "platform/display_modes.h"
+#include "shell/box_owner.h"
 #include "shell/frm_main.h"
 #include "shell/game_table.h"
 
@@ -25,6 +26,7 @@ class GravityInLauncherTest : public testing::Test {
 protected:
     GravityInLauncherTest() : modes(800, 600, 24), launcher(modes), rng(3) {
         launcher.setGameWindow(shell::game::Gravity, [this] { return new gb::frmGravityPuzzle(rng); });
+        shell::setBoxOwner(&launcher); // as the program does
         launcher.startUp();
     }
     ~GravityInLauncherTest() override {

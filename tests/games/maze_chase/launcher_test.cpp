@@ -4,6 +4,7 @@
 #include "games/maze_chase/frm_gobble.h"
 
 #include "platform/display_modes.h"
+#include "shell/box_owner.h"
 #include "shell/frm_main.h"
 #include "shell/game_table.h"
 
@@ -21,6 +22,7 @@ class GobbleInLauncher : public testing::Test {
 protected:
     GobbleInLauncher() : modes(800, 600, 24), launcher(modes), rng(9) {
         launcher.setGameWindow(shell::game::Gobble, [this] { return new frmGobble(game, rng); });
+        shell::setBoxOwner(&launcher); // as the program does
         launcher.startUp();
     }
     frmGobble* open() {

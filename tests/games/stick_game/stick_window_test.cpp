@@ -4,6 +4,7 @@
 #include "games/stick_game/frm_stick_game.h"
 #include "games/stick_game/stick_widgets.h"
 
+#include "shell/box_owner.h"
 #include "shell/frm_main.h"
 #include "shell/game_table.h"
 
@@ -294,6 +295,7 @@ TEST(StickWindowInLauncher, ClosedByTheNextGameAndReopenedWithTheWinsOfTheRun) {
     {
         frmMain launcher(modes);
         launcher.setGameWindow(shell::game::Stick, [] { return new frmStickGame; });
+        shell::setBoxOwner(&launcher); // as the program does
         launcher.startUp();
         launcher.LaunchGame(4, 3);
         auto* w = qobject_cast<frmStickGame*>(launcher.findWindow("frmStickGame"));
