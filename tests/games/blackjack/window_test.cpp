@@ -9,6 +9,7 @@
 #include "scores/hiscore_table.h"
 #include "scores/score_handover.h"
 #include "shell/picture_button.h"
+#include "tests/support/recording_sound.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -44,18 +45,10 @@ public:
     }
 };
 
-struct Recording : platform::SoundBackend {
-    std::vector<std::string>* log;
-    explicit Recording(std::vector<std::string>* l) : log(l) {}
-    bool hasDevice() override { return true; }
-    void start(const std::filesystem::path& f) override { log->push_back(f.filename().string()); }
-    void stop() override {}
-};
-
 class BlackjackTable : public testing::Test {
 protected:
     BlackjackTable() {
-        platform::WavePlayer::instance().setBackend(std::make_unique<Recording>(&sounds));
+        test_support::RecordingSound::install(&sounds);
         scores::handover().gBlackJackScore = 77;
         scores::setNewScorePending(scores::ScoreGame::Tumble);
         w = new bj::frmBJMain(&shoe);
@@ -276,7 +269,7 @@ TEST_F(BlackjackTable, TheDealerWaitsWhileTheScoreTableIsOpen) {
 
 TEST(BlackjackInsuranceBox, AnswersByButtonsKeysAndCloseBox) {
     std::vector<std::string> sounds;
-    platform::WavePlayer::instance().setBackend(std::make_unique<Recording>(&sounds));
+    test_support::RecordingSound::install(&sounds);
     struct Row {
         const char* what;
         std::function<void(bj::frmBJInsur&)> answer;

@@ -10,6 +10,7 @@
 #include "scores/hiscore_table.h"
 #include "scores/score_file.h"
 #include "scores/score_handover.h"
+#include "tests/support/recording_sound.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,14 +26,6 @@ using namespace dice_game;
 
 namespace {
 
-struct Recording : platform::SoundBackend {
-    std::vector<std::string>* log;
-    explicit Recording(std::vector<std::string>* l) : log(l) {}
-    bool hasDevice() override { return true; }
-    void start(const std::filesystem::path& f) override { log->push_back(f.filename().string()); }
-    void stop() override {}
-};
-
 // What the score table saw when the window showed it.
 struct TableCall {
     bool pending;
@@ -44,7 +37,7 @@ class DiceWindowTest : public testing::Test {
 protected:
     void SetUp() override {
         QFile::remove(platform::settingsFolder() + "/settings.ini");
-        platform::WavePlayer::instance().setBackend(std::make_unique<Recording>(&sounds));
+        test_support::RecordingSound::install(&sounds);
         makeWindow();
     }
     // A fresh window (its load reads the stored best score) with the test's dice and score table.

@@ -9,6 +9,7 @@
 
 #include "platform/program_folder.h"
 #include "platform/wave_player.h"
+#include "tests/support/recording_sound.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,14 +29,6 @@ namespace gb = gravity_blocks;
 
 namespace {
 
-struct RecordingSound : platform::SoundBackend {
-    std::vector<std::filesystem::path>* started;
-    explicit RecordingSound(std::vector<std::filesystem::path>* s) : started(s) {}
-    bool hasDevice() override { return true; }
-    void start(const std::filesystem::path& file) override { started->push_back(file); }
-    void stop() override {}
-};
-
 // The board as the engine has it, drawn the way the board draws it.
 QImage expectedCanvas(const gb::GravityEngine& e) {
     gb::GravityBoardView view;
@@ -47,7 +40,7 @@ QImage expectedCanvas(const gb::GravityEngine& e) {
 class GravityWindowTest : public testing::Test {
 protected:
     GravityWindowTest() : rng(5), w(rng) {
-        platform::WavePlayer::instance().setBackend(std::make_unique<RecordingSound>(&sounds));
+        test_support::RecordingSound::install(&sounds);
         w.askNewGame = [this](const gb::Settings& current) {
             asked.push_back(current);
             return answer;

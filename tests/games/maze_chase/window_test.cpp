@@ -9,6 +9,7 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "platform/wave_player.h"
+#include "tests/support/recording_sound.h"
 
 #include <QKeyEvent>
 #include <QTest>
@@ -22,21 +23,13 @@ using namespace maze_chase;
 
 namespace {
 
-struct Recording : platform::SoundBackend {
-    std::vector<std::string>* log;
-    explicit Recording(std::vector<std::string>* l) : log(l) {}
-    bool hasDevice() override { return true; }
-    void start(const std::filesystem::path& f) override { log->push_back(f.filename().string()); }
-    void stop() override {}
-};
-
 class GobbleWindow : public testing::Test {
 protected:
     GobbleWindow() : rng(3) {
         // Every test opens the window as the first time: no score file, no stored best score.
         std::filesystem::remove(platform::ProgramFolder::locateForWrite("\\data\\gobble\\Recordes.dat"));
         platform::deleteSetting("Gobble", "GobbleHighscore", "Score");
-        platform::WavePlayer::instance().setBackend(std::make_unique<Recording>(&sounds));
+        test_support::RecordingSound::install(&sounds);
         w = std::make_unique<frmGobble>(game, rng);
         w->showScoreTable = [this] {
             const auto& h = scores::handover();

@@ -11,6 +11,7 @@
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/wave_player.h"
+#include "tests/support/recording_sound.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -29,19 +30,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RecordingSound : platform::SoundBackend {
-    std::vector<std::string>* played;
-    explicit RecordingSound(std::vector<std::string>* p) : played(p) {}
-    bool hasDevice() override { return true; }
-    void start(const fs::path& file) override { played->push_back(file.filename().string()); }
-    void stop() override {}
-};
-
 class PyramidWindow : public testing::Test {
 protected:
     PyramidWindow() {
         frmPyramid::anotherCopyRunning = [this] { return otherCopy; };
-        platform::WavePlayer::instance().setBackend(std::make_unique<RecordingSound>(&sounds));
+        test_support::RecordingSound::install(&sounds);
         file = platform::ProgramFolder::locateForWrite(kSettingsFile);
         fs::remove(file);
     }

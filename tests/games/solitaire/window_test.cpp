@@ -11,6 +11,7 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "platform/wave_player.h"
+#include "tests/support/recording_sound.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -30,21 +31,13 @@ constexpr std::uint8_t card(int suit, int value) {
     return static_cast<std::uint8_t>(suit * 13 + value);
 }
 
-struct Recording : platform::SoundBackend {
-    std::vector<std::string>* log;
-    explicit Recording(std::vector<std::string>* l) : log(l) {}
-    bool hasDevice() override { return true; }
-    void start(const std::filesystem::path& f) override { log->push_back(f.filename().string()); }
-    void stop() override {}
-};
-
 class SolitaireWindow : public testing::Test {
 protected:
     SolitaireWindow() {
         qputenv("USER", "tester");
         for (const char* key : {"Front", "Deck", "BG", "PlaySounds", "OrdinaryMove", "GoalMove"})
             platform::deleteSetting("OrvoSol", "tester", key);
-        platform::WavePlayer::instance().setBackend(std::make_unique<Recording>(&sounds));
+        test_support::RecordingSound::install(&sounds);
     }
     ~SolitaireWindow() override {
         delete w.data();
