@@ -1,6 +1,7 @@
 #include "chess_art.h"
 
 #include "chess_rules.h"
+#include "shell/gradient_panel.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -235,10 +236,7 @@ QColor attackTint() {
 QPixmap panelPicture(QSize size) {
     QPixmap pm(size);
     QPainter p(&pm);
-    QLinearGradient g(0, 0, 0, size.height());
-    g.setColorAt(0, QColor(40, 34, 30));
-    g.setColorAt(1, QColor(16, 12, 10));
-    p.fillRect(pm.rect(), g);
+    shell::fillGradient(p, pm.rect(), QColor(40, 34, 30), QColor(16, 12, 10));
     p.setPen(QColor(120, 96, 60));
     p.drawRect(pm.rect().adjusted(0, 0, -1, -1));
     return pm;

@@ -1,4 +1,5 @@
 #include "dice_game_art.h"
+#include "shell/gradient_panel.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -196,10 +197,7 @@ const QPixmap& optionPicture(QSize size) {
     if (slot.isNull()) {
         QImage img(size, QImage::Format_RGB32);
         QPainter p(&img);
-        QLinearGradient g(0, 0, 0, size.height());
-        g.setColorAt(0, QColor(46, 74, 122));
-        g.setColorAt(1, QColor(16, 28, 56));
-        p.fillRect(img.rect(), g);
+        shell::fillGradient(p, img.rect(), QColor(46, 74, 122), QColor(16, 28, 56));
         p.setPen(QColor(255, 255, 255, 28));
         for (int x = -size.height(); x < size.width(); x += 8)
             p.drawLine(x, size.height(), x + size.height(), 0);

@@ -5,6 +5,7 @@
 
 #include "platform/prompts.h"
 #include "shell/classic_dialog.h"
+#include "shell/gradient_panel.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,10 +20,7 @@ namespace {
 QPixmap banner(QSize s) {
     QPixmap pm(s);
     QPainter p(&pm);
-    QLinearGradient g(0, 0, s.width(), 0);
-    g.setColorAt(0, QColor(236, 240, 252));
-    g.setColorAt(1, QColor(190, 204, 238));
-    p.fillRect(pm.rect(), g);
+    shell::fillGradient(p, pm.rect(), QColor(236, 240, 252), QColor(190, 204, 238), Qt::Horizontal);
     if (s.width() < 100)
         return pm;
     p.setOpacity(0.35);

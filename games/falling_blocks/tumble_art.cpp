@@ -1,4 +1,5 @@
 #include "tumble_art.h"
+#include "shell/gradient_panel.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -173,10 +174,7 @@ const QPixmap& tumbleBackground(QSize size) {
     return cached(cache, size, [](QSize s) {
         QPixmap pm(s);
         QPainter p(&pm);
-        QLinearGradient g(0, 0, 0, s.height());
-        g.setColorAt(0, QColor(24, 36, 92));
-        g.setColorAt(1, QColor(8, 12, 40));
-        p.fillRect(pm.rect(), g);
+        shell::fillGradient(p, pm.rect(), QColor(24, 36, 92), QColor(8, 12, 40));
         // Faint falling blocks in the background.
         p.setOpacity(0.10);
         for (int i = 0; i < 40; ++i) {

@@ -1,6 +1,7 @@
 #include "gravity_blocks_art.h"
 
 #include "gravity_blocks_rules.h"
+#include "shell/gradient_panel.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -149,10 +150,7 @@ const QImage& fadeFrames() {
 QPixmap frameBackground(QSize size) {
     QPixmap pm(size);
     QPainter p(&pm);
-    QLinearGradient g(0, 0, 0, size.height());
-    g.setColorAt(0, QColor(226, 242, 242));
-    g.setColorAt(1, QColor(184, 218, 218));
-    p.fillRect(pm.rect(), g);
+    shell::fillGradient(p, pm.rect(), QColor(226, 242, 242), QColor(184, 218, 218));
     return pm;
 }
 

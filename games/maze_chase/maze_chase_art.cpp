@@ -1,6 +1,7 @@
 #include "maze_chase_art.h"
 
 #include "maze_chase_rules.h"
+#include "shell/gradient_panel.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -327,10 +328,7 @@ QPixmap gobbleBackground(QSize size) {
     QPixmap pm(size);
     pm.fill(Qt::black);
     QPainter p(&pm);
-    QLinearGradient g(0, 0, 0, size.height());
-    g.setColorAt(0, QColor(6, 6, 30));
-    g.setColorAt(1, QColor(0, 0, 0));
-    p.fillRect(pm.rect(), g);
+    shell::fillGradient(p, pm.rect(), QColor(6, 6, 30), QColor(0, 0, 0));
     // A faint scatter of pills across the ground.
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

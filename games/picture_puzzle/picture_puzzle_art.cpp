@@ -1,6 +1,7 @@
 #include "picture_puzzle_art.h"
 
 #include "picture_puzzle_rules.h"
+#include "shell/gradient_panel.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -1460,10 +1461,7 @@ const QPixmap& optionPanel(QSize size) {
     return cached(cache, size, [](QSize s) {
         QPixmap pm(s.expandedTo(QSize(1, 1)));
         QPainter p(&pm);
-        QLinearGradient g(0, 0, 0, s.height());
-        g.setColorAt(0, QColor(236, 240, 252));
-        g.setColorAt(1, QColor(190, 202, 238));
-        p.fillRect(pm.rect(), g);
+        shell::fillGradient(p, pm.rect(), QColor(236, 240, 252), QColor(190, 202, 238));
         p.setPen(QPen(QColor(255, 255, 255, 90), 1));
         for (int x = -s.height(); x < s.width(); x += 8)
             p.drawLine(x, s.height(), x + s.height(), 0);
@@ -1476,10 +1474,7 @@ const QPixmap& sizePanel(QSize size) {
     return cached(cache, size, [](QSize s) {
         QPixmap pm(s.expandedTo(QSize(1, 1)));
         QPainter p(&pm);
-        QLinearGradient g(0, 0, s.width(), 0);
-        g.setColorAt(0, QColor(204, 216, 246));
-        g.setColorAt(1, QColor(238, 242, 252));
-        p.fillRect(pm.rect(), g);
+        shell::fillGradient(p, pm.rect(), QColor(204, 216, 246), QColor(238, 242, 252), Qt::Horizontal);
         // Small squares hinting at tiles.
         p.setPen(Qt::NoPen);
         for (int i = 0; i < 4; ++i) {

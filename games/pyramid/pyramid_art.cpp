@@ -1,4 +1,5 @@
 #include "pyramid_art.h"
+#include "shell/gradient_panel.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -178,10 +179,7 @@ QPixmap drawEmptyMark() {
 QPixmap panel(QSize size, const QString& title, int titlePixels) {
     QPixmap pm(size);
     QPainter p(&pm);
-    QLinearGradient g(0, 0, 0, size.height());
-    g.setColorAt(0, kGreen.lighter(115));
-    g.setColorAt(1, kFelt);
-    p.fillRect(pm.rect(), g);
+    shell::fillGradient(p, pm.rect(), kGreen.lighter(115), kFelt);
     p.setPen(QColor(170, 255, 170));
     p.drawLine(0, 0, size.width() - 1, 0);
     p.drawLine(0, 0, 0, size.height() - 1);

@@ -1,5 +1,6 @@
 #include "worm_art.h"
 
+#include "shell/gradient_panel.h"
 #include "worm_rules.h"
 
 #include <QImage>
@@ -57,10 +58,7 @@ QPixmap drawBoardBackground() {
     // A pale meadow: light enough for the blue pause texts, green enough for the blue-grey field to stand out.
     QPixmap pm(kBoardWidth, kBoardHeight);
     QPainter p(&pm);
-    QLinearGradient g(0, 0, 0, kBoardHeight);
-    g.setColorAt(0, QColor(222, 238, 206));
-    g.setColorAt(1, QColor(174, 206, 160));
-    p.fillRect(pm.rect(), g);
+    shell::fillGradient(p, pm.rect(), QColor(222, 238, 206), QColor(174, 206, 160));
     p.setRenderHint(QPainter::Antialiasing);
     // A few winding trails, as a worm leaves them.
     for (int i = 0; i < 5; ++i) {
@@ -115,10 +113,7 @@ const QPixmap& boardBackground() {
 QPixmap captionPicture(const QString& text, QSize size) {
     QPixmap pm(size);
     QPainter p(&pm);
-    QLinearGradient g(0, 0, 0, size.height());
-    g.setColorAt(0, QColor(226, 232, 250));
-    g.setColorAt(1, QColor(176, 190, 230));
-    p.fillRect(pm.rect(), g);
+    shell::fillGradient(p, pm.rect(), QColor(226, 232, 250), QColor(176, 190, 230));
     p.setPen(QColor(120, 136, 190));
     p.drawRect(pm.rect().adjusted(0, 0, -1, -1));
     QFont f("Liberation Sans");
