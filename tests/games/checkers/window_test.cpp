@@ -13,6 +13,8 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 
+#include "tests/support/file_writes.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -214,6 +216,42 @@ TEST_F(CheckersWindow, OptionsAndCheckBoxesStoreTheirSettings) {
     w->lblNew_Click();
     EXPECT_EQ(w->settings().MoveSpeed, 1000);
     EXPECT_EQ(w->settings().CheatMode, 1);
+}
+
+// The settings file is written whole each time, so the load writes it once with every value it set, and an
+// option writes it once with every value; what it holds is what key-by-key writes left there.
+TEST_F(CheckersWindow, OpeningAndEachOptionWriteTheSettingsFileOnce) {
+    const fs::path file = (platform::settingsFolder() + "/machine.ini").toStdString();
+    for (bool firstStart : {true, false}) {
+        SCOPED_TRACE(firstStart ? "first start" : "stored settings");
+        QFile::remove(QString::fromStdString(file.string()));
+        if (!firstStart)
+            storeQuickSettings(2);
+        testsupport::FileWrites writes(file);
+        ASSERT_TRUE(writes.watching());
+        open();
+        EXPECT_EQ(writes.take(), 1);
+
+        // What was written is every value of the settings the window now holds, and nothing else.
+        std::string written;
+        ASSERT_TRUE(platform::readWholeFile(file, written));
+        QFile::remove(QString::fromStdString(file.string()));
+        for (const auto& [name, value] : SettingsToValues(w->settings()))
+            ASSERT_TRUE(platform::writeMachineValue(SettingsKeyPath, QString::fromStdString(name),
+                                                    QString::fromStdString(value)));
+        std::string keyByKey;
+        ASSERT_TRUE(platform::readWholeFile(file, keyByKey));
+        EXPECT_EQ(written, keyByKey);
+        writes.take();
+
+        QTest::mouseClick(w->optFast(), Qt::LeftButton);
+        EXPECT_EQ(writes.take(), 1);
+        EXPECT_EQ(stored("Move Speed"), "100");
+        w->CheckCheat()->setChecked(true);
+        EXPECT_EQ(writes.take(), 1);
+        EXPECT_EQ(LoadCheckersSettings(), w->settings());
+        w.reset();
+    }
 }
 
 TEST_F(CheckersWindow, SettingsTheFileCannotTakeAreReportedOnceAndTheFileKept) {
