@@ -23,4 +23,14 @@ bool SaveCheckersSettings(const CheckersSettings& settings) {
     return platform::writeMachineValues(QString::fromUtf8(SettingsKeyPath), values);
 }
 
+bool CheckersSettingsStored(const CheckersSettings& settings) {
+    const std::map<QString, QString> stored = platform::readMachineValues(QString::fromUtf8(SettingsKeyPath));
+    for (const auto& [name, value] : SettingsToValues(settings)) {
+        const auto v = stored.find(QString::fromStdString(name));
+        if (v == stored.end() || v->second != QString::fromStdString(value))
+            return false;
+    }
+    return true;
+}
+
 } // namespace checkers

@@ -11,5 +11,7 @@ CheckersSettings LoadCheckersSettings(bool* firstRun = nullptr);
 // Writes all thirteen values in one write of the file; false when it failed (the settings then stay changed in memory
 // only).
 bool SaveCheckersSettings(const CheckersSettings& settings);
+// Whether the file holds exactly the text of these values already, so that saving them would change nothing.
+bool CheckersSettingsStored(const CheckersSettings& settings);
 
 } // namespace checkers

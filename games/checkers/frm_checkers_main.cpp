@@ -465,7 +465,10 @@ void frmCheckersMain::Form_Load() {
         optSpeed_Click(500);
     }
     loading_ = false;
-    save(); // once, with every value the load set (the defaults of a first start among them)
+    // Once, with every value the load set (the defaults of a first start among them), and only when the file does
+    // not hold them already: opening the window costs no write of the file, with its syncs, otherwise.
+    if (!CheckersSettingsStored(settings_))
+        save();
     CheckersNewGame();
     RefreshGameInfo();
 }
