@@ -163,19 +163,17 @@ bool isDamagedIniFile(const std::filesystem::path& file) {
     return inspect(file, bytes) == FileState::Damaged;
 }
 
-bool writeIniString(const std::filesystem::path& file, std::string_view section, std::string_view key,
-                    std::optional<std::string_view> value) {
-    std::optional<Parsed> loaded = loadForWrite(file);
-    if (!loaded)
-        return false;
-    Parsed& p = *loaded;
+namespace {
+
+// Sets key=value in the lines (with no value the key is removed) as a write of that key alone would.
+void setKey(Parsed& p, std::string_view section, std::string_view key, std::optional<std::string_view> value) {
     long header = findSection(p, section);
     if (header < 0) {
         if (!value)
-            return true;
+            return;
         p.lines.push_back("[" + std::string(trim(section)) + "]");
         p.lines.push_back(std::string(trim(key)) + "=" + std::string(*value));
-        return writeFileAtomically(file, join(p));
+        return;
     }
     size_t end = sectionEnd(p, static_cast<size_t>(header));
     for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i) {
@@ -185,17 +183,40 @@ bool writeIniString(const std::filesystem::path& file, std::string_view section,
                 p.lines[i] = std::string(kv->first) + "=" + std::string(*value);
             else
                 p.lines.erase(p.lines.begin() + static_cast<long>(i));
-            return writeFileAtomically(file, join(p));
+            return;
         }
     }
     if (!value)
-        return true;
+        return;
     // A new key goes after the section's last non-blank line.
     size_t at = end;
     while (at > static_cast<size_t>(header) + 1 && trim(p.lines[at - 1]).empty())
         --at;
     p.lines.insert(p.lines.begin() + static_cast<long>(at), std::string(trim(key)) + "=" + std::string(*value));
-    return writeFileAtomically(file, join(p));
+}
+
+} // namespace
+
+bool writeIniString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                    std::optional<std::string_view> value) {
+    std::optional<Parsed> loaded = loadForWrite(file);
+    if (!loaded)
+        return false;
+    const std::string before = join(*loaded);
+    setKey(*loaded, section, key, value);
+    const std::string after = join(*loaded);
+    // Removing a key or section that is not there leaves the file untouched.
+    return (!value && after == before) || writeFileAtomically(file, after);
+}
+
+bool writeIniStrings(const std::filesystem::path& file, std::string_view section,
+                     const std::vector<std::pair<std::string, std::string>>& values) {
+    std::optional<Parsed> loaded = loadForWrite(file);
+    if (!loaded)
+        return false;
+    for (const auto& [key, value] : values)
+        setKey(*loaded, section, key, value);
+    return writeFileAtomically(file, join(*loaded));
 }
 
 bool deleteIniSection(const std::filesystem::path& file, std::string_view section) {

@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -29,6 +31,11 @@ bool isDamagedIniFile(const std::filesystem::path& file);
 // Writes key=value; with no value the key is removed. False when the file could not be written or is damaged.
 bool writeIniString(const std::filesystem::path& file, std::string_view section, std::string_view key,
                     std::optional<std::string_view> value);
+
+// Writes every key=value of `values` into the section in one write of the file, with the same result as writing
+// them one by one in that order. False when the file could not be written or is damaged.
+bool writeIniStrings(const std::filesystem::path& file, std::string_view section,
+                     const std::vector<std::pair<std::string, std::string>>& values);
 
 // Removes a whole section with its keys. False when the file could not be written or is damaged.
 bool deleteIniSection(const std::filesystem::path& file, std::string_view section);

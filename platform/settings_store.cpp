@@ -125,11 +125,27 @@ std::optional<QString> readMachineValue(const QString& keyPath, const QString& n
     return s.settings.value(k).toString();
 }
 
+std::map<QString, QString> readMachineValues(const QString& keyPath) {
+    std::map<QString, QString> values;
+    Store s("machine.ini");
+    if (!s.usable())
+        return values;
+    s.settings.beginGroup(groupOf(keyPath));
+    for (const QString& name : s.settings.childKeys())
+        values[name] = s.settings.value(name).toString();
+    return values;
+}
+
 bool writeMachineValue(const QString& keyPath, const QString& name, const QString& value) {
+    return writeMachineValues(keyPath, {{name, value}});
+}
+
+bool writeMachineValues(const QString& keyPath, const std::vector<std::pair<QString, QString>>& values) {
     Store s("machine.ini");
     if (!s.usable())
         return false;
-    s.settings.setValue(groupOf(keyPath) + "/" + name, value);
+    for (const auto& [name, value] : values)
+        s.settings.setValue(groupOf(keyPath) + "/" + name, value);
     return s.commit();
 }
 

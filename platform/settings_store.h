@@ -8,7 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -19,6 +22,10 @@ bool deleteSetting(const QString& app, const QString& section, const QString& ke
 
 std::optional<QString> readMachineValue(const QString& keyPath, const QString& name);
 bool writeMachineValue(const QString& keyPath, const QString& name, const QString& value);
+// Every value directly under a key path by name, from one reading of the file (empty when it is damaged).
+std::map<QString, QString> readMachineValues(const QString& keyPath);
+// Sets several values under one key path in one write of the file.
+bool writeMachineValues(const QString& keyPath, const std::vector<std::pair<QString, QString>>& values);
 
 // The folder that holds both files ($XDG_CONFIG_HOME/quorrel).
 QString settingsFolder();

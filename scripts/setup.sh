@@ -11,7 +11,7 @@ packages=(
     libx11-dev libxrandr-dev
     libgtest-dev libbenchmark-dev
     kdegames-card-data-kf5 fonts-liberation fonts-dejavu-core
-    xvfb xauth xdotool python3-aiosmtpd openssl appstream
+    xvfb xauth xdotool dbus-daemon python3-aiosmtpd openssl appstream
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures, under Xvfb, the time from start to the mapped window "Quorrel" (median of N runs), the resident
-# memory once it is shown, and the CPU it uses while it sits idle with the background window.
+# memory once it is shown, and the CPU it uses while it sits idle with the background window. The map is awaited
+# by wait_for_map, an X client that sleeps until the server reports it, so nothing else runs while a program starts.
 #   bench/startup/measure_startup.sh <build-folder> [runs]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
@@ -12,13 +13,11 @@ unset QT_QPA_PLATFORM
 xvfb-run -a -s "-screen 0 800x600x24 -nolisten tcp" bash -s "$build" "$runs" <<'INNER'
 build=$1; runs=$2
 measure() {
-    local program=$1 times=() pid
+    local program=$1 times=() ms pid
     for ((i = 0; i < runs; i++)); do
-        local t0=$(date +%s%N)
-        "$program" >/dev/null 2>&1 & pid=$!
-        until xdotool search --onlyvisible --name '^Quorrel$' >/dev/null 2>&1; do sleep 0.002; done
-        local t1=$(date +%s%N)
-        times+=($(((t1 - t0) / 1000000)))
+        read -r ms pid < <("$build/bench/startup/wait_for_map" Quorrel 30000 "$program" 2>/dev/null)
+        [[ $ms == timeout ]] && { echo "$(basename "$program"): no window mapped" >&2; kill "$pid"; exit 1; }
+        times+=("${ms%.*}")
         if ((i == runs - 1)); then
             sleep 2
             local rss=$(awk '/VmRSS/ {print $2}' /proc/$pid/status)
@@ -27,7 +26,8 @@ measure() {
             local c1=$(awk '{print $14 + $15}' /proc/$pid/stat)
             echo "$(basename "$program"): resident $((rss / 1024)) MiB, CPU ticks over 5 s idle: $((c1 - c0))"
         fi
-        kill $pid; wait $pid 2>/dev/null || true
+        kill "$pid"
+        while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
     done
     local sorted=($(printf '%s\n' "${times[@]}" | sort -n))
     echo "$(basename "$program"): median start to mapped window ${sorted[$((runs / 2))]} ms over $runs runs"

@@ -5,23 +5,32 @@
 namespace checkers {
 
 CheckersSettings LoadCheckersSettings(bool* firstRun) {
-    const QString key = QString::fromUtf8(SettingsKeyPath);
+    const std::map<QString, QString> stored = platform::readMachineValues(QString::fromUtf8(SettingsKeyPath));
     return SettingsFromValues(
         [&](const std::string& name) -> std::optional<std::string> {
-            const std::optional<QString> v = platform::readMachineValue(key, QString::fromStdString(name));
-            if (!v)
+            const auto v = stored.find(QString::fromStdString(name));
+            if (v == stored.end())
                 return std::nullopt;
-            return v->toStdString();
+            return v->second.toStdString();
         },
         firstRun);
 }
 
 bool SaveCheckersSettings(const CheckersSettings& settings) {
-    const QString key = QString::fromUtf8(SettingsKeyPath);
-    bool ok = true;
+    std::vector<std::pair<QString, QString>> values;
     for (const auto& [name, value] : SettingsToValues(settings))
-        ok = platform::writeMachineValue(key, QString::fromStdString(name), QString::fromStdString(value)) && ok;
-    return ok;
+        values.emplace_back(QString::fromStdString(name), QString::fromStdString(value));
+    return platform::writeMachineValues(QString::fromUtf8(SettingsKeyPath), values);
+}
+
+bool CheckersSettingsStored(const CheckersSettings& settings) {
+    const std::map<QString, QString> stored = platform::readMachineValues(QString::fromUtf8(SettingsKeyPath));
+    for (const auto& [name, value] : SettingsToValues(settings)) {
+        const auto v = stored.find(QString::fromStdString(name));
+        if (v == stored.end() || v->second != QString::fromStdString(value))
+            return false;
+    }
+    return true;
 }
 
 } // namespace checkers

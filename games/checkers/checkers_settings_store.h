@@ -5,10 +5,13 @@
 
 namespace checkers {
 
-// Reads all thirteen values; `firstRun` tells that no first name was stored (the caller then saves the
-// defaults). The result is normalised.
+// Reads all thirteen values from one reading of the file; `firstRun` tells that no first name was stored (the caller
+// then saves the defaults). The result is normalised.
 CheckersSettings LoadCheckersSettings(bool* firstRun = nullptr);
-// Writes all thirteen values; false when a write failed (the settings then stay changed in memory only).
+// Writes all thirteen values in one write of the file; false when it failed (the settings then stay changed in memory
+// only).
 bool SaveCheckersSettings(const CheckersSettings& settings);
+// Whether the file holds exactly the text of these values already, so that saving them would change nothing.
+bool CheckersSettingsStored(const CheckersSettings& settings);
 
 } // namespace checkers

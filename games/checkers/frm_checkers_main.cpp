@@ -445,10 +445,7 @@ void frmCheckersMain::Form_Load() {
     // The step tables are constants of the board model and the search stores belong to the computer player, so
     // neither needs filling here.
     loading_ = true;
-    bool firstRun = false;
-    settings_ = LoadCheckersSettings(&firstRun);
-    if (firstRun)
-        save();
+    settings_ = LoadCheckersSettings();
     selectOption(settings_.GametypeMode == 1);
     setCheck(checkForce_, settings_.ForceMove == -1 ? 1 : 0);
     setCheck(checkAutoSwitch_, 0);
@@ -468,6 +465,10 @@ void frmCheckersMain::Form_Load() {
         optSpeed_Click(500);
     }
     loading_ = false;
+    // Once, with every value the load set (the defaults of a first start among them), and only when the file does
+    // not hold them already: opening the window costs no write of the file, with its syncs, otherwise.
+    if (!CheckersSettingsStored(settings_))
+        save();
     CheckersNewGame();
     RefreshGameInfo();
 }
@@ -483,6 +484,8 @@ int frmCheckersMain::message(const QString& text, int style) {
 }
 
 void frmCheckersMain::save() {
+    if (loading_)
+        return; // the load's option handlers; the load saves once when it has set them all
     // A settings file that cannot be written (damaged, read-only) is left as it is. The player is told once, not at
     // every click of an option, that the settings are not kept.
     if (!SaveCheckersSettings(settings_) && !saveFailureShown_) {

@@ -8,10 +8,12 @@
 #include "shell/gui_3d.h"
 #include "shell/picture_button.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionGroupBox>
 
 namespace picture_puzzle {
 namespace {
@@ -20,17 +22,46 @@ const QString kTitle = QStringLiteral("Quorrel");
 constexpr std::uint32_t kFrameBlue = platform::rgb(0, 0, 255);
 constexpr int kFrameStyle = 2;
 
-// A captioned frame whose picture fills it, caption and border included.
+// A captioned frame whose picture fills it, caption and border included. The picture and the caption's colour
+// are painted, not set in the frame's palette: a palette of its own would pass a new palette to every control in
+// the frame each time the window opens, and the style keeps the pictures it draws of a control (the size list)
+// under its palette, so each open would leave another set of them in the process's picture cache.
+class PictureFrame : public QGroupBox {
+public:
+    PictureFrame(QWidget* parent, const QString& caption, const QRect& geometry, const QPixmap& (*picture)(QSize))
+        : QGroupBox(caption, parent), picture_(picture) {
+        setGeometry(geometry);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.drawPixmap(0, 0, picture_(size()));
+        QStyleOptionGroupBox option;
+        initStyleOption(&option);
+        option.palette = captionPalette();
+        option.textColor = kCaptionColour;
+        style()->drawComplexControl(QStyle::CC_GroupBox, &option, &p, this);
+    }
+
+private:
+    // One palette for every frame's caption while the program runs.
+    static const QPalette& captionPalette() {
+        static const QPalette palette = [] {
+            QPalette pal = QApplication::palette("QGroupBox");
+            pal.setColor(QPalette::WindowText, kCaptionColour);
+            return pal;
+        }();
+        return palette;
+    }
+
+    static inline const QColor kCaptionColour{20, 30, 110};
+    const QPixmap& (*picture_)(QSize);
+};
+
 QGroupBox* pictureFrame(QWidget* parent, const QString& caption, const QRect& geometry,
                         const QPixmap& (*picture)(QSize)) {
-    auto* f = new QGroupBox(caption, parent);
-    f->setGeometry(geometry);
-    f->setAutoFillBackground(true);
-    QPalette pal = f->palette();
-    pal.setBrush(QPalette::Window, QBrush(picture(geometry.size())));
-    pal.setColor(QPalette::WindowText, QColor(20, 30, 110));
-    f->setPalette(pal);
-    return f;
+    return new PictureFrame(parent, caption, geometry, picture);
 }
 
 } // namespace

@@ -1,16 +1,13 @@
 #include "pyramid_settings.h"
 
-#include "platform/atomic_file.h"
 #include "platform/ini_file.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
-#include <unistd.h>
 
 namespace pyramid {
 
@@ -167,34 +164,11 @@ std::vector<std::pair<std::string, std::string>> settingsValues(const Settings& 
 
 namespace {
 
-// Applies the values to a private copy of the file and puts the result in place in one write, so the file is
-// either the old one or the new one with every value.
-bool writeValuesThrough(const std::filesystem::path& file,
-                        const std::vector<std::pair<std::string, std::string>>& values) {
-    static std::atomic<unsigned> serial{0};
-    std::error_code ec;
-    const std::filesystem::path work =
-        std::filesystem::temp_directory_path(ec) /
-        ("quorrel-pyramid-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".ini");
-    if (ec)
-        return false;
-    std::string bytes;
-    if (std::filesystem::exists(file, ec) && !platform::readWholeFile(file, bytes))
-        return false; // a file that is there but cannot be read is not replaced
-    bool ok = platform::writeFileAtomically(work, bytes);
-    for (const auto& [key, value] : values)
-        ok = ok && platform::writeIniString(work, kSettingsSection, key, value);
-    std::string result;
-    ok = ok && platform::readWholeFile(work, result) && platform::writeFileAtomically(file, result);
-    std::filesystem::remove(work, ec);
-    return ok;
-}
-
 bool writeValues(const std::filesystem::path& file, const std::vector<std::pair<std::string, std::string>>& values) {
     if (!readable(file))
         return false;
     try {
-        return writeValuesThrough(file, values);
+        return platform::writeIniStrings(file, kSettingsSection, values);
     } catch (const std::exception&) {
         return false;
     }

@@ -166,7 +166,9 @@ void frmSolitaireMain::buildControls() {
     }
     status_->setAutoFillBackground(true);
 
-    tmrUpdateTime_.setInterval(100);
+    // The clock shows whole seconds, so it wakes once at each whole second of the game's time and not between.
+    tmrUpdateTime_.setSingleShot(true);
+    tmrUpdateTime_.setTimerType(Qt::PreciseTimer);
     connect(&tmrUpdateTime_, &QTimer::timeout, this, &frmSolitaireMain::tmrUpdateTime_Timer);
     tmrWin_.setSingleShot(true);
     connect(&tmrWin_, &QTimer::timeout, this, &frmSolitaireMain::tmrWin_Timer);
@@ -415,7 +417,7 @@ void frmSolitaireMain::tmrWin_Timer() {
 
 void frmSolitaireMain::newSolitaireGame() {
     table_.newGame(true, random, clock());
-    tmrUpdateTime_.start();
+    tmrUpdateTime_Timer();
     redrawAll();
 }
 
@@ -452,7 +454,10 @@ void frmSolitaireMain::optThree_Click() {
 }
 
 void frmSolitaireMain::tmrUpdateTime_Timer() {
-    panels_[1]->setText(QString::fromStdString(elapsedTimeText(clock() - table_.gameStartTick)));
+    const std::uint32_t elapsed = clock() - table_.gameStartTick;
+    panels_[1]->setText(QString::fromStdString(elapsedTimeText(elapsed)));
+    // The next change of the shown time is at the next whole second of the elapsed time.
+    tmrUpdateTime_.start(static_cast<int>(1000 - elapsed % 1000));
 }
 
 void frmSolitaireMain::tmrEffect_Timer() {

@@ -1,9 +1,14 @@
 #include "platform/atomic_file.h"
 #include "platform/ini_file.h"
 
+#include "tests/support/file_writes.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -84,6 +89,39 @@ TEST_F(IniFileTest, DeletesKeysAndSections) {
     EXPECT_EQ(content(), "[A]\r\ny=2\r\n");
 }
 
+// Several keys in one write give the file that writing them one by one gives, from any starting file.
+TEST_F(IniFileTest, SeveralKeysInOneWriteAsKeyByKey) {
+    const std::vector<std::pair<std::string, std::string>> values = {
+        {"Take", "1"}, {"New Key", "x y"}, {"cardback", "61"}, {"Take", "3"}};
+    const char* const starts[] = {
+        nullptr, // no file
+        "",
+        "; notes\n[Other]\na=1\n",
+        "[Pyramid]\r\nTake=2\r\nCardBack=58\r\n\r\n[Other]\r\na=1\r\n",
+    };
+    for (const char* start : starts) {
+        SCOPED_TRACE(start ? start : "(no file)");
+        const fs::path oneByOne = dir / "one.ini";
+        fs::remove(file);
+        fs::remove(oneByOne);
+        if (start) {
+            put(start);
+            ASSERT_TRUE(writeFileAtomically(oneByOne, start));
+        }
+        for (const auto& [key, value] : values)
+            ASSERT_TRUE(writeIniString(oneByOne, "Pyramid", key, std::string_view(value)));
+        testsupport::FileWrites writes(file);
+        ASSERT_TRUE(writes.watching());
+        ASSERT_TRUE(writeIniStrings(file, "Pyramid", values));
+        EXPECT_EQ(writes.take(), 1);
+        std::string expected;
+        ASSERT_TRUE(readWholeFile(oneByOne, expected));
+        EXPECT_EQ(content(), expected);
+    }
+    put(std::string("[Pyramid]\r\nTake=2\r\n\0", 20));
+    EXPECT_FALSE(writeIniStrings(file, "Pyramid", values)) << "a damaged file is not rewritten";
+}
+
 TEST_F(IniFileTest, FirstOfDuplicateSectionsWins) {
     put("[A]\r\nx=1\r\n[a]\r\nx=2\r\n");
     EXPECT_EQ(readIniString(file, "A", "x", ""), "1");
@@ -93,7 +131,7 @@ TEST_F(IniFileTest, ADamagedFileIsNeverRewritten) {
     using namespace std::string_literals;
     // Each holds a key a write would change; none may be touched.
     const std::string damaged[] = {
-        "[Matriz]\r\nNivel=2\r\n\0\0\0\0"s,          // NULs, as a file cut off by a crash leaves
+        "[Matriz]\r\nNivel=2\r\n\0\0\0\0"s,             // NULs, as a file cut off by a crash leaves
         "[Matriz]\r\nNivel=2\r\n\x01\x9c\x1b\xff\r\n"s, // binary bytes
     };
     for (const std::string& bytes : damaged) {

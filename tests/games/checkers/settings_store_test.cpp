@@ -2,6 +2,8 @@
 
 #include "platform/settings_store.h"
 
+#include "tests/support/file_writes.h"
+
 #include <gtest/gtest.h>
 
 using namespace checkers;
@@ -27,4 +29,20 @@ TEST(CheckersSettingsStore, FirstStartThenSavedSettingsComeBack) {
     const CheckersSettings loaded = LoadCheckersSettings();
     EXPECT_EQ(loaded.MaxDepth, 12);
     EXPECT_EQ(loaded.MoveSpeed, 500);
+}
+
+TEST(CheckersSettingsStore, SavingWritesTheFileOnceWithEveryValue) {
+    testsupport::FileWrites writes((platform::settingsFolder() + "/machine.ini").toStdString());
+    ASSERT_TRUE(writes.watching());
+    CheckersSettings s;
+    s.Name2 = "Rook";
+    s.CheatMode = 1;
+    ASSERT_TRUE(SaveCheckersSettings(s));
+    EXPECT_EQ(writes.take(), 1);
+    const std::map<QString, QString> stored = platform::readMachineValues(SettingsKeyPath);
+    ASSERT_EQ(stored.size(), SettingsToValues(s).size());
+    for (const auto& [name, value] : SettingsToValues(s))
+        EXPECT_EQ(stored.at(QString::fromStdString(name)), QString::fromStdString(value)) << name;
+    EXPECT_EQ(LoadCheckersSettings(), s);
+    EXPECT_EQ(writes.take(), 0) << "reading writes nothing";
 }

@@ -13,6 +13,8 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 
+#include "tests/support/file_writes.h"
+
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -214,6 +216,51 @@ TEST_F(CheckersWindow, OptionsAndCheckBoxesStoreTheirSettings) {
     w->lblNew_Click();
     EXPECT_EQ(w->settings().MoveSpeed, 1000);
     EXPECT_EQ(w->settings().CheatMode, 1);
+}
+
+// The settings file is written whole each time. The load writes it once with every value it set when the file
+// does not hold them (a first start, a value brought into range) and not at all when it does; an option writes
+// it once with every value. What it holds is what key-by-key writes left there.
+TEST_F(CheckersWindow, OpeningWritesTheSettingsFileOnceAtMostAndEachOptionOnce) {
+    const fs::path file = (platform::settingsFolder() + "/machine.ini").toStdString();
+    struct Case {
+        const char* name;
+        const char* storedSpeed; // nothing for a first start
+        int openWrites;
+    };
+    const Case cases[] = {{"first start", nullptr, 1}, {"stored settings", "100", 0}, {"speed out of range", "750", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(QString::fromStdString(file.string()));
+        if (c.storedSpeed) {
+            storeQuickSettings(2);
+            ASSERT_TRUE(platform::writeMachineValue(SettingsKeyPath, "Move Speed", c.storedSpeed));
+        }
+        testsupport::FileWrites writes(file);
+        ASSERT_TRUE(writes.watching());
+        open();
+        EXPECT_EQ(writes.take(), c.openWrites);
+
+        // The file holds every value of the settings the window now holds, and nothing else.
+        std::string written;
+        ASSERT_TRUE(platform::readWholeFile(file, written));
+        QFile::remove(QString::fromStdString(file.string()));
+        for (const auto& [name, value] : SettingsToValues(w->settings()))
+            ASSERT_TRUE(platform::writeMachineValue(SettingsKeyPath, QString::fromStdString(name),
+                                                    QString::fromStdString(value)));
+        std::string keyByKey;
+        ASSERT_TRUE(platform::readWholeFile(file, keyByKey));
+        EXPECT_EQ(written, keyByKey);
+        writes.take();
+
+        QTest::mouseClick(w->optSlow(), Qt::LeftButton);
+        EXPECT_EQ(writes.take(), 1);
+        EXPECT_EQ(stored("Move Speed"), "1000");
+        w->CheckCheat()->setChecked(true);
+        EXPECT_EQ(writes.take(), 1);
+        EXPECT_EQ(LoadCheckersSettings(), w->settings());
+        w.reset();
+    }
 }
 
 TEST_F(CheckersWindow, SettingsTheFileCannotTakeAreReportedOnceAndTheFileKept) {

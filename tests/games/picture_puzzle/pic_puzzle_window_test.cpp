@@ -233,6 +233,32 @@ TEST_F(PicPuzzleWindowTest, TheFramePaintsAroundThePictureInThreeBlues) {
     EXPECT_EQ(shot.pixelColor(square.left() + 328, y), QColor(0, 0, 130));
 }
 
+// The option frames show their pictures behind their captions and controls. The controls in them keep the
+// program's palette: the style keeps the pictures it draws of a control under its palette, so a palette made
+// anew for each window would leave another set of them behind every time the window is opened.
+TEST(PicPuzzleFrames, FramesShowTheirPicturesAndEveryWindowDrawsItsControlsWithOnePalette) {
+    qint64 paletteOfTheFirst = 0;
+    for (int open = 0; open < 3; ++open) {
+        pp::frmPicPuzzle w;
+        w.show();
+        const QImage shot = w.grab().toImage();
+        QGroupBox* option = w.optionFrame();
+        QWidget* size = w.sizeList()->parentWidget();
+        // A point of each frame's picture above its border, right of its caption.
+        const QPoint inOption(option->width() - 6, 2);
+        const QPoint inSize(size->width() - 4, 2);
+        EXPECT_EQ(shot.pixelColor(option->mapTo(&w, inOption)),
+                  pp::optionPanel(option->size()).toImage().pixelColor(inOption));
+        EXPECT_EQ(shot.pixelColor(size->mapTo(&w, inSize)), pp::sizePanel(size->size()).toImage().pixelColor(inSize));
+        for (QWidget* frame : {static_cast<QWidget*>(option), size})
+            EXPECT_FALSE(frame->testAttribute(Qt::WA_SetPalette)) << frame->objectName().toStdString();
+        const qint64 key = w.sizeList()->palette().cacheKey();
+        if (open == 0)
+            paletteOfTheFirst = key;
+        EXPECT_EQ(key, paletteOfTheFirst) << "open " << open;
+    }
+}
+
 TEST(PicPuzzleTiles, ATileShowsItsSquareOnePixelInOverLightBlue) {
     const QImage& picture = pp::puzzlePicture(3);
     const QColor blue = pp::frmPicPuzzle::tileBackColour();

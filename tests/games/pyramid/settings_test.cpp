@@ -5,6 +5,8 @@
 #include "platform/atomic_file.h"
 #include "platform/ini_file.h"
 
+#include "tests/support/file_writes.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -142,7 +144,10 @@ TEST_F(PyramidSettingsFile, SaveWritesAllElevenKeysAndKeepsOtherLines) {
     s.cardBack = 61;
     s.gameNumber = 9;
     s.stats = {5, 4, 3, 2, 1};
+    testsupport::FileWrites writes(file);
+    ASSERT_TRUE(writes.watching());
     ASSERT_TRUE(saveSettings(file, s));
+    EXPECT_EQ(writes.take(), 1) << "every key in one write";
     EXPECT_EQ(contents(), "; my notes\n[Other]\na=1\n[Pyramid]\nTake=1\nCardback=61\nShow Cards=True\n"
                           "Random Deck=False\nGame=9\nSound=True\nWins=5\n1-3=4\n4-9=3\n10-18=2\n19-28=1\n");
     const LoadedSettings l = loadSettings(file);

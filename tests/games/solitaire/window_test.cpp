@@ -133,6 +133,43 @@ TEST_F(SolitaireWindow, OpensInDrawOneWithTheUnshuffledDealThenTheStartUpTickShu
     EXPECT_EQ(w->statusText(2), "Elapsed Time: 1 m 1 s ");
 }
 
+// The clock shows whole seconds, so a waiting table wakes it once a second: each tick sets the shown time and
+// waits until the elapsed time reaches its next whole second, however late or early the tick came.
+TEST_F(SolitaireWindow, TheClockWakesOnlyAtEachWholeSecondOfTheGame) {
+    open();
+    now = 7000;
+    w->tmrEffect_Timer();
+    const QTimer& clockTimer = w->tmrUpdateTime();
+    EXPECT_EQ(w->statusText(2), "Elapsed Time: 0 s ");
+    EXPECT_TRUE(clockTimer.isActive());
+    EXPECT_TRUE(clockTimer.isSingleShot());
+    EXPECT_EQ(clockTimer.interval(), 1000);
+
+    struct Tick {
+        std::uint32_t at; // ms after the deal
+        const char* shown;
+        int nextWait;
+    };
+    const Tick ticks[] = {
+        {1000, "Elapsed Time: 1 s ", 1000},     {2003, "Elapsed Time: 2 s ", 997},
+        {2999, "Elapsed Time: 2 s ", 1},        {3000, "Elapsed Time: 3 s ", 1000},
+        {61250, "Elapsed Time: 1 m 1 s ", 750}, {3600000, "Elapsed Time: 1 h 0 m 0 s ", 1000},
+    };
+    for (const Tick& t : ticks) {
+        now = 7000 + t.at;
+        w->tmrUpdateTime_Timer();
+        EXPECT_EQ(w->statusText(2), t.shown) << t.at;
+        EXPECT_TRUE(clockTimer.isActive()) << t.at;
+        EXPECT_EQ(clockTimer.interval(), t.nextWait) << t.at;
+    }
+
+    // A new game starts the count again from its own deal.
+    now = 50500;
+    QTest::mouseClick(child("cmdNewGame"), Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_EQ(w->statusText(2), "Elapsed Time: 0 s ");
+    EXPECT_EQ(clockTimer.interval(), 1000);
+}
+
 TEST_F(SolitaireWindow, PlaysWithTheMouseCostsLongMovesAndUndoesOnce) {
     open();
     sol::Table& t = clearTable();
