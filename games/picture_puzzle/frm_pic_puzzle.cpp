@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace picture_puzzle {
 namespace {
@@ -182,10 +183,13 @@ void frmPicPuzzle::lblShuffle_Click() {
 }
 
 void frmPicPuzzle::lblNextPic_Click() {
-    if (puzzle_.playing() &&
-        platform::prompts().message(this, QStringLiteral("This will end the current game,are you sure?"),
-                                    platform::kYesNo, kTitle) != platform::kYes)
-        return;
+    if (puzzle_.playing()) {
+        QPointer<frmPicPuzzle> self(this);
+        const int answer = platform::prompts().message(
+            this, QStringLiteral("This will end the current game,are you sure?"), platform::kYesNo, kTitle);
+        if (!self || answer != platform::kYes)
+            return;
+    }
     puzzle_.nextPicture();
     sync();
 }
