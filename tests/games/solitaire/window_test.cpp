@@ -11,6 +11,7 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "platform/wave_player.h"
+#include "tests/support/close_during_box.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -384,4 +385,30 @@ TEST_F(SolitaireWindow, MovingOverTheButtonPanelBringsBackTheNormalFaces) {
     EXPECT_EQ(hiscore->face(), shell::Face::Normal);
     for (const char* name : {"cmdNewGame", "cmdUndo", "cmdHiscore", "optOne", "optThree"})
         EXPECT_FALSE(child(name)->accessibleName().isEmpty()) << name;
+}
+
+// The window closed while its score table is open (another game chosen meanwhile): when the table returns, nothing
+// of the window is touched: no win sound, no new deal.
+TEST_F(SolitaireWindow, ClosingTheWindowWhileItsScoreTableIsOpenLeavesItAlone) {
+    for (const bool win : {true, false}) {
+        SCOPED_TRACE(win ? "table at a win" : "HiScore button's table");
+        open();
+        sounds.clear();
+        w->showScoreTable = [this] { testsupport::closeNow(w); };
+        if (win) {
+            sol::Table& t = clearTable();
+            for (int k = 0; k < 4; ++k)
+                for (int v = 1; v <= 13; ++v)
+                    if (!(k == 3 && v == 13))
+                        t.goal[k].cards.push_back(card(k, v));
+            t.tableau[6].cards = {card(3, 13)};
+            w->tableChanged();
+            drag({560, 200}, {560, 60});
+        } else {
+            QTest::mouseClick(child("cmdHiscore"), Qt::LeftButton, {}, QPoint(20, 10));
+        }
+        EXPECT_FALSE(w);
+        EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "SndWin.wav"), 0);
+        scores::clearNewScorePending();
+    }
 }
