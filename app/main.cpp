@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     };
     falling_blocks::frmTumble_2Player::endProgram = [&launcher] { launcher.close(); };
     shell::closeOnTerminationSignals(&launcher);
-    launcher.startUp();
+    if (!launcher.startUp())
+        return 0;
     return app.exec();
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace platform {
@@ -44,45 +45,52 @@ void setPrompts(Prompts* p) {
 }
 
 int QtPrompts::message(QWidget* owner, const QString& text, int style, const QString& title) {
-    QMessageBox box(owner ? owner : QApplication::activeWindow());
-    box.setWindowTitle(title);
-    box.setText(text);
-    box.setTextFormat(Qt::PlainText);
+    // The box lives on the heap: when its owner window is closed and deleted while the box is open, the box goes
+    // with it, and the answer is the one its close command gives.
+    QPointer<QMessageBox> box = new QMessageBox(owner ? owner : QApplication::activeWindow());
+    box->setWindowTitle(title);
+    box->setText(text);
+    box->setTextFormat(Qt::PlainText);
     switch (style & 0x70) {
     case kCritical:
-        box.setIcon(QMessageBox::Critical);
+        box->setIcon(QMessageBox::Critical);
         break;
     case kQuestion:
-        box.setIcon(QMessageBox::Question);
+        box->setIcon(QMessageBox::Question);
         break;
     case kExclamation:
-        box.setIcon(QMessageBox::Warning);
+        box->setIcon(QMessageBox::Warning);
         break;
     case kInformation:
-        box.setIcon(QMessageBox::Information);
+        box->setIcon(QMessageBox::Information);
         break;
     default:
-        box.setIcon(QMessageBox::NoIcon);
+        box->setIcon(QMessageBox::NoIcon);
     }
     const auto specs = buttonsOf(style);
     for (const auto& s : specs)
-        box.addButton(s.button);
+        box->addButton(s.button);
     size_t def = (style & kDefaultButton3) ? 2 : (style & kDefaultButton2) ? 1 : 0;
     if (def < specs.size())
-        box.setDefaultButton(specs[def].button);
+        box->setDefaultButton(specs[def].button);
     // Closing the box with its close command answers Cancel where there is one, else the only button.
     const bool hasCancel =
         std::any_of(specs.begin(), specs.end(), [](const ButtonSpec& s) { return s.answer == kCancel; });
     if (hasCancel)
-        box.setEscapeButton(QMessageBox::Cancel);
+        box->setEscapeButton(QMessageBox::Cancel);
     else if (specs.size() == 1)
-        box.setEscapeButton(specs.front().button);
-    box.exec();
-    auto* clicked = box.clickedButton();
+        box->setEscapeButton(specs.front().button);
+    box->exec();
+    const int closed = hasCancel ? kCancel : specs.back().answer;
+    if (!box)
+        return closed;
+    int answer = closed;
+    auto* clicked = box->clickedButton();
     for (const auto& s : specs)
-        if (clicked == box.button(s.button))
-            return s.answer;
-    return hasCancel ? kCancel : specs.back().answer;
+        if (clicked == box->button(s.button))
+            answer = s.answer;
+    delete box;
+    return answer;
 }
 
 std::optional<QString> QtPrompts::input(QWidget* owner, const QString& prompt, const QString& title,
@@ -97,6 +105,8 @@ std::optional<QString> QtPrompts::input(QWidget* owner, const QString& prompt, c
 
 int ScriptedPrompts::message(QWidget*, const QString& text, int style, const QString& title) {
     asked.push_back({text, style, title, false});
+    if (whileOpen)
+        whileOpen(Asked(asked.back())); // a copy: the callback may ask another box
     if (answers.empty())
         return buttonsOf(style).front().answer;
     int a = answers.front();
@@ -107,6 +117,8 @@ int ScriptedPrompts::message(QWidget*, const QString& text, int style, const QSt
 std::optional<QString> ScriptedPrompts::input(QWidget*, const QString& prompt, const QString& title,
                                               const QString& defaultText) {
     asked.push_back({prompt, 0, title, true});
+    if (whileOpen)
+        whileOpen(Asked(asked.back())); // a copy: the callback may ask another box
     if (inputs.empty())
         return defaultText;
     const bool cancelled = !inputs.front().has_value();

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -66,6 +67,8 @@ public:
     std::deque<int> answers;
     std::deque<std::optional<QString>> inputs;
     std::vector<Asked> asked;
+    // Run when a box is asked, after it is recorded and before it answers: what happens while the box is open.
+    std::function<void(const Asked&)> whileOpen;
 
     int message(QWidget* owner, const QString& text, int style, const QString& title) override;
     std::optional<QString> input(QWidget* owner, const QString& prompt, const QString& title,

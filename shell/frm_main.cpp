@@ -112,24 +112,31 @@ void frmMain::buildMenus() {
     }
 }
 
-void frmMain::startUp() {
+bool frmMain::startUp() {
     // Fill the screen also where no window manager acts on the maximise request.
     if (QScreen* s = screen())
         setGeometry(s->availableGeometry());
     showMaximized();
     display_.offerAtStart(this);
+    // The launcher may have been closed while the question was open.
+    if (leaving_)
+        return false;
     helpContext_ = shell::kLauncherHelpContext;
     gCurrentGame = shell::game::None;
     showChild(new shell::frmBackGround);
     // A damaged settings file is left as it is, and the games fall back to their defaults; the player hears of it
     // once here rather than find options and best scores gone without a word.
-    for (const QString& file : platform::damagedSettingsFiles())
+    for (const QString& file : platform::damagedSettingsFiles()) {
         platform::prompts().message(this,
                                     QString("The settings file %1 is damaged. The games use their default settings "
                                             "and leave the file as it is: settings and best scores kept there are "
                                             "not saved until it is mended or removed.")
                                         .arg(file),
                                     platform::kOkOnly | platform::kExclamation, windowTitle());
+        if (leaving_)
+            return false;
+    }
+    return true;
 }
 
 void frmMain::menuItem(const QString& menuName) {
@@ -163,8 +170,14 @@ void frmMain::openGame(const shell::GameRow& row) {
     helpContext_ = row.helpContext;
     if (row.code == shell::game::Gravity)
         strip_->parentWidget()->hide();
+    const int opening = ++opening_;
     auto f = factories_.find(row.code);
     QWidget* window = f != factories_.end() && f->second ? f->second() : nullptr;
+    // A window that asks something while it is made may see another game chosen, or the launcher closed, meanwhile.
+    if (opening != opening_ || leaving_) {
+        delete window;
+        return;
+    }
     if (!window)
         window = new shell::PlaceholderWindow(row.windowName, row.windowCaption);
     showChild(window);

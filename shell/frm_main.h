@@ -34,8 +34,9 @@ public:
     // The score submission dialog, shown modally by the Help page's second button.
     void setSendHiScore(std::function<void(QWidget* owner)> show);
 
-    // The start-up sequence: display offer, help at the launcher's topic, background window.
-    void startUp();
+    // The start-up sequence: display offer, help at the launcher's topic, background window. False when the
+    // launcher was closed while one of its start-up boxes was open: the program then ends.
+    bool startUp();
 
     // The strip's button event.
     void LaunchGame(int page, int button);
@@ -77,4 +78,7 @@ private:
     shell::GameCode gCurrentGame = 0;
     int helpContext_ = shell::kLauncherHelpContext;
     bool leaving_ = false;
+    // Counts the games opened: a game chosen while another one's window is still being made (its box open)
+    // replaces it.
+    int opening_ = 0;
 };

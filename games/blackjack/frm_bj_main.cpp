@@ -341,8 +341,11 @@ void frmBJMain::defaultShowScoreTable() {
 }
 
 bool frmBJMain::defaultAskInsurance() {
-    frmBJInsur box(this);
-    return box.exec() == QDialog::Accepted;
+    // On the heap: a window closed while the box is open takes the box with it.
+    QPointer<frmBJInsur> box = new frmBJInsur(this);
+    const bool yes = box->exec() == QDialog::Accepted;
+    delete box;
+    return yes;
 }
 
 bool frmBJMain::eventFilter(QObject* watched, QEvent* event) {

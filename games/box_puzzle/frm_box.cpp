@@ -161,24 +161,27 @@ QString frmBox::defaultChooseFile(FileDialog which) {
 
 // --- showing what an action did ---------------------------------------------------------------------------------
 
-void frmBox::present(Outcome outcome) {
+bool frmBox::present(Outcome outcome) {
     if (!outcome.changed) {
         // Nothing moved (a refused move, a file that could not be read): a message, if any, at once; frames still
         // playing go on.
-        if (!outcome.message.empty())
+        if (!outcome.message.empty()) {
+            QPointer<frmBox> self(this);
             message(QString::fromStdString(outcome.message), platform::kOkOnly, kTitle);
-        return;
+            return !self.isNull();
+        }
+        return true;
     }
     // A new action replaces frames still playing: the game already stands where the new frames start from.
-    stopPlayback();
+    if (!stopPlayback())
+        return false;
     board_->setBoard(outcome.frames.front());
     frames_.assign(outcome.frames.begin() + 1, outcome.frames.end());
     pendingMessage_ = std::move(outcome.message);
-    if (frames_.empty()) {
-        playbackFinished();
-        return;
-    }
+    if (frames_.empty())
+        return playbackFinished();
     tmrFrames_.setEnabled(true);
+    return true;
 }
 
 void frmBox::tmrFrames_Timer() {
@@ -194,33 +197,37 @@ void frmBox::tmrFrames_Timer() {
     }
 }
 
-void frmBox::stopPlayback() {
+bool frmBox::stopPlayback() {
     tmrFrames_.setEnabled(false);
     frames_.clear();
-    showPendingMessage();
+    return showPendingMessage();
 }
 
-void frmBox::showCurrentBoard() {
-    stopPlayback();
+bool frmBox::showCurrentBoard() {
+    if (!stopPlayback())
+        return false;
     board_->setBoard(module_.game.board());
+    return true;
 }
 
-void frmBox::playbackFinished() {
+bool frmBox::playbackFinished() {
     if (stepAwaitsPause_) {
         // The replay's pause follows the step's whole animation.
         stepAwaitsPause_ = false;
         if (replay_.running())
             replay_.restartPause(clock());
     }
-    showPendingMessage();
+    return showPendingMessage();
 }
 
-void frmBox::showPendingMessage() {
+bool frmBox::showPendingMessage() {
     if (pendingMessage_.empty())
-        return;
+        return true;
     const QString text = QString::fromStdString(pendingMessage_);
     pendingMessage_.clear();
+    QPointer<frmBox> self(this);
     message(text, platform::kOkOnly, kTitle);
+    return !self.isNull();
 }
 
 // --- the board: keys and the editor's mouse ------------------------------------------------------------------------
@@ -256,7 +263,8 @@ void frmBox::BoxGamePicture_MouseMove(int x, int y) {
     if (editor.track(x, y)) {
         // The board is shown afresh and the brush previewed in the new cell; the preview keeps this brush until
         // the cursor enters another cell.
-        showCurrentBoard();
+        if (!showCurrentBoard())
+            return;
         board_->setPreview(BoxBoardView::Preview{editor.cursor(), editor.brush()});
     }
 }
@@ -333,7 +341,8 @@ void frmBox::BoxGameEditLabel_MouseDown(Qt::MouseButton) {
     applyMode();
     // Each change of mode shows the board afresh (the preview goes) and lets painted crates and balls settle.
     board_->setPreview(std::nullopt);
-    showCurrentBoard();
+    if (!showCurrentBoard())
+        return;
     present(std::move(settled));
 }
 
@@ -367,7 +376,8 @@ void frmBox::BoxGameSolutionLabel_MouseDown(Qt::MouseButton) {
     }
     solutionState_ = 1;
     applyMode();
-    present(replay_.start(module_.game, programFile(kSolutionSet), clock()));
+    if (!present(replay_.start(module_.game, programFile(kSolutionSet), clock())))
+        return;
     if (!replay_.running()) {
         finishReplay();
         return;
@@ -389,7 +399,8 @@ void frmBox::tmrSolution_Timer() {
     if (!step)
         return;
     const bool ended = !replay_.running();
-    present(std::move(*step));
+    if (!present(std::move(*step)))
+        return;
     if (playing() && !ended)
         stepAwaitsPause_ = true;
     if (ended)

@@ -88,12 +88,14 @@ protected:
 private:
     shell::PictureButton* makeButton(const char* name, const QString& caption, int left, int labelWidth = 73);
     // Shows what an action did: its first frame now, the others from the frame timer, then its message.
-    void present(Outcome outcome);
+    // These return false when the window was closed while a message they showed was open: the caller then
+    // touches nothing of the window.
+    bool present(Outcome outcome);
     // Ends the frames still waiting and shows the board as it is.
-    void showCurrentBoard();
-    void stopPlayback();
-    void playbackFinished();
-    void showPendingMessage();
+    bool showCurrentBoard();
+    bool stopPlayback();
+    bool playbackFinished();
+    bool showPendingMessage();
     void message(const QString& text, int style, const QString& title);
     int ask(const QString& text, int style, const QString& title);
     void finishReplay();

@@ -483,16 +483,19 @@ int frmCheckersMain::message(const QString& text, int style) {
     return platform::prompts().message(messageOwner(), text, style | platform::kExclamation, kTitle);
 }
 
-void frmCheckersMain::save() {
+bool frmCheckersMain::save() {
     if (loading_)
-        return; // the load's option handlers; the load saves once when it has set them all
+        return true; // the load's option handlers; the load saves once when it has set them all
     // A settings file that cannot be written (damaged, read-only) is left as it is. The player is told once, not at
     // every click of an option, that the settings are not kept.
     if (!SaveCheckersSettings(settings_) && !saveFailureShown_) {
         saveFailureShown_ = true;
+        QPointer<frmCheckersMain> self(this);
         message("The checkers settings could not be saved: the settings file is damaged or cannot be written.",
                 platform::kOkOnly);
+        return !self.isNull();
     }
+    return true;
 }
 
 void frmCheckersMain::selectOption(bool onePlayer) {
@@ -836,7 +839,8 @@ void frmCheckersMain::searchDone(const SearchResult& result, std::uint64_t gener
         if (!self)
             return;
         settings_.MemoryLimit = result.memoryLimit;
-        save();
+        if (!save())
+            return;
     }
     searching_ = false;
     setStatus(QString());
@@ -1009,30 +1013,34 @@ void frmCheckersMain::lblAutoDebug_Click() {
 }
 
 void frmCheckersMain::lblChgName_Click() {
+    QPointer<frmCheckersMain> self(this);
     const std::optional<QString> first =
         platform::prompts().input(messageOwner(), "Enter Player 1 Name", "Player 1", qs(settings_.Name1));
-    if (!first || first->isEmpty())
+    if (!self || !first || first->isEmpty())
         return;
     settings_.Name1 = first->toStdString();
     const std::optional<QString> second =
         platform::prompts().input(messageOwner(), "Enter Player 2 Name", "Player 2", qs(settings_.Name2));
-    if (!second || second->isEmpty())
+    if (!self || !second || second->isEmpty())
         return;
     settings_.Name2 = second->toStdString();
-    save();
+    if (!save())
+        return;
     RefreshGameInfo();
     nameSquares();
 }
 
 void frmCheckersMain::lblSave_Click() {
+    QPointer<frmCheckersMain> self(this);
     const QString chosen = chooseFile(FileDialog::Save);
+    if (!self)
+        return;
     if (chosen.isEmpty())
         return;
     const std::filesystem::path path(chosen.toStdString());
     const QString title = qs(path.filename().string());
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
-        QPointer<frmCheckersMain> self(this);
         const int answer = message(title + " already exists, overwrite?", platform::kYesNo);
         if (!self || answer != platform::kYes)
             return;
@@ -1079,6 +1087,8 @@ void frmCheckersMain::lblLoad_Click() {
     gameInProgress_ = true;
     updateClockTimer();
     selectOption(board->onePlayer); // with one player and side 2 to move, the computer starts its move
+    if (!self)
+        return;
     RefreshGameInfo();
     DrawPieces();
 }
@@ -1164,7 +1174,8 @@ void frmCheckersMain::txtDepth_LostFocus() {
     if (n && *n > 1) {
         settings_.MaxDepth = std::min(*n, MaxDepthLimit);
         txtDepth_->setText(QString::number(settings_.MaxDepth));
-        save();
+        if (!save())
+            return;
     } else {
         message(n ? "The maximum ply depth must be greater than 1" : "The Maximum Ply Depth must be numeric!");
         if (!self)
@@ -1184,7 +1195,8 @@ void frmCheckersMain::txtThreshold_LostFocus() {
     QPointer<frmCheckersMain> self(this);
     if (n) {
         settings_.PruningThreshold = *n;
-        save();
+        if (!save())
+            return;
     } else {
         message("The Array Upper Bound Error Margin must be numeric");
         if (!self)
@@ -1211,7 +1223,8 @@ void frmCheckersMain::txtMaxTime_LostFocus() {
             txtMaxTime_->setText(QString::number(settings_.MaxThoughtTime));
         else
             txtMaxTime_->setText(text);
-        save();
+        if (!save())
+            return;
     } else {
         message("The Array Upper Bound Error Margin must be numeric");
         if (!self)

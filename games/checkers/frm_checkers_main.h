@@ -182,7 +182,8 @@ private:
     int message(const QString& text, int style = 0);
     void selectOption(bool onePlayer);
     void setCheck(QCheckBox* box, int value);
-    void save();
+    // Writes the settings; false when the window was closed while the message of a failed write was open.
+    bool save();
     void showClock(QLabel* label, const GameClock& clock);
     void updateClockTimer();
     void setPicture(int boardSquare, int image);

@@ -325,10 +325,12 @@ void frmChess3Offline::lblGiveUp_Click() {
 }
 
 void frmChess3Offline::lblSave_Click() {
+    QPointer<frmChess3Offline> self(this);
     const QString name = chooseFile(FileDialog::Save);
+    if (!self)
+        return;
     if (name.isEmpty())
         return;
-    QPointer<frmChess3Offline> self(this);
     if (const std::optional<std::string> error = SaveNiFile(game_, QFile::encodeName(name).toStdString()))
         message(QString::fromStdString(*error), platform::kOkOnly | platform::kCritical, kFileTitle);
     if (self)
@@ -347,7 +349,10 @@ void frmChess3Offline::readBoardFile(NiUse use) {
     // A board file is read only while no game is on.
     if (!game_.GameMode.empty())
         return;
+    QPointer<frmChess3Offline> self(this);
     const QString name = chooseFile(FileDialog::Open);
+    if (!self)
+        return;
     // A cancelled dialog, the bare pattern and names without the board file's ending end the command quietly.
     if (!niFileNameAccepted(name.toStdString()))
         return;

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTextDocument>
 
@@ -328,9 +329,12 @@ void frmQuintetMain::lblRestart_Click() {
 
 void frmQuintetMain::startSheet() {
     const int count = dicePlayerCount_;
+    QPointer<frmQuintetMain> self(this);
     for (int n = 1; n <= count; ++n) {
         const std::optional<QString> name = platform::prompts().input(
             this, "What is the name of Player " + QString::number(n) + " ?", kTitle, QString());
+        if (!self)
+            return;
         lblPlayer_[static_cast<std::size_t>(n - 1)]->setText(name.value_or(QString()));
     }
     game_.DiceNewSheet(count);
@@ -377,8 +381,11 @@ void frmQuintetMain::lbChooseScore_Click(int row) {
     if (*value == 0) {
         // A zero scores only when the player confirms giving the category up. The click labels carry no caption.
         const QString caption = lbChooseScore_[static_cast<std::size_t>(row - 1)]->text();
+        QPointer<frmQuintetMain> self(this);
         const int answer = platform::prompts().message(this, "Do you want to sacrifice " + caption + " ?",
                                                        platform::kOkCancel, kTitle);
+        if (!self)
+            return;
         if (answer != platform::kOk) {
             DiceSetHelpTips();
             return;
@@ -390,8 +397,12 @@ void frmQuintetMain::lbChooseScore_Click(int row) {
     }
     sync();
     setRollTip(0);
-    if (game_.gameOver())
+    if (game_.gameOver()) {
+        QPointer<frmQuintetMain> self(this);
         DiceAnnounceWinner();
+        if (!self)
+            return;
+    }
     DiceSetHelpTips();
 }
 
@@ -400,8 +411,11 @@ void frmQuintetMain::DiceAnnounceWinner() {
     const QString name = playerName(w + 1);
     const int total = game_.total(w);
     shell::PlayWave("clap");
+    QPointer<frmQuintetMain> self(this);
     platform::prompts().message(this, "Winner is " + name + "\nWith the score: " + QString::number(total),
                                 platform::kOkOnly, "Winner");
+    if (!self)
+        return;
     lblPlayerTurn_->setText("Game Over");
 
     scores::Handover& h = scores::handover();
@@ -409,6 +423,10 @@ void frmQuintetMain::DiceAnnounceWinner() {
     h.gNewScoreName = name;
     scores::setNewScorePending(scores::ScoreGame::Quintet);
     showScoreTable();
+    if (!self) {
+        scores::clearNewScorePending();
+        return;
+    }
 
     if (total > leadingNumber(lblHighscore_->text().toStdString()))
         storeBestScore(total, name);

@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRadioButton>
 
 namespace falling_blocks {
@@ -201,7 +202,10 @@ void frmTumble::handOverScore() {
         return;
     }
     tableOpen_ = true;
+    QPointer<frmTumble> self(this);
     showScoreTable(true);
+    if (!self)
+        return;
     tableOpen_ = false;
 }
 
@@ -221,7 +225,10 @@ void frmTumble::cmdHiscore_Click() {
     if (tableOpen_)
         return;
     tableOpen_ = true;
+    QPointer<frmTumble> self(this);
     showScoreTable(false);
+    if (!self)
+        return;
     tableOpen_ = false;
     if (scoreWaiting_) {
         scoreWaiting_ = false;

@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 
 namespace falling_blocks {
@@ -259,9 +260,10 @@ void frmTumble_2Player::Timer_Timer() {
     sync();
     if (!result)
         return;
+    QPointer<frmTumble_2Player> self(this);
     platform::prompts().message(shell::boxOwner(), QString::fromStdString(result->message),
                                 platform::kOkOnly | platform::kExclamation, "Tumble(2 player)");
-    if (left_)
+    if (!self || left_)
         return;
     match_.Begin_New_Game(rng_);
     sync();
@@ -280,7 +282,11 @@ void frmTumble_2Player::cmdPause_Click() {
 void frmTumble_2Player::lblChangeTime_Click() {
     match_.beginTimeChange();
     sync();
-    if (const auto limit = askTimeLimit())
+    QPointer<frmTumble_2Player> self(this);
+    const auto limit = askTimeLimit();
+    if (!self)
+        return;
+    if (limit)
         match_.setTimeLimit(*limit);
     if (left_)
         return;
@@ -321,7 +327,8 @@ void frmTumble_2Player::leave() {
 
 std::optional<std::int32_t> frmTumble_2Player::defaultAskTimeLimit() {
     frmTumbleInputTime box(shell::boxOwner());
-    if (box.exec() != QDialog::Accepted || !box.limit())
+    QPointer<frmTumble_2Player> self(this);
+    if (box.exec() != QDialog::Accepted || !box.limit() || !self)
         return std::nullopt;
     lblTimeLeft_->setText(box.caption());
     return box.limit();
@@ -340,7 +347,11 @@ void frmTumble_2Player::showEvent(QShowEvent*) {
         QTimer::singleShot(0, this, [this] {
             if (left_)
                 return;
-            if (const auto limit = askTimeLimit())
+            QPointer<frmTumble_2Player> self(this);
+            const auto limit = askTimeLimit();
+            if (!self)
+                return;
+            if (limit)
                 match_.setTimeLimit(*limit);
             sync();
         });

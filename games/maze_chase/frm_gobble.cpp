@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 
 namespace maze_chase {
 
@@ -426,7 +427,12 @@ void frmGobble::gameOver() {
     const std::int32_t score = game_.player.Score;
     scores::handover().gMazeScore = score;
     scores::setNewScorePending(scores::ScoreGame::Gobble);
+    QPointer<frmGobble> self(this);
     showScoreTable();
+    if (!self) {
+        scores::clearNewScorePending();
+        return;
+    }
     if (score >= game_.bestScore) {
         const bool saved = platform::saveSetting(kApp, kSection, kKey, QString::number(score));
         MazeLoadBestScore();

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionGroupBox>
+#include <QPointer>
 
 namespace picture_puzzle {
 namespace {
@@ -213,10 +214,13 @@ void frmPicPuzzle::lblShuffle_Click() {
 }
 
 void frmPicPuzzle::lblNextPic_Click() {
-    if (puzzle_.playing() &&
-        platform::prompts().message(this, QStringLiteral("This will end the current game,are you sure?"),
-                                    platform::kYesNo, kTitle) != platform::kYes)
-        return;
+    if (puzzle_.playing()) {
+        QPointer<frmPicPuzzle> self(this);
+        const int answer = platform::prompts().message(
+            this, QStringLiteral("This will end the current game,are you sure?"), platform::kYesNo, kTitle);
+        if (!self || answer != platform::kYes)
+            return;
+    }
     puzzle_.nextPicture();
     sync();
 }

@@ -125,6 +125,23 @@ void CardBox::mouseReleaseEvent(QMouseEvent* e) {
 
 // ---- The window
 
+struct frmPyramid::Session {
+    Session(frmPyramid* window, platform::Random& rng, const Settings& settings)
+        : relay(window), game(rng, relay, settings) {}
+    EventRelay relay;
+    PyramidGame game;
+};
+
+void frmPyramid::EventRelay::sound(Sound s) {
+    if (window_)
+        static_cast<PyramidEvents*>(window_.data())->sound(s);
+}
+
+void frmPyramid::EventRelay::winMessage() {
+    if (window_)
+        static_cast<PyramidEvents*>(window_.data())->winMessage();
+}
+
 frmPyramid::frmPyramid(platform::Random& rng, QWidget* parent) : QWidget(parent), rng_(rng) {
     setObjectName("frmPyramid");
     setWindowTitle("Pyramid");
@@ -292,7 +309,8 @@ void frmPyramid::loadSettingsFile() {
                 .arg(QString::fromStdString(settingsPath_.string()), list),
             platform::kExclamation, programTitle());
     }
-    game_ = std::make_unique<PyramidGame>(rng_, static_cast<PyramidEvents&>(*this), loaded.settings);
+    const auto session = std::make_shared<Session>(this, rng_, loaded.settings);
+    game_ = std::shared_ptr<PyramidGame>(session, &session->game);
     chkShowCards_->setChecked(loaded.settings.showCards);
     (loaded.settings.take == 1 ? optOne_ : optThree_)->setChecked(true);
     chkDisplayScore_->setChecked(true);
@@ -366,10 +384,11 @@ void frmPyramid::lblNew_Click() {
 void frmPyramid::lblReset_Click() {
     if (!game_)
         return;
+    QPointer<frmPyramid> self(this);
     const int answer = platform::prompts().message(messageOwner(this), "Are you sure you want to Re-set the scores?",
                                                    platform::kYesNo | platform::kQuestion | platform::kDefaultButton2,
                                                    "Re-set the Scores");
-    if (answer != platform::kYes)
+    if (!self || answer != platform::kYes)
         return;
     game_->resetScores();
     sync();
@@ -407,7 +426,11 @@ void frmPyramid::optThree_Click() {
 void frmPyramid::picPack_Click() {
     if (!game_)
         return;
+    const std::shared_ptr<PyramidGame> keep = game_;
+    QPointer<frmPyramid> self(this);
     game_->stockTurn();
+    if (!self)
+        return;
     sync();
 }
 
@@ -426,6 +449,8 @@ CardBox* frmPyramid::boxAt(QPoint pos) const {
 void frmPyramid::boxPressed(CardBox* box, QMouseEvent* e) {
     if (!game_ || dragSource_)
         return;
+    const std::shared_ptr<PyramidGame> keep = game_;
+    QPointer<frmPyramid> self(this);
     const Qt::MouseButton button = e->button();
     switch (box->kind()) {
     case CardBox::Kind::Pyramid: {
@@ -456,6 +481,8 @@ void frmPyramid::boxPressed(CardBox* box, QMouseEvent* e) {
     case CardBox::Kind::Under:
         break;
     }
+    if (!self)
+        return;
     sync();
 }
 
@@ -470,6 +497,8 @@ void frmPyramid::boxMoved(CardBox* box, QMouseEvent* e) {
 void frmPyramid::boxReleased(CardBox* box, QMouseEvent* e) {
     if (!game_)
         return;
+    const std::shared_ptr<PyramidGame> keep = game_;
+    QPointer<frmPyramid> self(this);
     const QPoint at = box->mapTo(this, e->position().toPoint());
     if (box == dragSource_ && e->button() == Qt::LeftButton) {
         dragSource_ = nullptr;
@@ -484,6 +513,8 @@ void frmPyramid::boxReleased(CardBox* box, QMouseEvent* e) {
         if (box->rect().contains(e->position().toPoint()))
             picPack_Click();
     }
+    if (!self)
+        return;
     sync();
 }
 

@@ -7,11 +7,13 @@
 
 #include "platform/random.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -109,8 +111,22 @@ private:
     CardBox* boxAt(QPoint windowPos) const;
     void drop(CardBox* source, CardBox* target);
 
+    // Passes the game's events on to the window while the window exists.
+    class EventRelay : public PyramidEvents {
+    public:
+        explicit EventRelay(frmPyramid* window) : window_(window) {}
+        void sound(Sound s) override;
+        void winMessage() override;
+
+    private:
+        QPointer<frmPyramid> window_;
+    };
+    struct Session;
+
     platform::Random& rng_;
-    std::unique_ptr<PyramidGame> game_;
+    // Shared with the handler of a move that may end in the win message: a window closed while the message is
+    // open leaves the game to end that move by itself, and the handler touches nothing of the window afterwards.
+    std::shared_ptr<PyramidGame> game_;
     std::filesystem::path settingsPath_;
     bool unloaded_ = false;
 

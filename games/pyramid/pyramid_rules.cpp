@@ -250,8 +250,9 @@ void PyramidGame::afterMove() {
 }
 
 void PyramidGame::win() {
-    events_.winMessage();
+    // The win counts before the message: a window closed while the message is open saves it with the statistics.
     countUp(settings_.stats.wins);
+    events_.winMessage();
     play(Sound::Applause);
     newGame();
 }

@@ -70,6 +70,31 @@ QString programTitle() {
 
 } // namespace
 
+// The lifted stack: a widget of its own, kept above the button panel, the "Card Number" box and the status bar, so
+// a card dragged over them passes over them.
+class frmSolitaireMain::DragLayer : public QWidget {
+public:
+    explicit DragLayer(frmSolitaireMain* table) : QWidget(table), table_(table) {
+        setObjectName("dragLayer");
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const Table& t = table_->table_;
+        for (std::size_t i = 0; i < t.dragCards.size(); ++i) {
+            const QPixmap pm =
+                art::cardPicture(t.deck[t.dragCards[i]], table_->settings_.front, table_->settings_.back);
+            if (!pm.isNull())
+                p.drawPixmap(0, kFanStep * static_cast<int>(i), pm);
+        }
+    }
+
+private:
+    frmSolitaireMain* table_;
+};
+
 frmSolitaireSplash::frmSolitaireSplash(frmSolitaireMain* main) {
     setObjectName("frmSolitaireSplash");
     setWindowFlags(Qt::FramelessWindowHint);
@@ -166,6 +191,8 @@ void frmSolitaireMain::buildControls() {
     }
     status_->setAutoFillBackground(true);
 
+    dragLayer_ = new DragLayer(this);
+
     // The clock shows whole seconds, so it wakes once at each whole second of the game's time and not between.
     tmrUpdateTime_.setSingleShot(true);
     tmrUpdateTime_.setTimerType(Qt::PreciseTimer);
@@ -259,6 +286,7 @@ void frmSolitaireMain::composeTable() {
 }
 
 void frmSolitaireMain::sync() {
+    syncDragLayer();
     cmdUndo_->setEnabled(table_.undoAvailable);
     scores::handover().gSolitaireScore = table_.score;
     if (composedRevision_ != table_.revision())
@@ -301,14 +329,26 @@ int frmSolitaireMain::statusPanelWidth(int panel) const {
 void frmSolitaireMain::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawImage(0, 0, backBuffer_);
-    for (std::size_t i = 0; i < table_.dragCards.size(); ++i) {
-        const QPixmap pm = art::cardPicture(table_.deck[table_.dragCards[i]], settings_.front, settings_.back);
-        if (!pm.isNull())
-            p.drawPixmap(table_.dragX, table_.dragY + kFanStep * static_cast<int>(i), pm);
+}
+
+QWidget* frmSolitaireMain::dragLayer() const {
+    return dragLayer_;
+}
+
+void frmSolitaireMain::syncDragLayer() {
+    const int n = static_cast<int>(table_.dragCards.size());
+    if (n == 0) {
+        dragLayer_->hide();
+        return;
     }
+    dragLayer_->setGeometry(table_.dragX, table_.dragY, kCardWidth, kCardHeight + kFanStep * (n - 1));
+    dragLayer_->raise();
+    dragLayer_->show();
+    dragLayer_->update();
 }
 
 void frmSolitaireMain::refresh(const std::vector<Rect>& rects, bool now) {
+    syncDragLayer();
     for (const Rect& r : rects) {
         const QRect q(r.x, r.y, r.w, r.h);
         if (now)

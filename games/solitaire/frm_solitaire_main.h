@@ -77,6 +77,9 @@ public:
     QString settingsSection() const { return settingsSection_; }
     QSize tableSize() const { return {tableWidth_, tableHeight_}; }
     int flyBackPaints() const { return flyBackPaints_; }
+    // The widget the lifted stack is drawn in, above every other control on the table; hidden while no stack is
+    // lifted.
+    QWidget* dragLayer() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -98,6 +101,8 @@ private:
     void scoreRule(int x, int y);
     void setScoreText();
     void refresh(const std::vector<Rect>& rects, bool now);
+    // Puts the drag layer over the lifted stack, on top of the other controls, or hides it.
+    void syncDragLayer();
     void playMoveSound();
 
     Table table_;
@@ -122,6 +127,8 @@ private:
     shell::PictureButton* cmdNewGame_ = nullptr;
     shell::PictureButton* cmdUndo_ = nullptr;
     shell::PictureButton* cmdHiscore_ = nullptr;
+    class DragLayer;
+    DragLayer* dragLayer_ = nullptr;
 };
 
 } // namespace solitaire

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QRadioButton>
 
 #include <chrono>
@@ -258,12 +259,18 @@ StickAnswer frmStickGame::message(StickBox box, const std::string& text, const s
 }
 
 void frmStickGame::Stick_Click(int row, int index) {
+    QPointer<frmStickGame> self(this);
     game_.Stick_Click(row, index);
+    if (!self)
+        return;
     sync();
 }
 
 void frmStickGame::lblEndTurn_Click() {
+    QPointer<frmStickGame> self(this);
     game_.lblEndTurn_Click();
+    if (!self)
+        return;
     sync();
 }
 
@@ -273,7 +280,10 @@ void frmStickGame::lblNew_Click() {
 }
 
 void frmStickGame::lblReset_Click() {
+    QPointer<frmStickGame> self(this);
     game_.lblReset_Click();
+    if (!self)
+        return;
     sync();
 }
 
@@ -303,7 +313,10 @@ void frmStickGame::optPvsC_Click() {
 }
 
 void frmStickGame::tmrAI_Timer() {
+    QPointer<frmStickGame> self(this);
     game_.tmrAI_Timer();
+    if (!self)
+        return;
     sync();
 }
 

@@ -94,10 +94,12 @@ bool StickGame::StickCheckGameOver() {
         ++wins_.Wins2;
         winner = SideName2_;
     }
-    host_.message(StickBox::Scores, scoresText(winner, SideName1_, wins_.Wins1, SideName2_, wins_.Wins2),
-                  "Splinto - Scores");
+    // The next game is set up before the box: the window that shows it may be closed while it is open, and
+    // nothing of the game is touched after it.
+    const std::string text = scoresText(winner, SideName1_, wins_.Wins1, SideName2_, wins_.Wins2);
     ++GamesPlayed_;
     StickNewGame();
+    host_.message(StickBox::Scores, text, "Splinto - Scores");
     return true;
 }
 
@@ -144,10 +146,12 @@ void StickGame::lblNew_Click() {
 }
 
 void StickGame::lblReset_Click() {
+    // The wins outlive the window, which may be closed while the box is open: only they are touched after it.
+    StickWins& wins = wins_;
     if (host_.message(StickBox::ResetScores, "Are you sure you want to Re-set the scores?", "Re-set the Scores") ==
         StickAnswer::Yes) {
-        wins_.Wins1 = 0;
-        wins_.Wins2 = 0;
+        wins.Wins1 = 0;
+        wins.Wins2 = 0;
     }
 }
 

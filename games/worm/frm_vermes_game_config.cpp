@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -84,8 +85,11 @@ void frmVermesGameConfig::VermesOkCommand_Click() {
     const std::string horz = txtHorzSize_->text().toStdString();
     const std::string vert = txtVertSize_->text().toStdString();
     if (const auto problem = checkDialogInput(horz, vert)) {
+        QPointer<frmVermesGameConfig> self(this);
         platform::prompts().message(this, QString::fromStdString(problem->message),
                                     platform::kOkOnly | platform::kCritical, kTitle);
+        if (!self)
+            return;
         (problem->field == InputProblem::Horz ? txtHorzSize_ : txtVertSize_)->setFocus();
         return;
     }

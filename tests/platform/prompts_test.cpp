@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -28,6 +29,19 @@ TEST(Prompts, ScriptedInputCanBeCancelled) {
     EXPECT_EQ(prompts().input(nullptr, "Name?", "T", "x"), QString("x"));
 }
 
+TEST(Prompts, ScriptedBoxesRunWhatHappensWhileOpenBeforeTheyAnswer) {
+    ScopedPrompts p;
+    p.script.answers = {kNo};
+    std::vector<QString> seen;
+    p.script.whileOpen = [&](const ScriptedPrompts::Asked& a) {
+        seen.push_back(a.text);
+        EXPECT_EQ(p.script.answers.size(), a.isInput ? 0u : 1u) << "not answered yet";
+    };
+    EXPECT_EQ(prompts().message(nullptr, "Q1", kYesNo, "T"), kNo);
+    EXPECT_EQ(prompts().input(nullptr, "Name?", "T", "x"), QString("x"));
+    EXPECT_EQ(seen, (std::vector<QString>{"Q1", "Name?"}));
+}
+
 // The Qt boxes answer with the classic numbers: press the buttons of a real box.
 TEST(Prompts, QtMessageBoxAnswersClassicValues) {
     struct Case {
@@ -51,4 +65,29 @@ TEST(Prompts, QtMessageBoxAnswersClassicValues) {
         });
         EXPECT_EQ(qt.message(nullptr, "<b>text</b>", c.style, "Title"), c.expected);
     }
+}
+
+// A box whose owner window is closed and deleted while it is open goes with it and answers as its close command
+// would; an input box answers as cancelled.
+TEST(Prompts, QtBoxesWhoseOwnerIsDeletedWhileOpenAnswerAsClosed) {
+    const struct {
+        int style;
+        int expected;
+    } cases[] = {{kOkOnly, kOk}, {kYesNoCancel, kCancel}, {kYesNo, kNo}, {kOkCancel | kDefaultButton2, kCancel}};
+    QtPrompts qt;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        QPointer<QWidget> owner = new QWidget;
+        owner->show();
+        QTimer::singleShot(0, [&] {
+            ASSERT_NE(QApplication::activeModalWidget(), nullptr);
+            delete owner;
+        });
+        EXPECT_EQ(qt.message(owner, "text", c.style, "Title"), c.expected);
+        EXPECT_FALSE(owner);
+    }
+    QPointer<QWidget> owner = new QWidget;
+    owner->show();
+    QTimer::singleShot(0, [&] { delete owner; });
+    EXPECT_EQ(qt.input(owner, "Name?", "T", "x"), std::nullopt);
 }

@@ -239,7 +239,7 @@ TEST_F(BlackjackTable, TheInsuranceQuestionSeesTheFaceDownCard) {
     EXPECT_EQ(text("lblShow"), "You loss!");
 }
 
-TEST_F(BlackjackTable, ClosingTheWindowDuringTheQuestionOrTheScoreTableIsSafe) {
+TEST_F(BlackjackTable, ClosingTheWindowDuringTheQuestionAnAlertOrTheScoreTableIsSafe) {
     // The handlers are called directly: the window goes away under its own handler, not under a button's.
     w->askInsurance = [this] {
         delete w;
@@ -253,6 +253,13 @@ TEST_F(BlackjackTable, ClosingTheWindowDuringTheQuestionOrTheScoreTableIsSafe) {
     w = new bj::frmBJMain(&shoe);
     w->showScoreTable = [this] { delete w; };
     w->lblHiscore_Click();
+    EXPECT_TRUE(w.isNull());
+
+    // An alert replayed from the table's effects: a bet of zero.
+    w = new bj::frmBJMain(&shoe);
+    prompts.script.whileOpen = [this](const platform::ScriptedPrompts::Asked&) { delete w; };
+    w->lblStart_Click();
+    EXPECT_EQ(prompts.script.asked.size(), 1u);
     EXPECT_TRUE(w.isNull());
 }
 

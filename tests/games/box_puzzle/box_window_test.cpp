@@ -505,6 +505,45 @@ TEST_F(BoxWindowTest, WindowClosedWhileItsBoxOrDialogIsOpenIsNotTouchedAgain) {
     EXPECT_EQ(w, nullptr);
 }
 
+// Every box the window shows, closed under it: when the box returns, nothing of the window is touched.
+TEST_F(BoxWindowTest, WindowClosedWhileAnyOfItsMessagesIsOpenIsNotTouchedAgain) {
+    enum class Action { LastFrame, RestartDuringFall, SaveQuestion };
+    const struct {
+        Action action;
+        const char* name;
+    } cases[] = {{Action::LastFrame, "message after the move's last frame"},
+                 {Action::RestartDuringFall, "message of a fall cut short by Restart"},
+                 {Action::SaveQuestion, "Save's question"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        w = makeWindow();
+        prompts.script.asked.clear();
+        if (c.action != Action::SaveQuestion) {
+            // The man falls onto the exit; the file holds no next level.
+            openText(room(5, {"  J", "===", "", "   X", "   ="}));
+            key(Qt::Key_Right);
+            ASSERT_TRUE(w->playing());
+        }
+        prompts.script.whileOpen = [this](const platform::ScriptedPrompts::Asked&) { w.reset(); };
+        switch (c.action) {
+        case Action::LastFrame:
+            for (int i = 0; i < 1000 && w && w->playing(); ++i)
+                w->tmrFrames_Timer();
+            break;
+        case Action::RestartDuringFall:
+            w->BoxGameRestartLevelLabel_MouseDown(Qt::LeftButton);
+            break;
+        case Action::SaveQuestion:
+            w->BoxGameSaveLabel_MouseDown(Qt::LeftButton);
+            break;
+        }
+        prompts.script.whileOpen = nullptr;
+        EXPECT_EQ(w, nullptr);
+        EXPECT_EQ(prompts.script.asked.size(), 1u);
+    }
+    w = makeWindow();
+}
+
 // --- the solution replay -----------------------------------------------------------------------------------------
 
 class BoxReplayWindowTest : public BoxWindowTest {

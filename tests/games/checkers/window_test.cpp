@@ -981,3 +981,60 @@ TEST_F(CheckersWindow, HelpTextsFollowThePointer) {
 }
 
 } // namespace
+
+// The window closed while one of its boxes or file dialogs is open (another game chosen meanwhile): when it returns,
+// nothing of the window is touched.
+TEST_F(CheckersWindow, ClosedWhileABoxOrDialogIsOpenIsNotTouchedAgain) {
+    enum class Box { Name1, Name2, SaveDialog, Overwrite, LoadDialog, RefusedFile, DepthMessage };
+    const struct {
+        Box box;
+        const char* name;
+        const char* text; // of the box the window closes under; none for a file dialog
+    } cases[] = {{Box::Name1, "first name", "Enter Player 1 Name"},
+                 {Box::Name2, "second name", "Enter Player 2 Name"},
+                 {Box::SaveDialog, "save dialog", nullptr},
+                 {Box::Overwrite, "overwrite question", "already exists"},
+                 {Box::LoadDialog, "load dialog", nullptr},
+                 {Box::RefusedFile, "refused board file", "Unable to load"},
+                 {Box::DepthMessage, "ply depth message", "Maximum Ply Depth"}};
+    const fs::path existing = temp("there.brd");
+    ASSERT_TRUE(platform::writeFileAtomically(existing, "not a board"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        dialogAnswer = QString::fromStdString(existing.string());
+        if (!c.text)
+            w->chooseFile = [this](frmCheckersMain::FileDialog) {
+                const QString answer = dialogAnswer; // read before the window, and this function with it, go
+                w.reset();
+                return answer;
+            };
+        prompts.script.asked.clear();
+        prompts.script.inputs = {QString("Ann"), QString("Bob")};
+        prompts.script.whileOpen = [&](const platform::ScriptedPrompts::Asked& a) {
+            if (c.text && a.text.contains(c.text))
+                w.reset();
+        };
+        switch (c.box) {
+        case Box::Name1:
+        case Box::Name2:
+            w->lblChgName_Click();
+            break;
+        case Box::SaveDialog:
+        case Box::Overwrite:
+            w->lblSave_Click();
+            break;
+        case Box::LoadDialog:
+        case Box::RefusedFile:
+            w->lblLoad_Click();
+            break;
+        case Box::DepthMessage:
+            w->txtDepth_Click();
+            w->txtDepth()->setText("deep");
+            w->txtDepth_LostFocus();
+            break;
+        }
+        prompts.script.whileOpen = nullptr;
+        EXPECT_EQ(w, nullptr);
+    }
+}

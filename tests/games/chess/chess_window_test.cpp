@@ -383,3 +383,66 @@ TEST_F(ChessWindowTest, BoardPictureTints) {
 }
 
 } // namespace
+
+// The window closed while one of its boxes or file dialogs is open (another game chosen meanwhile): when it returns,
+// nothing of the window is touched.
+TEST_F(ChessWindowTest, ClosedWhileABoxOrDialogIsOpenIsNotTouchedAgain) {
+    enum class Box { GameOver, GiveUp, SaveDialog, SaveError, LoadDialog, EditDialog, RefusedFile };
+    const struct {
+        Box box;
+        const char* name;
+    } cases[] = {{Box::GameOver, "end of game question"}, {Box::GiveUp, "give up question"},
+                 {Box::SaveDialog, "save dialog"},        {Box::SaveError, "save error"},
+                 {Box::LoadDialog, "load game dialog"},   {Box::EditDialog, "edit board dialog"},
+                 {Box::RefusedFile, "refused board file"}};
+    writeFile(file("blocker"), "a file where a folder would be");
+    writeFile(file("bad.Nif"), "not a board\r\n");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        w = std::make_unique<frmChess3Offline>();
+        w->seedSource = [] { return 5; };
+        const bool dialogCloses = c.box == Box::SaveDialog || c.box == Box::LoadDialog || c.box == Box::EditDialog;
+        w->chooseFile = [&](frmChess3Offline::FileDialog) {
+            // Read before the window goes: this function goes with it.
+            const QString answer = c.box == Box::SaveError ? file("blocker") + "/game.Nif" : file("bad.Nif");
+            if (dialogCloses)
+                w.reset();
+            return answer;
+        };
+        w->show();
+        prompts.script.asked.clear();
+        prompts.script.whileOpen = [this](const platform::ScriptedPrompts::Asked&) { w.reset(); };
+        switch (c.box) {
+        case Box::GameOver: {
+            w->lblNew_Click();
+            Board b;
+            b(4, 0) = kKing;
+            b(4, 7) = kRook + kWhite;
+            b(7, 7) = kKing + kWhite;
+            w->game().ChessBoard = b;
+            move(4, 7, 4, 0);
+            break;
+        }
+        case Box::GiveUp:
+            w->lblNew_Click();
+            w->lblGiveUp_Click();
+            break;
+        case Box::SaveDialog:
+        case Box::SaveError:
+            w->lblNew_Click();
+            w->lblSave_Click();
+            break;
+        case Box::LoadDialog:
+        case Box::RefusedFile:
+            w->lblLoadGame_Click();
+            break;
+        case Box::EditDialog:
+            w->lblEdit_Click();
+            break;
+        }
+        prompts.script.whileOpen = nullptr;
+        EXPECT_EQ(w, nullptr);
+        EXPECT_EQ(prompts.script.asked.size(), dialogCloses ? 0u : 1u);
+    }
+    w = std::make_unique<frmChess3Offline>();
+}

@@ -11,6 +11,7 @@
 #include "scores/score_file.h"
 #include "scores/score_handover.h"
 #include "tests/support/recording_sound.h"
+#include "tests/support/close_during_box.h"
 
 #include <QApplication>
 #include <QDir>
@@ -539,4 +540,66 @@ TEST_F(DiceWindowTest, MouseClicksOnTheControlsDriveTheGame) {
     QTest::mouseClick(chance, Qt::LeftButton);
     EXPECT_EQ(w->scoreText(Chance), "20");
     EXPECT_EQ(w->playerTurnText(), "Bo");
+}
+
+// The window closed while one of its boxes is open (another game chosen meanwhile): when the box returns, nothing of
+// the window is touched and no further box opens.
+TEST_F(DiceWindowTest, ClosingTheWindowWhileABoxIsOpenLeavesItAlone) {
+    enum class Box { PlayerName, Sacrifice, Winner, ScoreTable, BestNotSaved };
+    const struct {
+        Box box;
+        const char* name;
+        const char* text; // of the box the window closes under
+    } cases[] = {{Box::PlayerName, "player name", "What is the name of Player 2 ?"},
+                 {Box::Sacrifice, "sacrifice question", "Do you want to sacrifice"},
+                 {Box::Winner, "winner message", "Winner is"},
+                 {Box::ScoreTable, "score table", nullptr},
+                 {Box::BestNotSaved, "best score not saved", "The best score could not be saved"}};
+    const QString path = platform::settingsFolder() + "/settings.ini";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        if (c.box == Box::BestNotSaved) {
+            QDir().mkpath(platform::settingsFolder());
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("[Quintet\x01\x02garbage", 18));
+        }
+        makeWindow();
+        prompts.script.asked.clear();
+        std::size_t asked = 0;
+        prompts.script.whileOpen = [&](const platform::ScriptedPrompts::Asked& a) {
+            if (c.text && a.text.startsWith(c.text) && w) {
+                asked = prompts.script.asked.size();
+                w.reset();
+            }
+        };
+        if (c.box == Box::ScoreTable)
+            w->showScoreTable = [this, &asked] {
+                asked = prompts.script.asked.size();
+                w.reset();
+            };
+        switch (c.box) {
+        case Box::PlayerName:
+            prompts.script.inputs = {QString("Ann"), QString("Bo")};
+            w->optPlayer_Click(1);
+            break;
+        case Box::Sacrifice:
+            start({"Ann"});
+            roll({1, 1, 2, 3, 4});
+            w->lbChooseScore_Click(Quintet);
+            break;
+        case Box::Winner:
+        case Box::ScoreTable:
+        case Box::BestNotSaved:
+            playOnePlayerGame(0);
+            break;
+        }
+        EXPECT_EQ(w, nullptr);
+        EXPECT_NE(asked, 0u);
+        EXPECT_EQ(prompts.script.asked.size(), asked) << "no box after the window went";
+        prompts.script.whileOpen = nullptr;
+        scores::clearNewScorePending();
+    }
+    QFile::remove(path);
 }

@@ -5,9 +5,11 @@
 #include "games/falling_blocks/tumble_board_view.h"
 
 #include "platform/prompts.h"
+#include "tests/support/close_during_box.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -208,4 +210,42 @@ TEST(TimeLimitBox, NonDigitsAreRefusedAndLeaveTheTextAsItWas) {
     box.cmdCertain_Click();
     EXPECT_EQ(box.limit(), 180);
     EXPECT_EQ(box.caption(), "Time Left :  180");
+}
+
+// The window closed while one of its boxes is open (another game chosen meanwhile): when the box returns, nothing of
+// the window is touched.
+TEST(MatchWindowClosedDuringABox, NothingOfTheWindowIsTouchedAfterwards) {
+    enum class Box { TimeAtLoad, TimeButton, MatchResult };
+    const struct {
+        Box box;
+        const char* name;
+    } cases[] = {{Box::TimeAtLoad, "time box at load"},
+                 {Box::TimeButton, "Time button's box"},
+                 {Box::MatchResult, "match result"}};
+    platform::Random rng(5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<fb::frmTumble_2Player> w = new fb::frmTumble_2Player(rng);
+        w->clock = [] { return fb::Millis(0); };
+        bool loaded = false;
+        w->askTimeLimit = [&]() -> std::optional<std::int32_t> {
+            if (c.box == Box::TimeAtLoad || (c.box == Box::TimeButton && loaded))
+                testsupport::closeNow(w);
+            return 10;
+        };
+        w->show();
+        QApplication::processEvents(); // the box asked at load
+        loaded = true;
+        platform::ScopedPrompts prompts;
+        prompts.script.whileOpen = [&](const platform::ScriptedPrompts::Asked&) { testsupport::closeNow(w); };
+        if (c.box == Box::TimeButton) {
+            w->lblChangeTime_Click();
+        } else if (c.box == Box::MatchResult) {
+            w->lblChangeTime_Click();
+            for (int i = 0; i < 10 && w; ++i)
+                w->Timer_Timer();
+            EXPECT_EQ(prompts.script.asked.size(), 1u);
+        }
+        EXPECT_FALSE(w);
+    }
 }

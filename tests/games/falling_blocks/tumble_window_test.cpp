@@ -7,8 +7,10 @@
 #include "scores/score_handover.h"
 
 #include "platform/program_folder.h"
+#include "tests/support/close_during_box.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -209,4 +211,49 @@ TEST(TumbleWindowScore, TheRealTableEntersTheFinishedGamesScore) {
     scores::SortScores(t);
     EXPECT_EQ(t[0], (scores::HiscoreRecord{scores::fitName("Tester"), 40000}));
     EXPECT_FALSE(scores::handover().gNewScorePending.has_value());
+}
+
+// The window closed while its score table is open (another game chosen meanwhile): when the table returns, nothing
+// of the window is touched.
+TEST(TumbleWindowClosedDuringABox, NothingOfTheWindowIsTouchedAfterwards) {
+    enum class Box { GameOverTable, NameBox, HiScoreTable };
+    const struct {
+        Box box;
+        const char* name;
+    } cases[] = {{Box::GameOverTable, "score table at game over"},
+                 {Box::NameBox, "name box at game over"},
+                 {Box::HiScoreTable, "HiScore button's table"}};
+    platform::Random rng(7);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<fb::frmTumble> w = new fb::frmTumble(rng);
+        w->show();
+        testsupport::ScopedNameAsker asker([&](QWidget*) -> std::optional<QString> {
+            testsupport::closeNow(w);
+            return QString("Ann");
+        });
+        w->showScoreTable = [&](bool) {
+            if (c.box == Box::NameBox) {
+                scores::handover().gGameScore = 1000000;
+                scores::setNewScorePending(scores::ScoreGame::Tumble);
+                scores::frmTumbleHiScores table(nullptr);
+            } else {
+                testsupport::closeNow(w);
+            }
+        };
+        if (c.box == Box::HiScoreTable) {
+            w->cmdHiscore_Click();
+        } else {
+            QTest::keyClick(w->board(), Qt::Key_Space);
+            for (int i = 0; i < 400 && !w->game().gameOver(); ++i) {
+                QTest::keyClick(w->board(), Qt::Key_Space);
+                w->tmrFall_Timer();
+            }
+            ASSERT_TRUE(w->game().gameOver());
+            for (int i = 0; i < 26 && w; ++i)
+                w->tmrAnimate_Ending_Timer();
+        }
+        EXPECT_FALSE(w);
+        scores::clearNewScorePending();
+    }
 }

@@ -5,14 +5,21 @@
 
 #include "platform/display_modes.h"
 #include "shell/box_owner.h"
+#include "platform/program_folder.h"
+#include "platform/settings_store.h"
+#include "scores/hiscore_table.h"
 #include "shell/frm_main.h"
 #include "shell/game_table.h"
+#include "tests/support/close_during_box.h"
 
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 using namespace maze_chase;
 
@@ -62,4 +69,79 @@ TEST_F(GobbleInLauncher, OpensMaximisedAndClosesWhenAnotherGameStartsEvenDuringP
     EXPECT_EQ(again->scoreShown(), "0");
     again->keyDown(49);
     EXPECT_TRUE(game.running);
+}
+
+// Another game chosen from the menu while one of the window's boxes is open closes the window under the box; when
+// the box returns, the window's code touches nothing of it, and the program goes on.
+TEST_F(GobbleInLauncher, ChoosingAnotherGameWhileABoxIsOpenLeavesTheWindowAlone) {
+    enum class Box { NameBox, ScoreTable, MapError, BestNotSaved };
+    const struct {
+        Box box;
+        const char* name;
+    } cases[] = {{Box::NameBox, "name box"},
+                 {Box::ScoreTable, "score table"},
+                 {Box::MapError, "map error"},
+                 {Box::BestNotSaved, "best score not saved"}};
+    const std::filesystem::path settings = (platform::settingsFolder() + "/settings.ini").toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(platform::ProgramFolder::locateForWrite("\\data\\gobble\\Recordes.dat"));
+        platform::saveSetting("Gobble", "GobbleHighscore", "Score", "4500");
+        QPointer<frmGobble> w = open();
+        ASSERT_TRUE(w);
+        auto leave = [this] {
+            launcher.menuItem("mnuWorm");
+            settle();
+        };
+        platform::ScopedPrompts prompts;
+        testsupport::ScopedNameAsker asker([&](QWidget*) -> std::optional<QString> {
+            if (c.box == Box::NameBox)
+                leave();
+            return QString("Ann");
+        });
+        // The score table as the window shows it, less the wait for OK.
+        w->showScoreTable = [&] {
+            // Read first: the window, and this function with it, may go while the table is made.
+            const bool closeUnderTable = c.box == Box::ScoreTable;
+            const auto leaveNow = leave;
+            scores::HiscoreTable table(scores::ScoreGame::Gobble, &launcher);
+            if (closeUnderTable)
+                leaveNow();
+        };
+        prompts.script.whileOpen = [&](const platform::ScriptedPrompts::Asked&) { leave(); };
+        if (c.box == Box::MapError) {
+            const auto source = frmGobble::mazePictureSource;
+            frmGobble::mazePictureSource = [] { return QImage(); };
+            w->keyDown(49);
+            frmGobble::mazePictureSource = source;
+        } else {
+            if (c.box == Box::BestNotSaved) {
+                // A settings file with a damaged line: the store refuses to rewrite it.
+                std::ofstream out(settings, std::ios::binary);
+                out << "[Gobble]\nGobbleHighscore\\Score=4500\n\x01\x02 not a key line\n";
+            }
+            w->keyDown(49);
+            for (int i = 0; i < 9 && w->tmrReady().enabled(); ++i)
+                w->tmrReady_Timer();
+            game.player.Lives = 1;
+            game.player.Score = 5000;
+            game.bestScore = 5000;
+            MazeGhost& g = game.ghosts[0];
+            g.Out = true;
+            g.Eaten = false;
+            g.FrightTicks = 0;
+            g.X = game.player.X;
+            g.Y = game.player.Y;
+            g.SubTile = 3;
+            w->tmrKeyBoard_Timer();
+            ASSERT_TRUE(w->waitingForKilledSound());
+            w->killedSoundEnded();
+        }
+        std::filesystem::remove(settings);
+        EXPECT_FALSE(w);
+        EXPECT_EQ(launcher.currentGame(), shell::game::Worm);
+        EXPECT_EQ(prompts.script.asked.size(), c.box == Box::MapError || c.box == Box::BestNotSaved ? 1u : 0u);
+        EXPECT_FALSE(scores::handover().gNewScorePending.has_value());
+        game.running = false;
+    }
 }

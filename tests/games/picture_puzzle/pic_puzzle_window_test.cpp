@@ -5,10 +5,12 @@
 
 #include "platform/prompts.h"
 #include "shell/picture_button.h"
+#include "tests/support/close_during_box.h"
 
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QGroupBox>
+#include <QPointer>
 #include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -311,4 +313,28 @@ TEST(PicPuzzlePictures, TwelveDistinctPicturesWhoseTilesAllDiffer) {
     EXPECT_EQ(pictures.size(), pp::kPictureCount);
     // Out-of-range indexes fall back to the first picture.
     EXPECT_EQ(&pp::puzzlePicture(12), &pp::puzzlePicture(0));
+}
+
+// The window closed while one of its boxes is open (another game chosen meanwhile): when the box returns, nothing of
+// the window is touched.
+TEST(PicPuzzleWindowClosedDuringABox, NothingOfTheWindowIsTouchedAfterwards) {
+    const struct {
+        const char* name;
+        const char* text;
+    } cases[] = {{"win message", "Congratulations"}, {"next picture question", "This will end the current game"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<pp::frmPicPuzzle> w = new pp::frmPicPuzzle(leftRight());
+        w->show();
+        w->sizeList()->setCurrentIndex(0);
+        emit w->sizeList()->activated(0);
+        QTest::mouseClick(w->shuffleButton(), Qt::LeftButton, {}, QPoint(10, 10));
+        testsupport::CloseDuringPrompt prompt(w, c.text);
+        if (QString(c.text).startsWith("Congratulations"))
+            QTest::mousePress(w->picSlize(8), Qt::LeftButton); // a tile acts on the press
+        else
+            QTest::mouseClick(w->nextPicButton(), Qt::LeftButton, {}, QPoint(10, 10));
+        EXPECT_TRUE(prompt.closed);
+        EXPECT_FALSE(w);
+    }
 }

@@ -12,6 +12,7 @@
 #include "platform/prompts.h"
 #include "platform/wave_player.h"
 #include "tests/support/recording_sound.h"
+#include "tests/support/close_during_box.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -349,4 +350,34 @@ TEST_F(PyramidWindow, AsAnMdiChildItWritesWhenItsFrameClosesAndARefusedCopyClose
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(refusedSub.isNull());
     EXPECT_EQ(ini("Game"), "2");
+}
+
+// The window closed while one of its boxes is open (another game chosen meanwhile): when the box returns, nothing of
+// the window is touched. A win closed under its message is kept in the statistics the close saves.
+TEST_F(PyramidWindow, ClosingTheWindowWhileABoxIsOpenLeavesItAlone) {
+    for (const bool win : {true, false}) {
+        SCOPED_TRACE(win ? "win message" : "reset question");
+        fs::remove(file);
+        QPointer<frmPyramid> w = open().release();
+        sounds.clear();
+        prompts.script.asked.clear();
+        prompts.script.answers = {platform::kYes};
+        prompts.script.whileOpen = [&](const platform::ScriptedPrompts::Asked&) { testsupport::closeNow(w); };
+        if (win) {
+            w->game().arrange(pyramid_test::solvableDeck());
+            w->sync();
+            for (int row = 7; row >= 2; --row)
+                pyramid_test::clearRow(w->game(), row);
+            w->sync();
+            sounds.clear();
+            click(w->picCard(0));
+        } else {
+            w->lblReset_Click();
+        }
+        prompts.script.whileOpen = nullptr;
+        EXPECT_FALSE(w);
+        EXPECT_EQ(prompts.script.asked.size(), 1u);
+        EXPECT_TRUE(sounds.empty());
+        EXPECT_EQ(ini("Wins"), win ? "1" : "0");
+    }
 }

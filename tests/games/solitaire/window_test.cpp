@@ -12,6 +12,7 @@
 #include "platform/settings_store.h"
 #include "platform/wave_player.h"
 #include "tests/support/recording_sound.h"
+#include "tests/support/close_during_box.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -414,4 +415,66 @@ TEST_F(SolitaireWindow, MovingOverTheButtonPanelBringsBackTheNormalFaces) {
     EXPECT_EQ(hiscore->face(), shell::Face::Normal);
     for (const char* name : {"cmdNewGame", "cmdUndo", "cmdHiscore", "optOne", "optThree"})
         EXPECT_FALSE(child(name)->accessibleName().isEmpty()) << name;
+}
+
+// The window closed while its score table is open (another game chosen meanwhile): when the table returns, nothing
+// of the window is touched: no win sound, no new deal.
+TEST_F(SolitaireWindow, ClosingTheWindowWhileItsScoreTableIsOpenLeavesItAlone) {
+    for (const bool win : {true, false}) {
+        SCOPED_TRACE(win ? "table at a win" : "HiScore button's table");
+        open();
+        sounds.clear();
+        w->showScoreTable = [this] { testsupport::closeNow(w); };
+        if (win) {
+            sol::Table& t = clearTable();
+            for (int k = 0; k < 4; ++k)
+                for (int v = 1; v <= 13; ++v)
+                    if (!(k == 3 && v == 13))
+                        t.goal[k].cards.push_back(card(k, v));
+            t.tableau[6].cards = {card(3, 13)};
+            w->tableChanged();
+            drag({560, 200}, {560, 60});
+        } else {
+            QTest::mouseClick(child("cmdHiscore"), Qt::LeftButton, {}, QPoint(20, 10));
+        }
+        EXPECT_FALSE(w);
+        EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "SndWin.wav"), 0);
+        scores::clearNewScorePending();
+    }
+}
+
+// A lifted card passes over every control on the table (the "Card Number" box, the button panel, the status bar):
+// at the card's place the topmost child is the widget the lifted stack is drawn in, and the card's face shows there.
+TEST_F(SolitaireWindow, ADraggedCardIsDrawnAboveTheControlsOnTheTable) {
+    open();
+    sol::Table& t = clearTable();
+    t.tableau[0].cards = {card(0, 13), card(3, 12)};
+    w->tableChanged();
+    EXPECT_FALSE(w->dragLayer()->isVisible());
+    const QPoint grab(110, 230); // on the queen, the pile's top card
+    send(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+    ASSERT_TRUE(w->table().dragging);
+    const struct {
+        const char* over;
+        QPoint to;
+    } places[] = {{"fraCardNumber", {500, 440}}, {"picSolitaireTemp", {300, 450}}, {"Status", {150, 505}}};
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.over);
+        QWidget* control = child(p.over);
+        const QPoint target = control->geometry().center();
+        send(QEvent::MouseMove, grab + (target - grab), Qt::LeftButton);
+        const QPoint cardCentre(w->table().dragX + sol::kCardWidth / 2, w->table().dragY + sol::kCardHeight / 2);
+        ASSERT_TRUE(control->geometry().contains(cardCentre));
+        EXPECT_EQ(w->childAt(cardCentre), w->dragLayer());
+        // The card's face, not the control, is what shows there.
+        const QImage face =
+            sol::art::cardPicture(w->table().deck[w->table().dragCards[0]], w->settings().front, w->settings().back)
+                .toImage();
+        const QImage shown = w->grab().toImage();
+        const QPoint inCard(5, sol::kCardHeight / 2);
+        EXPECT_EQ(shown.pixel(QPoint(w->table().dragX, w->table().dragY) + inCard), face.pixel(inCard));
+        EXPECT_NE(face.pixel(inCard), control->grab().toImage().pixel(5, 5));
+    }
+    send(QEvent::MouseButtonRelease, grab, Qt::NoButton);
+    EXPECT_FALSE(w->dragLayer()->isVisible());
 }

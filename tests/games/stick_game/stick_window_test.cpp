@@ -328,3 +328,48 @@ TEST(StickWindowInLauncher, ClosedByTheNextGameAndReopenedWithTheWinsOfTheRun) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     session = saved;
 }
+
+// The window closed while one of its boxes is open (another game chosen meanwhile): when the box returns, nothing of
+// the window or its game is touched; the wins, which outlive the window, are kept or cleared as answered.
+TEST_F(StickWindowTest, ClosingTheWindowWhileABoxIsOpenLeavesItAlone) {
+    enum class Box { DifferentRows, Scores, Reset };
+    const struct {
+        Box box;
+        const char* name;
+    } cases[] = {{Box::DifferentRows, "different rows"}, {Box::Scores, "scores"}, {Box::Reset, "reset question"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        w = std::make_unique<frmStickGame>(&rng, &wins);
+        w->show();
+        wins = {4, 5};
+        prompts.script.asked.clear();
+        prompts.script.answers = {platform::kYes};
+        prompts.script.whileOpen = [this](const platform::ScriptedPrompts::Asked&) { w.reset(); };
+        switch (c.box) {
+        case Box::DifferentRows:
+            clickStick(2, 0);
+            clickStick(3, 0);
+            break;
+        case Box::Scores:
+            prompts.script.whileOpen = nullptr;
+            click(w->optPvsP());
+            click(w->rowOption(3));
+            takeRow(1);
+            takeRow(2);
+            wins = {4, 5}; // a change of mode starts the count afresh
+            prompts.script.whileOpen = [this](const platform::ScriptedPrompts::Asked&) { w.reset(); };
+            takeRow(3);
+            break;
+        case Box::Reset:
+            click(w->resetButton());
+            break;
+        }
+        prompts.script.whileOpen = nullptr;
+        EXPECT_EQ(w, nullptr);
+        EXPECT_EQ(prompts.script.asked.size(), 1u);
+        EXPECT_EQ(wins.Wins1, c.box == Box::Reset ? 0 : 4);
+        EXPECT_EQ(wins.Wins2, c.box == Box::Reset ? 0 : c.box == Box::Scores ? 6 : 5);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+    w = std::make_unique<frmStickGame>(&rng, &wins);
+}

@@ -10,6 +10,7 @@
 #include "scores/score_handover.h"
 #include "shell/picture_box.h"
 #include "shell/picture_button.h"
+#include "tests/support/close_during_box.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -245,4 +246,65 @@ TEST_F(WormWindowTest, MovingOverTheHelpBarRestoresTheButtonFaces) {
     QMouseEvent over(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(help, &over);
     EXPECT_EQ(option->face(), shell::Face::Normal);
+}
+
+// The window closed while one of its boxes is open (another game chosen meanwhile): when the box returns, nothing of
+// the window is touched.
+TEST(WormWindowClosedDuringABox, NothingOfTheWindowIsTouchedAfterwards) {
+    enum class Box { GameOverTable, NameBox, HiScoreTable, SettingsProblem };
+    const struct {
+        Box box;
+        const char* name;
+    } cases[] = {{Box::GameOverTable, "score table at game over"},
+                 {Box::NameBox, "name box at game over"},
+                 {Box::HiScoreTable, "HiScore button's table"},
+                 {Box::SettingsProblem, "settings dialog's size message"}};
+    QTemporaryDir dir;
+    const std::filesystem::path file = std::filesystem::path(dir.path().toStdString()) / "Verme.ini";
+    platform::Random rng(7);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(
+            platform::writeFileAtomically(file, "[Matriz]\nDimensao_Matriz_X=7\nDimensao_Matriz_Y=1\nNivel=4\n"));
+        QPointer<frmVermes> w = new frmVermes(rng);
+        w->settingsFile = [file] { return file; };
+        w->show();
+        testsupport::ScopedNameAsker asker([&](QWidget*) -> std::optional<QString> {
+            testsupport::closeNow(w);
+            return QString("Ann");
+        });
+        w->showScoreTable = [&](bool) {
+            if (c.box == Box::NameBox) {
+                scores::handover().gGameScore = 100000;
+                scores::frmVermesHiscores table(nullptr);
+            } else {
+                testsupport::closeNow(w);
+            }
+        };
+        switch (c.box) {
+        case Box::GameOverTable:
+        case Box::NameBox:
+            QTest::keyClick(w->board(), Qt::Key_F2);
+            for (int i = 0; i < 100 && w; ++i)
+                w->Timer1_Timer();
+            break;
+        case Box::HiScoreTable:
+            QTest::keyClick(w->board(), Qt::Key_F4);
+            break;
+        case Box::SettingsProblem: {
+            QTest::keyClick(w->board(), Qt::Key_F3);
+            QPointer<frmVermesGameConfig> dialog = w->configDialog();
+            ASSERT_TRUE(dialog);
+            testsupport::CloseDuringPrompt prompt(dialog, "");
+            dialog->txtHorzSize()->setText("7");
+            dialog->VermesOkCommand_Click();
+            EXPECT_TRUE(prompt.closed);
+            EXPECT_FALSE(dialog);
+            testsupport::closeNow(w);
+            break;
+        }
+        }
+        EXPECT_FALSE(w);
+        scores::clearNewScorePending();
+    }
 }

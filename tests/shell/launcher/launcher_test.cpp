@@ -269,3 +269,62 @@ TEST(LauncherStart, ReportsADamagedSettingsFileOnceAndLeavesIt) {
         ASSERT_TRUE(platform::writeFileAtomically(path.toStdString(), old));
     }
 }
+
+// The launcher closed while one of its start-up boxes is open: the start-up goes no further and says that the
+// program ends.
+TEST(LauncherStart, ClosedWhileAStartUpBoxIsOpenGoesNoFurther) {
+    QDir().mkpath(platform::settingsFolder());
+    const QString path = platform::settingsFolder() + "/settings.ini";
+    std::string old;
+    const bool had = platform::readWholeFile(path.toStdString(), old);
+    for (const bool displayQuestion : {true, false}) {
+        SCOPED_TRACE(displayQuestion ? "display question" : "damaged settings message");
+        ASSERT_TRUE(platform::writeFileAtomically(
+            path.toStdString(), displayQuestion ? "[Gobble]\nGobbleHighscore\\Score=4500\n"
+                                                : "[Gobble]\nGobbleHighscore\\Score=4500\n\x01\x02 not a line\n"));
+        platform::ScopedPrompts prompts;
+        prompts.script.answers = {platform::kNo};
+        platform::FakeDisplayModes modes =
+            displayQuestion ? platform::FakeDisplayModes(1024, 768, 32) : platform::FakeDisplayModes(800, 600, 24);
+        modes.accepted = {{800, 600, 24}, {1024, 768, 0}};
+        frmMain launcher(modes);
+        prompts.script.whileOpen = [&](const platform::ScriptedPrompts::Asked&) { launcher.close(); };
+        EXPECT_FALSE(launcher.startUp());
+        EXPECT_EQ(prompts.script.asked.size(), 1u);
+        EXPECT_TRUE(launcher.mdiArea()->subWindowList().isEmpty()) << "no background window";
+    }
+    QFile::remove(path);
+    if (had) {
+        ASSERT_TRUE(platform::writeFileAtomically(path.toStdString(), old));
+    }
+}
+
+// A game chosen, or the launcher closed, while another game's window asks something as it is made: the window
+// being made is dropped, and only the game chosen last is open.
+TEST_F(LauncherTest, AGameChosenWhileAWindowIsBeingMadeReplacesIt) {
+    for (const bool closeLauncher : {false, true}) {
+        SCOPED_TRACE(closeLauncher ? "launcher closed" : "another game chosen");
+        platform::ScopedPrompts prompts;
+        QPointer<QWidget> made;
+        launcher.setGameWindow(game::Tumble, [&] {
+            auto* w = new QWidget;
+            w->setObjectName("frmTumble");
+            made = w;
+            platform::prompts().message(nullptr, "asked while made", platform::kOkOnly, "Tumble");
+            return w;
+        });
+        prompts.script.whileOpen = [&](const platform::ScriptedPrompts::Asked&) {
+            if (closeLauncher)
+                launcher.close();
+            else
+                launcher.menuItem("mnuWorm");
+        };
+        launcher.menuItem("mnuTumble");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(made);
+        EXPECT_EQ(openChildren(), closeLauncher ? QStringList() : QStringList{"frmVermes"});
+        if (!closeLauncher) {
+            EXPECT_EQ(launcher.currentGame(), game::Worm);
+        }
+    }
+}
