@@ -1,9 +1,11 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
-# quorrel_add_test(<name> SOURCES <files...> LIBS <targets...>)
-# One GoogleTest program, run by CTest on the offscreen platform with its files in a temporary folder.
+# quorrel_add_test(<name> [QT] SOURCES <files...> LIBS <targets...> [SLOW <regex>])
+# One GoogleTest program, run by CTest on the offscreen platform with its files in a temporary folder. CTest names
+# its tests as GoogleTest does (a parameterised case by its generated name). The tests whose names match SLOW carry
+# the label "slow", which `ctest -LE slow` leaves out.
 function(quorrel_add_test name)
-    cmake_parse_arguments(T "QT" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "QT" "SLOW" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     if(T_QT)
         target_link_libraries(${name} PRIVATE ${T_LIBS} quorrel_test_main_qt GTest::gtest)
@@ -11,8 +13,22 @@ function(quorrel_add_test name)
         target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main GTest::gtest)
     endif()
     gtest_discover_tests(${name}
+        NO_PRETTY_VALUES
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
         DISCOVERY_TIMEOUT 60)
+    if(T_SLOW)
+        # The tests are known only once the program is built and listed them: CTest reads this after the list
+        # (gtest_discover_tests put its own file first).
+        set(labels ${CMAKE_CURRENT_BINARY_DIR}/${name}_slow_labels.cmake)
+        file(CONFIGURE OUTPUT ${labels} CONTENT [=[
+foreach(test IN LISTS @name@_TESTS)
+    if(test MATCHES [==[@T_SLOW@]==])
+        set_tests_properties("${test}" PROPERTIES LABELS slow)
+    endif()
+endforeach()
+]=] @ONLY)
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels})
+    endif()
 endfunction()
 
 # Adds every sub-folder that has a CMakeLists.txt, so a new game or test folder needs no edit here.

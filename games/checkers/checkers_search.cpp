@@ -8,8 +8,6 @@
 #include <cstddef>
 #include <cstring>
 
-#include <emmintrin.h>
-
 namespace checkers {
 
 // Steps and slides are written as two 8-byte words (GenerateStates), which needs this layout.
@@ -1281,7 +1279,6 @@ void SearchTree::expandSibling(std::uint32_t index, const SearchNode& self) {
     SearchNode* out = next_;
     SearchNode* const before = out;
     const std::uint64_t links = index;
-    const __m128i linkWord = _mm_cvtsi64_si128(static_cast<long long>(links));
     const std::uint64_t* const rest = k.rest.data();
     // The family's values the loops use, kept at hand: the stores of the nodes could otherwise be taken to change
     // them.
@@ -1297,9 +1294,7 @@ void SearchTree::expandSibling(std::uint32_t index, const SearchNode& self) {
         // follows or lie past the expansion's end.
         for (std::size_t j = cursor;;) {
             for (std::size_t q = 0; q < 4; ++q) {
-                const __m128i second = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rest + j + q));
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + (j - cursor) + q),
-                                 _mm_unpacklo_epi64(linkWord, second));
+                putNode(out + (j - cursor) + q, links, rest[j + q]);
             }
             j += 4;
             if (j >= end) [[likely]]

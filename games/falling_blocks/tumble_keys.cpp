@@ -1,49 +1,23 @@
 #include "tumble_keys.h"
 
 #include "falling_blocks_rules.h"
+#include "shell/virtual_keys.h"
 
 namespace falling_blocks {
 
+namespace {
+
+// The keys the falling-block windows use. The digits count only from the main keyboard, with or without Shift.
+constexpr shell::KeyRange kKeys[] = {
+    {vk::Left, vk::Down}, vk::Enter, vk::Space, vk::Escape, vk::Digit1, vk::Digit2,
+    {'A', 'Z'},           vk::F2,    vk::F3,    vk::F5,     vk::F6,     vk::F9,
+};
+constexpr shell::KeyTable kTable{kKeys, /*keypadDigits=*/false, /*shiftedDigits=*/true};
+
+} // namespace
+
 int virtualKey(const QKeyEvent& e) {
-    const bool keypad = e.modifiers() & Qt::KeypadModifier;
-    switch (e.key()) {
-    case Qt::Key_Up:
-        return vk::Up;
-    case Qt::Key_Down:
-        return vk::Down;
-    case Qt::Key_Left:
-        return vk::Left;
-    case Qt::Key_Right:
-        return vk::Right;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return vk::Enter;
-    case Qt::Key_Space:
-        return vk::Space;
-    case Qt::Key_Escape:
-        return vk::Escape;
-    case Qt::Key_F2:
-        return vk::F2;
-    case Qt::Key_F3:
-        return vk::F3;
-    case Qt::Key_F5:
-        return vk::F5;
-    case Qt::Key_F6:
-        return vk::F6;
-    case Qt::Key_F9:
-        return vk::F9;
-    case Qt::Key_1:
-    case Qt::Key_Exclam:
-        return keypad ? 0 : vk::Digit1;
-    case Qt::Key_2:
-    case Qt::Key_At:
-        return keypad ? 0 : vk::Digit2;
-    default:
-        break;
-    }
-    if (e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z)
-        return 'A' + (e.key() - Qt::Key_A);
-    return 0;
+    return shell::virtualKey(e, kTable);
 }
 
 bool shiftOnly(const QKeyEvent& e) {

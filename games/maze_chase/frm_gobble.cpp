@@ -7,6 +7,7 @@
 #include "shell/box_owner.h"
 #include "shell/picture_box.h"
 #include "shell/play_wave.h"
+#include "shell/virtual_keys.h"
 
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
@@ -71,20 +72,25 @@ QWidget* displayFrame(QWidget* parent, const char* name, const QString& caption,
     return frame;
 }
 
-int virtualKey(const QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_Space:
-        return 32;
-    case Qt::Key_E:
-        return 69;
-    case Qt::Key_S:
-        return 83;
-    case Qt::Key_1:
-        return 49;
-    case Qt::Key_2:
-        return 50;
+// The keys the window reads: the arrows are held to steer, the others are commands between and during games.
+constexpr int kPause = shell::vk::Space, kVariant = 'E', kSpeed = 'S', kOnePlayer = '1', kTwoPlayers = '2';
+constexpr shell::KeyRange kKeys[] = {kPause, {shell::vk::Left, shell::vk::Down}, kOnePlayer, kTwoPlayers, kVariant,
+                                     kSpeed};
+constexpr shell::KeyTable kTable{kKeys, /*keypadDigits=*/true, /*shiftedDigits=*/false};
+
+// The held-keys flag an arrow key sets, or null for any other key.
+bool* heldFlag(HeldKeys& held, int key) {
+    switch (key) {
+    case shell::vk::Up:
+        return &held.up;
+    case shell::vk::Down:
+        return &held.down;
+    case shell::vk::Left:
+        return &held.left;
+    case shell::vk::Right:
+        return &held.right;
     default:
-        return 0;
+        return nullptr;
     }
 }
 
@@ -188,23 +194,12 @@ bool frmGobble::keysHelpVisible() const {
 }
 
 void frmGobble::keyPressEvent(QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_Up:
-        held_.up = true;
+    const int key = shell::virtualKey(*e, kTable);
+    if (bool* held = heldFlag(held_, key)) {
+        *held = true;
         return;
-    case Qt::Key_Down:
-        held_.down = true;
-        return;
-    case Qt::Key_Left:
-        held_.left = true;
-        return;
-    case Qt::Key_Right:
-        held_.right = true;
-        return;
-    default:
-        break;
     }
-    if (const int key = virtualKey(e)) {
+    if (key != 0) {
         keyDown(key);
         return;
     }
@@ -215,23 +210,10 @@ void frmGobble::keyReleaseEvent(QKeyEvent* e) {
     // Autorepeat sends releases while the key is still held: only a real release counts.
     if (e->isAutoRepeat())
         return;
-    switch (e->key()) {
-    case Qt::Key_Up:
-        held_.up = false;
-        break;
-    case Qt::Key_Down:
-        held_.down = false;
-        break;
-    case Qt::Key_Left:
-        held_.left = false;
-        break;
-    case Qt::Key_Right:
-        held_.right = false;
-        break;
-    default:
+    if (bool* held = heldFlag(held_, shell::virtualKey(*e, kTable)))
+        *held = false;
+    else
         QWidget::keyReleaseEvent(e);
-        break;
-    }
 }
 
 void frmGobble::focusOutEvent(QFocusEvent* e) {
@@ -249,7 +231,7 @@ void frmGobble::keyDown(int key) {
     if (waitingKilled_)
         return;
     switch (key) {
-    case 32:
+    case kPause:
         if (!game_.running)
             return;
         if (!MazePaused_) {
@@ -262,24 +244,24 @@ void frmGobble::keyDown(int key) {
         }
         MazePaused_ = !MazePaused_;
         return;
-    case 69:
+    case kVariant:
         if (game_.running)
             return;
         game_.toggleVariant();
         lblTitle_->setText(game_.enhanced ? "ENHANCED GOBBLE" : "ORIGINAL GOBBLE");
         playSounds();
         return;
-    case 83:
+    case kSpeed:
         if (game_.running)
             return;
         game_.nextSpeed();
         lblSpeed_->setText(game_.speed == 1 ? "NORMAL SPEED" : game_.speed == 2 ? "TURBO SPEED!" : "INSANE SPEED!!");
         playSounds();
         return;
-    case 49:
-    case 50:
+    case kOnePlayer:
+    case kTwoPlayers:
         if (!game_.running && !unplayable_)
-            startGame(key == 50);
+            startGame(key == kTwoPlayers);
         return;
     default:
         return;

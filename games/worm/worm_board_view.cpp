@@ -3,6 +3,8 @@
 #include "worm_art.h"
 #include "worm_rules.h"
 
+#include "shell/virtual_keys.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -11,44 +13,25 @@
 
 namespace worm {
 
+namespace {
+
+// The keys the worm window reads: the arrows steer, Space, F1 to F4, P and C are commands, and every other key in
+// the table is "some other key" to the game. Digits count from either keyboard.
+constexpr shell::KeyRange kKeys[] = {{shell::vk::Backspace, shell::vk::Tab},
+                                     shell::vk::Enter,
+                                     {shell::vk::Shift, shell::vk::Alt},
+                                     shell::vk::Escape,
+                                     shell::vk::Space,
+                                     {shell::vk::Left, shell::vk::Down},
+                                     {'0', '9'},
+                                     {'A', 'Z'},
+                                     {shell::vk::F1, shell::vk::F12}};
+constexpr shell::KeyTable kTable{kKeys, /*keypadDigits=*/true, /*shiftedDigits=*/false};
+
+} // namespace
+
 int virtualKey(const QKeyEvent& e) {
-    const int k = e.key();
-    switch (k) {
-    case Qt::Key_Left:
-        return vk::Left;
-    case Qt::Key_Up:
-        return vk::Up;
-    case Qt::Key_Right:
-        return vk::Right;
-    case Qt::Key_Down:
-        return vk::Down;
-    case Qt::Key_Space:
-        return vk::Space;
-    case Qt::Key_Backspace:
-        return 8;
-    case Qt::Key_Tab:
-        return 9;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Shift:
-        return 16;
-    case Qt::Key_Control:
-        return 17;
-    case Qt::Key_Alt:
-        return 18;
-    case Qt::Key_Escape:
-        return 27;
-    default:
-        break;
-    }
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F12)
-        return vk::F1 + (k - Qt::Key_F1);
-    // Letters and digits have their own character codes as key codes. Other characters do not: their Qt codes
-    // would collide with the arrows' (37 to 40 are '%', '&', '\'' and '(').
-    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9))
-        return k;
-    return 0;
+    return shell::virtualKey(e, kTable);
 }
 
 WormBoardView::WormBoardView(const WormGame& game, QWidget* parent) : QWidget(parent), game_(game) {

@@ -9,6 +9,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 
 namespace box_puzzle {
 namespace {
@@ -315,8 +316,14 @@ TEST_P(BoxLevelSets, TwentyFiveWholeLevelsWithOneManOneExitAndTeleportPairs) {
     }
 }
 
+// Named by the game's folder: "Box" and "RemoveBox".
 INSTANTIATE_TEST_SUITE_P(Box, BoxLevelSets,
-                         ::testing::Values("data/Box/Level/Level.box", "data/RemoveBox/Level/Level.box"));
+                         ::testing::Values("data/Box/Level/Level.box", "data/RemoveBox/Level/Level.box"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             const std::string path = info.param;
+                             const std::size_t from = path.find('/') + 1;
+                             return path.substr(from, path.find('/', from) - from);
+                         });
 
 TEST(BoxLevelSets, BothSetsHoldTheSameLevelsAndTheyUseEveryElement) {
     std::string box;
@@ -384,7 +391,10 @@ TEST_P(BoxSolutions, ReplayFinishesTheLevel) {
     EXPECT_TRUE(finished);
 }
 
-INSTANTIATE_TEST_SUITE_P(Box, BoxSolutions, ::testing::Range(1, kLastLevel + 1));
+INSTANTIATE_TEST_SUITE_P(Box, BoxSolutions, ::testing::Range(1, kLastLevel + 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
 
 } // namespace
 } // namespace box_puzzle

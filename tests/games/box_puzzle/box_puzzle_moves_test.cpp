@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace box_puzzle {
 namespace {
 
@@ -27,6 +29,11 @@ struct MoveCase {
     std::vector<std::string> after;
     bool carrying = false;
 };
+
+// A failure names the case and its keys, not the bytes of the struct.
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.name << " (keys " << c.keys << ")";
+}
 
 class Moves : public ::testing::TestWithParam<MoveCase> {};
 

@@ -192,6 +192,12 @@ PieceList captureSeries() {
     return PiecesOnSquares({85, 87, 89, 92, 94, 98}, {}, {74, 52, 32, 34, 56, 3, 5, 10, 7}, {});
 }
 
+// For player 2: own material 7 against 20, three opposing men on row 10. 7 / 20 * 100 rounds to exactly 35, less 3
+// is 32; with the product and the sum fused into one rounding the product's error would stay and give 31.
+PieceList roundingEdge() {
+    return PiecesOnSquares({90, 92, 94, 61, 63}, {65, 67, 69, 72, 74}, {21, 23, 25, 27}, {45});
+}
+
 std::vector<int> childSquares(const SearchTree& tree, std::uint32_t from, std::uint32_t to) {
     std::vector<int> out;
     for (std::uint32_t n = from; n <= to; ++n)
@@ -214,6 +220,10 @@ TEST(CheckersSearch, EvaluationCountsMaterialAndBackRows) {
         PiecesOnSquares({90, 61, 63, 65, 67, 69, 70, 72, 74}, {}, {1, 3, 21, 23, 25, 27, 29, 30, 32, 34}, {45});
     EXPECT_EQ(EvaluateState(PackBoard(list), 2), 145);
     EXPECT_EQ(EvaluateState(PackBoard(StartingPieces()), 1), 100);
+}
+
+TEST(CheckersSearch, EvaluationRoundsTheProductBeforeTheSum) {
+    EXPECT_EQ(EvaluateState(PackBoard(roundingEdge()), 2), 32);
 }
 
 // Every node of the search equals the plain reference: links, depth, status, score and position.
@@ -333,7 +343,7 @@ TEST(CheckersSearch, CapturesOnlyWithoutACaptureIsTerminal) {
 }
 
 TEST(CheckersSearch, ScoresOfEveryNodeMatchTheStaticEvaluation) {
-    for (const PieceList& root : {StartingPieces(), middleGame(), captureSeries()}) {
+    for (const PieceList& root : {StartingPieces(), middleGame(), captureSeries(), roundingEdge()}) {
         SearchTree tree;
         tree.reset(root, 2);
         std::uint32_t begin = 0, end = 1;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -188,6 +189,10 @@ struct TurnRow {
     int from;
     int to;
 };
+
+void PrintTo(const TurnRow& row, std::ostream* os) {
+    *os << "type " << row.type << ", state " << row.from << " to " << row.to;
+}
 
 class FallingBlocksTurnTable : public ::testing::TestWithParam<TurnRow> {};
 

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
+#include <ostream>
 #include <set>
+#include <string>
 
 namespace sol = solitaire;
 using sol::SourceKind;
@@ -228,6 +231,27 @@ struct DropCase {
     bool accepted;
 };
 
+void PrintTo(const DropCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+// The case's words as a test name: letters and digits kept, every run of other characters one underscore.
+std::string dropCaseName(const testing::TestParamInfo<DropCase>& info) {
+    std::string name;
+    bool gap = false;
+    for (const char* p = info.param.what; *p != 0; ++p) {
+        if (std::isalnum(static_cast<unsigned char>(*p))) {
+            if (gap && !name.empty())
+                name += '_';
+            name += *p;
+            gap = false;
+        } else {
+            gap = true;
+        }
+    }
+    return name;
+}
+
 class SolitaireTableauDrops : public SolitaireArranged, public testing::WithParamInterface<DropCase> {};
 
 TEST_P(SolitaireTableauDrops, FollowValueColourAndPlace) {
@@ -268,7 +292,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, SolitaireTableauDrops,
                                          DropCase{
                                              "left edge of the drop box", card(2, 7), {card(1, 8)}, false, -37, true},
                                          DropCase{"37 right fits no pile", card(2, 7), {card(1, 8)}, false, 37, false},
-                                         DropCase{"36 right", card(2, 7), {card(1, 8)}, false, 36, true}));
+                                         DropCase{"36 right", card(2, 7), {card(1, 8)}, false, 36, true}),
+                         dropCaseName);
 
 TEST_F(SolitaireArranged, FoundationsTakeTheirOwnSuitUpwardsOneCardAtATime) {
     lay(t.tableau[0], {card(2, 2), card(1, 1)});
