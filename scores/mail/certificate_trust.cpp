@@ -34,6 +34,23 @@ QString dateText(const QDateTime& when) {
     return when.isValid() ? when.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm 'UTC'")) : QStringLiteral("?");
 }
 
+// The subject or issuer as "CN=..., O=...": its usual attributes, each value shown.
+QString distinguishedName(const QSslCertificate& certificate, bool issuer) {
+    static const std::pair<QSslCertificate::SubjectInfo, const char*> kParts[] = {
+        {QSslCertificate::CommonName, "CN"},
+        {QSslCertificate::Organization, "O"},
+        {QSslCertificate::OrganizationalUnitName, "OU"},
+        {QSslCertificate::LocalityName, "L"},
+        {QSslCertificate::StateOrProvinceName, "ST"},
+        {QSslCertificate::CountryName, "C"},
+    };
+    QStringList parts;
+    for (const auto& [info, tag] : kParts)
+        for (const QString& value : issuer ? certificate.issuerInfo(info) : certificate.subjectInfo(info))
+            parts += QLatin1String(tag) + '=' + value;
+    return parts.isEmpty() ? QStringLiteral("(none)") : parts.join(QStringLiteral(", "));
+}
+
 QString reason(const QSslError& error, const QString& host, const QSslCertificate& certificate) {
     switch (error.error()) {
     case QSslError::SelfSignedCertificate:
@@ -124,15 +141,15 @@ QString trustQuestion(const QString& host, std::uint16_t port, const QSslCertifi
         if (!reasons.contains(reason(e, host, certificate)))
             reasons += reason(e, host, certificate);
     text += "Not trusted because " + reasons.join(QStringLiteral("; ")) + ".\n";
-    text += "Subject: " + certificate.subjectDisplayName() + '\n';
-    text += "Issuer: " + certificate.issuerDisplayName() + '\n';
+    text += "Subject: " + distinguishedName(certificate, false) + '\n';
+    text += "Issuer: " + distinguishedName(certificate, true) + '\n';
     text += "Valid from " + dateText(certificate.effectiveDate()) + " to " + dateText(certificate.expiryDate()) + '\n';
     text += "SHA-256 fingerprint: " + fingerprint + '\n';
     if (before && before->fingerprint != fingerprint)
         text += "Fingerprint trusted before: " + before->fingerprint + '\n';
     text += "\nTrust this certificate for " + where +
-            " and send? It is remembered: later sends to this server ask again only if its certificate changes. "
-            "No sends nothing.";
+            " and send? Yes remembers it, and later sends to this server ask again only if its certificate "
+            "changes. No sends nothing more.";
     return text;
 }
 

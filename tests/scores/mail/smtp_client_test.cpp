@@ -482,7 +482,7 @@ TEST(CertificateQuestion, AskedOnceRememberedAndAskedAgainWhenTheCertificateChan
         const QString& question = rig.questions[0];
         for (const QString& part :
              {"127.0.0.1:" + QString::number(port), QString("it is self-signed"), QString("Subject: "),
-              first.cert.subjectDisplayName(), "Valid from " + day(first.cert.effectiveDate()),
+              QString("Subject: CN=127.0.0.1, O=Quorrel Test"), "Valid from " + day(first.cert.effectiveDate()),
               " to " + day(first.cert.expiryDate()), "SHA-256 fingerprint: " + certificateFingerprint(first.cert)})
             EXPECT_TRUE(question.contains(part)) << part.toStdString() << "\n" << question.toStdString();
         EXPECT_FALSE(question.contains("CHANGED"));
