@@ -60,7 +60,7 @@ MailSettingsDialog::MailSettingsDialog(MailPasswordKeeper& keeper, QWidget* pare
     showCertificate();
 
     m_problem = new QLabel;
-    m_problem->setAccessibleName(QStringLiteral("Problem"));
+    m_problem->setAccessibleDescription(QStringLiteral("Problem")); // a screen reader reads the problem itself
     m_problem->setWordWrap(true);
     m_problem->hide();
 

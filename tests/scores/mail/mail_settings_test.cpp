@@ -7,6 +7,7 @@
 #include "scores/mail/mail_settings.h"
 #include "scores/mail/mail_settings_dialog.h"
 
+#include <QAccessible>
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
@@ -228,6 +229,9 @@ TEST(MailSettingsDialog, StoresCheckedSettingsAndHandsThePasswordToTheKeeper) {
     dialog.accept();
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(dialog.problemLabel()->text().isEmpty());
+    // A screen reader reads the problem itself, not a fixed word in its place.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(dialog.problemLabel())->text(QAccessible::Name),
+              dialog.problemLabel()->text());
     EXPECT_EQ(loadMailSettings().recipient, kGood.recipient);
     EXPECT_EQ(rig.state->writes, 0);
 
