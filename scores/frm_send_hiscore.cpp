@@ -18,7 +18,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace scores {
 
@@ -98,6 +102,43 @@ QPixmap banner(QSize size) {
                "Mail the best score of each game, with your country.");
     return pm;
 }
+
+// The status label: its text wrapped to the box, and when even so it does not fit, the last line that fits
+// ends in "..." (the whole text is in the tooltip, and text() holds it for a screen reader).
+class StatusLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setFont(font());
+        p.setPen(palette().color(QPalette::WindowText));
+        const QFontMetrics fm(font());
+        const int width = contentsRect().width();
+        QStringList lines;
+        QTextLayout layout(text(), font());
+        QTextOption option(Qt::AlignHCenter);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const int room = std::max(1, contentsRect().height() / fm.lineSpacing());
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            if (lines.size() == room - 1) {
+                // The last line that fits takes the rest of the text, cut with "...".
+                lines += fm.elidedText(text().mid(line.textStart()).simplified(), Qt::ElideRight, width);
+                break;
+            }
+            lines += text().mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+        const int top = contentsRect().top() + (contentsRect().height() - int(lines.size()) * fm.lineSpacing()) / 2;
+        for (int i = 0; i < lines.size(); ++i)
+            p.drawText(QRect(contentsRect().left(), top + i * fm.lineSpacing(), width, fm.lineSpacing()),
+                       Qt::AlignHCenter | Qt::AlignVCenter, lines[i]);
+    }
+};
 
 QLabel* pictureLabel(QWidget* parent, const QPixmap& pm, QPoint at) {
     auto* l = new QLabel(parent);
@@ -180,7 +221,8 @@ frmSendHiScore::frmSendHiScore(QWidget* owner, MailPasswordKeeper* keeper)
         }
         row.score->setEnabled(false);
         row.name->setEnabled(false);
-        connect(row.check, &QCheckBox::clicked, this, [this, r] { rowClicked(r); });
+        // The row follows its box however the box changed: mouse, keyboard or an accessibility action.
+        connect(row.check, &QCheckBox::toggled, this, [this, r] { rowToggled(r); });
     }
 
     auto* status = new QLabel(this);
@@ -194,9 +236,10 @@ frmSendHiScore::frmSendHiScore(QWidget* owner, MailPasswordKeeper* keeper)
         p.drawText(QRect(4, 0, 120, 16), Qt::AlignLeft | Qt::AlignVCenter, "Status:");
     }
     status->setPixmap(statusPm);
-    StatusTxt_ = new QLabel(status);
+    StatusTxt_ = new StatusLabel(status);
     StatusTxt_->setObjectName("StatusTxt");
-    StatusTxt_->setAccessibleName("Status");
+    // The label's own text is what a screen reader reads; the caption goes in the description.
+    StatusTxt_->setAccessibleDescription("Status");
     StatusTxt_->setTextFormat(Qt::PlainText);
     StatusTxt_->setAlignment(Qt::AlignCenter);
     StatusTxt_->setWordWrap(true);
@@ -222,28 +265,38 @@ frmSendHiScore::frmSendHiScore(QWidget* owner, MailPasswordKeeper* keeper)
     exit->setGeometry(440, 366, 65, 25);
     connect(exit, &QPushButton::clicked, this, &QDialog::accept);
 
-    connect(client_, &SmtpClient::statusChanged, this, [this](const QString& s) {
-        StatusTxt_->setText(s);
-        StatusTxt_->setToolTip(s);
-    });
+    connect(client_, &SmtpClient::statusChanged, this, &frmSendHiScore::setStatus);
     // The status box has room for a few words only: a send that failed also says why in a message.
     connect(client_, &SmtpClient::finished, this, [this](bool sent, const QString& status) {
         if (!sent)
             platform::prompts().message(this, status, platform::kOkOnly | platform::kExclamation, "Send HiScore");
     });
+    // The password is looked up, and asked when none is kept, only once the connection is encrypted and the
+    // server offers a login.
+    connect(client_, &SmtpClient::passwordNeeded, this, [this] {
+        waitingForPassword_ = true;
+        keeper_->fetch();
+    });
     connect(keeper_, &MailPasswordKeeper::fetched, this, [this](bool found, const QString& password) {
         if (!waitingForPassword_)
             return;
         waitingForPassword_ = false;
+        if (!client_->awaitingPassword())
+            return;
         if (found) {
-            sendWithPassword(password);
+            client_->providePassword(password);
             return;
         }
+        const QPointer<frmSendHiScore> self(this);
         const std::optional<QString> asked = askMailPassword(this);
-        if (!asked)
+        if (!self || !client_->awaitingPassword())
             return;
+        if (!asked) {
+            client_->withholdPassword();
+            return;
+        }
         keeper_->keepInMemory(*asked);
-        sendWithPassword(*asked);
+        client_->providePassword(*asked);
     });
 
     for (int r = 0; r < kScoreMailRowCount; ++r)
@@ -275,19 +328,28 @@ void frmSendHiScore::loadRow(int r) {
     Row& row = rows_[r];
     const std::filesystem::path path = platform::ProgramFolder::locate(cfg.file);
     std::string why;
+    const auto showNobody = [&row] {
+        row.score->setText("0");
+        row.name->setText("Nobody");
+    };
     if (!ScoreFileExists(path) && !std::filesystem::exists(path) &&
         !WriteScoreFile(platform::ProgramFolder::locateForWrite(cfg.file), sendRowDefaults(cfg), {}, &why)) {
-        row.score->setText("0");
-        row.name->setText("Nobody");
-        StatusTxt_->setText(QString("Cannot create the %1 scores").arg(cfg.key));
-        StatusTxt_->setToolTip(QString::fromStdString(why));
+        showNobody();
+        setStatus(QString("Cannot create the %1 scores: %2").arg(cfg.key, QString::fromStdString(why)));
         return;
     }
-    ReadResult read = ReadScoreFile(platform::ProgramFolder::locate(cfg.file));
-    if (read.status == ReadStatus::Missing || read.status == ReadStatus::Unreadable) {
-        row.score->setText("0");
-        row.name->setText("Nobody");
-        StatusTxt_->setText(QString("Cannot read the %1 scores").arg(cfg.key));
+    const std::filesystem::path found = platform::ProgramFolder::locate(cfg.file);
+    ReadResult read = ReadScoreFile(found);
+    if (read.status == ReadStatus::Missing) {
+        showNobody();
+        setStatus(QString("Cannot read the %1 scores").arg(cfg.key));
+        return;
+    }
+    // A file the score table calls damaged is neither shown nor mailed: the row stays empty and the status
+    // names the file.
+    if (read.status == ReadStatus::Short || read.status == ReadStatus::Unreadable) {
+        showNobody();
+        setStatus(QString("The %1 score file %2 is damaged").arg(cfg.key, QString::fromStdString(found.string())));
         return;
     }
     SortScores(read.table);
@@ -298,7 +360,7 @@ void frmSendHiScore::loadRow(int r) {
     row.name->setText(name);
 }
 
-void frmSendHiScore::rowClicked(int r) {
+void frmSendHiScore::rowToggled(int r) {
     Row& row = rows_[r];
     if (row.check->isChecked()) {
         row.country->setEnabled(true);
@@ -318,17 +380,13 @@ ScoreMailRows frmSendHiScore::rows() const {
 }
 
 void frmSendHiScore::cmdSend_Click() {
-    // Settings that cannot be used are reported by the client before anything is asked.
-    if (!mailSettingsProblem(loadMailSettings()).isEmpty()) {
-        sendWithPassword(QString());
-        return;
-    }
-    waitingForPassword_ = true;
-    keeper_->fetch();
+    waitingForPassword_ = false;
+    client_->send(loadMailSettings(), kScoreMailSubject, composeScoreMailBody(rows()));
 }
 
-void frmSendHiScore::sendWithPassword(const QString& password) {
-    client_->send(loadMailSettings(), password, kScoreMailSubject, composeScoreMailBody(rows()));
+void frmSendHiScore::setStatus(const QString& text) {
+    StatusTxt_->setText(text);
+    StatusTxt_->setToolTip(text);
 }
 
 void frmSendHiScore::openMailSettings() {

@@ -48,10 +48,12 @@ public:
     QString status() const;
     SmtpClient& client() { return *client_; }
 
-    // The row loaders and the check boxes' click.
+    QLabel* statusLabel() const { return StatusTxt_; }
+
+    // The row loaders and the reaction to a check box's change.
     void loadRow(int row);
     void LoadAllTopScores();
-    void rowClicked(int row);
+    void rowToggled(int row);
     void cmdSend_Click();
     void openMailSettings();
 
@@ -59,7 +61,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    void sendWithPassword(const QString& password);
+    void setStatus(const QString& text);
     struct Row {
         QCheckBox* check = nullptr;
         QLineEdit* score = nullptr;

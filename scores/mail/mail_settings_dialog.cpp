@@ -1,9 +1,11 @@
 #include "mail_settings_dialog.h"
 
+#include "scores/mail/certificate_trust.h"
 #include "scores/mail/mail_password_keeper.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,8 +44,23 @@ MailSettingsDialog::MailSettingsDialog(MailPasswordKeeper& keeper, QWidget* pare
     m_recipientName =
         addBox(form, QStringLiteral("Recipient &name:"), QStringLiteral("Recipient name"), stored.recipientName);
 
+    // The certificate trusted for this server: its fingerprint, sixteen pairs a line.
+    m_certificate = new QLabel;
+    m_certificate->setTextFormat(Qt::PlainText);
+    m_certificate->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_certificate->setAccessibleDescription(QStringLiteral("Trusted certificate"));
+    m_forget = new QPushButton(QStringLiteral("&Forget"));
+    m_forget->setAccessibleName(QStringLiteral("Forget the trusted certificate"));
+    connect(m_forget, &QPushButton::clicked, this, &MailSettingsDialog::forgetCertificate);
+    connect(m_server, &QLineEdit::textChanged, this, &MailSettingsDialog::showCertificate);
+    auto* certificateRow = new QHBoxLayout;
+    certificateRow->addWidget(m_certificate, 1);
+    certificateRow->addWidget(m_forget, 0, Qt::AlignTop);
+    form->addRow(QStringLiteral("Trusted certificate:"), certificateRow);
+    showCertificate();
+
     m_problem = new QLabel;
-    m_problem->setAccessibleName(QStringLiteral("Problem"));
+    m_problem->setAccessibleDescription(QStringLiteral("Problem")); // a screen reader reads the problem itself
     m_problem->setWordWrap(true);
     m_problem->hide();
 
@@ -62,6 +79,31 @@ MailSettingsDialog::MailSettingsDialog(MailPasswordKeeper& keeper, QWidget* pare
 MailSettings MailSettingsDialog::settings() const {
     return {m_server->text(), m_heloName->text(),  m_login->text(),
             m_sender->text(), m_recipient->text(), m_recipientName->text()};
+}
+
+void MailSettingsDialog::showCertificate() {
+    const std::optional<MailServerAddress> address = parseMailServer(m_server->text());
+    const std::optional<TrustedCertificate> trusted =
+        address ? trustedCertificate(address->host, address->port) : std::nullopt;
+    if (trusted) {
+        m_certificate->setText("SHA-256 fingerprint:\n" + trusted->fingerprint.left(48) + '\n' +
+                               trusted->fingerprint.mid(48));
+        m_certificate->setToolTip(QStringLiteral("Trusted for %1:%2").arg(address->host).arg(address->port));
+    } else {
+        m_certificate->setText(QStringLiteral("None (the system's authorities decide)"));
+        m_certificate->setToolTip(QString());
+    }
+    m_forget->setEnabled(trusted.has_value());
+}
+
+void MailSettingsDialog::forgetCertificate() {
+    const std::optional<MailServerAddress> address = parseMailServer(m_server->text());
+    if (address && !forgetTrustedCertificate(address->host, address->port)) {
+        m_problem->setText(QStringLiteral("The trusted certificate could not be forgotten: the settings could "
+                                          "not be written"));
+        m_problem->show();
+    }
+    showCertificate();
 }
 
 void MailSettingsDialog::accept() {

@@ -1,6 +1,7 @@
 #pragma once
 // The small dialog that enters the mail settings: the six stored settings and the password, which goes to
-// the keyring (or, without one, stays in memory) and is never shown.
+// the keyring (or, without one, stays in memory) and is never shown. It also shows the certificate remembered
+// for the server in the server box, if any, with a button that forgets it.
 
 #include "scores/mail/mail_settings.h"
 
@@ -12,6 +13,7 @@
 class QDialogButtonBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 
 namespace scores {
 
@@ -38,8 +40,15 @@ public:
     QLineEdit* recipientBox() const { return m_recipient; }
     QLineEdit* recipientNameBox() const { return m_recipientName; }
     QLabel* problemLabel() const { return m_problem; }
+    QLabel* certificateLabel() const { return m_certificate; }
+    QPushButton* forgetCertificateButton() const { return m_forget; }
+
+    // Forgets the certificate remembered for the server in the server box.
+    void forgetCertificate();
 
 private:
+    void showCertificate();
+
     MailPasswordKeeper& m_keeper;
     QLineEdit* m_server;
     QLineEdit* m_heloName;
@@ -49,6 +58,8 @@ private:
     QLineEdit* m_recipient;
     QLineEdit* m_recipientName;
     QLabel* m_problem;
+    QLabel* m_certificate;
+    QPushButton* m_forget;
     QDialogButtonBox* m_buttons;
 };
 

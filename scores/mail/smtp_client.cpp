@@ -1,10 +1,14 @@
 #include "smtp_client.h"
 
 #include "scores/mail/base64.h"
+#include "scores/mail/certificate_trust.h"
 #include "scores/mail/mail_message.h"
+
+#include "platform/prompts.h"
 
 #include <QSslConfiguration>
 #include <QSslSocket>
+#include <QWidget>
 
 namespace scores {
 namespace {
@@ -14,10 +18,10 @@ QByteArray base64Line(const QString& text) {
     return QByteArray::fromStdString(Base64Encode(std::string_view(bytes.constData(), bytes.size())));
 }
 
-bool offersStartTls(const SmtpReply& ehlo) {
-    // The first line greets; each further line names one extension.
+bool offersExtension(const SmtpReply& ehlo, QLatin1String name) {
+    // The first line greets; each further line names one extension ("AUTH=LOGIN" is an old spelling of AUTH).
     for (qsizetype i = 1; i < ehlo.lines.size(); ++i)
-        if (ehlo.lines[i].section(' ', 0, 0).compare(QLatin1String("STARTTLS"), Qt::CaseInsensitive) == 0)
+        if (ehlo.lines[i].section(' ', 0, 0).section('=', 0, 0).compare(name, Qt::CaseInsensitive) == 0)
             return true;
     return false;
 }
@@ -41,13 +45,24 @@ void SmtpClient::setStepTimeout(std::chrono::milliseconds timeout) {
     m_stepTimeout = timeout;
 }
 
+void SmtpClient::setCertificateAsker(CertificateAsker asker) {
+    m_asker = std::move(asker);
+}
+
 void SmtpClient::addCaCertificates(const QList<QSslCertificate>& certificates) {
     m_extraCas += certificates;
 }
 
 void SmtpClient::send(const MailSettings& settings, const QString& password, const QString& subject,
                       const QString& body) {
+    send(settings, subject, body);
+    if (m_step != Step::Idle)
+        m_password = password;
+}
+
+void SmtpClient::send(const MailSettings& settings, const QString& subject, const QString& body) {
     abort();
+    ++m_exchange;
     const QString problem = mailSettingsProblem(settings);
     if (!problem.isEmpty()) {
         setStatus(problem);
@@ -56,7 +71,6 @@ void SmtpClient::send(const MailSettings& settings, const QString& password, con
     }
     m_settings = settings;
     m_address = *parseMailServer(settings.server);
-    m_password = password;
     m_subject = subject;
     m_body = body;
     m_implicitTls = m_address.port == kImplicitTlsPort;
@@ -76,7 +90,12 @@ void SmtpClient::send(const MailSettings& settings, const QString& password, con
     connect(socket, &QSslSocket::readyRead, this, &SmtpClient::onReadyRead);
     connect(socket, &QSslSocket::errorOccurred, this, &SmtpClient::onSocketError);
     connect(socket, &QSslSocket::disconnected, this, &SmtpClient::onDisconnected);
-    connect(socket, &QSslSocket::sslErrors, this, [this](const QList<QSslError>& errors) { m_sslErrors = errors; });
+    // The handshake is let finish, so that the certificate can be shown; whether it is trusted is decided once
+    // it is done, before anything is sent over the connection.
+    connect(socket, &QSslSocket::sslErrors, this, [this, socket](const QList<QSslError>& errors) {
+        m_sslErrors = errors;
+        socket->ignoreSslErrors();
+    });
     m_socket = socket;
 
     m_step = Step::Connecting;
@@ -105,7 +124,54 @@ void SmtpClient::onConnected() {
 }
 
 void SmtpClient::onEncrypted() {
+    if (m_step != Step::Connecting && m_step != Step::TlsHandshake)
+        return;
     m_encrypted = true;
+    if (m_sslErrors.isEmpty() ||
+        excuses(trustedCertificate(m_address.host, m_address.port), m_socket->peerCertificate(), m_sslErrors))
+        return afterEncryption();
+    // The question runs its own event loop: it is asked from the event loop, not inside the socket's signal.
+    m_stepBeforeQuestion = m_step;
+    m_step = Step::TrustQuestion;
+    m_timer.stop();
+    QMetaObject::invokeMethod(
+        this, [this, exchange = m_exchange] { askTrust(exchange); }, Qt::QueuedConnection);
+}
+
+void SmtpClient::askTrust(quint64 exchange) {
+    if (exchange != m_exchange || m_step != Step::TrustQuestion || !m_socket)
+        return;
+    const QSslCertificate certificate = m_socket->peerCertificate();
+    const QList<QSslError> errors = m_sslErrors;
+    const MailServerAddress address = m_address;
+    const QString question =
+        trustQuestion(address.host, address.port, certificate, errors, trustedCertificate(address.host, address.port));
+    const QPointer<SmtpClient> self(this);
+    const bool yes = m_asker ? m_asker(question) : askWithPrompts(question);
+    if (!self)
+        return;
+    if (yes)
+        trustCertificate(address.host, address.port, {certificateFingerprint(certificate), faultKinds(errors)});
+    // Meanwhile the exchange may have ended, or another one started.
+    if (exchange != m_exchange || m_step != Step::TrustQuestion || !m_socket)
+        return;
+    if (!yes)
+        return fail(QStringLiteral("The mail server's certificate was not trusted, so nothing was sent"));
+    m_step = m_stepBeforeQuestion;
+    afterEncryption();
+    // What the server sent during the question (its greeting, with implicit TLS) is read now.
+    if (m_socket && m_socket->bytesAvailable() > 0)
+        onReadyRead();
+}
+
+bool SmtpClient::askWithPrompts(const QString& question) {
+    // No is the default button: Enter alone does not trust a certificate.
+    return platform::prompts().message(qobject_cast<QWidget*>(parent()), question,
+                                       platform::kYesNo | platform::kQuestion | platform::kDefaultButton2,
+                                       QStringLiteral("Untrusted Mail Server Certificate")) == platform::kYes;
+}
+
+void SmtpClient::afterEncryption() {
     if (m_step == Step::Connecting) {
         m_step = Step::Greeting;
         m_timer.start(m_stepTimeout);
@@ -116,7 +182,7 @@ void SmtpClient::onEncrypted() {
 }
 
 void SmtpClient::onReadyRead() {
-    if (!m_socket || m_step == Step::Idle)
+    if (!m_socket || m_step == Step::Idle || m_step == Step::TrustQuestion)
         return;
     m_reader.append(m_socket->readAll());
     while (m_step != Step::Idle) {
@@ -124,9 +190,19 @@ void SmtpClient::onReadyRead() {
         const SmtpReplyReader::Result result = m_reader.next(reply);
         if (result == SmtpReplyReader::Result::NeedMore)
             return;
-        if (result == SmtpReplyReader::Result::Malformed) {
-            fail(QStringLiteral("The mail server's answer is not SMTP"));
-            return;
+        // The message is in: whatever the server says to QUIT, SMTP or not, the mail was sent.
+        if (m_step == Step::Quit)
+            return finish(true, m_status);
+        if (result == SmtpReplyReader::Result::Malformed)
+            return fail(QStringLiteral("The mail server's answer is not SMTP"));
+        // Each command waits for its reply before the next one goes, so bytes that came with this reply cannot
+        // answer what this reply leads to: they are ahead of their turn (a 250 with DATA's go-ahead would
+        // accept a message not yet sent). Nothing is sent after such a reply. Once the message's reply is
+        // in, nothing that follows counts.
+        if (m_step != Step::Message && m_reader.hasPendingBytes()) {
+            if (m_step == Step::StartTls)
+                return fail(QStringLiteral("The mail server sent data before encryption started"));
+            return fail(QStringLiteral("The mail server answered out of turn, before the command it answers"));
         }
         handleReply(reply);
     }
@@ -141,8 +217,8 @@ void SmtpClient::handleReply(const SmtpReply& reply) {
         return sendEhlo();
     case Step::Ehlo:
         if (reply.code == 250) {
-            if (m_encrypted || !offersStartTls(reply))
-                return afterGreetingExchange();
+            if (m_encrypted || !offersExtension(reply, QLatin1String("STARTTLS")))
+                return afterGreetingExchange(&reply);
             return sendLine("STARTTLS", Step::StartTls);
         }
         if (reply.code / 100 == 5)
@@ -151,13 +227,10 @@ void SmtpClient::handleReply(const SmtpReply& reply) {
     case Step::Helo:
         if (reply.code != 250)
             return refuse(QStringLiteral("HELO"), reply);
-        return afterGreetingExchange();
+        return afterGreetingExchange(nullptr);
     case Step::StartTls:
         if (reply.code != 220)
             return refuse(QStringLiteral("STARTTLS"), reply);
-        // Anything sent after the go-ahead but before the handshake could be taken for encrypted data.
-        if (m_reader.hasPendingBytes())
-            return fail(QStringLiteral("The mail server sent data before encryption started"));
         m_step = Step::TlsHandshake;
         m_timer.start(m_stepTimeout);
         m_socket->startClientEncryption();
@@ -170,7 +243,7 @@ void SmtpClient::handleReply(const SmtpReply& reply) {
     case Step::AuthUser:
         if (reply.code != 334)
             return refuse(QStringLiteral("the login"), reply);
-        return sendLine(base64Line(m_password), Step::AuthPassword);
+        return sendLine(base64Line(m_password.value_or(QString())), Step::AuthPassword);
     case Step::AuthPassword:
         if (reply.code != 235)
             return refuse(QStringLiteral("the login"), reply);
@@ -209,6 +282,8 @@ void SmtpClient::handleReply(const SmtpReply& reply) {
     case Step::Idle:
     case Step::Connecting:
     case Step::TlsHandshake:
+    case Step::TrustQuestion:
+    case Step::Password:
         return fail("The mail server answered out of turn: " + reply.summary());
     }
 }
@@ -217,11 +292,38 @@ void SmtpClient::sendEhlo() {
     sendLine("EHLO " + toMailBytes(m_settings.heloName.trimmed()), Step::Ehlo);
 }
 
-void SmtpClient::afterGreetingExchange() {
-    if (!m_encrypted) {
-        fail(QStringLiteral("The mail server offers no encryption, so the password was not sent"));
+void SmtpClient::afterGreetingExchange(const SmtpReply* ehlo) {
+    if (!m_encrypted)
+        return fail(QStringLiteral("The mail server offers no encryption, so the password was not sent"));
+    if (!ehlo || !offersExtension(*ehlo, QLatin1String("AUTH")))
+        return fail(QStringLiteral("The mail server offers no login (AUTH), so the password was not sent"));
+    if (m_password)
+        return startLogin();
+    // The password is asked now that it is about to be used; the answer may take long (a keyring, the user).
+    m_step = Step::Password;
+    m_timer.stop();
+    QMetaObject::invokeMethod(
+        this,
+        [this, exchange = m_exchange] {
+            if (exchange == m_exchange && m_step == Step::Password)
+                emit passwordNeeded();
+        },
+        Qt::QueuedConnection);
+}
+
+void SmtpClient::providePassword(const QString& password) {
+    if (m_step != Step::Password)
         return;
-    }
+    m_password = password;
+    startLogin();
+}
+
+void SmtpClient::withholdPassword() {
+    if (m_step == Step::Password)
+        fail(QStringLiteral("No password was given, so nothing was sent"));
+}
+
+void SmtpClient::startLogin() {
     setStatus(smtp_status::kCheckUser);
     sendLine("AUTH LOGIN", Step::AuthLogin);
 }
@@ -327,8 +429,9 @@ void SmtpClient::dropSocket(bool graceful) {
 }
 
 void SmtpClient::wipeSecrets() {
-    m_password.fill(QChar(0));
-    m_password.clear();
+    if (m_password)
+        m_password->fill(QChar(0));
+    m_password.reset();
 }
 
 } // namespace scores

@@ -24,51 +24,75 @@ QString SmtpReply::summary() const {
 }
 
 void SmtpReplyReader::append(const QByteArray& bytes) {
-    m_buffer += bytes;
+    if (m_malformed)
+        return;
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        const qsizetype end = bytes.indexOf('\n', pos);
+        if (end < 0) {
+            m_partialLine.append(bytes.constData() + pos, bytes.size() - pos);
+            // A line's length counts its CR; one byte over the limit is enough to know it is too long.
+            if (m_partialLine.size() > kMaxLine + 1 || m_assemblingBytes + m_partialLine.size() > kMaxReply) {
+                m_malformed = true;
+                m_partialLine.clear();
+            }
+            return;
+        }
+        QByteArray line;
+        if (m_partialLine.isEmpty()) {
+            line = bytes.mid(pos, end - pos);
+        } else {
+            line = m_partialLine + bytes.mid(pos, end - pos);
+            m_partialLine.clear();
+        }
+        pos = end + 1;
+        if (!takeLine(std::move(line))) {
+            m_malformed = true;
+            return;
+        }
+    }
 }
 
-void SmtpReplyReader::clear() {
-    m_buffer.clear();
-    m_malformed = false;
+bool SmtpReplyReader::takeLine(QByteArray line) {
+    m_assemblingBytes += line.size() + 1;
+    if (line.endsWith('\r'))
+        line.chop(1);
+    const bool wellFormed = line.size() >= 3 && line[0] >= '2' && line[0] <= '5' && isDigit(line[1]) &&
+                            isDigit(line[2]) && (line.size() == 3 || line[3] == ' ' || line[3] == '-');
+    if (!wellFormed || line.size() > kMaxLine || m_assemblingBytes > kMaxReply)
+        return false;
+    const int code = (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
+    if (m_assembling.code != 0 && code != m_assembling.code)
+        return false;
+    m_assembling.code = code;
+    m_assembling.lines += QString::fromLatin1(line.mid(4));
+    if (line.size() == 3 || line[3] == ' ') {
+        m_ready.push_back(std::move(m_assembling));
+        m_assembling = SmtpReply();
+        m_assemblingBytes = 0;
+    }
+    return true;
 }
 
 SmtpReplyReader::Result SmtpReplyReader::next(SmtpReply& reply) {
-    if (m_malformed)
-        return Result::Malformed;
-    SmtpReply assembled;
-    qsizetype pos = 0;
-    while (true) {
-        const qsizetype end = m_buffer.indexOf('\n', pos);
-        if (end < 0) {
-            if (m_buffer.size() - pos > kMaxLine || m_buffer.size() > kMaxReply) {
-                m_malformed = true;
-                return Result::Malformed;
-            }
-            return Result::NeedMore;
-        }
-        QByteArray line = m_buffer.mid(pos, end - pos);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        pos = end + 1;
-        const bool wellFormed = line.size() >= 3 && line[0] >= '2' && line[0] <= '5' && isDigit(line[1]) &&
-                                isDigit(line[2]) && (line.size() == 3 || line[3] == ' ' || line[3] == '-');
-        if (!wellFormed || line.size() > kMaxLine || pos > kMaxReply) {
-            m_malformed = true;
-            return Result::Malformed;
-        }
-        const int code = line.left(3).toInt();
-        if (assembled.code != 0 && code != assembled.code) {
-            m_malformed = true;
-            return Result::Malformed;
-        }
-        assembled.code = code;
-        assembled.lines += QString::fromLatin1(line.mid(4));
-        if (line.size() == 3 || line[3] == ' ') {
-            m_buffer.remove(0, pos);
-            reply = assembled;
-            return Result::Reply;
-        }
+    if (!m_ready.empty()) {
+        reply = std::move(m_ready.front());
+        m_ready.pop_front();
+        return Result::Reply;
     }
+    return m_malformed ? Result::Malformed : Result::NeedMore;
+}
+
+bool SmtpReplyReader::hasPendingBytes() const {
+    return !m_ready.empty() || !m_partialLine.isEmpty() || m_assemblingBytes > 0 || m_malformed;
+}
+
+void SmtpReplyReader::clear() {
+    m_partialLine.clear();
+    m_assembling = SmtpReply();
+    m_assemblingBytes = 0;
+    m_ready.clear();
+    m_malformed = false;
 }
 
 } // namespace scores

@@ -169,6 +169,11 @@ TEST(SmtpReplyReader, AssemblesWholeRepliesFromAnyPieces) {
         {"code out of range", {"650 x\r\n"}, {}, true},
         {"continuation changes code", {"250-a\r\n251 b\r\n"}, {}, true},
         {"endless line", {QByteArray(SmtpReplyReader::kMaxLine + 10, 'a')}, {}, true},
+        {"replies before a fault are taken first", {"220 a\r\n250 b\r\nxyz\r\n"}, {{220, {"a"}}, {250, {"b"}}}, true},
+        {"a reply past its size limit",
+         {QByteArray("250-x\r\n").repeated(SmtpReplyReader::kMaxReply / 7 + 1)},
+         {},
+         true},
     };
     for (const ReaderCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -188,12 +193,42 @@ TEST(SmtpReplyReader, AssemblesWholeRepliesFromAnyPieces) {
     }
 }
 
+TEST(SmtpReplyReader, ALongReplyInSmallPiecesIsAssembledWhole) {
+    // Just under the reply limit, seven bytes at a time: every line kept, in order, and the next reply after it.
+    QByteArray bytes;
+    QStringList lines;
+    while (bytes.size() < SmtpReplyReader::kMaxReply - 64) {
+        lines += "line " + QString::number(lines.size());
+        bytes += "250-" + lines.last().toLatin1() + "\r\n";
+    }
+    lines += "end";
+    bytes += "250 end\r\n354 go\r\n";
+    SmtpReplyReader reader;
+    std::vector<SmtpReply> got;
+    for (qsizetype pos = 0; pos < bytes.size(); pos += 7) {
+        reader.append(bytes.mid(pos, 7));
+        SmtpReply reply;
+        while (reader.next(reply) == SmtpReplyReader::Result::Reply)
+            got.push_back(reply);
+    }
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].code, 250);
+    EXPECT_EQ(got[0].lines, lines);
+    EXPECT_EQ(got[1].code, 354);
+    EXPECT_FALSE(reader.hasPendingBytes());
+}
+
 TEST(SmtpReplyReader, KnowsWhenBytesWaitAfterAReply) {
     SmtpReplyReader reader;
     reader.append("220 go ahead\r\n250 injected");
     SmtpReply reply;
     ASSERT_EQ(reader.next(reply), SmtpReplyReader::Result::Reply);
     EXPECT_TRUE(reader.hasPendingBytes());
+    reader.clear();
+    EXPECT_FALSE(reader.hasPendingBytes());
+    reader.append("250-first line of a reply\r\n");
+    EXPECT_EQ(reader.next(reply), SmtpReplyReader::Result::NeedMore);
+    EXPECT_TRUE(reader.hasPendingBytes()); // a reply begun counts, though no reply is whole
     reader.clear();
     EXPECT_FALSE(reader.hasPendingBytes());
 }

@@ -2,10 +2,12 @@
 // where no keyring answers) and the settings dialog.
 
 #include "platform/settings_store.h"
+#include "scores/mail/certificate_trust.h"
 #include "scores/mail/mail_password_keeper.h"
 #include "scores/mail/mail_settings.h"
 #include "scores/mail/mail_settings_dialog.h"
 
+#include <QAccessible>
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
@@ -227,6 +229,9 @@ TEST(MailSettingsDialog, StoresCheckedSettingsAndHandsThePasswordToTheKeeper) {
     dialog.accept();
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_FALSE(dialog.problemLabel()->text().isEmpty());
+    // A screen reader reads the problem itself, not a fixed word in its place.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(dialog.problemLabel())->text(QAccessible::Name),
+              dialog.problemLabel()->text());
     EXPECT_EQ(loadMailSettings().recipient, kGood.recipient);
     EXPECT_EQ(rig.state->writes, 0);
 
@@ -249,4 +254,29 @@ TEST(MailSettingsDialog, AnEmptyPasswordBoxKeepsThePassword) {
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(rig.state->writes, 1);
     EXPECT_EQ(rig.fetch(), std::make_pair(true, QString("hunter2")));
+}
+
+TEST(MailSettingsDialog, ShowsTheServersTrustedCertificateAndForgetsIt) {
+    ASSERT_TRUE(saveMailSettings(kGood)); // mail.example.org:587
+    const QString fingerprint = QStringList(32, "AB").join(':');
+    ASSERT_TRUE(trustCertificate("mail.example.org", 587, {fingerprint, {"SelfSignedCertificate"}}));
+    ASSERT_TRUE(trustCertificate("other.example.org", 465, {"CD:EF", {"SelfSignedCertificate"}}));
+    KeeperRig rig(ScriptedVault::Mode::Works);
+    MailSettingsDialog dialog(*rig.keeper);
+    QString shown = dialog.certificateLabel()->text();
+    EXPECT_EQ(shown.remove('\n').remove("SHA-256 fingerprint:"), fingerprint);
+    EXPECT_TRUE(dialog.forgetCertificateButton()->isEnabled());
+    EXPECT_TRUE(dialog.certificateLabel()->accessibleName().isEmpty()); // a screen reader reads the fingerprint
+
+    // The row follows the server box: another port of the same host has none.
+    dialog.serverBox()->setText("mail.example.org:465");
+    EXPECT_FALSE(dialog.forgetCertificateButton()->isEnabled());
+    EXPECT_FALSE(dialog.certificateLabel()->text().contains(fingerprint));
+    dialog.serverBox()->setText("mail.example.org:587");
+    dialog.forgetCertificateButton()->click();
+    EXPECT_FALSE(trustedCertificate("mail.example.org", 587));
+    EXPECT_FALSE(dialog.forgetCertificateButton()->isEnabled());
+    EXPECT_TRUE(dialog.certificateLabel()->text().startsWith("None"));
+    EXPECT_TRUE(trustedCertificate("other.example.org", 465)); // another server's stays
+    ASSERT_TRUE(forgetTrustedCertificate("other.example.org", 465));
 }

@@ -4,8 +4,11 @@
 #include "smtp_test_support.h"
 
 #include "scores/mail/base64.h"
+#include "scores/mail/certificate_trust.h"
 #include "scores/mail/mail_message.h"
 #include "scores/mail/smtp_client.h"
+
+#include "platform/prompts.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -13,6 +16,8 @@
 
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <deque>
 
 using namespace scores;
 using namespace mailtest;
@@ -153,16 +158,25 @@ TEST_F(SmtpExchange, AServerWithoutEncryptionGetsNoPassword) {
     EXPECT_TRUE(record["logins"].toArray().isEmpty());
 }
 
-TEST_F(SmtpExchange, AnUntrustedCertificateGetsNoPassword) {
+TEST_F(SmtpExchange, AnUntrustedCertificateIsPutToTheUserAndNoSendsNothing) {
     PythonSmtpServer server(tlsServer());
     ASSERT_TRUE(server.started()) << server.failure().toStdString();
+    platform::ScopedPrompts prompts; // the default question goes through the program's prompts
+    prompts.script.answers = {platform::kNo};
     SmtpClient untrusting; // knows only the system's authorities
     const Outcome outcome = runExchange(untrusting, settingsFor(server.port()), "secret", scoreBody());
     ASSERT_TRUE(outcome.finished);
     EXPECT_FALSE(outcome.sent);
-    EXPECT_TRUE(outcome.status.startsWith("No secure connection to the mail server")) << outcome.status.toStdString();
+    EXPECT_EQ(outcome.status, "The mail server's certificate was not trusted, so nothing was sent");
+    ASSERT_EQ(prompts.script.asked.size(), 1u);
+    EXPECT_EQ(prompts.script.asked[0].style,
+              platform::kYesNo | platform::kQuestion | platform::kDefaultButton2); // Enter alone trusts nothing
+    EXPECT_TRUE(prompts.script.asked[0].text.contains("issued by an authority this system does not trust"))
+        << prompts.script.asked[0].text.toStdString();
+    EXPECT_TRUE(prompts.script.asked[0].text.contains(certificateFingerprint(certificates().cert)));
     EXPECT_EQ(strings(server.record()["commands"]), QStringList({"EHLO", "STARTTLS"}));
     EXPECT_TRUE(server.record()["logins"].toArray().isEmpty());
+    EXPECT_FALSE(trustedCertificate("127.0.0.1", server.port()));
 }
 
 TEST_F(SmtpExchange, RepliesInPiecesAndOfSeveralLinesAreReadWhole) {
@@ -212,12 +226,16 @@ TEST_F(SmtpExchange, EachStepAcceptsOnlyTheReplyItExpects) {
     const Turn greeting{"220 test.invalid\r\n"};
     const Turn ehloTls{"250-test.invalid\r\n250 STARTTLS\r\n"};
     const Turn startTls{"220 go\r\n", true};
-    const Turn ehlo{"250 test.invalid\r\n"};
+    const Turn ehlo{"250-test.invalid\r\n250 AUTH LOGIN PLAIN\r\n"};
+    const QList<Turn> upToData = {
+        greeting,       ehloTls,        startTls,      ehlo, {"334 VXNlcm5hbWU6\r\n"}, {"334 UGFzc3dvcmQ6\r\n"},
+        {"235 ok\r\n"}, {"250 ok\r\n"}, {"250 ok\r\n"}};
     struct Case {
         const char* what;
         QList<Turn> script;
         QString status;
         QList<QByteArray> lastLines; // what the client sent last
+        bool loggedIn = false;       // the fault comes after a proper login
     };
     const std::vector<Case> cases = {
         {"greeting refused", {{"554 no service\r\n"}}, "The mail server refused the connection: 554 no service", {}},
@@ -228,9 +246,18 @@ TEST_F(SmtpExchange, EachStepAcceptsOnlyTheReplyItExpects) {
          "The mail server refused the login: 250 ok",
          {"EHLO quorrel.test", "AUTH LOGIN"}},
         {"a second greeting where the EHLO answer belongs",
-         {{"220 one\r\n220 two\r\n"}},
-         "The mail server refused EHLO: 220 two",
-         {}}, // the EHLO line may be dropped with the connection before it leaves
+         {{"220 one\r\n220 two\r\n", false, false, true}},
+         "The mail server answered out of turn, before the command it answers",
+         {}},
+        {"the message's acceptance together with DATA's go-ahead",
+         upToData + QList<Turn>{{"354 go ahead\r\n250 2.0.0 Queued\r\n", false, false, true}},
+         "The mail server answered out of turn, before the command it answers",
+         {"DATA"},
+         true},
+        {"a login offered by no AUTH after encryption",
+         {greeting, ehloTls, startTls, {"250-test.invalid\r\n250 8BITMIME\r\n"}},
+         "The mail server offers no login (AUTH), so the password was not sent",
+         {"STARTTLS", "EHLO quorrel.test"}},
         {"EHLO refused, HELO offers no encryption",
          {greeting, {"502 5.5.1 unknown command\r\n"}, {"250 test.invalid\r\n"}},
          "The mail server offers no encryption, so the password was not sent",
@@ -250,7 +277,7 @@ TEST_F(SmtpExchange, EachStepAcceptsOnlyTheReplyItExpects) {
         EXPECT_EQ(outcome.status, c.status);
         const QList<QByteArray> received = server.received();
         EXPECT_EQ(received.mid(received.size() - c.lastLines.size()), c.lastLines);
-        EXPECT_FALSE(received.contains(QByteArray::fromStdString(Base64Encode("secret"))));
+        EXPECT_EQ(received.contains(QByteArray::fromStdString(Base64Encode("secret"))), c.loggedIn);
     }
 }
 
@@ -264,7 +291,7 @@ TEST_F(SmtpExchange, ASilentServerEndsTheStepAtTheTimeLimit) {
          {{"220 t\r\n"},
           {"250-t\r\n250 STARTTLS\r\n"},
           {"220 go\r\n", true},
-          {"250 t\r\n"},
+          {"250-t\r\n250 AUTH LOGIN\r\n"},
           {"334 x\r\n"},
           {"334 y\r\n"},
           {"235 ok\r\n"},
@@ -334,4 +361,256 @@ TEST_F(SmtpExchange, ASecondSendStartsOverAndTheFirstNeverFinishes) {
     const QJsonArray messages = server.record()["messages"].toArray();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0]["data"].toString().endsWith("\r\n\r\n[second]\r\n"));
+}
+
+TEST_F(SmtpExchange, AfterTheMessageIsAcceptedAnyAnswerToQuitIsSuccess) {
+    using Turn = ScriptedSmtpServer::Turn;
+    const QList<Turn> upToMessage = {
+        {"220 t\r\n"},        {"250-t\r\n250 STARTTLS\r\n"},
+        {"220 go\r\n", true}, {"250-t\r\n250 AUTH LOGIN\r\n"},
+        {"334 x\r\n"},        {"334 y\r\n"},
+        {"235 ok\r\n"},       {"250 ok\r\n"},
+        {"250 ok\r\n"},       {"354 go\r\n"},
+    };
+    const std::vector<std::pair<const char*, QList<Turn>>> cases = {
+        {"not SMTP", {{"250 2.0.0 Queued\r\n"}, {"HTTP/1.1 400 Bad Request\r\n"}}},
+        {"not SMTP in the same piece as the acceptance", {{"250 2.0.0 Queued\r\nxyz\r\n", false, false, true}}},
+        {"a refusal", {{"250 2.0.0 Queued\r\n"}, {"500 what\r\n"}}},
+        {"the connection closed", {{"250 2.0.0 Queued\r\n"}, {"", false, true}}},
+    };
+    for (const auto& [what, tail] : cases) {
+        SCOPED_TRACE(what);
+        ScriptedSmtpServer server(upToMessage + tail);
+        ASSERT_TRUE(server.listening());
+        const Outcome outcome = runExchange(client, settingsFor(server.serverPort()), "secret", "[body]");
+        ASSERT_TRUE(outcome.finished);
+        EXPECT_TRUE(outcome.sent) << outcome.status.toStdString();
+        EXPECT_EQ(outcome.status, smtp_status::kSendSuccessful);
+    }
+}
+
+TEST_F(SmtpExchange, ThePasswordIsAskedOnlyOnceTheServerOffersALoginOverEncryption) {
+    // No password given: the client asks for it when it is about to be used.
+    struct Case {
+        const char* what;
+        QStringList serverArguments;
+        bool asked;
+    };
+    const std::vector<Case> cases = {
+        {"no encryption on offer", {}, false},
+        {"STARTTLS and AUTH", tlsServer(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PythonSmtpServer server(c.serverArguments);
+        ASSERT_TRUE(server.started()) << server.failure().toStdString();
+        QStringList commandsWhenAsked;
+        const auto connection = QObject::connect(&client, &SmtpClient::passwordNeeded, [&] {
+            commandsWhenAsked = strings(server.record()["commands"]);
+            EXPECT_TRUE(client.awaitingPassword());
+            client.providePassword("secret");
+        });
+        QSignalSpy finished(&client, &SmtpClient::finished);
+        client.send(settingsFor(server.port()), kScoreMailSubject, "[body]");
+        ASSERT_TRUE(finished.wait(60000));
+        QObject::disconnect(connection);
+        EXPECT_EQ(!commandsWhenAsked.isEmpty(), c.asked);
+        EXPECT_EQ(finished[0][0].toBool(), c.asked) << finished[0][1].toString().toStdString();
+        if (c.asked) {
+            EXPECT_EQ(commandsWhenAsked, QStringList({"EHLO", "STARTTLS", "EHLO"}));
+        }
+    }
+}
+
+TEST_F(SmtpExchange, AWithheldPasswordEndsTheExchangeWithoutALogin) {
+    PythonSmtpServer server(tlsServer());
+    ASSERT_TRUE(server.started()) << server.failure().toStdString();
+    QSignalSpy finished(&client, &SmtpClient::finished);
+    const auto connection = QObject::connect(&client, &SmtpClient::passwordNeeded, [&] { client.withholdPassword(); });
+    client.send(settingsFor(server.port()), kScoreMailSubject, "[body]");
+    ASSERT_TRUE(finished.wait(60000));
+    QObject::disconnect(connection);
+    EXPECT_FALSE(finished[0][0].toBool());
+    EXPECT_EQ(finished[0][1].toString(), "No password was given, so nothing was sent");
+    EXPECT_FALSE(strings(server.record()["commands"]).contains("AUTH"));
+}
+
+namespace {
+
+// A client that knows only the system's authorities, with the certificate question answered from a script.
+struct QuestionRig {
+    QuestionRig() {
+        client.setCertificateAsker([this](const QString& question) {
+            questions += question;
+            const bool yes = !answers.empty() && answers.front();
+            if (!answers.empty())
+                answers.pop_front();
+            return yes;
+        });
+    }
+    SmtpClient client;
+    QStringList questions;
+    std::deque<bool> answers;
+};
+
+QStringList serverWith(const SelfSigned& certificate, QStringList extra = {}) {
+    return QStringList{"--cert", certificate.certPath, "--key", certificate.keyPath} + extra;
+}
+
+QString day(const QDateTime& when) {
+    return when.toUTC().toString("yyyy-MM-dd");
+}
+
+} // namespace
+
+TEST(CertificateQuestion, AskedOnceRememberedAndAskedAgainWhenTheCertificateChanges) {
+    const SelfSigned first = makeSelfSigned("127.0.0.1");
+    const SelfSigned second = makeSelfSigned("127.0.0.1");
+    ASSERT_TRUE(first.ok && second.ok) << first.error.toStdString() << second.error.toStdString();
+    QuestionRig rig;
+    quint16 port = 0;
+    {
+        PythonSmtpServer server(serverWith(first));
+        ASSERT_TRUE(server.started()) << server.failure().toStdString();
+        port = server.port();
+        ASSERT_FALSE(trustedCertificate("127.0.0.1", port));
+
+        rig.answers = {true};
+        Outcome outcome = runExchange(rig.client, settingsFor(port), "secret", "[first]");
+        EXPECT_TRUE(outcome.sent) << outcome.status.toStdString();
+        ASSERT_EQ(rig.questions.size(), 1);
+        const QString& question = rig.questions[0];
+        for (const QString& part :
+             {"127.0.0.1:" + QString::number(port), QString("it is self-signed"), QString("Subject: "),
+              QString("Subject: CN=127.0.0.1, O=Quorrel Test"), "Valid from " + day(first.cert.effectiveDate()),
+              " to " + day(first.cert.expiryDate()), "SHA-256 fingerprint: " + certificateFingerprint(first.cert)})
+            EXPECT_TRUE(question.contains(part)) << part.toStdString() << "\n" << question.toStdString();
+        EXPECT_FALSE(question.contains("CHANGED"));
+        EXPECT_EQ(certificateFingerprint(first.cert).size(), 32 * 3 - 1);
+        ASSERT_TRUE(trustedCertificate("127.0.0.1", port));
+        EXPECT_EQ(trustedCertificate("127.0.0.1", port)->fingerprint, certificateFingerprint(first.cert));
+
+        // The second send asks nothing.
+        outcome = runExchange(rig.client, settingsFor(port), "secret", "[second]");
+        EXPECT_TRUE(outcome.sent) << outcome.status.toStdString();
+        EXPECT_EQ(rig.questions.size(), 1);
+        EXPECT_EQ(server.record()["messages"].toArray().size(), 2);
+    }
+    {
+        // Another certificate on the same port: asked again, and after No the server gets nothing more.
+        PythonSmtpServer server(serverWith(second, {"--port", QString::number(port)}));
+        ASSERT_TRUE(server.started()) << server.failure().toStdString();
+        rig.answers = {false};
+        const Outcome outcome = runExchange(rig.client, settingsFor(port), "secret", "[third]");
+        ASSERT_TRUE(outcome.finished);
+        EXPECT_FALSE(outcome.sent);
+        EXPECT_EQ(outcome.status, "The mail server's certificate was not trusted, so nothing was sent");
+        ASSERT_EQ(rig.questions.size(), 2);
+        EXPECT_TRUE(rig.questions[1].contains("CHANGED"));
+        EXPECT_TRUE(rig.questions[1].contains(certificateFingerprint(second.cert)));
+        EXPECT_TRUE(rig.questions[1].contains("trusted before: " + certificateFingerprint(first.cert)));
+        const QJsonObject record = server.record();
+        EXPECT_EQ(strings(record["commands"]), QStringList({"EHLO", "STARTTLS"}));
+        EXPECT_TRUE(record["logins"].toArray().isEmpty());
+        EXPECT_TRUE(record["messages"].toArray().isEmpty());
+        EXPECT_EQ(trustedCertificate("127.0.0.1", port)->fingerprint, certificateFingerprint(first.cert));
+    }
+    forgetTrustedCertificate("127.0.0.1", port);
+}
+
+TEST(CertificateQuestion, ANameMismatchIsExcusedOnlyWhenItWasAccepted) {
+    const SelfSigned elsewhere = makeSelfSigned("mail.example.org");
+    ASSERT_TRUE(elsewhere.ok) << elsewhere.error.toStdString();
+    PythonSmtpServer server(serverWith(elsewhere));
+    ASSERT_TRUE(server.started()) << server.failure().toStdString();
+    // This very certificate was trusted before, but without its name fault.
+    const QString fingerprint = certificateFingerprint(elsewhere.cert);
+    ASSERT_TRUE(trustCertificate("127.0.0.1", server.port(), {fingerprint, {"SelfSignedCertificate"}}));
+
+    QuestionRig rig;
+    rig.answers = {true};
+    Outcome outcome = runExchange(rig.client, settingsFor(server.port()), "secret", "[body]");
+    EXPECT_TRUE(outcome.sent) << outcome.status.toStdString();
+    ASSERT_EQ(rig.questions.size(), 1);
+    EXPECT_TRUE(rig.questions[0].contains("made out for mail.example.org, not for 127.0.0.1"))
+        << rig.questions[0].toStdString();
+    EXPECT_TRUE(rig.questions[0].contains("now has a fault you have not accepted"));
+    const auto trusted = trustedCertificate("127.0.0.1", server.port());
+    ASSERT_TRUE(trusted);
+    EXPECT_TRUE(trusted->accepted.contains("HostNameMismatch"));
+
+    outcome = runExchange(rig.client, settingsFor(server.port()), "secret", "[body]");
+    EXPECT_TRUE(outcome.sent) << outcome.status.toStdString();
+    EXPECT_EQ(rig.questions.size(), 1);
+    forgetTrustedCertificate("127.0.0.1", server.port());
+}
+
+TEST(CertificateQuestion, ARememberedCertificateExcusesOnlyItsOwnAcceptedFaults) {
+    const SelfSigned one = makeSelfSigned("127.0.0.1");
+    const SelfSigned other = makeSelfSigned("127.0.0.1");
+    ASSERT_TRUE(one.ok && other.ok);
+    const QString fp = certificateFingerprint(one.cert);
+    using E = QSslError;
+    struct Case {
+        const char* what;
+        std::optional<TrustedCertificate> trusted;
+        QSslCertificate presented;
+        QList<E::SslError> faults;
+        bool excused;
+    };
+    const std::vector<Case> cases = {
+        {"nothing remembered", std::nullopt, one.cert, {E::SelfSignedCertificate}, false},
+        {"the same certificate and fault",
+         TrustedCertificate{fp, {"SelfSignedCertificate"}},
+         one.cert,
+         {E::SelfSignedCertificate},
+         true},
+        {"another certificate",
+         TrustedCertificate{fp, {"SelfSignedCertificate"}},
+         other.cert,
+         {E::SelfSignedCertificate},
+         false},
+        {"a name fault not accepted",
+         TrustedCertificate{fp, {"SelfSignedCertificate"}},
+         one.cert,
+         {E::SelfSignedCertificate, E::HostNameMismatch},
+         false},
+        {"a name fault accepted",
+         TrustedCertificate{fp, {"SelfSignedCertificate", "HostNameMismatch"}},
+         one.cert,
+         {E::SelfSignedCertificate, E::HostNameMismatch},
+         true},
+        {"expired since",
+         TrustedCertificate{fp, {"SelfSignedCertificate"}},
+         one.cert,
+         {E::SelfSignedCertificate, E::CertificateExpired},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<QSslError> errors;
+        for (E::SslError kind : c.faults)
+            errors += QSslError(kind, c.presented);
+        EXPECT_EQ(excuses(c.trusted, c.presented, errors), c.excused);
+    }
+}
+
+TEST(CertificateQuestion, RememberedPerHostAndPortWhateverTheHostName) {
+    const TrustedCertificate a{"AA:BB", {"SelfSignedCertificate"}};
+    const TrustedCertificate b{"CC:DD", {"SelfSignedCertificate", "HostNameMismatch"}};
+    const QStringList hosts = {"mail.example.org", "odd/host=name;x", "\u00e9t\u00e9.example"};
+    for (const QString& host : hosts) {
+        SCOPED_TRACE(host.toStdString());
+        ASSERT_TRUE(trustCertificate(host, 587, a));
+        ASSERT_TRUE(trustCertificate(host, 465, b));
+        EXPECT_EQ(trustedCertificate(host, 587), a);
+        EXPECT_EQ(trustedCertificate(host.toUpper(), 587), a); // host names know no case
+        EXPECT_EQ(trustedCertificate(host, 465), b);
+        EXPECT_FALSE(trustedCertificate(host, 25));
+        ASSERT_TRUE(forgetTrustedCertificate(host, 587));
+        EXPECT_FALSE(trustedCertificate(host, 587));
+        EXPECT_EQ(trustedCertificate(host, 465), b);
+        ASSERT_TRUE(forgetTrustedCertificate(host, 465));
+    }
+    EXPECT_FALSE(trustedCertificate("odd", 587)); // no key of one host reaches another's
 }

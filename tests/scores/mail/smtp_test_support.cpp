@@ -22,10 +22,16 @@ bool runOpenssl(const QString& folder, const QStringList& arguments, QString& er
     return true;
 }
 
-Certificates makeCertificates() {
+// Where the test's certificates are made: a temporary folder for the test program's life.
+QDir& certificateFolder() {
     static QTemporaryDir dir;
+    static QDir folder(dir.path());
+    return folder;
+}
+
+Certificates makeCertificates() {
     Certificates c;
-    const QString d = dir.path();
+    const QString d = certificateFolder().path();
     {
         QFile ext(d + "/server.ext");
         if (!ext.open(QIODevice::WriteOnly))
@@ -70,6 +76,32 @@ Certificates makeCertificates() {
 }
 
 } // namespace
+
+SelfSigned makeSelfSigned(const QString& name) {
+    static int made = 0;
+    SelfSigned s;
+    const QString d = certificateFolder().path();
+    const QString stem = "self" + QString::number(++made);
+    const QString san = name.front().isDigit() ? "IP:" + name : "DNS:" + name;
+    if (!runOpenssl(d,
+                    {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:P-256", "-nodes", "-keyout",
+                     stem + ".key", "-out", stem + ".pem", "-days", "2", "-subj", "/CN=" + name + "/O=Quorrel Test",
+                     "-addext", "subjectAltName=" + san},
+                    s.error))
+        return s;
+    s.certPath = d + "/" + stem + ".pem";
+    s.keyPath = d + "/" + stem + ".key";
+    QFile f(s.certPath);
+    const QList<QSslCertificate> certs =
+        f.open(QIODevice::ReadOnly) ? QSslCertificate::fromData(f.readAll()) : QList<QSslCertificate>();
+    if (certs.isEmpty()) {
+        s.error = QStringLiteral("the self-signed certificate made by openssl does not load");
+        return s;
+    }
+    s.cert = certs.first();
+    s.ok = true;
+    return s;
+}
 
 const Certificates& certificates() {
     static const Certificates made = makeCertificates();
@@ -148,9 +180,14 @@ void ScriptedSmtpServer::play() {
     if (m_script.isEmpty() || !m_socket)
         return;
     const Turn turn = m_script.takeFirst();
-    for (char c : turn.reply) {
-        m_socket->write(&c, 1);
+    if (turn.whole) {
+        m_socket->write(turn.reply);
         m_socket->flush();
+    } else {
+        for (char c : turn.reply) {
+            m_socket->write(&c, 1);
+            m_socket->flush();
+        }
     }
     if (turn.reply.startsWith("354"))
         m_inData = true;

@@ -32,6 +32,16 @@ struct Certificates {
 // Made once per test program, in a temporary folder.
 const Certificates& certificates();
 
+// A self-signed server certificate for `name` (an IP address or a host name), made by openssl; each call
+// makes a new key and certificate.
+struct SelfSigned {
+    bool ok = false;
+    QString error;
+    QString certPath, keyPath;
+    QSslCertificate cert;
+};
+SelfSigned makeSelfSigned(const QString& name);
+
 // The Python SMTP server (aiosmtpd) of smtp_test_server.py, started with extra arguments.
 class PythonSmtpServer {
 public:
@@ -52,13 +62,14 @@ private:
 
 // A server that plays a script. Each turn answers one thing the client did: the first the connection, the
 // next ones each command line, the message (from DATA's go-ahead to its ".") counting as one. Replies go out
-// one byte at a time, so the client receives them in pieces.
+// one byte at a time, so the client receives them in pieces, unless a turn asks for one piece.
 class ScriptedSmtpServer : public QTcpServer {
 public:
     struct Turn {
         QByteArray reply;      // written as it stands (nothing when empty)
         bool startTls = false; // after the reply, start TLS as the server
         bool close = false;    // after the reply, close the connection
+        bool whole = false;    // the reply in one write instead of byte by byte, so it arrives in one piece
     };
     explicit ScriptedSmtpServer(QList<Turn> script);
     bool listening() const { return isListening(); }

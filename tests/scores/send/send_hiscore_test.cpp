@@ -1,18 +1,31 @@
-// The score submission dialog: its rows, their loaders and check boxes, and what Send hands the mail.
+// The score submission dialog: its rows, their loaders and check boxes, what Send hands the mail, and the
+// mail's questions (the certificate, the password) as the dialog asks them.
 
 #include "scores/frm_send_hiscore.h"
 #include "scores/hiscore_table.h"
+#include "scores/mail/certificate_trust.h"
 #include "scores/mail/mail_password_keeper.h"
+#include "scores/mail/mail_settings.h"
 #include "scores/mail/smtp_client.h"
+
+#include "smtp_test_support.h"
 
 #include "platform/atomic_file.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 using namespace scores;
@@ -141,4 +154,173 @@ TEST_F(SendHiscoreTest, AnUnwritableFolderLeavesTheRowShowingNobody) {
     EXPECT_EQ(d.scoreText(0), "0");
     EXPECT_NE(d.status().indexOf("Quintet"), -1);
     EXPECT_EQ(d.nameText(1), "Gobble 10"); // the other rows stay usable
+}
+
+TEST_F(SendHiscoreTest, ADamagedScoreFileIsNeitherShownNorMailed) {
+    // 100 bytes: two whole entries of garbage and a broken third, which the score table calls damaged.
+    const std::string garbage(100, '\x7f');
+    fs::create_directories(ProgramFolder::dataRoot() / "Gobble");
+    const fs::path file = ProgramFolder::dataRoot() / "Gobble" / "Recordes.dat";
+    ASSERT_TRUE(platform::writeFileAtomically(file, garbage));
+    frmSendHiScore d;
+    EXPECT_EQ(d.nameText(1), "Nobody");
+    EXPECT_EQ(d.scoreText(1), "0");
+    EXPECT_EQ(d.rows()[1].name, "Nobody");
+    EXPECT_EQ(d.rows()[1].score, "0");
+    EXPECT_TRUE(d.status().contains("Gobble")) << d.status().toStdString();
+    EXPECT_TRUE(d.status().contains("damaged")) << d.status().toStdString();
+    EXPECT_TRUE(
+        d.status().contains(QString::fromStdString(ProgramFolder::locate("\\data\\Gobble\\Recordes.dat").string())));
+    EXPECT_EQ(d.nameText(0), "Quintet 10"); // the other rows are as they were
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage); // left as it was
+}
+
+TEST_F(SendHiscoreTest, ARowFollowsItsBoxHoweverTheBoxIsToggled) {
+    using Toggle = std::function<void(QCheckBox*)>;
+    const std::vector<std::pair<const char*, Toggle>> ways = {
+        {"mouse", [](QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton); }},
+        {"keyboard", [](QCheckBox* box) { QTest::keyClick(box, Qt::Key_Space); }},
+        {"accessibility action",
+         [](QCheckBox* box) {
+             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box);
+             ASSERT_NE(iface, nullptr);
+             ASSERT_NE(iface->actionInterface(), nullptr);
+             ASSERT_TRUE(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+             iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+         }},
+        {"program", [](QCheckBox* box) { box->setChecked(!box->isChecked()); }},
+    };
+    for (const auto& [how, toggle] : ways) {
+        SCOPED_TRACE(how);
+        frmSendHiScore d;
+        d.show();
+        QCheckBox* box = d.checkBox(2);
+        toggle(box);
+        EXPECT_FALSE(box->isChecked());
+        EXPECT_EQ(d.nameText(2), "Nobody");
+        EXPECT_EQ(d.scoreText(2), "0");
+        EXPECT_FALSE(d.countryList(2)->isEnabled());
+        toggle(box);
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_EQ(d.nameText(2), "Tumble 10");
+        EXPECT_TRUE(d.countryList(2)->isEnabled());
+    }
+}
+
+TEST_F(SendHiscoreTest, TheStatusIsReadAsItsTextAndKeptWholeWhenItIsLong) {
+    platform::ScopedPrompts prompts;
+    MailSettings settings = mailtest::settingsFor(25);
+    settings.server = "mail.example.org:smtp";
+    ASSERT_TRUE(saveMailSettings(settings));
+    frmSendHiScore d;
+    d.show();
+    d.cmdSend_Click();
+    const QString status = "The mail server must be a host name, optionally followed by \":\" and a port";
+    EXPECT_EQ(d.status(), status);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(d.statusLabel());
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->text(QAccessible::Name), status); // not a fixed word in its place
+    EXPECT_EQ(iface->text(QAccessible::Description), "Status");
+    EXPECT_EQ(d.statusLabel()->toolTip(), status); // the box shows what fits, the tooltip all of it
+}
+
+namespace {
+
+// A keyring that holds the password and counts how often it is asked.
+class CountingVault : public PasswordVault {
+public:
+    explicit CountingVault(int& reads) : m_reads(reads) {}
+    void read(std::function<void(bool, const QString&)> done) override {
+        ++m_reads;
+        QTimer::singleShot(0, [done] { done(true, "secret"); });
+    }
+    void write(const QString&, std::function<void(bool)> done) override { done(true); }
+    void remove(std::function<void(bool)> done) override { done(true); }
+
+private:
+    int& m_reads;
+};
+
+// Presses Send and waits (bounded) for the exchange's end: whether the mail went.
+std::optional<bool> sendAndWait(frmSendHiScore& d) {
+    QSignalSpy finished(&d.client(), &SmtpClient::finished);
+    d.cmdSend_Click();
+    if (finished.isEmpty() && !finished.wait(60000))
+        return std::nullopt;
+    return finished[0][0].toBool();
+}
+
+QStringList commands(const mailtest::PythonSmtpServer& server) {
+    QStringList out;
+    for (const QJsonValue& v : server.record()["commands"].toArray())
+        out += v.toString();
+    return out;
+}
+
+} // namespace
+
+TEST_F(SendHiscoreTest, AnUntrustedCertificateIsAskedAboutOnceAndAgainWhenItChanges) {
+    const mailtest::SelfSigned first = mailtest::makeSelfSigned("127.0.0.1");
+    const mailtest::SelfSigned second = mailtest::makeSelfSigned("127.0.0.1");
+    ASSERT_TRUE(first.ok && second.ok) << first.error.toStdString() << second.error.toStdString();
+    int reads = 0;
+    MailPasswordKeeper keeper(std::make_unique<CountingVault>(reads));
+    platform::ScopedPrompts prompts;
+    frmSendHiScore d(nullptr, &keeper);
+    quint16 port = 0;
+    {
+        mailtest::PythonSmtpServer server({"--cert", first.certPath, "--key", first.keyPath});
+        ASSERT_TRUE(server.started()) << server.failure().toStdString();
+        port = server.port();
+        ASSERT_TRUE(saveMailSettings(mailtest::settingsFor(port)));
+
+        // The first send asks, and after Yes delivers.
+        prompts.script.answers = {platform::kYes};
+        EXPECT_EQ(sendAndWait(d), std::optional<bool>(true)) << d.status().toStdString();
+        ASSERT_EQ(prompts.script.asked.size(), 1u);
+        const auto& question = prompts.script.asked[0];
+        EXPECT_EQ(question.style & 7, platform::kYesNo);
+        EXPECT_TRUE(question.style & platform::kDefaultButton2); // Enter alone trusts nothing
+        EXPECT_TRUE(question.text.contains("127.0.0.1:" + QString::number(port)));
+        EXPECT_TRUE(question.text.contains(certificateFingerprint(first.cert)));
+        EXPECT_EQ(d.status(), smtp_status::kSendSuccessful);
+        EXPECT_EQ(reads, 1);
+
+        // The second send asks nothing.
+        EXPECT_EQ(sendAndWait(d), std::optional<bool>(true)) << d.status().toStdString();
+        EXPECT_EQ(prompts.script.asked.size(), 1u);
+        EXPECT_EQ(server.record()["messages"].toArray().size(), 2);
+    }
+    {
+        // A new certificate on the same port is asked about; after No the server gets no login and no message.
+        mailtest::PythonSmtpServer server(
+            {"--cert", second.certPath, "--key", second.keyPath, "--port", QString::number(port)});
+        ASSERT_TRUE(server.started()) << server.failure().toStdString();
+        prompts.script.answers = {platform::kNo};
+        EXPECT_EQ(sendAndWait(d), std::optional<bool>(false));
+        ASSERT_GE(prompts.script.asked.size(), 2u);
+        EXPECT_TRUE(prompts.script.asked[1].text.contains("CHANGED"));
+        EXPECT_TRUE(prompts.script.asked[1].text.contains(certificateFingerprint(second.cert)));
+        EXPECT_EQ(d.status(), "The mail server's certificate was not trusted, so nothing was sent");
+        EXPECT_EQ(commands(server), QStringList({"EHLO", "STARTTLS"}));
+        EXPECT_TRUE(server.record()["logins"].toArray().isEmpty());
+        EXPECT_TRUE(server.record()["messages"].toArray().isEmpty());
+        EXPECT_EQ(reads, 2); // the password was not even looked up
+    }
+    forgetTrustedCertificate("127.0.0.1", port);
+}
+
+TEST_F(SendHiscoreTest, ThePasswordIsNotLookedUpForAServerWithoutEncryption) {
+    int reads = 0;
+    MailPasswordKeeper keeper(std::make_unique<CountingVault>(reads));
+    platform::ScopedPrompts prompts;
+    mailtest::PythonSmtpServer server({}); // no certificate: no STARTTLS
+    ASSERT_TRUE(server.started()) << server.failure().toStdString();
+    ASSERT_TRUE(saveMailSettings(mailtest::settingsFor(server.port())));
+    frmSendHiScore d(nullptr, &keeper);
+    EXPECT_EQ(sendAndWait(d), std::optional<bool>(false));
+    EXPECT_EQ(d.status(), "The mail server offers no encryption, so the password was not sent");
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(commands(server), QStringList{"EHLO"});
 }
