@@ -3,6 +3,7 @@
 //   box_levels build <levels.txt> <Box/Level/Level.box> <RemoveBox/Level/Level.box>
 //   box_levels solve <level file> <level>
 //   box_levels play <level file> <level> <steps>
+//   box_levels report <RemoveBox/Level/Level.box> [table file]
 //
 // The source holds blocks "levelN" + 15 rows, and may hold a block "movesN" + one step line for a level whose
 // search would take too long; such a solution is replayed through the engine before it is written.
@@ -19,22 +20,6 @@
 using namespace box_puzzle;
 
 namespace {
-
-// Replays `steps` from the game's level; true when the man reaches the exit on the last step and not before.
-bool reachesExit(Game game, const std::string& steps) {
-    game.setRecordFrames(false);
-    game.setLevelFile({});
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        auto key = stepKey(steps[i]);
-        if (!key) {
-            continue;
-        }
-        if (game.press(*key).reachedExit) {
-            return i + 1 == steps.size();
-        }
-    }
-    return false;
-}
 
 std::string blockOf(std::string_view source, int level) {
     const std::vector<std::string_view> lines = splitLines(source);
@@ -76,7 +61,7 @@ int build(const char* sourcePath, const char* boxPath, const char* removeBoxPath
         std::string steps;
         if (auto given = findSolution(source, level); given && !given->empty()) {
             steps = given->front();
-            if (!reachesExit(game, steps)) {
+            if (!replay(game, steps).reachesExitAtEnd) {
                 std::cerr << "level " << level << ": the given solution does not reach the exit\n";
                 ok = false;
                 continue;
@@ -85,12 +70,14 @@ int build(const char* sourcePath, const char* boxPath, const char* removeBoxPath
         } else {
             const SolveResult found = solve(game);
             if (!found.steps) {
-                std::cerr << "level " << level << ": no solution (" << found.positions << " positions)\n";
+                std::cerr << "level " << level << ": " << (found.exhausted ? "no solution" : "search limit") << " ("
+                          << found.positions << " positions)\n";
                 ok = false;
                 continue;
             }
             steps = *found.steps;
-            std::cout << "level " << level << ": " << steps.size() << " steps, " << found.positions << " positions\n";
+            std::cout << "level " << level << ": " << steps.size() << " steps, " << found.positions << " positions, "
+                      << featureNames(found.features) << "\n";
         }
         levels += block + "\r\n";
         steps += '0';
@@ -133,7 +120,9 @@ int solveOne(const char* file, int level) {
             std::cout << line << "\n";
         }
     }
-    std::cout << (found.steps ? *found.steps : std::string("no solution")) << "\n" << found.positions << " positions\n";
+    std::cout << (found.steps ? *found.steps : std::string(found.exhausted ? "no solution" : "search limit")) << "\n"
+              << found.positions << " positions\n"
+              << (found.steps ? found.steps->size() : 0) << " moves, " << featureNames(found.features) << "\n";
     return found.steps ? 0 : 1;
 }
 
@@ -161,6 +150,27 @@ int play(const char* file, int level, const std::string& steps) {
     return 0;
 }
 
+// Solves every level of a level file with solutions and prints (or writes) the table of their difficulty.
+int report(const char* file, const char* tablePath) {
+    std::string text;
+    if (!platform::readWholeFile(file, text)) {
+        std::cerr << "cannot read " << file << "\n";
+        return 1;
+    }
+    const std::vector<LevelReport> rows = reportLevels(text);
+    const std::string table = reportTable(rows);
+    std::cout << table;
+    if (tablePath != nullptr) {
+        std::string error;
+        if (!platform::writeFileAtomically(tablePath, table, &error)) {
+            std::cerr << error << "\n";
+            return 1;
+        }
+    }
+    const bool met = std::all_of(rows.begin(), rows.end(), [](const LevelReport& r) { return r.missed.empty(); });
+    return met ? 0 : 3;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -174,8 +184,12 @@ int main(int argc, char** argv) {
     if (command == "play" && argc == 5) {
         return play(argv[2], std::stoi(argv[3]), argv[4]);
     }
+    if (command == "report" && (argc == 3 || argc == 4)) {
+        return report(argv[2], argc == 4 ? argv[3] : nullptr);
+    }
     std::cerr << "usage: box_levels build <levels.txt> <Box Level.box> <RemoveBox Level.box>\n"
                  "       box_levels solve <level file> <level>\n"
-                 "       box_levels play <level file> <level> <steps>\n";
+                 "       box_levels play <level file> <level> <steps>\n"
+                 "       box_levels report <RemoveBox Level.box> [table file]\n";
     return 2;
 }

@@ -28,8 +28,10 @@ def solve(binary, rows):
         return None
     finally:
         os.unlink(path)
-    if len(out) >= 2 and 'no solution' not in out[-2]:
-        return out[-2]
+    # The steps stand on the line before the count of positions.
+    for i, line in enumerate(out):
+        if line.endswith(' positions') and i > 0 and out[i - 1][:1].isdigit():
+            return out[i - 1]
     return None
 
 
