@@ -4,12 +4,15 @@
 //   box_levels solve <level file> <level>
 //   box_levels play <level file> <level> <steps>
 //   box_levels report <RemoveBox/Level/Level.box> [table file]
+//   box_levels improve <level file> <level> <seed> <steps> [limit]
+//   box_levels generate <crates> <balls> <teleports 0|1> <gratings> <floors> <seed> [restarts] [steps] [limit]
 //
 // The source holds blocks "levelN" + 15 rows, and may hold a block "movesN" + one step line for a level whose
 // search would take too long; such a solution is replayed through the engine before it is written.
 
 #include "games/box_puzzle/box_puzzle_replay.h"
 #include "games/box_puzzle/box_puzzle_rules.h"
+#include "games/box_puzzle/tools/box_generator.h"
 #include "games/box_puzzle/tools/box_solver.h"
 #include "platform/atomic_file.h"
 
@@ -171,6 +174,71 @@ int report(const char* file, const char* tablePath) {
     return met ? 0 : 3;
 }
 
+// Proposes levels from a recipe and prints the hardest one found, ready to be pasted into the level source.
+int generate(char** args, int count) {
+    Recipe recipe;
+    recipe.crates = std::stoi(args[0]);
+    recipe.balls = std::stoi(args[1]);
+    recipe.teleports = std::stoi(args[2]) != 0;
+    recipe.gratings = std::stoi(args[3]);
+    recipe.floors = std::stoi(args[4]);
+    recipe.seed = static_cast<std::uint32_t>(std::stoul(args[5]));
+    if (count > 6) {
+        recipe.restarts = std::stoi(args[6]);
+    }
+    if (count > 7) {
+        recipe.steps = std::stoi(args[7]);
+    }
+    if (count > 8) {
+        recipe.limit = std::stoul(args[8]);
+    }
+    const Proposal best = generateLevel(recipe);
+    if (best.rows.empty()) {
+        std::cerr << "no solvable level found\n";
+        return 1;
+    }
+    std::cout << best.moves << " moves, " << best.positions << " positions, " << featureNames(best.features) << "\n";
+    for (const std::string& row : best.rows) {
+        std::cout << row << "\n";
+    }
+    return 0;
+}
+
+// Climbs on from a level of a file and prints the hardest variant found.
+int improve(const char* file, int level, char** args, int count) {
+    Game game;
+    if (game.load(file, level).load != LoadStatus::Loaded) {
+        std::cerr << "cannot load level " << level << " of " << file << "\n";
+        return 1;
+    }
+    std::vector<std::string> rows;
+    for (int row = 1; row <= kRows; ++row) {
+        std::string line;
+        for (int col = 1; col <= kColumns; ++col) {
+            const char ch = game.board().letter(col, row);
+            line += ch == '\0' ? ' ' : ch;
+        }
+        rows.push_back(line);
+    }
+    Recipe recipe;
+    recipe.crates = 0;
+    recipe.seed = static_cast<std::uint32_t>(std::stoul(args[0]));
+    recipe.steps = std::stoi(args[1]);
+    if (count > 2) {
+        recipe.limit = std::stoul(args[2]);
+    }
+    const Proposal best = improveLevel(rows, recipe);
+    if (best.moves == 0) {
+        std::cerr << "the level is not solvable within the limit\n";
+        return 1;
+    }
+    std::cout << best.moves << " moves, " << best.positions << " positions, " << featureNames(best.features) << "\n";
+    for (const std::string& row : best.rows) {
+        std::cout << row << "\n";
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -187,9 +255,18 @@ int main(int argc, char** argv) {
     if (command == "report" && (argc == 3 || argc == 4)) {
         return report(argv[2], argc == 4 ? argv[3] : nullptr);
     }
+    if (command == "improve" && (argc == 6 || argc == 7)) {
+        return improve(argv[2], std::stoi(argv[3]), argv + 4, argc - 4);
+    }
+    if (command == "generate" && argc >= 8 && argc <= 11) {
+        return generate(argv + 2, argc - 2);
+    }
     std::cerr << "usage: box_levels build <levels.txt> <Box Level.box> <RemoveBox Level.box>\n"
                  "       box_levels solve <level file> <level>\n"
                  "       box_levels play <level file> <level> <steps>\n"
-                 "       box_levels report <RemoveBox Level.box> [table file]\n";
+                 "       box_levels report <RemoveBox Level.box> [table file]\n"
+                 "       box_levels improve <level file> <level> <seed> <steps> [limit]\n"
+                 "       box_levels generate <crates> <balls> <teleports 0|1> <gratings> <floors> <seed> [restarts] "
+                 "[steps] [limit]\n";
     return 2;
 }
