@@ -600,6 +600,11 @@ std::vector<LevelReport> reportLevels(std::string_view fileText, std::size_t lim
 
 std::string reportTable(const std::vector<LevelReport>& rows) {
     std::ostringstream out;
+    out << "The box puzzle's levels as the breadth-first search measures them (box_levels report).\n"
+           "shortest: moves of the shortest solution; stored: moves of the solution in the level file;\n"
+           "positions: positions explored to find the shortest one. Targets: levels 6 to 25 need 30 moves,\n"
+           "16 to 25 need 60 and 21 to 25 need 100; the stored solution finishes its level and is at most\n"
+           "10% longer than the shortest; no stored solution of an earlier level finishes the level.\n\n";
     out << std::left << std::setw(7) << "level" << std::setw(10) << "shortest" << std::setw(8) << "stored"
         << std::setw(11) << "positions" << std::setw(49) << "features of the shortest solution"
         << "targets\n";

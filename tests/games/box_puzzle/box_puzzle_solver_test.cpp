@@ -159,9 +159,32 @@ TEST(BoxSolve, StoredStepsSkipPausesAndStopAtTheEndMark) {
     EXPECT_EQ(solutionSteps(text, 4), "");
 }
 
+// The difficulty curve: every level is solved, needs at least the moves its place in the set asks for, keeps a
+// stored solution no more than a tenth longer than the shortest, and is not finished by an earlier level's
+// solution.
+const std::vector<LevelReport>& shippedReport() {
+    static const std::vector<LevelReport> rows = reportLevels(shippedSet());
+    return rows;
+}
+
+TEST(BoxLevelReport, ShippedLevelsMeetTheDifficultyTargets) {
+    const std::vector<LevelReport>& rows = shippedReport();
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kLastLevel));
+    for (const LevelReport& row : rows) {
+        SCOPED_TRACE("level " + std::to_string(row.level));
+        EXPECT_TRUE(row.missed.empty()) << reportTable({row});
+        EXPECT_GE(row.shortest, minimumMoves(row.level));
+        EXPECT_LE(row.stored * 10, row.shortest * 11);
+        EXPECT_EQ(row.solvedByEarlier, 0);
+    }
+    for (int level = 6; level <= kLastLevel; ++level) {
+        EXPECT_GE(minimumMoves(level), level > 20 ? 100u : level > 15 ? 60u : 30u);
+    }
+}
+
 // The committed table is what the search reports for the shipped set today, so it cannot drift from the levels.
 TEST(BoxLevelReport, CommittedTableIsWhatTheSearchReports) {
-    const std::vector<LevelReport> rows = reportLevels(shippedSet());
+    const std::vector<LevelReport>& rows = shippedReport();
     ASSERT_EQ(rows.size(), static_cast<std::size_t>(kLastLevel));
     std::string committed;
     ASSERT_TRUE(platform::readWholeFile(BOX_TEST_LEVEL_REPORT, committed));
