@@ -174,6 +174,15 @@ int report(const char* file, const char* tablePath) {
     return met ? 0 : 3;
 }
 
+// Prints a proposed level with its rating, ready to be pasted into the level source.
+int printProposal(const Proposal& level) {
+    std::cout << level.moves << " moves, " << level.positions << " positions, " << featureNames(level.features) << "\n";
+    for (const std::string& row : level.rows) {
+        std::cout << row << "\n";
+    }
+    return 0;
+}
+
 // Proposes levels from a recipe and prints the hardest one found, ready to be pasted into the level source.
 int generate(char** args, int count) {
     Recipe recipe;
@@ -197,11 +206,7 @@ int generate(char** args, int count) {
         std::cerr << "no solvable level found\n";
         return 1;
     }
-    std::cout << best.moves << " moves, " << best.positions << " positions, " << featureNames(best.features) << "\n";
-    for (const std::string& row : best.rows) {
-        std::cout << row << "\n";
-    }
-    return 0;
+    return printProposal(best);
 }
 
 // Climbs on from a level of a file and prints the hardest variant found.
@@ -232,11 +237,7 @@ int improve(const char* file, int level, char** args, int count) {
         std::cerr << "the level is not solvable within the limit\n";
         return 1;
     }
-    std::cout << best.moves << " moves, " << best.positions << " positions, " << featureNames(best.features) << "\n";
-    for (const std::string& row : best.rows) {
-        std::cout << row << "\n";
-    }
-    return 0;
+    return printProposal(best);
 }
 
 } // namespace
