@@ -2,12 +2,14 @@
 // features they use, and the shipped level set meets its difficulty targets as the committed table says.
 
 #include "games/box_puzzle/box_puzzle_replay.h"
+#include "games/box_puzzle/tools/box_generator.h"
 #include "games/box_puzzle/tools/box_solver.h"
 #include "platform/atomic_file.h"
 #include "tests/games/box_puzzle/box_puzzle_test_boards.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 namespace box_puzzle {
@@ -157,6 +159,32 @@ TEST(BoxSolve, StoredStepsSkipPausesAndStopAtTheEndMark) {
     const std::string text = "moves3\r\n1x2\r\n\"35\",\r\n3053\r\n";
     EXPECT_EQ(solutionSteps(text, 3), "12353");
     EXPECT_EQ(solutionSteps(text, 4), "");
+}
+
+// A proposed level is a whole block with one man and one exit, is solvable in the moves it was rated with, and
+// its solution carries its crate; the same seed proposes the same level.
+TEST(BoxGenerator, ProposesASolvableLevelThatUsesItsCrate) {
+    Recipe recipe;
+    recipe.crates = 1;
+    recipe.floors = 2;
+    recipe.restarts = 1;
+    recipe.steps = 30;
+    recipe.limit = 20'000;
+    recipe.seed = 3;
+    const Proposal level = generateLevel(recipe);
+    ASSERT_EQ(level.rows.size(), static_cast<std::size_t>(kRows));
+    std::string all;
+    for (const std::string& row : level.rows) {
+        ASSERT_EQ(row.size(), static_cast<std::size_t>(kColumns));
+        all += row;
+    }
+    EXPECT_EQ(std::count(all.begin(), all.end(), 'j') + std::count(all.begin(), all.end(), 'J'), 1);
+    EXPECT_EQ(std::count(all.begin(), all.end(), 'X'), 1);
+    EXPECT_EQ(std::count(all.begin(), all.end(), 'B'), 1);
+    EXPECT_GT(level.moves, 0u);
+    EXPECT_TRUE(level.features & kFeatureCarry);
+    EXPECT_EQ(rate(level.rows, recipe.limit).moves, level.moves);
+    EXPECT_EQ(generateLevel(recipe).rows, level.rows);
 }
 
 // The difficulty curve: every level is solved, needs at least the moves its place in the set asks for, keeps a
