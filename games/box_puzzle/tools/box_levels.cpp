@@ -3,12 +3,16 @@
 //   box_levels build <levels.txt> <Box/Level/Level.box> <RemoveBox/Level/Level.box>
 //   box_levels solve <level file> <level>
 //   box_levels play <level file> <level> <steps>
+//   box_levels report <RemoveBox/Level/Level.box> [table file]
+//   box_levels improve <level file> <level> <seed> <steps> [limit]
+//   box_levels generate <crates> <balls> <teleports 0|1> <gratings> <floors> <seed> [restarts] [steps] [limit]
 //
 // The source holds blocks "levelN" + 15 rows, and may hold a block "movesN" + one step line for a level whose
 // search would take too long; such a solution is replayed through the engine before it is written.
 
 #include "games/box_puzzle/box_puzzle_replay.h"
 #include "games/box_puzzle/box_puzzle_rules.h"
+#include "games/box_puzzle/tools/box_generator.h"
 #include "games/box_puzzle/tools/box_solver.h"
 #include "platform/atomic_file.h"
 
@@ -19,22 +23,6 @@
 using namespace box_puzzle;
 
 namespace {
-
-// Replays `steps` from the game's level; true when the man reaches the exit on the last step and not before.
-bool reachesExit(Game game, const std::string& steps) {
-    game.setRecordFrames(false);
-    game.setLevelFile({});
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        auto key = stepKey(steps[i]);
-        if (!key) {
-            continue;
-        }
-        if (game.press(*key).reachedExit) {
-            return i + 1 == steps.size();
-        }
-    }
-    return false;
-}
 
 std::string blockOf(std::string_view source, int level) {
     const std::vector<std::string_view> lines = splitLines(source);
@@ -76,7 +64,7 @@ int build(const char* sourcePath, const char* boxPath, const char* removeBoxPath
         std::string steps;
         if (auto given = findSolution(source, level); given && !given->empty()) {
             steps = given->front();
-            if (!reachesExit(game, steps)) {
+            if (!replay(game, steps).reachesExitAtEnd) {
                 std::cerr << "level " << level << ": the given solution does not reach the exit\n";
                 ok = false;
                 continue;
@@ -85,12 +73,14 @@ int build(const char* sourcePath, const char* boxPath, const char* removeBoxPath
         } else {
             const SolveResult found = solve(game);
             if (!found.steps) {
-                std::cerr << "level " << level << ": no solution (" << found.positions << " positions)\n";
+                std::cerr << "level " << level << ": " << (found.exhausted ? "no solution" : "search limit") << " ("
+                          << found.positions << " positions)\n";
                 ok = false;
                 continue;
             }
             steps = *found.steps;
-            std::cout << "level " << level << ": " << steps.size() << " steps, " << found.positions << " positions\n";
+            std::cout << "level " << level << ": " << steps.size() << " steps, " << found.positions << " positions, "
+                      << featureNames(found.features) << "\n";
         }
         levels += block + "\r\n";
         steps += '0';
@@ -133,7 +123,9 @@ int solveOne(const char* file, int level) {
             std::cout << line << "\n";
         }
     }
-    std::cout << (found.steps ? *found.steps : std::string("no solution")) << "\n" << found.positions << " positions\n";
+    std::cout << (found.steps ? *found.steps : std::string(found.exhausted ? "no solution" : "search limit")) << "\n"
+              << found.positions << " positions\n"
+              << (found.steps ? found.steps->size() : 0) << " moves, " << featureNames(found.features) << "\n";
     return found.steps ? 0 : 1;
 }
 
@@ -161,6 +153,93 @@ int play(const char* file, int level, const std::string& steps) {
     return 0;
 }
 
+// Solves every level of a level file with solutions and prints (or writes) the table of their difficulty.
+int report(const char* file, const char* tablePath) {
+    std::string text;
+    if (!platform::readWholeFile(file, text)) {
+        std::cerr << "cannot read " << file << "\n";
+        return 1;
+    }
+    const std::vector<LevelReport> rows = reportLevels(text);
+    const std::string table = reportTable(rows);
+    std::cout << table;
+    if (tablePath != nullptr) {
+        std::string error;
+        if (!platform::writeFileAtomically(tablePath, table, &error)) {
+            std::cerr << error << "\n";
+            return 1;
+        }
+    }
+    const bool met = std::all_of(rows.begin(), rows.end(), [](const LevelReport& r) { return r.missed.empty(); });
+    return met ? 0 : 3;
+}
+
+// Prints a proposed level with its rating, ready to be pasted into the level source.
+int printProposal(const Proposal& level) {
+    std::cout << level.moves << " moves, " << level.positions << " positions, " << featureNames(level.features) << "\n";
+    for (const std::string& row : level.rows) {
+        std::cout << row << "\n";
+    }
+    return 0;
+}
+
+// Proposes levels from a recipe and prints the hardest one found, ready to be pasted into the level source.
+int generate(char** args, int count) {
+    Recipe recipe;
+    recipe.crates = std::stoi(args[0]);
+    recipe.balls = std::stoi(args[1]);
+    recipe.teleports = std::stoi(args[2]) != 0;
+    recipe.gratings = std::stoi(args[3]);
+    recipe.floors = std::stoi(args[4]);
+    recipe.seed = static_cast<std::uint32_t>(std::stoul(args[5]));
+    if (count > 6) {
+        recipe.restarts = std::stoi(args[6]);
+    }
+    if (count > 7) {
+        recipe.steps = std::stoi(args[7]);
+    }
+    if (count > 8) {
+        recipe.limit = std::stoul(args[8]);
+    }
+    const Proposal best = generateLevel(recipe);
+    if (best.rows.empty()) {
+        std::cerr << "no solvable level found\n";
+        return 1;
+    }
+    return printProposal(best);
+}
+
+// Climbs on from a level of a file and prints the hardest variant found.
+int improve(const char* file, int level, char** args, int count) {
+    Game game;
+    if (game.load(file, level).load != LoadStatus::Loaded) {
+        std::cerr << "cannot load level " << level << " of " << file << "\n";
+        return 1;
+    }
+    std::vector<std::string> rows;
+    for (int row = 1; row <= kRows; ++row) {
+        std::string line;
+        for (int col = 1; col <= kColumns; ++col) {
+            const char ch = game.board().letter(col, row);
+            line += ch == '\0' ? ' ' : ch;
+        }
+        rows.push_back(line);
+    }
+    Recipe recipe;
+    recipe.crates = 0;
+    recipe.seed = static_cast<std::uint32_t>(std::stoul(args[0]));
+    recipe.steps = std::stoi(args[1]);
+    if (count > 2) {
+        recipe.limit = std::stoul(args[2]);
+    }
+    const Proposal best = improveLevel(rows, recipe);
+    if (best.moves == 0) {
+        std::cerr << "the level is not solvable within the limit\n";
+        return 1;
+    }
+    return printProposal(best);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -174,8 +253,21 @@ int main(int argc, char** argv) {
     if (command == "play" && argc == 5) {
         return play(argv[2], std::stoi(argv[3]), argv[4]);
     }
+    if (command == "report" && (argc == 3 || argc == 4)) {
+        return report(argv[2], argc == 4 ? argv[3] : nullptr);
+    }
+    if (command == "improve" && (argc == 6 || argc == 7)) {
+        return improve(argv[2], std::stoi(argv[3]), argv + 4, argc - 4);
+    }
+    if (command == "generate" && argc >= 8 && argc <= 11) {
+        return generate(argv + 2, argc - 2);
+    }
     std::cerr << "usage: box_levels build <levels.txt> <Box Level.box> <RemoveBox Level.box>\n"
                  "       box_levels solve <level file> <level>\n"
-                 "       box_levels play <level file> <level> <steps>\n";
+                 "       box_levels play <level file> <level> <steps>\n"
+                 "       box_levels report <RemoveBox Level.box> [table file]\n"
+                 "       box_levels improve <level file> <level> <seed> <steps> [limit]\n"
+                 "       box_levels generate <crates> <balls> <teleports 0|1> <gratings> <floors> <seed> [restarts] "
+                 "[steps] [limit]\n";
     return 2;
 }
