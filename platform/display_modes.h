@@ -43,7 +43,7 @@ public:
         int width, height, depth;
         bool operator==(const Call&) const = default;
     };
-    FakeDisplayModes(int width, int height, int depth) : size{width, height}, depth(depth) {}
+    FakeDisplayModes(int width, int height, int bitsPerPixel) : size{width, height}, depth(bitsPerPixel) {}
 
     ScreenSize size;
     int depth;

@@ -267,9 +267,9 @@ frmSendHiScore::frmSendHiScore(QWidget* owner, MailPasswordKeeper* keeper)
 
     connect(client_, &SmtpClient::statusChanged, this, &frmSendHiScore::setStatus);
     // The status box has room for a few words only: a send that failed also says why in a message.
-    connect(client_, &SmtpClient::finished, this, [this](bool sent, const QString& status) {
+    connect(client_, &SmtpClient::finished, this, [this](bool sent, const QString& why) {
         if (!sent)
-            platform::prompts().message(this, status, platform::kOkOnly | platform::kExclamation, "Send HiScore");
+            platform::prompts().message(this, why, platform::kOkOnly | platform::kExclamation, "Send HiScore");
     });
     // The password is looked up, and asked when none is kept, only once the connection is encrypted and the
     // server offers a login.

@@ -255,7 +255,7 @@ QPixmap cardPicture(const Picture& picture) {
 }
 
 const QPixmap& countersPicture() {
-    static const QPixmap pm = [] {
+    static const QPixmap picture = [] {
         QPixmap pm(165, 42);
         pm.fill(Qt::black);
         QPainter p(&pm);
@@ -271,11 +271,11 @@ const QPixmap& countersPicture() {
         caption(p, QRect(90, 23, 60, 15), "Waste", Qt::AlignRight, ink);
         return pm;
     }();
-    return pm;
+    return picture;
 }
 
 const QPixmap& scoresPicture() {
-    static const QPixmap pm = [] {
+    static const QPixmap picture = [] {
         QPixmap pm = panel({122, 116}, "Scores", 12);
         QPainter p(&pm);
         p.setFont(captionFont(11));
@@ -285,11 +285,11 @@ const QPixmap& scoresPicture() {
             caption(p, QRect(4, tops[k], 55, 15), names[k], Qt::AlignRight);
         return pm;
     }();
-    return pm;
+    return picture;
 }
 
 const QPixmap& optionPicture() {
-    static const QPixmap pm = [] {
+    static const QPixmap picture = [] {
         QPixmap pm = panel({230, 160}, "Option", 16);
         QPainter p(&pm);
         p.setFont(captionFont(11));
@@ -297,11 +297,11 @@ const QPixmap& optionPicture() {
         caption(p, QRect(38, 132, 95, 17), "Show Cards");
         return pm;
     }();
-    return pm;
+    return picture;
 }
 
 const QPixmap& cardNumberPicture() {
-    static const QPixmap pm = [] {
+    static const QPixmap picture = [] {
         QPixmap pm = panel({121, 73}, "Card Number", 11);
         QPainter p(&pm);
         p.setFont(captionFont(11));
@@ -309,7 +309,7 @@ const QPixmap& cardNumberPicture() {
         caption(p, QRect(37, 40, 80, 17), "Take three");
         return pm;
     }();
-    return pm;
+    return picture;
 }
 
 } // namespace pyramid

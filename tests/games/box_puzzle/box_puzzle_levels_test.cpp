@@ -319,8 +319,8 @@ TEST_P(BoxLevelSets, TwentyFiveWholeLevelsWithOneManOneExitAndTeleportPairs) {
 // Named by the game's folder: "Box" and "RemoveBox".
 INSTANTIATE_TEST_SUITE_P(Box, BoxLevelSets,
                          ::testing::Values("data/Box/Level/Level.box", "data/RemoveBox/Level/Level.box"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             const std::string path = info.param;
+                         [](const ::testing::TestParamInfo<const char*>& row) {
+                             const std::string path = row.param;
                              const std::size_t from = path.find('/') + 1;
                              return path.substr(from, path.find('/', from) - from);
                          });
@@ -392,8 +392,8 @@ TEST_P(BoxSolutions, ReplayFinishesTheLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Box, BoxSolutions, ::testing::Range(1, kLastLevel + 1),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "Level" + std::to_string(info.param);
+                         [](const ::testing::TestParamInfo<int>& row) {
+                             return "Level" + std::to_string(row.param);
                          });
 
 } // namespace

@@ -118,7 +118,7 @@ const MoveCase kMoveCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Box, Moves, ::testing::ValuesIn(kMoveCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(BoxTeleports, WalkingOntoOneSendsToTheOtherAndBack) {
     Game game = gameFrom({"J T    t ", "========="});

@@ -145,7 +145,7 @@ const SolveCase kSolveCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Box, BoxSolve, ::testing::ValuesIn(kSolveCases),
-                         [](const ::testing::TestParamInfo<SolveCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<SolveCase>& row) { return row.param.name; });
 
 TEST(BoxSolve, StopsAtTheLimitWithoutClaimingThereIsNoWay) {
     const Game game = gameFrom({"                    ", "J B B B      =      X", "===================="});

@@ -74,6 +74,6 @@ TEST_P(VirtualKeys, CodeAsTheTableReadsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, VirtualKeys, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<KeyCase>& row) { return std::string(row.param.name); });
 
 } // namespace
