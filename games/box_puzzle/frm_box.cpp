@@ -4,6 +4,7 @@
 #include "games/box_puzzle/box_puzzle_position.h"
 
 #include "shell/frm_main.h"
+#include "shell/game_file_dialog.h"
 #include "shell/gui_3d.h"
 #include "shell/picture_button.h"
 
@@ -11,7 +12,6 @@
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -151,14 +151,12 @@ int frmBox::ask(const QString& text, int style, const QString& title) {
 }
 
 QString frmBox::defaultChooseFile(FileDialog which) {
-    const QString filter = "Save (*.sav)";
     // Both dialogs offer "Save.sav" in the data folder, where the program keeps what it writes; a bare name would
-    // point into whatever folder the program happened to be started from.
-    const QString start = QString::fromStdString((platform::ProgramFolder::dataRoot() / "Save.sav").string());
-    if (which == FileDialog::Open)
-        return QFileDialog::getOpenFileName(owner(), "open", start, filter);
-    return QFileDialog::getSaveFileName(owner(), "Save File", start, filter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    // point into whatever folder the program happened to be started from. A name saved without ".sav" gets it.
+    const bool save = which == FileDialog::Save;
+    const shell::GameFileDialog dialog{save ? shell::GameFileDialog::Kind::Save : shell::GameFileDialog::Kind::Open,
+                                       save ? "Save File" : "open", "Save (*.sav)", ".sav", "Save.sav"};
+    return shell::chooseGameFile(owner(), platform::ProgramFolder::dataRoot(), dialog);
 }
 
 // --- showing what an action did ---------------------------------------------------------------------------------
