@@ -294,6 +294,12 @@ void frmBox::BoxGameOpenLabel_MouseDown(Qt::MouseButton) {
             if (!self)
                 return;
             break;
+        case PositionHeader::Status::NoMan:
+            message(QString::fromUtf8(kNoManInFile.data(), static_cast<qsizetype>(kNoManInFile.size())),
+                    platform::kOkOnly, kTitle);
+            if (!self)
+                return;
+            break;
         case PositionHeader::Status::Ok:
             present(module_.game.load(file, header.level));
             if (!self)
@@ -305,6 +311,11 @@ void frmBox::BoxGameOpenLabel_MouseDown(Qt::MouseButton) {
 }
 
 void frmBox::BoxGameSaveLabel_MouseDown(Qt::MouseButton) {
+    // A board the file could not bring back as it is (no man on it) is not saved, and the player hears why.
+    if (const std::optional<std::string> refusal = positionSaveRefusal(module_.game)) {
+        message(QString::fromStdString(*refusal), platform::kOkOnly | platform::kExclamation, kTitle);
+        return;
+    }
     if (ask(kSaveQuestion, platform::kOkCancel, "Save to File") != platform::kOk)
         return;
     QPointer<frmBox> self(this);

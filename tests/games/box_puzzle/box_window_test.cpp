@@ -406,6 +406,52 @@ TEST_F(BoxWindowTest, SaveWritesTheBoardAndLeavesForTheSolutionSet) {
     EXPECT_FALSE(w->game().carrying()); // the crate rests on his head
 }
 
+// Saved while the man stands on a teleport, the position opens with him there, also over a board that had him
+// elsewhere.
+TEST_F(BoxWindowTest, ManSavedOnATeleportOpensWhereHeStood) {
+    openText(room(7, {"J T   t", "======="}));
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    drain();
+    const Board saved = w->game().board();
+    ASSERT_EQ(saved.man, saved.teleport2);
+    const auto file = temp("hopped.sav");
+    dialogAnswer = QString::fromStdString(file.string());
+    w->BoxGameSaveLabel_MouseDown(Qt::LeftButton);
+
+    openText(room(7, {"     J", "======="}), "other.sav");
+    dialogAnswer = QString::fromStdString(file.string());
+    w->BoxGameOpenLabel_MouseDown(Qt::LeftButton);
+    drain();
+    EXPECT_EQ(w->game().board(), saved);
+    EXPECT_EQ(w->board()->board(), saved);
+    EXPECT_EQ(prompts.script.asked.size(), 1u); // the question before saving, nothing else
+}
+
+// A position without a man is neither opened nor saved, and the player is told why.
+TEST_F(BoxWindowTest, PositionWithoutAManIsNeitherOpenedNorSaved) {
+    openText(room(5, {"J"}));
+    const Board shown = w->game().board();
+    const auto levelFile = w->game().levelFile();
+    openText(room(6, {"T t"}), "noman.sav");
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].toStdString(), kNoManInFile);
+    EXPECT_EQ(w->game().board(), shown);
+    EXPECT_EQ(w->game().level(), 5);
+    EXPECT_EQ(w->game().levelFile(), levelFile);
+
+    // A board whose block had no man: Save says why it cannot save, and asks nothing and writes nothing.
+    module.game.loadLevelFromText(room(5, {"T t"}));
+    dialogs.clear();
+    const auto file = temp("never.sav");
+    dialogAnswer = QString::fromStdString(file.string());
+    w->BoxGameSaveLabel_MouseDown(Qt::LeftButton);
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[1].toStdString(), kNoManToSave);
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 TEST_F(BoxWindowTest, SaveThatCannotWriteSaysSoAndKeepsTheLevelFile) {
     writeText(temp("plain"), "a file, not a folder");
     const auto before = w->game().levelFile();
