@@ -109,15 +109,17 @@ run_once() {
     local box=""
     for _ in $(seq 300); do
         for id in $(xdotool search --onlyvisible --name '^Quorrel$' 2>/dev/null); do
-            eval "$(xdotool getwindowgeometry --shell "$id")"
-            if [ "$WIDTH" -lt 900 ]; then box=$id; fi
+            WIDTH=
+            eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)"
+            if [ -n "$WIDTH" ] && [ "$WIDTH" -lt 900 ]; then box=$id; fi
         done
         [ -n "$box" ] && break
         kill -0 "$app_pid" 2>/dev/null || fail "the launcher ended before it asked ($way): $(cat "$home/out")"
         sleep 0.1
     done
     [ -n "$box" ] || fail "the display question did not appear ($way)"
-    xdotool windowfocus --sync "$box" key Return
+    timeout 10 xdotool windowfocus --sync "$box" || fail "the display question could not be given the focus ($way)"
+    xdotool key Return
     wait_for_size 800x600 || fail "after Yes the screen is $(screen_size), not 800x600 ($way)"
     echo "$way: Yes switched the screen to 800x600"
 
