@@ -68,8 +68,7 @@ public:
         if (t.crtc) {
             size = {static_cast<int>(t.crtc->width), static_cast<int>(t.crtc->height)};
         } else {
-            Screen* s = DefaultScreenOfDisplay(dpy_);
-            size = {WidthOfScreen(s), HeightOfScreen(s)};
+            size = rootSize(DefaultRootWindow(dpy_));
         }
         t.release();
         return size;
@@ -104,10 +103,16 @@ public:
             Window root = DefaultRootWindow(dpy_);
             const int scr = DefaultScreen(dpy_);
             const bool single = t.activeCrtcs == 1;
-            const int curW = DisplayWidth(dpy_, scr), curH = DisplayHeight(dpy_, scr);
+            // The screen's size now. Xlib's DisplayWidth and DisplayHeight keep the size the connection was opened
+            // with, and this connection was opened before the switch: going back from 800 x 600 by them would set
+            // the large mode on the small screen, which the server refuses.
+            const ScreenSize current = rootSize(root);
+            const int curW = current.width, curH = current.height;
             auto resizeScreen = [&] {
-                const int mmW = DisplayWidthMM(dpy_, scr) * width / (curW ? curW : 1);
-                const int mmH = DisplayHeightMM(dpy_, scr) * height / (curH ? curH : 1);
+                // The physical size keeps the pixel density of the screen as the connection found it.
+                const int openedW = DisplayWidth(dpy_, scr), openedH = DisplayHeight(dpy_, scr);
+                const int mmW = DisplayWidthMM(dpy_, scr) * width / (openedW ? openedW : 1);
+                const int mmH = DisplayHeightMM(dpy_, scr) * height / (openedH ? openedH : 1);
                 XRRSetScreenSize(dpy_, root, width, height, mmW, mmH);
             };
             const bool grow = width > curW || height > curH;
@@ -144,6 +149,16 @@ private:
             res = nullptr;
         }
     };
+
+    // The size of the screen as the server has it now (a round trip, unlike the size Xlib noted at connection).
+    ScreenSize rootSize(Window root) {
+        Window unusedRoot = 0;
+        int x = 0, y = 0;
+        unsigned int w = 0, h = 0, border = 0, depth = 0;
+        if (!XGetGeometry(dpy_, root, &unusedRoot, &x, &y, &w, &h, &border, &depth))
+            return {};
+        return {static_cast<int>(w), static_cast<int>(h)};
+    }
 
     // The output's mode of this size, or 0.
     static RRMode findMode(const Target& t, int width, int height) {

@@ -12,6 +12,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     kdegames-card-data-kf5 fonts-liberation fonts-dejavu-core
     xvfb xauth xdotool dbus-daemon python3-aiosmtpd openssl appstream
+    xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
 )
 
 missing=()

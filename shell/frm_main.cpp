@@ -49,6 +49,8 @@ frmMain::frmMain(platform::DisplayModes& modes, QWidget* parent)
 }
 
 frmMain::~frmMain() {
+    // A way out that passed no close event (the event loop ended from elsewhere) still switches the display back.
+    display_.restore();
     qApp->removeEventFilter(this);
 }
 

@@ -38,6 +38,8 @@ void closeOnTerminationSignals(QWidget* window) {
     sa.sa_flags = SA_RESTART;
     ::sigaction(SIGINT, &sa, nullptr);
     ::sigaction(SIGTERM, &sa, nullptr);
+    // The end of the session or of the terminal the program was started from.
+    ::sigaction(SIGHUP, &sa, nullptr);
 }
 
 } // namespace shell

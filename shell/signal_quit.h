@@ -1,6 +1,6 @@
 #pragma once
-// Ends the program through its normal close when it receives SIGINT or SIGTERM, so the launcher's leaving runs
-// (the display is switched back) instead of the process dying where it stands.
+// Ends the program through its normal close when it receives SIGINT, SIGTERM or SIGHUP, so the launcher's leaving
+// runs (the display is switched back) instead of the process dying where it stands.
 
 class QWidget;
 

@@ -24,6 +24,7 @@
 #include "games/solitaire/frm_solitaire_main.h"
 #include "games/stick_game/frm_stick_game.h"
 #include "games/worm/frm_vermes.h"
+#include "shell/box_owner.h"
 #include "shell/frm_main.h"
 #include "shell/game_table.h"
 
@@ -208,6 +209,7 @@ public:
             return;
         }
         launcher_ = std::make_unique<frmMain>(platform::displayModes());
+        shell::setBoxOwner(launcher_.get()); // as the program does
         fillGameTable(*launcher_);
         if (name == "launcher") {
             new PaintWatch("frmMain", [this, processStart] { shown(msSince(processStart)); });
@@ -305,9 +307,9 @@ private:
         if (game) {
             launcher_->findChild<QAction*>(QString::fromLatin1(target_.menuName))->trigger();
         } else {
-            auto* empty = new QWidget;
-            empty->setObjectName("EmptyWindow");
-            emptyFrame_ = launcher_->showChild(empty);
+            auto* blank = new QWidget;
+            blank->setObjectName("EmptyWindow");
+            emptyFrame_ = launcher_->showChild(blank);
         }
     }
 

@@ -19,7 +19,19 @@ std::string positionFileText(const Game& game) {
         }
         text += "\r\n";
     }
+    // A man on a teleport keeps the teleport's letter in his cell; the line after the block says where he stands.
+    const std::int16_t man = b.tile(b.man.col, b.man.row);
+    if (b.man.exists() && (man == kManLeft || man == kManRight) && b.letter(b.man.col, b.man.row) != letterOf(man))
+        text += manLineText({b.man, man}) + "\r\n";
     return text;
+}
+
+std::optional<std::string> positionSaveRefusal(const Game& game) {
+    const Board& b = game.board();
+    const std::int16_t man = b.tile(b.man.col, b.man.row);
+    if (b.man.exists() && (man == kManLeft || man == kManRight))
+        return std::nullopt;
+    return std::string(kNoManToSave);
 }
 
 std::optional<int> levelFromFirstLine(std::string_view firstLine) {
@@ -65,6 +77,19 @@ PositionHeader readPositionHeader(const std::filesystem::path& file) {
         std::any_of(lines.begin() + 1, lines.begin() + 1 + kRows, shortRow)) {
         return {PositionHeader::Status::Damaged, 0};
     }
+    // The man: a "j" or "J" in the block's 20 columns, or the man line after it on a cell the block leaves free.
+    bool man = std::any_of(lines.begin() + 1, lines.begin() + 1 + kRows, [](std::string_view row) {
+        return row.substr(0, kColumns).find_first_of("jJ") != std::string_view::npos;
+    });
+    if (lines.size() > 1 + static_cast<std::size_t>(kRows) && looksLikeManLine(lines[1 + kRows])) {
+        const std::optional<ManLine> line = parseManLine(lines[1 + kRows]);
+        const auto freeLetter = [](char c) { return c == ' ' || c == 'T' || c == 't' || c == 'X'; };
+        if (!line || !freeLetter(lines[line->cell.row][line->cell.col - 1]))
+            return {PositionHeader::Status::Damaged, 0};
+        man = true;
+    }
+    if (!man)
+        return {PositionHeader::Status::NoMan, 0};
     return {PositionHeader::Status::Ok, *level};
 }
 

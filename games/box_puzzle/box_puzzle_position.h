@@ -1,6 +1,8 @@
 #pragma once
 // Position files: one level block ("level" + number, then 15 rows of 20 characters, CR LF line ends) that holds
-// the board as it stands. Opening one reads the number from the first line; the block itself is read as a level.
+// the board as it stands, and, when the man stands on a cell that shows another letter (a teleport's), the man
+// line after it (see ManLine). Opening one reads the number from the first line; the block itself is read as a
+// level. Files without the man line read as before.
 
 #include "games/box_puzzle/box_puzzle_rules.h"
 
@@ -13,21 +15,31 @@ namespace box_puzzle {
 
 inline constexpr std::string_view kSavedFileError = "Saved file error,Please try another file!";
 
-// The position file of the game's board: every cell's level-file character.
+inline constexpr std::string_view kNoManToSave =
+    "There is no man on the board, so this position could not be played again. Nothing was saved.";
+inline constexpr std::string_view kNoManInFile =
+    "This saved position has no man in it, so it cannot be played. Please try another file!";
+
+// The position file of the game's board: every cell's level-file character, and the man line when his cell shows
+// another letter than his own.
 std::string positionFileText(const Game& game);
+// Why the board cannot be saved now (no man stands on it, so the file would reopen without one), or nothing.
+std::optional<std::string> positionSaveRefusal(const Game& game);
 
 // The level number Open takes from a position file's first line: the last character of a 6-character line, the
 // last two of a 7-character one, read as a decimal number; nothing for any other length.
 std::optional<int> levelFromFirstLine(std::string_view firstLine);
 
 struct PositionHeader {
-    enum class Status { Unreadable, BadHeader, Damaged, Ok } status = Status::Unreadable;
+    enum class Status { Unreadable, BadHeader, Damaged, NoMan, Ok } status = Status::Unreadable;
     int level = 0;
 };
 // Reads a position file's first line and checks its board: Unreadable for a file that cannot be read or is empty
 // (Open ends quietly), BadHeader for a first line Open refuses, Damaged for a board cut short (fewer than 15 rows of
-// 20 characters after the first line, which would mix the rows it has with the board shown); Open shows
-// kSavedFileError for both.
+// 20 characters after the first line, which would mix the rows it has with the board shown) or a man line that
+// does not name a free cell of the board; Open shows kSavedFileError for these. NoMan for a board without a man
+// (no "j" or "J" and no man line), which would leave the man where the board shown had him; Open shows
+// kNoManInFile.
 PositionHeader readPositionHeader(const std::filesystem::path& file);
 
 } // namespace box_puzzle

@@ -79,6 +79,38 @@ bool holdsALevel(std::string_view fileText) {
     const std::vector<std::string_view> lines = splitLines(fileText);
     return std::any_of(lines.begin(), lines.end(), isHeader);
 }
+std::string manLineText(const ManLine& man) {
+    return "man " + std::to_string(man.cell.col) + " " + std::to_string(man.cell.row) + " " + letterOf(man.tile);
+}
+
+bool looksLikeManLine(std::string_view line) {
+    return line.substr(0, 4) == "man ";
+}
+
+std::optional<ManLine> parseManLine(std::string_view line) {
+    if (!looksLikeManLine(line))
+        return std::nullopt;
+    line.remove_prefix(4);
+    // A number of one or two digits, then one blank.
+    const auto number = [&line](int& value) {
+        std::size_t digits = 0;
+        value = 0;
+        while (digits < line.size() && digits < 3 && line[digits] >= '0' && line[digits] <= '9')
+            value = value * 10 + (line[digits++] - '0');
+        if (digits == 0 || digits > 2 || digits >= line.size() || line[digits] != ' ')
+            return false;
+        line.remove_prefix(digits + 1);
+        return true;
+    };
+    ManLine man;
+    if (!number(man.cell.col) || !number(man.cell.row) || line.size() != 1 || (line[0] != 'j' && line[0] != 'J'))
+        return std::nullopt;
+    if (man.cell.col < 1 || man.cell.col > kColumns || man.cell.row < 1 || man.cell.row > kRows)
+        return std::nullopt;
+    man.tile = line[0] == 'j' ? kManLeft : kManRight;
+    return man;
+}
+
 std::string movesMarker(int level) {
     return "moves" + std::to_string(level);
 }
@@ -240,6 +272,16 @@ public:
             const std::string_view line = lines[at + row];
             for (int col = 1; col <= kColumns && col <= static_cast<int>(line.size()); ++col) {
                 applyLetter(line[col - 1], col, row);
+            }
+        }
+        // A man standing on a teleport is written after the rows; he stands there before anything settles, so a
+        // crate on his head stays there.
+        const std::size_t after = at + kRows + 1;
+        if (after < lines.size()) {
+            if (const std::optional<ManLine> man = parseManLine(lines[after]);
+                man && b_.isFree(man->cell.col, man->cell.row)) {
+                b_.setTile(man->cell.col, man->cell.row, man->tile);
+                b_.man = man->cell;
             }
         }
         out_.load = LoadStatus::Loaded;

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,9 +119,10 @@ public:
     // A real path (the window resolves the program's own names through the program folder).
     void setLevelFile(std::filesystem::path file) { levelFile_ = std::move(file); }
 
-    // Reads the block of level() from levelFile(), settles crates and balls and clears the carrying. A file that
-    // cannot be read leaves everything as it was and says so in the message; a file without the block shows the
-    // congratulation message and leaves the board without teleports and exit.
+    // Reads the block of level() from levelFile(), and the man line right after it where there is one, settles
+    // crates and balls and clears the carrying. A file that cannot be read leaves everything as it was and says so
+    // in the message; a file without the block shows the congratulation message and leaves the board without
+    // teleports and exit.
     Outcome loadLevel();
     // Reads `level` from `file`; both become the game's only when the file could be read.
     Outcome load(const std::filesystem::path& file, int level);
@@ -164,6 +166,20 @@ std::string levelHeader(int level);
 std::string movesMarker(int level);
 // Whether a file's text holds at least one level block header ("level" and a number on a line of its own).
 bool holdsALevel(std::string_view fileText);
+
+// The line a position file may hold right after its block's 15 rows: the man's cell and facing, for a man whose
+// cell shows another letter (a teleport's, after he walked onto it or hopped there), which the block cannot hold.
+// "man 7 12 J": column, row and his letter. Readers that know only the block skip it as a line between blocks.
+struct ManLine {
+    Cell cell;
+    std::int16_t tile = kManRight;
+    friend bool operator==(const ManLine&, const ManLine&) = default;
+};
+std::string manLineText(const ManLine& man);
+// The man line a text line holds, or nothing when it is none (also for a cell outside the board).
+std::optional<ManLine> parseManLine(std::string_view line);
+// Whether a line starts like a man line, so that one that does not parse is a damaged one rather than another line.
+bool looksLikeManLine(std::string_view line);
 
 // Splits a text file into lines, dropping the CR of CR LF line ends.
 std::vector<std::string_view> splitLines(std::string_view text);

@@ -4,6 +4,7 @@
 #include "games/box_puzzle/box_puzzle_position.h"
 
 #include "shell/box_owner.h"
+#include "shell/game_file_dialog.h"
 #include "shell/gui_3d.h"
 #include "shell/picture_button.h"
 
@@ -11,7 +12,6 @@
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -149,14 +149,12 @@ int frmBox::ask(const QString& text, int style, const QString& title) {
 }
 
 QString frmBox::defaultChooseFile(FileDialog which) {
-    const QString filter = "Save (*.sav)";
     // Both dialogs offer "Save.sav" in the data folder, where the program keeps what it writes; a bare name would
-    // point into whatever folder the program happened to be started from.
-    const QString start = QString::fromStdString((platform::ProgramFolder::dataRoot() / "Save.sav").string());
-    if (which == FileDialog::Open)
-        return QFileDialog::getOpenFileName(owner(), "open", start, filter);
-    return QFileDialog::getSaveFileName(owner(), "Save File", start, filter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    // point into whatever folder the program happened to be started from. A name saved without ".sav" gets it.
+    const bool save = which == FileDialog::Save;
+    const shell::GameFileDialog dialog{save ? shell::GameFileDialog::Kind::Save : shell::GameFileDialog::Kind::Open,
+                                       save ? "Save File" : "open", "Save (*.sav)", ".sav", "Save.sav"};
+    return shell::chooseGameFile(owner(), platform::ProgramFolder::dataRoot(), dialog);
 }
 
 // --- showing what an action did ---------------------------------------------------------------------------------
@@ -302,6 +300,12 @@ void frmBox::BoxGameOpenLabel_MouseDown(Qt::MouseButton) {
             if (!self)
                 return;
             break;
+        case PositionHeader::Status::NoMan:
+            message(QString::fromUtf8(kNoManInFile.data(), static_cast<qsizetype>(kNoManInFile.size())),
+                    platform::kOkOnly, kTitle);
+            if (!self)
+                return;
+            break;
         case PositionHeader::Status::Ok:
             present(module_.game.load(file, header.level));
             if (!self)
@@ -313,6 +317,11 @@ void frmBox::BoxGameOpenLabel_MouseDown(Qt::MouseButton) {
 }
 
 void frmBox::BoxGameSaveLabel_MouseDown(Qt::MouseButton) {
+    // A board the file could not bring back as it is (no man on it) is not saved, and the player hears why.
+    if (const std::optional<std::string> refusal = positionSaveRefusal(module_.game)) {
+        message(QString::fromStdString(*refusal), platform::kOkOnly | platform::kExclamation, kTitle);
+        return;
+    }
     if (ask(kSaveQuestion, platform::kOkCancel, "Save to File") != platform::kOk)
         return;
     QPointer<frmBox> self(this);

@@ -5,13 +5,14 @@
 #include "checkers_settings_store.h"
 
 #include "shell/box_owner.h"
+#include "shell/game_file_dialog.h"
 #include "shell/picture_button.h"
 
+#include "platform/program_folder.h"
 #include "platform/prompts.h"
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -214,12 +215,11 @@ frmCheckersMain::frmCheckersMain(CheckersSession& session, platform::Random& rng
     setMouseTracking(true);
 
     chooseFile = [this](FileDialog which) {
-        const QString title = which == FileDialog::Save ? "Save Board" : "Load Board";
-        const QString filter = "Board File (*.brd)";
-        if (which == FileDialog::Save)
-            return QFileDialog::getSaveFileName(messageOwner(), title, QString(), filter, nullptr,
-                                                QFileDialog::DontConfirmOverwrite);
-        return QFileDialog::getOpenFileName(messageOwner(), title, QString(), filter);
+        // Both dialogs open in the data folder with an empty name field; a name saved without ".brd" gets it.
+        const bool save = which == FileDialog::Save;
+        const shell::GameFileDialog dialog{save ? shell::GameFileDialog::Kind::Save : shell::GameFileDialog::Kind::Open,
+                                           save ? "Save Board" : "Load Board", "Board File (*.brd)", ".brd", QString()};
+        return shell::chooseGameFile(messageOwner(), platform::ProgramFolder::dataRoot(), dialog);
     };
     tickClock = [] { return platform::tickCount(); };
 

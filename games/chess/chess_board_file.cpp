@@ -58,6 +58,11 @@ bool niFileNameAccepted(std::string_view name) {
     return ending == ".NIF";
 }
 
+std::string niFileNameRefusal(const std::filesystem::path& path) {
+    return "\"" + path.filename().string() +
+           "\" is not read: a chess board file's name ends in \".Nif\". Choose a file with that ending.";
+}
+
 std::optional<long long> niNumber(std::string_view line) {
     std::size_t i = 0;
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))

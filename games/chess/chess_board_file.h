@@ -30,8 +30,9 @@ std::string NiFileText(const ChessGame& game);
 std::optional<std::string> SaveNiFile(const ChessGame& game, const std::filesystem::path& path);
 
 // Whether a chosen name may be read: not empty, not the bare pattern "*.Nif", and ending in ".NIF" in any case.
-// Other names are refused without a message.
 bool niFileNameAccepted(std::string_view name);
+// Why a name that does not end in ".Nif" is refused.
+std::string niFileNameRefusal(const std::filesystem::path& path);
 
 // The content of a board file's text, or the reason it is refused.
 struct NiFileRead {

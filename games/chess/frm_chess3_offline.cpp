@@ -5,6 +5,7 @@
 #include "chess_board_view.h"
 
 #include "shell/box_owner.h"
+#include "shell/game_file_dialog.h"
 #include "shell/picture_button.h"
 
 #include "platform/program_folder.h"
@@ -12,7 +13,6 @@
 #include "platform/random.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
@@ -200,12 +200,12 @@ int frmChess3Offline::message(const QString& text, int style, const QString& tit
 }
 
 QString frmChess3Offline::defaultChooseFile(FileDialog which) {
-    const QString folder = QString::fromStdString(platform::ProgramFolder::dataRoot().string());
-    if (which == FileDialog::Open)
-        return QFileDialog::getOpenFileName(owner(), kFileTitle, folder, kFileFilter);
-    // No default ending is added: the name is used as the user gives it.
-    return QFileDialog::getSaveFileName(owner(), kFileTitle, folder, kFileFilter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    // Both dialogs open in the data folder with an empty name field; a name saved without ".Nif" gets it, since
+    // Load Game and Edit Board read only files with that ending.
+    const shell::GameFileDialog dialog{which == FileDialog::Open ? shell::GameFileDialog::Kind::Open
+                                                                 : shell::GameFileDialog::Kind::Save,
+                                       kFileTitle, kFileFilter, ".Nif", QString()};
+    return shell::chooseGameFile(owner(), platform::ProgramFolder::dataRoot(), dialog);
 }
 
 // --- showing the game ------------------------------------------------------------------------------------------
@@ -353,9 +353,15 @@ void frmChess3Offline::readBoardFile(NiUse use) {
     const QString name = chooseFile(FileDialog::Open);
     if (!self)
         return;
-    // A cancelled dialog, the bare pattern and names without the board file's ending end the command quietly.
-    if (!niFileNameAccepted(name.toStdString()))
+    // A cancelled dialog and the bare pattern end the command quietly; a name without the board file's ending is
+    // refused with the reason.
+    if (name.isEmpty() || name == "*.Nif")
         return;
+    if (!niFileNameAccepted(name.toStdString())) {
+        message(QString::fromStdString(niFileNameRefusal(QFile::encodeName(name).toStdString())),
+                platform::kOkOnly | platform::kInformation, kFileTitle);
+        return;
+    }
     const NiFileRead read = readNiFile(QFile::encodeName(name).toStdString());
     if (!read.content) {
         const int icon = use == NiUse::EditBoard ? platform::kCritical : platform::kInformation;

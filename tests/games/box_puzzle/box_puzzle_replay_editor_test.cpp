@@ -347,6 +347,94 @@ TEST(BoxPositionFile, AfterAHopBothTeleportLettersAndNoManLetter) {
     EXPECT_EQ(row.find_first_of("jJ"), std::string::npos);
 }
 
+// The block cannot show a man standing on a teleport (his cell keeps its letter), so the line after it does; the
+// position opens as it was saved, over a board that had its man elsewhere.
+TEST(BoxPositionFile, ManOnATeleportReopensWhereHeStood) {
+    using enum Key;
+    const struct {
+        const char* what;
+        std::vector<std::string> rows;
+        std::vector<Key> keys;
+    } cases[] = {
+        {"hopped to the second teleport", {"J T   t", "======="}, {Right, Right}},
+        {"hopped back to the first", {"t   T j", "======="}, {Left, Left}},
+        {"on a lone teleport", {"J T    ", "======="}, {Right, Right}},
+        {"turned round on a lone teleport", {"J T    ", "======="}, {Right, Right, Left}},
+    };
+    for (const auto& c : cases) {
+        Game game = gameFrom(c.rows, 3);
+        for (const Key k : c.keys)
+            game.press(k);
+        const Board& saved = game.board();
+        const char stands = saved.letter(saved.man.col, saved.man.row);
+        ASSERT_TRUE(stands == 'T' || stands == 't') << c.what;
+
+        TempLevelFile f(positionFileText(game), "Save.sav");
+        const PositionHeader header = readPositionHeader(f.path());
+        ASSERT_EQ(header.status, PositionHeader::Status::Ok) << c.what;
+        Game opened = gameFrom({"      J", "======="}, 9);
+        ASSERT_EQ(opened.load(f.path(), header.level).load, LoadStatus::Loaded) << c.what;
+        EXPECT_EQ(opened.board(), saved) << c.what;
+        EXPECT_EQ(opened.level(), 3) << c.what;
+    }
+}
+
+// A file without a man would leave the man wherever the board shown had him; Open refuses it. A man line that does
+// not name a free cell of the block is a damaged file.
+TEST(BoxPositionFile, PositionWithoutAManIsRefused) {
+    const auto file = [](const std::string& row1, const std::string& after) {
+        std::string text = "level5\r\n" + row1 + "\r\n";
+        for (int r = 2; r <= kRows; ++r)
+            text += std::string(kColumns, '=') + "\r\n";
+        return text + after;
+    };
+    const std::string walls(kColumns, '=');
+    const std::string teleports = "T t" + std::string(kColumns - 3, '=');
+    const struct {
+        const char* what;
+        std::string text;
+        PositionHeader::Status status;
+    } cases[] = {
+        {"a man in the block", file("J" + walls.substr(1), ""), PositionHeader::Status::Ok},
+        {"a man on a teleport", file(teleports, "man 3 1 j\r\n"), PositionHeader::Status::Ok},
+        {"no man", file(teleports, ""), PositionHeader::Status::NoMan},
+        {"a man only past column 20", file(walls + "J", ""), PositionHeader::Status::NoMan},
+        {"another line after the block", file(teleports, "moves5\r\n"), PositionHeader::Status::NoMan},
+        {"a man line on a wall", file(teleports, "man 4 1 J\r\n"), PositionHeader::Status::Damaged},
+        {"a man line off the board", file(teleports, "man 21 1 J\r\n"), PositionHeader::Status::Damaged},
+        {"a man line without a facing", file(teleports, "man 1 1\r\n"), PositionHeader::Status::Damaged},
+    };
+    for (const auto& c : cases) {
+        TempLevelFile f(c.text, "Save.sav");
+        EXPECT_EQ(readPositionHeader(f.path()).status, c.status) << c.what;
+    }
+
+    const std::pair<const char*, std::optional<ManLine>> lines[] = {
+        {"man 3 1 j", ManLine{{3, 1}, kManLeft}},
+        {"man 20 15 J", ManLine{{20, 15}, kManRight}},
+        {"man 0 1 J", std::nullopt},
+        {"man 3 16 J", std::nullopt},
+        {"man 3 1 x", std::nullopt},
+        {"man 3  1 J", std::nullopt},
+        {"man 3 1 J ", std::nullopt},
+        {"man 100 1 J", std::nullopt},
+        {"level5", std::nullopt},
+    };
+    for (const auto& [line, man] : lines)
+        EXPECT_EQ(parseManLine(line), man) << line;
+}
+
+// A board without a man cannot be saved so that it reopens as it is; Save says so instead of writing.
+TEST(BoxPositionFile, BoardWithoutAManIsNotSaved) {
+    EXPECT_EQ(positionSaveRefusal(gameFrom({"J   ", "===="})), std::nullopt);
+    Game teleported = gameFrom({"J T   t", "======="});
+    teleported.moveRight();
+    teleported.moveRight();
+    EXPECT_EQ(positionSaveRefusal(teleported), std::nullopt);
+    EXPECT_EQ(positionSaveRefusal(gameFrom({"    ", "===="})), std::string(kNoManToSave));
+    EXPECT_EQ(positionSaveRefusal(Game()), std::string(kNoManToSave));
+}
+
 TEST(BoxPositionFile, FirstLineGivesTheLevelNumber) {
     const std::pair<const char*, std::optional<int>> cases[] = {
         {"level7", 7},           {"level25", 25},    {"level100", std::nullopt},
@@ -371,8 +459,8 @@ TEST(BoxPositionFile, HeaderReadingTellsUnreadableFromRefused) {
 // Opening reads only the cells a block holds, so a board cut short is refused rather than mixed into the one shown.
 TEST(BoxPositionFile, BoardCutShortIsDamaged) {
     const std::string full = "level4\r\n" + [] {
-        std::string rows;
-        for (int r = 0; r < kRows; ++r)
+        std::string rows = "J" + std::string(kColumns - 1, '=') + "\r\n";
+        for (int r = 1; r < kRows; ++r)
             rows += std::string(kColumns, '=') + "\r\n";
         return rows;
     }();

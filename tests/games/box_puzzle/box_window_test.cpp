@@ -12,6 +12,8 @@
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 
+#include "tests/support/file_dialog_answer.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -404,6 +406,52 @@ TEST_F(BoxWindowTest, SaveWritesTheBoardAndLeavesForTheSolutionSet) {
     EXPECT_FALSE(w->game().carrying()); // the crate rests on his head
 }
 
+// Saved while the man stands on a teleport, the position opens with him there, also over a board that had him
+// elsewhere.
+TEST_F(BoxWindowTest, ManSavedOnATeleportOpensWhereHeStood) {
+    openText(room(7, {"J T   t", "======="}));
+    key(Qt::Key_Right);
+    key(Qt::Key_Right);
+    drain();
+    const Board saved = w->game().board();
+    ASSERT_EQ(saved.man, saved.teleport2);
+    const auto file = temp("hopped.sav");
+    dialogAnswer = QString::fromStdString(file.string());
+    w->BoxGameSaveLabel_MouseDown(Qt::LeftButton);
+
+    openText(room(7, {"     J", "======="}), "other.sav");
+    dialogAnswer = QString::fromStdString(file.string());
+    w->BoxGameOpenLabel_MouseDown(Qt::LeftButton);
+    drain();
+    EXPECT_EQ(w->game().board(), saved);
+    EXPECT_EQ(w->board()->board(), saved);
+    EXPECT_EQ(prompts.script.asked.size(), 1u); // the question before saving, nothing else
+}
+
+// A position without a man is neither opened nor saved, and the player is told why.
+TEST_F(BoxWindowTest, PositionWithoutAManIsNeitherOpenedNorSaved) {
+    openText(room(5, {"J"}));
+    const Board shown = w->game().board();
+    const auto levelFile = w->game().levelFile();
+    openText(room(6, {"T t"}), "noman.sav");
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].toStdString(), kNoManInFile);
+    EXPECT_EQ(w->game().board(), shown);
+    EXPECT_EQ(w->game().level(), 5);
+    EXPECT_EQ(w->game().levelFile(), levelFile);
+
+    // A board whose block had no man: Save says why it cannot save, and asks nothing and writes nothing.
+    module.game.loadLevelFromText(room(5, {"T t"}));
+    dialogs.clear();
+    const auto file = temp("never.sav");
+    dialogAnswer = QString::fromStdString(file.string());
+    w->BoxGameSaveLabel_MouseDown(Qt::LeftButton);
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages()[1].toStdString(), kNoManToSave);
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 TEST_F(BoxWindowTest, SaveThatCannotWriteSaysSoAndKeepsTheLevelFile) {
     writeText(temp("plain"), "a file, not a folder");
     const auto before = w->game().levelFile();
@@ -414,25 +462,32 @@ TEST_F(BoxWindowTest, SaveThatCannotWriteSaysSoAndKeepsTheLevelFile) {
     EXPECT_EQ(w->game().levelFile(), before);
 }
 
-// The window's own dialogs offer "Save.sav" in the data folder, whatever folder the program was started from.
+// The window's own dialogs offer "Save.sav" in the data folder, whatever folder the program was started from, and
+// also on a new user's machine where that folder does not exist yet. A name typed without ".sav" gets it, and
+// Open reads the position back through its own dialog.
 TEST_F(BoxWindowTest, FileDialogsOfferSaveSavInTheDataFolder) {
+    QTemporaryDir home;
+    const std::filesystem::path data = std::filesystem::path(home.path().toStdString()) / "new" / "quorrel";
+    test_support::ScopedDataRoot root(data);
+    ASSERT_NE(QDir::current().absoluteFilePath("Save.sav").toStdString(), (data / "Save.sav").string());
     frmBox plain(module); // with the window's own file dialogs
-    const QString expected = QString::fromStdString((platform::ProgramFolder::dataRoot() / "Save.sav").string());
-    ASSERT_NE(QDir::current().absoluteFilePath("Save.sav"), expected); // else the test shows nothing
     for (const frmBox::FileDialog which : {frmBox::FileDialog::Open, frmBox::FileDialog::Save}) {
-        QString offered;
-        QTimer::singleShot(0, &plain, [&offered] {
-            // Whatever is found, every file dialog is closed, so the call below returns.
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* d = qobject_cast<QFileDialog*>(top); d && d->isVisible()) {
-                    offered = QDir(d->directory()).absoluteFilePath(d->selectedFiles().value(0));
-                    d->reject();
-                }
-        });
-        EXPECT_TRUE(plain.chooseFile(which).isEmpty());
-        EXPECT_EQ(offered.toStdString(), expected.toStdString())
-            << (which == frmBox::FileDialog::Open ? "open" : "save");
+        std::filesystem::remove_all(data.parent_path());
+        test_support::SeenFileDialog seen;
+        EXPECT_TRUE(test_support::answerFileDialog([&] { return plain.chooseFile(which); }, QString(), seen).isEmpty());
+        ASSERT_TRUE(seen.shown);
+        EXPECT_EQ(seen.folder.toStdString(), data.string()) << (which == frmBox::FileDialog::Open ? "open" : "save");
+        EXPECT_EQ(seen.nameField, "Save.sav");
     }
+
+    const Board shown = plain.game().board();
+    test_support::SeenFileDialog seen;
+    test_support::answerFileDialog([&] { plain.BoxGameSaveLabel_MouseDown(Qt::LeftButton); }, "mine", seen);
+    ASSERT_TRUE(std::filesystem::is_regular_file(data / "mine.sav"));
+    module.game.editBoard().set(2, 2, kCrate, 'B'); // changed after the save
+    test_support::answerFileDialog([&] { plain.BoxGameOpenLabel_MouseDown(Qt::LeftButton); }, "mine.sav", seen);
+    EXPECT_EQ(plain.game().levelFile(), data / "mine.sav");
+    EXPECT_EQ(plain.game().board(), shown);
 }
 
 TEST_F(BoxWindowTest, ChangeLevelGoesOnAndAsksAtTheLastLevel) {

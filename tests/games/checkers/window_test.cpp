@@ -13,6 +13,7 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 
+#include "tests/support/file_dialog_answer.h"
 #include "tests/support/file_writes.h"
 
 #include <QCheckBox>
@@ -938,6 +939,31 @@ TEST_F(CheckersWindow, LoadBoardReplacesTheGameAndRefusesABadFile) {
     showWholeMove();
     EXPECT_EQ(w->game().pieces[21].Square, 56); // it took the man on 45
     EXPECT_EQ(w->game().currentPlayer, 1);
+}
+
+// On a new user's machine the data folder does not exist yet. Save Board opens there with an empty name field, a
+// name typed without the ending gets it, and Load Board reads that file back through its own dialog.
+TEST_F(CheckersWindow, BoardSavedThroughTheDialogsLoadsBack) {
+    QTemporaryDir home;
+    const fs::path data = fs::path(home.path().toStdString()) / "new" / "quorrel";
+    test_support::ScopedDataRoot root(data);
+    frmCheckersMain plain(session, rng); // with the window's own file dialogs
+    plain.show();
+    const std::size_t asked = prompts.script.asked.size();
+
+    test_support::SeenFileDialog seen;
+    test_support::answerFileDialog([&] { plain.lblSave_Click(); }, "myboard", seen);
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.folder.toStdString(), data.string());
+    EXPECT_EQ(seen.nameField, QString());
+    EXPECT_TRUE(fs::is_regular_file(data / "myboard.brd"));
+
+    seen = {};
+    test_support::answerFileDialog([&] { plain.lblLoad_Click(); }, "myboard.brd", seen);
+    EXPECT_EQ(seen.folder.toStdString(), data.string());
+    EXPECT_TRUE(plain.gameInProgress());
+    EXPECT_EQ(plain.game().pieces, StartingPieces());
+    EXPECT_EQ(prompts.script.asked.size(), asked);
 }
 
 TEST_F(CheckersWindow, UndoAndReverseRedrawTheBoard) {

@@ -8,6 +8,8 @@
 
 #include "platform/prompts.h"
 
+#include "tests/support/file_dialog_answer.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -322,14 +324,27 @@ TEST_F(ChessWindowTest, RefusedFilesChangeNothing) {
         EXPECT_FALSE(w->thinking());
     };
 
-    // Cancelled, the bare pattern, and a name without the ending: quietly nothing.
-    for (QString name : {QString(), QString("*.Nif"), file("game.txt")}) {
+    // Cancelled and the bare pattern: quietly nothing.
+    for (QString name : {QString(), QString("*.Nif")}) {
         nextFile = name;
         w->lblLoadGame_Click();
         w->lblEdit_Click();
     }
     EXPECT_TRUE(prompts.script.asked.empty());
     unchanged();
+
+    // A name without the ending is refused by both commands with a message that says why.
+    nextFile = file("game.txt");
+    writeFile(nextFile, niText("OfflinePP", "1", Board::startPosition()));
+    w->lblLoadGame_Click();
+    w->lblEdit_Click();
+    ASSERT_EQ(prompts.script.asked.size(), 2u);
+    for (const platform::ScriptedPrompts::Asked& asked : prompts.script.asked) {
+        EXPECT_EQ(asked.title, "Rookwell NiFile Algorithm");
+        EXPECT_TRUE(asked.text.contains("game.txt") && asked.text.contains("\".Nif\"")) << asked.text.toStdString();
+    }
+    unchanged();
+    prompts.script.asked.clear();
 
     // A short file, a missing file and a square out of range: one clear message each, nothing read.
     nextFile = file("short.Nif");
@@ -363,6 +378,32 @@ TEST_F(ChessWindowTest, RefusedFilesChangeNothing) {
     ASSERT_EQ(prompts.script.asked.size(), 4u);
     EXPECT_EQ(prompts.script.asked[3].title, "Rookwell NiFile Algorithm");
     unchanged();
+}
+
+// On a new user's machine the data folder does not exist yet. Save opens there with an empty name field, a name
+// typed without the ending gets it, and Load Game reads that file back through its own dialog.
+TEST_F(ChessWindowTest, BoardSavedThroughTheDialogsLoadsBack) {
+    QTemporaryDir home;
+    const std::filesystem::path data = std::filesystem::path(home.path().toStdString()) / "new" / "quorrel";
+    test_support::ScopedDataRoot root(data);
+    frmChess3Offline plain; // with the window's own file dialogs
+    plain.seedSource = [] { return 5; };
+    plain.lblNew_Click();
+
+    test_support::SeenFileDialog seen;
+    test_support::answerFileDialog([&] { plain.lblSave_Click(); }, "myboard", seen);
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.folder.toStdString(), data.string());
+    EXPECT_EQ(seen.nameField, QString());
+    EXPECT_TRUE(std::filesystem::is_regular_file(data / "myboard.Nif"));
+
+    plain.game().ClearChessGame();
+    seen = {};
+    test_support::answerFileDialog([&] { plain.lblLoadGame_Click(); }, "myboard.Nif", seen);
+    EXPECT_EQ(seen.folder.toStdString(), data.string());
+    EXPECT_EQ(plain.game().GameMode, kModePP);
+    plain.finishComputerMove();
+    EXPECT_TRUE(prompts.script.asked.empty());
 }
 
 TEST_F(ChessWindowTest, BoardPictureTints) {

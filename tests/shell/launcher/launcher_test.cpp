@@ -221,19 +221,26 @@ TEST_F(LauncherTest, ClosingTheLauncherClosesEveryOtherWindow) {
     EXPECT_TRUE(openChildren().isEmpty());
 }
 
+// Closed, or ended without a close event (the event loop stopped from elsewhere): the display is switched back
+// once either way.
 TEST(LauncherStart, ClosingRestoresTheSwitchedDisplay) {
-    platform::ScopedPrompts prompts;
-    prompts.script.answers = {platform::kYes};
-    platform::FakeDisplayModes modes(1024, 768, 32);
-    modes.accepted = {{800, 600, 24}, {1024, 768, 0}};
-    {
-        frmMain launcher(modes);
-        launcher.startUp();
-        EXPECT_EQ(modes.size.width, 800);
-        launcher.close();
+    for (const bool closed : {true, false}) {
+        platform::ScopedPrompts prompts;
+        prompts.script.answers = {platform::kYes};
+        platform::FakeDisplayModes modes(1024, 768, 32);
+        modes.accepted = {{800, 600, 24}, {1024, 768, 0}};
+        {
+            frmMain launcher(modes);
+            launcher.startUp();
+            EXPECT_EQ(modes.size.width, 800);
+            modes.calls.clear();
+            if (closed)
+                launcher.close();
+        }
+        EXPECT_EQ(modes.size, (platform::ScreenSize{1024, 768})) << closed;
+        EXPECT_EQ(modes.depth, 24);
+        EXPECT_EQ(modes.calls.size(), 1u) << closed;
     }
-    EXPECT_EQ(modes.size, (platform::ScreenSize{1024, 768}));
-    EXPECT_EQ(modes.depth, 24);
 }
 
 // A damaged settings file is reported once at start and left as it is; sound files start without a word.
