@@ -48,9 +48,9 @@ frmTumble::frmTumble(platform::Random& rng, QWidget* parent)
     makeScoreLabel(lblScore_);
     makeScoreLabel(lblSpeed_);
     lblScore_->setObjectName("lblScore");
-    lblScore_->setAccessibleName("Score");
+    lblScore_->setAccessibleDescription("Score");
     lblSpeed_->setObjectName("lblSpeed");
-    lblSpeed_->setAccessibleName("Speed");
+    lblSpeed_->setAccessibleDescription("Level and speed");
 
     QGroupBox* option = tumbleFrame(this, "frameTumbleOption", "Option", {528, 328, 129, 129});
     auto* imgOption = new QLabel(option);
@@ -102,7 +102,8 @@ frmTumble::frmTumble(platform::Random& rng, QWidget* parent)
         o->setFocusPolicy(Qt::NoFocus);
         o->adjustSize();
     }
-    connect(opt2Player_, &QRadioButton::clicked, this, &frmTumble::opt2Player_Click);
+    // Toggled, not clicked: the option reacts however it was selected (mouse, key or a reader's toggle action).
+    connect(opt2Player_, &QRadioButton::toggled, this, &frmTumble::opt2Player_Click);
 
     QGroupBox* shortcuts = tumbleFrame(this, "frameShortcut", "Shortcut Key", {160, 304, 169, 153});
     const std::pair<const char*, const char*> keys[] = {{"Help:", "F1"},       {"New Game:", "F2"},
@@ -240,7 +241,8 @@ void frmTumble::imgSpeedDown_Click() {
 }
 
 void frmTumble::opt2Player_Click() {
-    if (!opt2Player_->isChecked())
+    // Selecting the option and calling its handler both reach here; the window leaves once.
+    if (!opt2Player_->isChecked() || left_)
         return;
     leaveForTwoPlayers();
 }
