@@ -124,8 +124,15 @@ void frmSolitaireMain::buildControls() {
     optThree_->setGeometry(16, 40, 100, 17);
     for (QRadioButton* o : {optOne_, optThree_})
         o->setAccessibleName(o->text());
-    connect(optOne_, &QRadioButton::clicked, this, &frmSolitaireMain::optOne_Click);
-    connect(optThree_, &QRadioButton::clicked, this, &frmSolitaireMain::optThree_Click);
+    // Toggled, not clicked: the options react however they are chosen (mouse, key, a reader's toggle action).
+    connect(optOne_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            optOne_Click();
+    });
+    connect(optThree_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            optThree_Click();
+    });
 
     auto* panel = new QWidget(this);
     panel->setObjectName("picSolitaireTemp");
