@@ -5,6 +5,7 @@
 #include "checkers_settings_store.h"
 
 #include "shell/frm_main.h"
+#include "shell/option_choice.h"
 #include "shell/picture_button.h"
 
 #include "platform/prompts.h"
@@ -327,8 +328,9 @@ void frmCheckersMain::buildControls() {
     option2_ = makeOption("Option2", "2 Player", frame1, QPoint(8, 34));
     option1_->setChecked(true);
     (new PanelPictureBox(PanelPicture::Players, frame1))->move(90, 22);
-    connect(option1_, &QRadioButton::clicked, this, &frmCheckersMain::Option1_Click);
-    connect(option2_, &QRadioButton::clicked, this, &frmCheckersMain::Option2_Click);
+    // The options react however they are chosen (mouse, key, a reader's toggle action).
+    shell::onOptionChosen(option1_, this, [this] { Option1_Click(); });
+    shell::onOptionChosen(option2_, this, [this] { Option2_Click(); });
 
     auto* frame7 = new PanelFrame("Move Speed", this);
     frame7->setObjectName("Frame7");
@@ -338,9 +340,9 @@ void frmCheckersMain::buildControls() {
     optFast_ = makeOption("optFast", "Fast", frame7, QPoint(8, 53));
     optSlow_->setChecked(true);
     (new PanelPictureBox(PanelPicture::Speed, frame7))->move(68, 14);
-    connect(optSlow_, &QRadioButton::clicked, this, [this] { optSpeed_Click(1000); });
-    connect(optNormal_, &QRadioButton::clicked, this, [this] { optSpeed_Click(500); });
-    connect(optFast_, &QRadioButton::clicked, this, [this] { optSpeed_Click(100); });
+    shell::onOptionChosen(optSlow_, this, [this] { optSpeed_Click(1000); });
+    shell::onOptionChosen(optNormal_, this, [this] { optSpeed_Click(500); });
+    shell::onOptionChosen(optFast_, this, [this] { optSpeed_Click(100); });
 
     // The four panels beyond the window's right edge: hidden, but their controls carry the rule options, the
     // search limits, the clocks and the search statistics.
@@ -495,14 +497,15 @@ void frmCheckersMain::save() {
 }
 
 void frmCheckersMain::selectOption(bool onePlayer) {
-    // Selecting an option runs its handler, also when it is selected already.
-    if (onePlayer) {
-        option1_->setChecked(true);
+    // Selecting an option runs its handler, also when it is selected already (a new selection runs it through the
+    // option's own signal).
+    QRadioButton* option = onePlayer ? option1_ : option2_;
+    if (!option->isChecked())
+        option->setChecked(true);
+    else if (onePlayer)
         Option1_Click();
-    } else {
-        option2_->setChecked(true);
+    else
         Option2_Click();
-    }
 }
 
 void frmCheckersMain::setCheck(QCheckBox* box, int value) {

@@ -397,14 +397,18 @@ TEST_F(CheckersWindow, ClocksRunForTheSideToMoveOnceAMoveWasAsked) {
     EXPECT_EQ(w->label("lblP2Time")->text(), "0 Min 1.5 Sec");
     EXPECT_EQ(w->label("lblTotalTime")->text(), "1 Min 1.5 Sec");
 
-    // In the one-player game no clock moves while side 2 is to move.
-    w->Option1()->setChecked(true);
+    // In the one-player game no clock moves while side 2 is to move. The option is selected without its handler,
+    // which would start the computer's move.
+    {
+        const QSignalBlocker quiet(w->Option1());
+        w->Option1()->setChecked(true);
+    }
     const GameClocks before = w->clocks();
     const bool searching = w->thinking();
     w->Timer1_Timer();
     EXPECT_EQ(w->clocks().player2, before.player2);
     EXPECT_EQ(w->label("lblTotalTime")->text(), "1 Min 1.5 Sec");
-    EXPECT_FALSE(searching); // checking the box programmatically runs no handler
+    EXPECT_FALSE(searching);
     // A new game stops the clocks.
     w->lblNew_Click();
     EXPECT_FALSE(w->clockRunning());
