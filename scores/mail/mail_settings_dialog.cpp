@@ -43,7 +43,7 @@ MailSettingsDialog::MailSettingsDialog(MailPasswordKeeper& keeper, QWidget* pare
         addBox(form, QStringLiteral("Recipient &name:"), QStringLiteral("Recipient name"), stored.recipientName);
 
     m_problem = new QLabel;
-    m_problem->setAccessibleName(QStringLiteral("Problem"));
+    m_problem->setAccessibleDescription(QStringLiteral("Problem")); // it reads as the problem it shows
     m_problem->setWordWrap(true);
     m_problem->hide();
 
