@@ -48,6 +48,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -58,7 +59,8 @@ struct KnownGap {
     const char* object;
     const char* reason;
 };
-const KnownGap kKnownGaps[] = {
+// A vector, so the table may become empty.
+const std::vector<KnownGap> kKnownGaps = {
     {"frmSendHiScore", "StatusTxt",
      "the mail status label's fixed name is being mended with the score mail dialog's rework, under way apart"},
     {"frmSendHiScore", "QComboBoxListView",
@@ -359,7 +361,7 @@ TEST_F(AccessibilityWalk, TheScoreMailDialogWithAStatusAndItsMailSettings) {
     QApplication::processEvents();
     ASSERT_FALSE(dialog.status().isEmpty());
     // Once both known gaps of this dialog are mended, their entries go from the table.
-    EXPECT_EQ(expectReadable(&dialog), std::size(kKnownGaps)) << "a known gap is mended: remove it from kKnownGaps";
+    EXPECT_EQ(expectReadable(&dialog), kKnownGaps.size()) << "a known gap is mended: remove it from kKnownGaps";
     expectModalReadable([&] { dialog.openMailSettings(); });
 }
 
