@@ -11,6 +11,7 @@
 #include "platform/prompts.h"
 #include "shell/classic_dialog.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -211,6 +212,7 @@ frmSendHiScore::frmSendHiScore(QWidget* owner, MailPasswordKeeper* keeper)
         row.country = new QComboBox(frame);
         row.country->setObjectName("cbo" + key + "Country");
         row.country->setAccessibleName(row.check->accessibleName() + " player country");
+        row.country->view()->setAccessibleName(row.country->accessibleName()); // its drop-down list
         row.country->setGeometry(256, kRowTops[r], 89, 21);
         row.country->setEditable(false);
         for (QWidget* w : std::initializer_list<QWidget*>{row.score, row.name, row.country}) {

@@ -4,6 +4,8 @@
 
 #include "platform/program_folder.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QTextBrowser>
 #include <QUrl>
@@ -12,6 +14,24 @@
 #include <filesystem>
 
 namespace shell {
+
+namespace {
+
+// The help is a window of its own: readers announce it as one, by its title, as they do the launcher and the
+// boxes (a plain widget would read as a filler).
+QAccessibleInterface* helpWindowAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String(HelpWindow::staticMetaObject.className()))
+        if (auto* help = qobject_cast<HelpWindow*>(object))
+            return new QAccessibleWidget(help, QAccessible::Window);
+    return nullptr;
+}
+
+void installHelpWindowAccessible() {
+    QAccessible::installFactory(helpWindowAccessible);
+}
+Q_CONSTRUCTOR_FUNCTION(installHelpWindowAccessible)
+
+} // namespace
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(new QTextBrowser(this)) {
     setObjectName("frmHelp");

@@ -87,6 +87,7 @@ void mcLCD::setCaption(const QString& text) {
             DrawDigit(cell.digit);
     }
     DigitX = keep;
+    Display->setShownText(text);
 }
 
 void mcLCD::setForeColor(const QColor& c) {

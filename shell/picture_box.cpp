@@ -1,6 +1,42 @@
 #include "picture_box.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
+
+namespace {
+
+// A box that shows a value reads as that value, with the caption its owner gave in the description; a box that
+// shows a picture reads as any widget does.
+class PictureBoxAccessible : public QAccessibleWidget {
+public:
+    explicit PictureBoxAccessible(PictureBox* box) : QAccessibleWidget(box) {}
+    QAccessible::Role role() const override {
+        return box()->shownText().isEmpty() ? QAccessibleWidget::role() : QAccessible::StaticText;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (!box()->shownText().isEmpty() && (t == QAccessible::Name || t == QAccessible::Value))
+            return box()->shownText();
+        return QAccessibleWidget::text(t);
+    }
+
+private:
+    PictureBox* box() const { return static_cast<PictureBox*>(widget()); }
+};
+
+QAccessibleInterface* pictureBoxAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String(PictureBox::staticMetaObject.className()))
+        if (auto* box = qobject_cast<PictureBox*>(object))
+            return new PictureBoxAccessible(box);
+    return nullptr;
+}
+
+void installPictureBoxAccessible() {
+    QAccessible::installFactory(pictureBoxAccessible);
+}
+Q_CONSTRUCTOR_FUNCTION(installPictureBoxAccessible)
+
+} // namespace
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -11,6 +47,14 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
 void PictureBox::setBackColor(const QColor& c) {
     back_ = c;
     cls();
+}
+
+void PictureBox::setShownText(const QString& text) {
+    if (text == shown_)
+        return;
+    shown_ = text;
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void PictureBox::cls() {

@@ -24,6 +24,11 @@ public:
     // The outline of the box with these corners.
     void box(int x1, int y1, int x2, int y2, const QColor& colour, bool filled = false);
 
+    // What the drawing shows, in words (the number a seven-segment display shows), for readers that cannot see
+    // it: the box's accessible name and value while it is not empty. A change is announced to them.
+    void setShownText(const QString& text);
+    const QString& shownText() const { return shown_; }
+
     // The persistent drawing.
     const QImage& image() const {
         ensureCanvas();
@@ -39,4 +44,5 @@ private:
     // Keeps the drawing the size of the box (a hidden box gets no resize events).
     void ensureCanvas() const;
     mutable QImage canvas_;
+    QString shown_;
 };

@@ -122,10 +122,10 @@ frmBJMain::frmBJMain(CardSource* cards, QWidget* parent)
     const QColor yellow(255, 255, 0);
     lblCom_ = textLabel(this, "lblCom", "0", tableFont("MS Sans Serif", 18), pink);
     lblCom_->setGeometry(112, 80, 41, 41);
-    lblCom_->setAccessibleName("Dealer's total");
+    lblCom_->setAccessibleDescription("Dealer's total");
     lblPlay_ = textLabel(this, "lblPlay", "0", tableFont("MS Sans Serif", 18), pink);
     lblPlay_->setGeometry(456, 288, 41, 41);
-    lblPlay_->setAccessibleName("Your total");
+    lblPlay_->setAccessibleDescription("Your total");
 
     // Labels sized to their text.
     const auto fitted = [](QLabel* l, int x, int y) {
@@ -137,7 +137,7 @@ frmBJMain::frmBJMain(CardSource* cards, QWidget* parent)
     textLabel(this, "Label2", "$", tableFont("MS Sans Serif", 24), yellow)->setGeometry(536, 66, 25, 33);
     lblmoney_ =
         fitted(textLabel(this, "lblmoney", "500", tableFont("MS Sans Serif", 24), QColor(0, 255, 255)), 560, 66);
-    lblmoney_->setAccessibleName("Your Money");
+    lblmoney_->setAccessibleDescription("Your Money");
     fitted(textLabel(this, "lblBettitle", "Bet", tableFont("Terminal", 13.5, false, true), yellow), 24, 345);
     fitted(textLabel(this, "Label4", "$", tableFont("Arial", 15.75), yellow), 66, 344);
 

@@ -6,6 +6,7 @@
 
 #include "shell/box_owner.h"
 #include "shell/game_file_dialog.h"
+#include "shell/option_choice.h"
 #include "shell/picture_button.h"
 
 #include "platform/program_folder.h"
@@ -20,6 +21,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 
 #include <climits>
@@ -327,8 +329,9 @@ void frmCheckersMain::buildControls() {
     option2_ = makeOption("Option2", "2 Player", frame1, QPoint(8, 34));
     option1_->setChecked(true);
     (new PanelPictureBox(PanelPicture::Players, frame1))->move(90, 22);
-    connect(option1_, &QRadioButton::clicked, this, &frmCheckersMain::Option1_Click);
-    connect(option2_, &QRadioButton::clicked, this, &frmCheckersMain::Option2_Click);
+    // The options react however they are chosen (mouse, key, a reader's toggle action).
+    shell::onOptionChosen(option1_, this, [this] { Option1_Click(); });
+    shell::onOptionChosen(option2_, this, [this] { Option2_Click(); });
 
     auto* frame7 = new PanelFrame("Move Speed", this);
     frame7->setObjectName("Frame7");
@@ -338,9 +341,9 @@ void frmCheckersMain::buildControls() {
     optFast_ = makeOption("optFast", "Fast", frame7, QPoint(8, 53));
     optSlow_->setChecked(true);
     (new PanelPictureBox(PanelPicture::Speed, frame7))->move(68, 14);
-    connect(optSlow_, &QRadioButton::clicked, this, [this] { optSpeed_Click(1000); });
-    connect(optNormal_, &QRadioButton::clicked, this, [this] { optSpeed_Click(500); });
-    connect(optFast_, &QRadioButton::clicked, this, [this] { optSpeed_Click(100); });
+    shell::onOptionChosen(optSlow_, this, [this] { optSpeed_Click(1000); });
+    shell::onOptionChosen(optNormal_, this, [this] { optSpeed_Click(500); });
+    shell::onOptionChosen(optFast_, this, [this] { optSpeed_Click(100); });
 
     // The four panels beyond the window's right edge: hidden, but their controls carry the rule options, the
     // search limits, the clocks and the search statistics.
@@ -454,16 +457,13 @@ void frmCheckersMain::Form_Load() {
     txtDepth_->setText(QString::number(settings_.MaxDepth));
     txtThreshold_->setText(QString::number(settings_.PruningThreshold));
     txtMaxTime_->setText(QString::number(settings_.MaxThoughtTime) + " Sec");
-    if (settings_.MoveSpeed == 100) {
-        optFast_->setChecked(true);
-        optSpeed_Click(100);
-    } else if (settings_.MoveSpeed == 1000) {
-        optSlow_->setChecked(true);
-        optSpeed_Click(1000);
-    } else {
-        optNormal_->setChecked(true);
-        optSpeed_Click(500);
+    // The speed option is selected without its handler running again later from the event loop.
+    QRadioButton* speed = settings_.MoveSpeed == 100 ? optFast_ : settings_.MoveSpeed == 1000 ? optSlow_ : optNormal_;
+    {
+        const QSignalBlocker quiet(speed);
+        speed->setChecked(true);
     }
+    optSpeed_Click(settings_.MoveSpeed == 100 || settings_.MoveSpeed == 1000 ? settings_.MoveSpeed : 500);
     loading_ = false;
     // Once, with every value the load set (the defaults of a first start among them), and only when the file does
     // not hold them already: opening the window costs no write of the file, with its syncs, otherwise.
@@ -499,14 +499,17 @@ bool frmCheckersMain::save() {
 }
 
 void frmCheckersMain::selectOption(bool onePlayer) {
-    // Selecting an option runs its handler, also when it is selected already.
-    if (onePlayer) {
-        option1_->setChecked(true);
-        Option1_Click();
-    } else {
-        option2_->setChecked(true);
-        Option2_Click();
+    // Selecting an option runs its handler at once, also when it is selected already; the selection made here does
+    // not run it a second time from the event loop.
+    QRadioButton* option = onePlayer ? option1_ : option2_;
+    if (!option->isChecked()) {
+        const QSignalBlocker quiet(option);
+        option->setChecked(true);
     }
+    if (onePlayer)
+        Option1_Click();
+    else
+        Option2_Click();
 }
 
 void frmCheckersMain::setCheck(QCheckBox* box, int value) {

@@ -6,6 +6,7 @@
 
 #include "shell/box_owner.h"
 #include "shell/game_file_dialog.h"
+#include "shell/option_choice.h"
 #include "shell/picture_button.h"
 
 #include "platform/program_folder.h"
@@ -110,7 +111,7 @@ void frmChess3Offline::buildControls() {
 
     lblStatus_ = new QLabel("No Game Currently in Session", this);
     lblStatus_->setObjectName("lblStatus");
-    lblStatus_->setAccessibleName("Status");
+    lblStatus_->setAccessibleDescription("Status");
     lblStatus_->setGeometry(kStatus);
     lblStatus_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     lblStatus_->setWordWrap(true);
@@ -130,8 +131,15 @@ void frmChess3Offline::buildControls() {
     optPvsP_ = makeOption("optPvsP", "Player Vs Player", type, QPoint(10, 22));
     optPvsC_ = makeOption("optPvsC", "Player Vs Computer", type, QPoint(10, 46));
     optPvsP_->setChecked(true);
-    connect(optPvsP_, &QRadioButton::clicked, this, &frmChess3Offline::optPvsP_Click);
-    connect(optPvsC_, &QRadioButton::clicked, this, &frmChess3Offline::optPvsC_Click);
+    // Toggled, not clicked: the options react however they are chosen (mouse, key, a reader's toggle action).
+    shell::onToggled(optPvsP_, this, [this](bool on) {
+        if (on)
+            optPvsP_Click();
+    });
+    shell::onToggled(optPvsC_, this, [this](bool on) {
+        if (on)
+            optPvsC_Click();
+    });
 
     QGroupBox* options = frame("Option", this, "fraOption", kOptionFrame);
     imgOption_ = new QLabel(options);

@@ -9,6 +9,7 @@
 #include "scores/hiscore_table.h"
 #include "scores/score_handover.h"
 #include "shell/box_owner.h"
+#include "shell/option_choice.h"
 #include "shell/picture_button.h"
 #include "shell/play_wave.h"
 
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTextDocument>
 
 #include <filesystem>
@@ -219,7 +221,7 @@ frmQuintetMain::frmQuintetMain(platform::Random& rng, QWidget* parent)
         QPalette op = o->palette();
         op.setColor(QPalette::WindowText, Qt::white);
         o->setPalette(op);
-        connect(o, &QRadioButton::clicked, this, [this, i] { optPlayer_Click(i); });
+        shell::onOptionChosen(o, this, [this, i] { optPlayer_Click(i); });
         optPlayer_[static_cast<std::size_t>(i)] = o;
     }
     lblRestart_ = new shell::PictureButton("Restart", fraOption);
@@ -314,7 +316,12 @@ void frmQuintetMain::setRollTip(int rolls) {
 void frmQuintetMain::optPlayer_Click(int index) {
     if (index < 0 || index >= kMaxPlayers)
         return;
-    optPlayer_[static_cast<std::size_t>(index)]->setChecked(true);
+    QRadioButton* option = optPlayer_[static_cast<std::size_t>(index)];
+    if (!option->isChecked()) {
+        // Chosen from here (a key, the program): selected without running this handler again from the event loop.
+        const QSignalBlocker quiet(option);
+        option->setChecked(true);
+    }
     // The count is taken at once, so Restart asks the same players again even if a name box is cancelled.
     dicePlayerCount_ = index + 1;
     startSheet();

@@ -8,6 +8,7 @@
 #include "scores/hiscore_table.h"
 #include "scores/score_handover.h"
 #include "shell/box_owner.h"
+#include "shell/option_choice.h"
 #include "shell/picture_button.h"
 
 #include <QGroupBox>
@@ -49,9 +50,9 @@ frmTumble::frmTumble(platform::Random& rng, QWidget* parent)
     makeScoreLabel(lblScore_);
     makeScoreLabel(lblSpeed_);
     lblScore_->setObjectName("lblScore");
-    lblScore_->setAccessibleName("Score");
+    lblScore_->setAccessibleDescription("Score");
     lblSpeed_->setObjectName("lblSpeed");
-    lblSpeed_->setAccessibleName("Speed");
+    lblSpeed_->setAccessibleDescription("Level and speed");
 
     QGroupBox* option = tumbleFrame(this, "frameTumbleOption", "Option", {528, 328, 129, 129});
     auto* imgOption = new QLabel(option);
@@ -103,7 +104,8 @@ frmTumble::frmTumble(platform::Random& rng, QWidget* parent)
         o->setFocusPolicy(Qt::NoFocus);
         o->adjustSize();
     }
-    connect(opt2Player_, &QRadioButton::clicked, this, &frmTumble::opt2Player_Click);
+    // Toggled, not clicked: the option reacts however it was selected (mouse, key or a reader's toggle action).
+    shell::onToggled(opt2Player_, this, [this](bool) { opt2Player_Click(); });
 
     QGroupBox* shortcuts = tumbleFrame(this, "frameShortcut", "Shortcut Key", {160, 304, 169, 153});
     const std::pair<const char*, const char*> keys[] = {{"Help:", "F1"},       {"New Game:", "F2"},
@@ -247,7 +249,8 @@ void frmTumble::imgSpeedDown_Click() {
 }
 
 void frmTumble::opt2Player_Click() {
-    if (!opt2Player_->isChecked())
+    // Selecting the option and calling its handler both reach here; the window leaves once.
+    if (!opt2Player_->isChecked() || left_)
         return;
     leaveForTwoPlayers();
 }

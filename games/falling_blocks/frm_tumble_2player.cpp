@@ -78,7 +78,7 @@ frmTumble_2Player::frmTumble_2Player(platform::Random& rng, QWidget* parent)
                                    n == 1 ? "Player1(Right)" : "Player2(Left)", {n == 1 ? 432 : 88, 348, 184, 104});
         scores_[n - 1] = plainLabel(f, "0", {10, 40, 66, 22});
         scores_[n - 1]->setObjectName(n == 1 ? "lblScore_1" : "lblScore_2");
-        scores_[n - 1]->setAccessibleName(n == 1 ? "Player 1 score" : "Player 2 score");
+        scores_[n - 1]->setAccessibleDescription(n == 1 ? "Player 1 score" : "Player 2 score");
         makeScoreLabel(scores_[n - 1]);
         QGroupBox* nf = tumbleFrame(f, "frameNext", "Next Block", {78, 14, 102, 86});
         next_[n - 1] = new NextPreview(nf);
@@ -88,7 +88,7 @@ frmTumble_2Player::frmTumble_2Player(platform::Random& rng, QWidget* parent)
     QGroupBox* time = tumbleFrame(this, "frameTime", "Time", {280, 16, 144, 52});
     lblTimeLeft_ = plainLabel(time, QString(), {8, 22, 130, 22});
     lblTimeLeft_->setObjectName("lblTimeLeft");
-    lblTimeLeft_->setAccessibleName("Time left");
+    lblTimeLeft_->setAccessibleDescription("Time left");
     makeScoreLabel(lblTimeLeft_);
 
     QGroupBox* option = tumbleFrame(this, "frameTumbleOption", "Option", {280, 76, 144, 263});
@@ -115,7 +115,7 @@ frmTumble_2Player::frmTumble_2Player(platform::Random& rng, QWidget* parent)
     QGroupBox* speed = tumbleFrame(option, "frameSpeed", "Speed Up/Down", {8, 172, 128, 82});
     lblSpeed_ = plainLabel(speed, QString(), {14, 32, 40, 26});
     lblSpeed_->setObjectName("lblSpeed");
-    lblSpeed_->setAccessibleName("Speed");
+    lblSpeed_->setAccessibleDescription("Speed");
     makeScoreLabel(lblSpeed_);
     auto* up = new ClickImage(speedArrow(true), "Speed up", speed);
     up->setObjectName("imgSpeedUp");

@@ -20,7 +20,9 @@ QLabel* summaryRow(QGroupBox* frame, int row, const QString& caption, const char
     label->setGeometry(10, y, 112, 16);
     auto* number = new QLabel(QString::number(value), frame);
     number->setObjectName(name);
-    number->setAccessibleName(caption);
+    // The number reads as itself; its caption labels it and describes it.
+    label->setBuddy(number);
+    number->setAccessibleDescription(QString(caption).remove(':'));
     number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     number->setGeometry(122, y, 52, 16);
     return number;

@@ -4,6 +4,7 @@
 
 #include "shell/classic_dialog.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
@@ -47,6 +48,8 @@ QComboBox* sizeList(QGroupBox* frame, const char* name, const QString& caption, 
     auto* list = new QComboBox(frame);
     list->setObjectName(name);
     list->setAccessibleName(caption);
+    list->view()->setAccessibleName(caption); // its drop-down list
+    label->setBuddy(list);
     list->setGeometry(x, 36, 70, 22);
     for (int n = from; n <= to; ++n)
         list->addItem(QString::number(n));
@@ -71,11 +74,16 @@ frmGravityNewGame::frmGravityNewGame(const Settings& current, QWidget* owner)
     optNumBlockTypes_ = optionArray(types, "optNumBlockTypes", kMinTypes, "Block types");
     QGroupBox* min = pictureFrame(this, "fraMinBlocksToClick", "Minimum blocks to click", {6, 132, 175, 48});
     optMinBlocksToClick_ = optionArray(min, "optMinBlocksToClick", kMinGroupLow, "Minimum blocks");
+    // Toggled, not clicked: the options react however they are chosen (mouse, key, a reader's toggle action).
     for (int i = 0; i < 3; ++i) {
-        connect(optNumBlockTypes_[static_cast<std::size_t>(i)], &QRadioButton::clicked, this,
-                [this, i] { optNumBlockTypes_Click(i); });
-        connect(optMinBlocksToClick_[static_cast<std::size_t>(i)], &QRadioButton::clicked, this,
-                [this, i] { optMinBlocksToClick_Click(i); });
+        connect(optNumBlockTypes_[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optNumBlockTypes_Click(i);
+        });
+        connect(optMinBlocksToClick_[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on)
+                optMinBlocksToClick_Click(i);
+        });
     }
 
     auto* ok = new QPushButton("&Okey-doke", this);

@@ -115,10 +115,10 @@ frmGobble::frmGobble(MazeGame& game, platform::Random& rng, QWidget* parent)
     QWidget* fraScore = displayFrame(this, "fraScore", "Score", {32, 80, 97, 55});
     QWidget* fraLevel = displayFrame(this, "fraLevel", "Level", {48, 176, 66, 54});
     QWidget* fraHiscore = displayFrame(this, "fraHiscore", "Hiscore", {32, 264, 109, 68});
-    auto lcdBox = [](QWidget* frame, const char* name, const char* accessible, QRect geometry) {
+    auto lcdBox = [](QWidget* frame, const char* name, const char* caption, QRect geometry) {
         auto* box = new PictureBox(frame);
         box->setObjectName(name);
-        box->setAccessibleName(accessible);
+        box->setAccessibleDescription(caption); // its name is the number it shows
         box->setGeometry(geometry);
         box->setForeColor(kLightBlue);
         box->setBackColor(Qt::black);

@@ -8,13 +8,14 @@
 #include "shell/gui_3d.h"
 #include "shell/picture_button.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyleOptionGroupBox>
 #include <QPointer>
+#include <QStyleOptionGroupBox>
 
 namespace picture_puzzle {
 namespace {
@@ -151,6 +152,7 @@ frmPicPuzzle::frmPicPuzzle(std::function<double()> random, QWidget* parent)
     cmbSize_ = new QComboBox(sizeFrame);
     cmbSize_->setObjectName(QStringLiteral("cmbSize"));
     cmbSize_->setAccessibleName(QStringLiteral("Size"));
+    cmbSize_->view()->setAccessibleName(QStringLiteral("Size")); // its drop-down list
     cmbSize_->setGeometry(12, 22, 72, 24);
     for (int n = kMinSize; n <= kMaxSize; ++n)
         cmbSize_->addItem(QString::number(n));

@@ -5,6 +5,7 @@
 #include "pyramid_settings.h"
 
 #include "shell/box_owner.h"
+#include "shell/option_choice.h"
 #include "shell/picture_button.h"
 
 #include "platform/ini_file.h"
@@ -52,10 +53,10 @@ QLabel* pictureLabel(QWidget* parent, const char* name, const QPixmap& pm, QRect
     return l;
 }
 
-QLabel* counterLabel(QWidget* parent, const char* name, const QString& accessible, QPoint at) {
+QLabel* counterLabel(QWidget* parent, const char* name, const QString& caption, QPoint at) {
     auto* l = new QLabel("0", parent);
     l->setObjectName(name);
-    l->setAccessibleName(accessible);
+    l->setAccessibleDescription(caption);
     l->setAttribute(Qt::WA_TranslucentBackground);
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, kCounterBlue);
@@ -219,12 +220,14 @@ void frmPyramid::buildControls() {
     fraScore_->setGeometry(39, 21, 120, 116);
     pictureLabel(fraScore_, "Image1", scoresPicture(), {0, 0, 122, 116});
     const char* const scoreNames[] = {"lblWins", "lblUpt3", "lblUpt9", "lblUpt18", "lblUpt28"};
-    const char* const scoreCaptions[] = {"Wins", "1-3", "4-9", "10-18", "19-28"};
+    const char* const scoreCaptions[] = {
+        "Wins", "Games abandoned with 1 to 3 cards left", "Games abandoned with 4 to 9 cards left",
+        "Games abandoned with 10 to 18 cards left", "Games abandoned with 19 to 27 cards left"};
     const QPoint scorePlaces[] = {{63, 23}, {63, 37}, {63, 55}, {63, 74}, {64, 92}};
     for (int k = 0; k < 5; ++k) {
         auto* l = new QLabel("0", fraScore_);
         l->setObjectName(scoreNames[k]);
-        l->setAccessibleName(scoreCaptions[k]);
+        l->setAccessibleDescription(scoreCaptions[k]);
         l->setGeometry(QRect(scorePlaces[k], QSize(36, 15)));
         l->setAutoFillBackground(true);
         QPalette lp = l->palette();
@@ -261,10 +264,17 @@ void frmPyramid::buildControls() {
     chkShowCards_->setAccessibleName("Show Cards");
     chkShowCards_->setGeometry(16, 132, 17, 17);
     chkShowCards_->setChecked(true);
-    connect(optOne_, &QRadioButton::clicked, this, &frmPyramid::optOne_Click);
-    connect(optThree_, &QRadioButton::clicked, this, &frmPyramid::optThree_Click);
-    connect(chkDisplayScore_, &QCheckBox::clicked, this, &frmPyramid::chkDisplayScore_Click);
-    connect(chkShowCards_, &QCheckBox::clicked, this, &frmPyramid::chkShowCards_Click);
+    // Toggled, not clicked: the options react however they were changed (mouse, key or a reader's toggle action).
+    shell::onToggled(optOne_, this, [this](bool on) {
+        if (on)
+            optOne_Click();
+    });
+    shell::onToggled(optThree_, this, [this](bool on) {
+        if (on)
+            optThree_Click();
+    });
+    shell::onToggled(chkDisplayScore_, this, [this](bool) { chkDisplayScore_Click(); });
+    shell::onToggled(chkShowCards_, this, [this](bool) { chkShowCards_Click(); });
 
     struct ButtonDef {
         const char* name;

@@ -5,6 +5,7 @@
 #include "scores/hiscore_table.h"
 #include "scores/score_handover.h"
 #include "shell/box_owner.h"
+#include "shell/option_choice.h"
 #include "shell/picture_button.h"
 
 #include "platform/program_folder.h"
@@ -149,8 +150,15 @@ void frmSolitaireMain::buildControls() {
     optThree_->setGeometry(16, 40, 100, 17);
     for (QRadioButton* o : {optOne_, optThree_})
         o->setAccessibleName(o->text());
-    connect(optOne_, &QRadioButton::clicked, this, &frmSolitaireMain::optOne_Click);
-    connect(optThree_, &QRadioButton::clicked, this, &frmSolitaireMain::optThree_Click);
+    // Toggled, not clicked: the options react however they are chosen (mouse, key, a reader's toggle action).
+    shell::onToggled(optOne_, this, [this](bool on) {
+        if (on)
+            optOne_Click();
+    });
+    shell::onToggled(optThree_, this, [this](bool on) {
+        if (on)
+            optThree_Click();
+    });
 
     auto* panel = new QWidget(this);
     panel->setObjectName("picSolitaireTemp");

@@ -4,6 +4,7 @@
 #include "stick_widgets.h"
 
 #include "platform/prompts.h"
+#include "shell/option_choice.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QRadioButton>
 
 #include <chrono>
+#include <functional>
 
 namespace stick {
 namespace {
@@ -165,12 +167,24 @@ void frmStickGame::buildOptionFrame() {
     connect(picNew_, &shell::PictureButton::clicked, this, &frmStickGame::lblNew_Click);
     connect(picReset_, &shell::PictureButton::clicked, this, &frmStickGame::lblReset_Click);
 
+    // Toggled, not clicked: an option reacts however it changed (mouse, key, a reader's toggle action). Selected,
+    // it hands its choice to the game; either way the options then mirror the game again, so a selected option
+    // clicked or toggled off stays selected. Mirroring selects only what the game holds, which changes nothing.
+    const auto follow = [this](QRadioButton* o, std::function<void()> chosen) {
+        shell::onToggled(o, this, [this, chosen = std::move(chosen)](bool on) {
+            if (on)
+                chosen();
+            else
+                sync();
+        });
+    };
+
     CaptionFrame* fraRow = frame("Number Of Rows", fraOption, "fraRow", {12, 56, 223, 40});
     fraRow->setPicture(&optionFramePicture(OptionFrame::Rows, fraRow->size()));
     const char* rowNames[] = {"optRow3", "optRow4", "optRow5"};
     for (int rows = 3; rows <= 5; ++rows) {
         QRadioButton* o = option(QString::number(rows), fraRow, rowNames[rows - 3], {16 + 64 * (rows - 3), 16});
-        connect(o, &QRadioButton::clicked, this, [this, rows] { optRow_Click(rows); });
+        follow(o, [this, rows] { optRow_Click(rows); });
         optRow_[rows - 3] = o;
     }
 
@@ -178,15 +192,15 @@ void frmStickGame::buildOptionFrame() {
     frame1->setPicture(&optionFramePicture(OptionFrame::Players, frame1->size()));
     optPvsC_ = option("Player Vs Computer", frame1, "optPvsC", {16, 16});
     optPvsP_ = option("Player Vs Player", frame1, "optPvsP", {16, 36});
-    connect(optPvsC_, &QRadioButton::clicked, this, &frmStickGame::optPvsC_Click);
-    connect(optPvsP_, &QRadioButton::clicked, this, &frmStickGame::optPvsP_Click);
+    follow(optPvsC_, [this] { optPvsC_Click(); });
+    follow(optPvsP_, [this] { optPvsP_Click(); });
 
     CaptionFrame* fraAI = frame("Computer AI", fraOption, "fraComputerAI", {12, 162, 223, 40});
     fraAI->setPicture(&optionFramePicture(OptionFrame::Level, fraAI->size()));
     optBeginner_ = option("Beginner", fraAI, "optBeginner", {16, 16});
     optExpert_ = option("Expert", fraAI, "optExpert", {116, 16});
-    connect(optBeginner_, &QRadioButton::clicked, this, &frmStickGame::optBeginner_Click);
-    connect(optExpert_, &QRadioButton::clicked, this, &frmStickGame::optExpert_Click);
+    follow(optBeginner_, [this] { optBeginner_Click(); });
+    follow(optExpert_, [this] { optExpert_Click(); });
 
     CaptionFrame* fraOther = frame(QString(), fraOption, "fraOther", {12, 206, 223, 48});
     fraOther->setPicture(&optionFramePicture(OptionFrame::Other, fraOther->size()));

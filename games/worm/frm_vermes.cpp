@@ -104,7 +104,7 @@ frmVermes::frmVermes(platform::Random& rng, QWidget* parent) : QWidget(parent), 
     fraScore_->setGeometry(17, 332, 79, 60); // 255, 4980 twips
     picScore_ = new PictureBox(fraScore_);
     picScore_->setObjectName("picScore");
-    picScore_->setAccessibleName("Score");
+    picScore_->setAccessibleDescription("Score"); // its name is the score it shows
     picScore_->setGeometry(4, 24, 71, 30);
     picScore_->setForeColor(kLightBlue);
     picScore_->setBackColor(Qt::black);

@@ -6,6 +6,7 @@
 #include "platform/prompts.h"
 #include "shell/classic_dialog.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -40,6 +41,7 @@ frmVermesGameConfig::frmVermesGameConfig(std::filesystem::path settingsFile, QWi
     cboLevel_ = new QComboBox(this);
     cboLevel_->setObjectName("cboLevel");
     cboLevel_->setAccessibleName("Level");
+    cboLevel_->view()->setAccessibleName("Level"); // its drop-down list
     for (int i = kMinLevel; i <= kMaxLevel; ++i)
         cboLevel_->addItem(QString::number(i));
     cboLevel_->setGeometry(80, 10, 118, 21); // 1200, 150 twips

@@ -13,6 +13,7 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 
+#include "tests/support/event_loop.h"
 #include "tests/support/file_dialog_answer.h"
 #include "tests/support/file_writes.h"
 
@@ -199,10 +200,13 @@ TEST_F(CheckersWindow, StoredSettingsChooseTheOptions) {
 TEST_F(CheckersWindow, OptionsAndCheckBoxesStoreTheirSettings) {
     open();
     QTest::mouseClick(w->optFast(), Qt::LeftButton);
+    test_support::runPosted();
     EXPECT_EQ(stored("Move Speed"), "100");
     QTest::mouseClick(w->optSlow(), Qt::LeftButton);
+    test_support::runPosted();
     EXPECT_EQ(w->settings().MoveSpeed, 1000);
     QTest::mouseClick(w->Option2(), Qt::LeftButton);
+    test_support::runPosted();
     EXPECT_EQ(stored("Gametype Mode"), "2");
     EXPECT_TRUE(w->button("Reverse Board")->isEnabled());
     w->CheckForce()->setChecked(false);
@@ -255,6 +259,7 @@ TEST_F(CheckersWindow, OpeningWritesTheSettingsFileOnceAtMostAndEachOptionOnce) 
         writes.take();
 
         QTest::mouseClick(w->optSlow(), Qt::LeftButton);
+        test_support::runPosted();
         EXPECT_EQ(writes.take(), 1);
         EXPECT_EQ(stored("Move Speed"), "1000");
         w->CheckCheat()->setChecked(true);
@@ -276,7 +281,9 @@ TEST_F(CheckersWindow, SettingsTheFileCannotTakeAreReportedOnceAndTheFileKept) {
     }
     open(); // the first start stores the defaults, and cannot
     QTest::mouseClick(w->optFast(), Qt::LeftButton);
+    test_support::runPosted();
     QTest::mouseClick(w->Option2(), Qt::LeftButton);
+    test_support::runPosted();
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_TRUE(messages()[0].contains("could not be saved"));
     QFile f(path);
@@ -445,14 +452,19 @@ TEST_F(CheckersWindow, ClocksRunForTheSideToMoveOnceAMoveWasAsked) {
     EXPECT_EQ(w->label("lblP2Time")->text(), "0 Min 1.5 Sec");
     EXPECT_EQ(w->label("lblTotalTime")->text(), "1 Min 1.5 Sec");
 
-    // In the one-player game no clock moves while side 2 is to move.
-    w->Option1()->setChecked(true);
+    // In the one-player game no clock moves while side 2 is to move. The option is selected without its handler,
+    // which would start the computer's move.
+    {
+        const QSignalBlocker quiet(w->Option1());
+        w->Option1()->setChecked(true);
+        test_support::runPosted();
+    }
     const GameClocks before = w->clocks();
     const bool searching = w->thinking();
     w->Timer1_Timer();
     EXPECT_EQ(w->clocks().player2, before.player2);
     EXPECT_EQ(w->label("lblTotalTime")->text(), "1 Min 1.5 Sec");
-    EXPECT_FALSE(searching); // checking the box programmatically runs no handler
+    EXPECT_FALSE(searching);
     // A new game stops the clocks.
     w->lblNew_Click();
     EXPECT_FALSE(w->clockRunning());
@@ -574,6 +586,7 @@ TEST_F(CheckersWindow, GameEndsAreAnnouncedAndANewGameStarts) {
     // One player: the computer takes player 1's last piece.
     w->Option1_Click();
     w->Option1()->setChecked(true);
+    test_support::runPosted();
     setPosition(PiecesOnSquares({45}, {}, {34}, {}), 2);
     ASSERT_TRUE(w->CheckersComputerMove(2));
     ASSERT_TRUE(waitForSearch());
@@ -661,6 +674,7 @@ TEST_F(CheckersWindow, SkipGoLetsTheComputerPlayAtOnce) {
 
     // With two players Skip Go only passes the turn, both ways.
     QTest::mouseClick(w->Option2(), Qt::LeftButton);
+    test_support::runPosted();
     w->lblSkip_Click();
     EXPECT_EQ(w->game().currentPlayer, 2);
     EXPECT_FALSE(w->thinking());
@@ -670,6 +684,7 @@ TEST_F(CheckersWindow, SkipGoLetsTheComputerPlayAtOnce) {
     // Choosing "1 Player" while side 2 is to move hands that move to the computer.
     w->lblSkip_Click();
     QTest::mouseClick(w->Option1(), Qt::LeftButton);
+    test_support::runPosted();
     EXPECT_EQ(stored("Gametype Mode"), "1");
     ASSERT_TRUE(w->thinking());
     ASSERT_TRUE(waitForSearch());
@@ -845,6 +860,7 @@ TEST_F(CheckersWindow, SaveBoardWritesTheFileAndAsksBeforeOverwriting) {
     storeQuickSettings(2);
     w->Option2_Click();
     w->Option2()->setChecked(true);
+    test_support::runPosted();
     click(61);
     click(52);
     prompts.script.answers = {platform::kNo};

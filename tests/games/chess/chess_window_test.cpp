@@ -8,6 +8,7 @@
 
 #include "platform/prompts.h"
 
+#include "tests/support/event_loop.h"
 #include "tests/support/file_dialog_answer.h"
 
 #include <QApplication>
@@ -83,8 +84,10 @@ TEST_F(ChessWindowTest, FreshWindow) {
 
 TEST_F(ChessWindowTest, NewAgainstTheComputerLocksTheOptions) {
     w->optPvsC()->click();
+    test_support::runPosted();
     EXPECT_TRUE(w->levelOption(2)->isEnabled());
     w->levelOption(2)->click();
+    test_support::runPosted();
     w->lblNew_Click();
     EXPECT_EQ(w->game().AILevel, 2);
     EXPECT_EQ(w->game().GameMode, kModePC);
@@ -98,12 +101,15 @@ TEST_F(ChessWindowTest, NewAgainstTheComputerLocksTheOptions) {
     // A click on Player Vs Player disables the levels again and changes nothing else.
     w->optPvsP()->setEnabled(true);
     w->optPvsP()->click();
+    test_support::runPosted();
     EXPECT_EQ(w->game().GameMode, kModePC);
 }
 
 TEST_F(ChessWindowTest, ComputerAnswersWhiteOnTheTimer) {
     w->optPvsC()->click();
+    test_support::runPosted();
     w->levelOption(3)->click();
+    test_support::runPosted();
     w->lblNew_Click();
     // White to move: the timer does not ask the computer.
     w->Timer1_Timer();
@@ -124,7 +130,9 @@ TEST_F(ChessWindowTest, ComputerAnswersWhiteOnTheTimer) {
 
 TEST_F(ChessWindowTest, MediumShowsThatItThinks) {
     w->optPvsC()->click();
+    test_support::runPosted();
     w->levelOption(2)->click();
+    test_support::runPosted();
     w->lblNew_Click();
     move(0, 6, 0, 5);
     w->Timer1_Timer();
@@ -136,6 +144,7 @@ TEST_F(ChessWindowTest, MediumShowsThatItThinks) {
 
 TEST_F(ChessWindowTest, AMoveForAChangedPositionIsNotMade) {
     w->optPvsC()->click();
+    test_support::runPosted();
     w->lblNew_Click();
     move(4, 6, 4, 4);
     w->Timer1_Timer();
@@ -210,6 +219,7 @@ TEST_F(ChessWindowTest, GiveUpTable) {
                           Case{kModeEdit, kWhiteTurn, false, false, false}}) {
         SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.turn));
         (std::string(c.mode) == kModePC ? w->optPvsC() : w->optPvsP())->click();
+        test_support::runPosted();
         w->lblNew_Click();
         w->game().GameMode = c.mode;
         w->game().PlayerTurn = c.turn;

@@ -10,8 +10,9 @@
 #include "scores/hiscore_table.h"
 #include "scores/score_file.h"
 #include "scores/score_handover.h"
-#include "tests/support/recording_sound.h"
 #include "tests/support/close_during_box.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/recording_sound.h"
 
 #include <QApplication>
 #include <QDir>
@@ -527,6 +528,7 @@ TEST_F(DiceWindowTest, MouseClicksOnTheControlsDriveTheGame) {
 
     prompts.script.inputs = {QString("Ann"), QString("Bo")};
     QTest::mouseClick(option, Qt::LeftButton);
+    test_support::runPosted();
     EXPECT_EQ(w->playerName(2), "Bo");
     faces = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 3, 4, 4, 6};
     QTest::mouseClick(rollButton, Qt::LeftButton);
@@ -545,12 +547,13 @@ TEST_F(DiceWindowTest, MouseClicksOnTheControlsDriveTheGame) {
 // The window closed while one of its boxes is open (another game chosen meanwhile): when the box returns, nothing of
 // the window is touched and no further box opens.
 TEST_F(DiceWindowTest, ClosingTheWindowWhileABoxIsOpenLeavesItAlone) {
-    enum class Box { PlayerName, Sacrifice, Winner, ScoreTable, BestNotSaved };
+    enum class Box { PlayerName, PlayerNameByToggle, Sacrifice, Winner, ScoreTable, BestNotSaved };
     const struct {
         Box box;
         const char* name;
         const char* text; // of the box the window closes under
     } cases[] = {{Box::PlayerName, "player name", "What is the name of Player 2 ?"},
+                 {Box::PlayerNameByToggle, "player name, option toggled as a reader does", "What is the name of"},
                  {Box::Sacrifice, "sacrifice question", "Do you want to sacrifice"},
                  {Box::Winner, "winner message", "Winner is"},
                  {Box::ScoreTable, "score table", nullptr},
@@ -584,6 +587,16 @@ TEST_F(DiceWindowTest, ClosingTheWindowWhileABoxIsOpenLeavesItAlone) {
             prompts.script.inputs = {QString("Ann"), QString("Bo")};
             w->optPlayer_Click(1);
             break;
+        case Box::PlayerNameByToggle: {
+            // A toggle that is not a click: the name box opens from the option's change, and the option itself
+            // goes with the window while the box is open.
+            prompts.script.inputs = {QString("Ann"), QString("Bo")};
+            auto* option = w->findChild<QRadioButton*>("optPlayer(1)");
+            ASSERT_NE(option, nullptr);
+            option->setChecked(true);
+            test_support::runPosted();
+            break;
+        }
         case Box::Sacrifice:
             start({"Ann"});
             roll({1, 1, 2, 3, 4});

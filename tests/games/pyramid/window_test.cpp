@@ -11,8 +11,9 @@
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/wave_player.h"
-#include "tests/support/recording_sound.h"
 #include "tests/support/close_during_box.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/recording_sound.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -130,6 +131,7 @@ TEST_F(PyramidWindow, HoldingACoveredCardShowsItsFaceUntilTheRelease) {
     EXPECT_EQ(box->picture(), (Picture{Picture::Back, w->game().settings().cardBack}));
 
     w->chkShowCards()->click();
+    test_support::runPosted();
     EXPECT_EQ(box->picture().kind, Picture::Face);
     QTest::mousePress(box, Qt::LeftButton, {}, box->rect().center());
     QTest::mouseRelease(box, Qt::LeftButton, {}, box->rect().center());
@@ -140,6 +142,7 @@ TEST_F(PyramidWindow, HoldingACoveredCardShowsItsFaceUntilTheRelease) {
 TEST_F(PyramidWindow, DraggingPairsAndClickingRemovesAKing) {
     auto w = open();
     w->optOne()->click();
+    test_support::runPosted();
     w->game().arrange(pyramid_test::solvableDeck());
     w->sync();
     // 21 K, 22 A, 23 Q, 24 2, 25 J: a drop on a card that does not pair, then on its partner.
@@ -167,6 +170,7 @@ TEST_F(PyramidWindow, DraggingPairsAndClickingRemovesAKing) {
 TEST_F(PyramidWindow, TheWasteCardPairsByDragAndByTheRightButton) {
     auto w = open();
     w->optOne()->click();
+    test_support::runPosted();
     w->game().arrange(pyramid_test::solvableDeck());
     w->sync();
     // The stock's next card is the Ace of hearts; the Queen of diamonds lies free at 23.
@@ -202,6 +206,7 @@ TEST_F(PyramidWindow, StockTurnsByClickAndByTheRightButtonOnTheGround) {
     EXPECT_FALSE(w->game().played());
 
     w->optOne()->click();
+    test_support::runPosted();
     click(w->picPack());
     EXPECT_EQ(w->counterText("lblFrom"), "14");
     EXPECT_EQ(ini("Take"), "3"); // options are written when the window closes
@@ -237,10 +242,13 @@ TEST_F(PyramidWindow, DisplayScoreHidesTheScoresUntilTheNextLoad) {
     {
         auto w = open();
         w->chkDisplayScore()->click();
+        test_support::runPosted();
         EXPECT_FALSE(w->fraScore()->isVisible());
         w->chkDisplayScore()->click();
+        test_support::runPosted();
         EXPECT_TRUE(w->fraScore()->isVisible());
         w->chkDisplayScore()->click();
+        test_support::runPosted();
     }
     auto w = open();
     EXPECT_TRUE(w->chkDisplayScore()->isChecked());

@@ -11,8 +11,9 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "platform/wave_player.h"
-#include "tests/support/recording_sound.h"
 #include "tests/support/close_during_box.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/recording_sound.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -285,6 +286,7 @@ TEST_F(SolitaireWindow, NewGameHiScoreAndTheDrawModes) {
     click({40, 60});
     const auto waste = t.waste.cards;
     QTest::mouseClick(child<QRadioButton>("optThree"), Qt::LeftButton, {}, QPoint(5, 8));
+    test_support::runPosted();
     EXPECT_EQ(t.drawCount, 3);
     EXPECT_FALSE(child<QRadioButton>("optOne")->isChecked());
     EXPECT_EQ(t.waste.cards, waste);

@@ -10,6 +10,7 @@
 
 #include "platform/display_modes.h"
 #include "platform/prompts.h"
+#include "tests/support/event_loop.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -43,7 +44,10 @@ protected:
         // Every override the window pushed is gone with it.
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
-    void click(QWidget* target) { QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(4, 4)); }
+    void click(QWidget* target) {
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(4, 4));
+        test_support::runPosted();
+    }
     void clickStick(int row, int i) { click(w->stick(row, i)); }
     // Selects every stick of the row on the table and ends the turn with the End Turn button.
     void takeRow(int row) {
@@ -119,6 +123,7 @@ TEST_F(StickWindowTest, ClickingSticksSelectsThemAndEndTurnHandsOverToTheCompute
 
 TEST_F(StickWindowTest, EachComputerTurnStartsAFreshCount) {
     w->chkComputerThink()->setChecked(false);
+    test_support::runPosted();
     takeRow(1);
     ASSERT_TRUE(w->tmrAI().enabled());
     EXPECT_EQ(w->tmrAI().interval(), kQuickAnswer);
@@ -131,6 +136,7 @@ TEST_F(StickWindowTest, EachComputerTurnStartsAFreshCount) {
     EXPECT_GT(w->tmrAI().countsStarted(), starts);
     // The check box is read when the next turn starts.
     w->chkComputerThink()->setChecked(true);
+    test_support::runPosted();
     w->tmrAI_Timer();
     takeRow(1);
     EXPECT_GE(w->tmrAI().interval(), kThinkMin);
@@ -145,6 +151,7 @@ TEST_F(StickWindowTest, ADifferentRowIsRefusedWithAMessageOnlyWhenErrorMessagesI
     EXPECT_EQ(prompts.script.asked[0].title, "Splinto - Error");
     EXPECT_EQ(prompts.script.asked[0].style, platform::kOkOnly | platform::kCritical);
     click(w->chkMsgError());
+    test_support::runPosted();
     EXPECT_FALSE(w->chkMsgError()->isChecked());
     clickStick(3, 0);
     EXPECT_EQ(prompts.script.asked.size(), 1u);
@@ -155,6 +162,7 @@ TEST_F(StickWindowTest, ADifferentRowIsRefusedWithAMessageOnlyWhenErrorMessagesI
 
 TEST_F(StickWindowTest, TheLastStickEndsTheGameWithTheScoresBoxAndTheWinsSurviveReopening) {
     click(w->optPvsP());
+    test_support::runPosted();
     click(w->rowOption(3));
     ASSERT_EQ(w->playerText(), "Player1's Turn");
     takeRow(1);
@@ -197,6 +205,7 @@ TEST_F(StickWindowTest, ModeOptionsEnableTheLevelsAndResetAsksBeforeClearing) {
     takeRow(5);
     w->tmrAI_Timer();
     click(w->optPvsP());
+    test_support::runPosted();
     EXPECT_FALSE(w->optBeginner()->isEnabled());
     EXPECT_FALSE(w->optExpert()->isEnabled());
     EXPECT_FALSE(w->optBeginner()->isChecked());
@@ -208,13 +217,16 @@ TEST_F(StickWindowTest, ModeOptionsEnableTheLevelsAndResetAsksBeforeClearing) {
     // Clicking the selected option leaves it selected and the game as it is.
     clickStick(2, 1);
     click(w->optPvsP());
+    test_support::runPosted();
     EXPECT_TRUE(w->optPvsP()->isChecked());
     EXPECT_EQ(w->stick(2, 1)->state(), kSelected);
 
     click(w->optPvsC());
+    test_support::runPosted();
     EXPECT_TRUE(w->optExpert()->isEnabled());
     EXPECT_TRUE(w->optExpert()->isChecked());
     click(w->optBeginner());
+    test_support::runPosted();
     EXPECT_TRUE(w->optBeginner()->isChecked());
     EXPECT_FALSE(w->optExpert()->isChecked());
 
@@ -353,6 +365,7 @@ TEST_F(StickWindowTest, ClosingTheWindowWhileABoxIsOpenLeavesItAlone) {
         case Box::Scores:
             prompts.script.whileOpen = nullptr;
             click(w->optPvsP());
+            test_support::runPosted();
             click(w->rowOption(3));
             takeRow(1);
             takeRow(2);

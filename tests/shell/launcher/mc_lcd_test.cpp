@@ -1,6 +1,7 @@
 #include "shell/mc_lcd.h"
 #include "shell/picture_box.h"
 
+#include <QAccessible>
 #include <gtest/gtest.h>
 
 TEST(mcLCD, BindingSizesDigitsFromTheInnerHeight) {
@@ -71,4 +72,28 @@ TEST(mcLCD, CaptionDrawsInForeColourAndLeavesDigitXAsItWas) {
     EXPECT_EQ(box.image().pixelColor(10, 5), QColor(Qt::green));
     lcd.setCaption("");
     EXPECT_EQ(box.image().pixelColor(10, 5), QColor(Qt::black));
+}
+
+TEST(mcLCD, AReaderHearsTheShownNumberWithTheBoxCaptionAsDescription) {
+    PictureBox box;
+    box.resize(79, 25);
+    box.setAccessibleDescription("Score");
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(iface, nullptr);
+    mcLCD lcd;
+    lcd.NewLCD(&box);
+    lcd.setCaption("0");
+    EXPECT_EQ(iface->role(), QAccessible::StaticText);
+    EXPECT_EQ(iface->text(QAccessible::Name), "0");
+    lcd.setCaption("12:05");
+    EXPECT_EQ(iface->text(QAccessible::Name), "12:05");
+    EXPECT_EQ(iface->text(QAccessible::Value), "12:05");
+    EXPECT_EQ(iface->text(QAccessible::Description), "Score");
+
+    // A box that shows a picture reads as any widget.
+    PictureBox picture;
+    picture.setAccessibleName("Maze");
+    QAccessibleInterface* plain = QAccessible::queryAccessibleInterface(&picture);
+    EXPECT_EQ(plain->text(QAccessible::Name), "Maze");
+    EXPECT_NE(plain->role(), QAccessible::StaticText);
 }

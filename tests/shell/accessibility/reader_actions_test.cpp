@@ -1,0 +1,140 @@
+// The option buttons and check boxes of the games, changed through a screen reader's toggle action (which sets
+// the state without a click): each does what a click does.
+
+#include "games/checkers/frm_checkers_main.h"
+#include "games/chess/frm_chess3_offline.h"
+#include "games/dice_game/frm_quintet_main.h"
+#include "games/falling_blocks/frm_tumble.h"
+#include "games/gravity_blocks/frm_gravity_new_game.h"
+#include "games/pyramid/frm_pyramid.h"
+#include "games/solitaire/frm_solitaire_main.h"
+#include "games/stick_game/frm_stick_game.h"
+#include "shell/option_choice.h"
+#include "shell/picture_button.h"
+
+#include "platform/prompts.h"
+#include "tests/support/event_loop.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+void readerToggles(QAbstractButton* button) {
+    ASSERT_NE(button, nullptr);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(iface, nullptr);
+    QAccessibleActionInterface* actions = iface->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()))
+        << button->objectName().toStdString();
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    QApplication::processEvents();
+}
+
+} // namespace
+
+TEST(ReaderActions, AnOptionChosenAnyWayRunsItsHandlerOnceAndAgainWhenClickedWhileSelected) {
+    QWidget panel;
+    auto* a = new QRadioButton("A", &panel);
+    auto* b = new QRadioButton("B", &panel);
+    a->setChecked(true);
+    int chosenA = 0, chosenB = 0;
+    shell::onOptionChosen(a, &panel, [&] { ++chosenA; });
+    shell::onOptionChosen(b, &panel, [&] { ++chosenB; });
+    b->click(); // selects B
+    test_support::runPosted();
+    EXPECT_EQ(chosenB, 1);
+    b->click(); // B again, selected already
+    test_support::runPosted();
+    EXPECT_EQ(chosenB, 2);
+    readerToggles(a); // selects A without a click
+    EXPECT_EQ(chosenA, 1);
+    EXPECT_TRUE(a->isChecked());
+    b->setChecked(true); // code
+    test_support::runPosted();
+    EXPECT_EQ(chosenB, 3);
+    EXPECT_EQ(chosenA, 1);
+}
+
+TEST(ReaderActions, TheGamesOptionsAndCheckBoxes) {
+    platform::ScopedPrompts prompts;
+
+    {
+        int opened = 0;
+        falling_blocks::frmTumble::openTwoPlayer = [&opened] { ++opened; };
+        falling_blocks::frmTumble w;
+        readerToggles(w.findChild<QRadioButton*>("opt2Player"));
+        test_support::runPosted();
+        EXPECT_EQ(opened, 1);
+        falling_blocks::frmTumble::openTwoPlayer = nullptr;
+    }
+    {
+        pyramid::frmPyramid w;
+        w.show();
+        readerToggles(w.chkShowCards());
+        test_support::runPosted();
+        EXPECT_EQ(w.game().settings().showCards, w.chkShowCards()->isChecked());
+        readerToggles(w.chkDisplayScore());
+        test_support::runPosted();
+        EXPECT_FALSE(w.fraScore()->isVisible());
+        readerToggles(w.optOne()->isChecked() ? w.optThree() : w.optOne());
+        test_support::runPosted();
+        EXPECT_EQ(w.game().settings().take, w.optOne()->isChecked() ? 1 : 3);
+    }
+    {
+        stick::frmStickGame w;
+        readerToggles(w.rowOption(3));
+        test_support::runPosted();
+        EXPECT_EQ(w.game().options().rows, 3);
+        readerToggles(w.findChild<QRadioButton*>("optPvsP"));
+        test_support::runPosted();
+        EXPECT_EQ(w.game().options().mode, stick::Mode::PlayerVsPlayer);
+    }
+    {
+        dice_game::frmQuintetMain w;
+        readerToggles(w.findChild<QRadioButton*>("optPlayer(1)"));
+        test_support::runPosted();
+        EXPECT_EQ(w.game().playerCount(), 2);
+    }
+    {
+        checkers::frmCheckersMain w;
+        readerToggles(w.Option2());
+        test_support::runPosted();
+        EXPECT_TRUE(w.button("Reverse Board")->isEnabled());
+        readerToggles(w.findChild<QRadioButton*>("optFast"));
+        test_support::runPosted();
+        readerToggles(w.findChild<QRadioButton*>("Option1"));
+        test_support::runPosted();
+        EXPECT_FALSE(w.button("Reverse Board")->isEnabled());
+    }
+    {
+        chess::frmChess3Offline w;
+        readerToggles(w.optPvsC());
+        test_support::runPosted();
+        EXPECT_TRUE(w.levelOption(0)->isEnabled());
+    }
+    {
+        solitaire::frmSolitaireMain w;
+        w.showScoreTable = [] {};
+        QRadioButton* three = w.findChild<QRadioButton*>("optThree");
+        QRadioButton* one = w.findChild<QRadioButton*>("optOne");
+        w.tmrEffect_Timer(); // the first deal
+        readerToggles(three->isChecked() ? one : three);
+        test_support::runPosted();
+        EXPECT_EQ(w.table().drawCount, three->isChecked() ? 3 : 1);
+    }
+    {
+        gravity_blocks::frmGravityNewGame d(gravity_blocks::kDefaultSettings, nullptr);
+        readerToggles(d.optNumBlockTypes(2));
+        test_support::runPosted();
+        readerToggles(d.optMinBlocksToClick(1));
+        test_support::runPosted();
+        d.cmdOK_Click();
+        EXPECT_EQ(d.chosen().numBlockTypes, d.optNumBlockTypes(2)->text().toInt());
+        EXPECT_EQ(d.chosen().minBlocksToClick, d.optMinBlocksToClick(1)->text().toInt());
+    }
+}
