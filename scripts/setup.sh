@@ -12,6 +12,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     kdegames-card-data-kf5 fonts-liberation fonts-dejavu-core
     xvfb xauth xdotool dbus-daemon python3-aiosmtpd openssl appstream
+    clang libclang-rt-14-dev
 )
 
 missing=()
