@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 
 namespace platform {
@@ -116,8 +118,12 @@ bool changeStore(const char* name, const std::function<void(QSettings&)>& change
     if (!scratch.isValid())
         return false;
     const QString copy = scratch.path() + "/" + name;
-    const QFileInfo before(path);
-    if (before.exists() && !QFile::copy(path, copy))
+    const std::string target = path.toStdString();
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(target, ec);
+    const auto oldSize = existed ? std::filesystem::file_size(target, ec) : 0;
+    const auto oldTime = existed ? std::filesystem::last_write_time(target, ec) : std::filesystem::file_time_type();
+    if (existed && !QFile::copy(path, copy))
         return false;
     {
         QSettings s(copy, QSettings::IniFormat);
@@ -130,20 +136,15 @@ bool changeStore(const char* name, const std::function<void(QSettings&)>& change
     if (!written.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = withoutUnsoundLines(written.readAll());
-    const std::string target = path.toStdString();
     if (!writeFileAtomically(target, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
         return false;
     // QSettings keeps what it read of a file and reads it again only when the file's size or time (to the
-    // millisecond) changed, so a new version of the same size written within the same millisecond must not keep
-    // the old time.
-    if (before.exists() && before.size() == bytes.size()) {
-        const QDateTime oldTime = before.lastModified();
-        if (QFileInfo(path).lastModified() <= oldTime) {
-            QFile f(path);
-            if (f.open(QIODevice::ReadWrite))
-                f.setFileTime(oldTime.addMSecs(1), QFileDevice::FileModificationTime);
-        }
-    }
+    // millisecond) changed, so a new version of the same size written within the same millisecond gets a later
+    // time.
+    using std::chrono::floor, std::chrono::milliseconds;
+    if (existed && oldSize == static_cast<std::uintmax_t>(bytes.size()) &&
+        floor<milliseconds>(std::filesystem::last_write_time(target, ec)) <= floor<milliseconds>(oldTime))
+        std::filesystem::last_write_time(target, floor<milliseconds>(oldTime) + milliseconds(1), ec);
     return true;
 }
 

@@ -118,8 +118,10 @@ Failure checkBoxPosition(std::string_view input) {
         return "an empty file and an unreadable one are told apart wrongly";
     if (header.status != Status::Ok)
         return std::nullopt;
-    if (header.level < 0 || header.level > 99)
-        return "a level number outside 0 to 99";
+    // The number is the last one or two characters of the first line, read with an optional sign ("level-1" gives
+    // -1, which the level numbers 1 to 25 do not have but which loads nothing worse than a missing block).
+    if (header.level < -9 || header.level > 99)
+        return "a level number outside what two characters hold";
     // A position Open takes loads as a level with every cell of its board.
     box_puzzle::Game game;
     const box_puzzle::Outcome o = game.load(file, header.level);

@@ -146,3 +146,12 @@ TEST(SettingsStore, AKeyEndingInASlashDoesNotDamageTheFileAtTheNextSave) {
     }
     qputenv("XDG_CONFIG_HOME", oldConfig);
 }
+
+// Saves of values of the same length in quick succession (the file keeps its size) each read back at once.
+TEST(SettingsStore, SavesOfTheSameSizeReadBackAtOnce) {
+    for (int i = 0; i < 50; ++i) {
+        const QString value = QString::number(1000 + i);
+        ASSERT_TRUE(saveSetting("Gobble", "GobbleHighscore", "Score", value));
+        ASSERT_EQ(getSetting("Gobble", "GobbleHighscore", "Score"), value);
+    }
+}
