@@ -1,12 +1,19 @@
 #include "settings_store.h"
 
+#include "atomic_file.h"
 #include "ini_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
 
 namespace platform {
 namespace {
@@ -63,17 +70,83 @@ bool looksSound(const QString& path) {
     return true;
 }
 
-// A QSettings on one of our files; not usable when the file is damaged.
+// A QSettings on one of our files, for reading; not usable when the file is damaged.
 struct Store {
     explicit Store(const char* name) : path(fileIn(name)), settings(path, QSettings::IniFormat) {}
     bool usable() const { return settings.status() != QSettings::FormatError && looksSound(path); }
-    bool commit() {
-        settings.sync();
-        return settings.status() == QSettings::NoError;
-    }
     QString path;
     QSettings settings;
 };
+
+// The bytes of a file QSettings wrote without the lines looksSound refuses. QSettings writes each '/' of a key as
+// a backslash and reads a backslash before '=' as an escape, so a key ending in '/' (hand-made, or spelled "%2F" by
+// another program) comes out as "x\=1", a line it cannot read back itself. Dropping such lines loses nothing
+// QSettings could read.
+QByteArray withoutUnsoundLines(const QByteArray& bytes) {
+    QByteArray kept;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        // A line ends at a line feed or a carriage return, as QSettings reads it; the ends stay as they were.
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
+        qsizetype next = end;
+        while (next < bytes.size() && (bytes[next] == '\n' || bytes[next] == '\r'))
+            ++next;
+        const QByteArray line = bytes.mid(start, end - start).trimmed();
+        const bool sound = line.isEmpty() || line.startsWith(';') ||
+                           (line.startsWith('[') ? line.endsWith(']') : hasKeySeparator(line));
+        if (sound)
+            kept += bytes.mid(start, next - start);
+        start = next;
+    }
+    return kept;
+}
+
+// Changes one of our files through QSettings, which keeps its spelling of the values, but on a copy: the result
+// goes in place whole and without the lines QSettings cannot read back, so that a file the store accepts is still
+// accepted after any save. False when the file is damaged or could not be written.
+bool changeStore(const char* name, const std::function<void(QSettings&)>& change) {
+    const QString path = fileIn(name);
+    // The lock QSettings itself takes while it writes the file, so that two writers do not lose each other's
+    // values.
+    QDir().mkpath(settingsFolder());
+    QLockFile lock(path + ".lock");
+    if (!lock.lock() || !Store(name).usable())
+        return false;
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        return false;
+    const QString copy = scratch.path() + "/" + name;
+    const std::string target = path.toStdString();
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(target, ec);
+    const auto oldSize = existed ? std::filesystem::file_size(target, ec) : 0;
+    const auto oldTime = existed ? std::filesystem::last_write_time(target, ec) : std::filesystem::file_time_type();
+    if (existed && !QFile::copy(path, copy))
+        return false;
+    {
+        QSettings s(copy, QSettings::IniFormat);
+        change(s);
+        s.sync();
+        if (s.status() == QSettings::AccessError)
+            return false;
+    }
+    QFile written(copy);
+    if (!written.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = withoutUnsoundLines(written.readAll());
+    if (!writeFileAtomically(target, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
+        return false;
+    // QSettings keeps what it read of a file and reads it again only when the file's size or time (to the
+    // millisecond) changed, so a new version of the same size written within the same millisecond gets a later
+    // time.
+    using std::chrono::floor, std::chrono::milliseconds;
+    if (existed && oldSize == static_cast<std::uintmax_t>(bytes.size()) &&
+        floor<milliseconds>(std::filesystem::last_write_time(target, ec)) <= floor<milliseconds>(oldTime))
+        std::filesystem::last_write_time(target, floor<milliseconds>(oldTime) + milliseconds(1), ec);
+    return true;
+}
 
 } // namespace
 
@@ -92,19 +165,12 @@ QString getSetting(const QString& app, const QString& section, const QString& ke
 }
 
 bool saveSetting(const QString& app, const QString& section, const QString& key, const QString& value) {
-    Store s("settings.ini");
-    if (!s.usable())
-        return false;
-    s.settings.setValue(groupOf(app + "/" + section) + "/" + key, value);
-    return s.commit();
+    return changeStore("settings.ini",
+                       [&](QSettings& s) { s.setValue(groupOf(app + "/" + section) + "/" + key, value); });
 }
 
 bool deleteSetting(const QString& app, const QString& section, const QString& key) {
-    Store s("settings.ini");
-    if (!s.usable())
-        return false;
-    s.settings.remove(groupOf(app + "/" + section) + "/" + key);
-    return s.commit();
+    return changeStore("settings.ini", [&](QSettings& s) { s.remove(groupOf(app + "/" + section) + "/" + key); });
 }
 
 QStringList damagedSettingsFiles() {
@@ -141,12 +207,10 @@ bool writeMachineValue(const QString& keyPath, const QString& name, const QStrin
 }
 
 bool writeMachineValues(const QString& keyPath, const std::vector<std::pair<QString, QString>>& values) {
-    Store s("machine.ini");
-    if (!s.usable())
-        return false;
-    for (const auto& [name, value] : values)
-        s.settings.setValue(groupOf(keyPath) + "/" + name, value);
-    return s.commit();
+    return changeStore("machine.ini", [&](QSettings& s) {
+        for (const auto& [name, value] : values)
+            s.setValue(groupOf(keyPath) + "/" + name, value);
+    });
 }
 
 } // namespace platform

@@ -5,9 +5,11 @@
 #include <QSoundEffect>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 namespace platform {
 namespace {
@@ -49,17 +51,21 @@ private:
 
 } // namespace
 
-std::optional<int> waveDurationMs(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
+namespace {
+
+// The header's chunks from the start of `in`, which holds `total` bytes.
+std::optional<int> durationOf(std::istream& in, std::uint64_t total) {
     unsigned char head[12];
     if (!in.read(reinterpret_cast<char*>(head), 12) || std::memcmp(head, "RIFF", 4) != 0 ||
         std::memcmp(head + 8, "WAVE", 4) != 0)
         return std::nullopt;
+    std::uint64_t at = 12; // where the next chunk starts
     std::uint32_t byteRate = 0;
     for (int guard = 0; guard < 64; ++guard) {
         unsigned char chunk[8];
-        if (!in.read(reinterpret_cast<char*>(chunk), 8))
+        if (!in.seekg(static_cast<std::streamoff>(at)) || !in.read(reinterpret_cast<char*>(chunk), 8))
             return std::nullopt;
+        at += 8;
         const std::uint32_t size = le32(chunk + 4);
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             unsigned char fmt[16];
@@ -68,16 +74,34 @@ std::optional<int> waveDurationMs(const std::filesystem::path& file) {
             if (le16(fmt) != 1) // PCM only
                 return std::nullopt;
             byteRate = le32(fmt + 8);
-            in.seekg(size - 16 + (size & 1), std::ios::cur);
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (byteRate == 0)
                 return std::nullopt;
-            return static_cast<int>((static_cast<std::uint64_t>(size) * 1000 + byteRate - 1) / byteRate);
-        } else {
-            in.seekg(size + (size & 1), std::ios::cur);
+            // Only the sample bytes the file holds play, whatever size the header claims (streaming writers put
+            // 0xFFFFFFFF there).
+            const std::uint64_t present = std::min<std::uint64_t>(size, total > at ? total - at : 0);
+            const std::uint64_t ms = (present * 1000 + byteRate - 1) / byteRate;
+            return static_cast<int>(std::min<std::uint64_t>(ms, kLongestSoundWaitMs));
         }
+        at += static_cast<std::uint64_t>(size) + (size & 1);
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<int> waveDurationMs(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::uintmax_t total = std::filesystem::file_size(file, ec);
+    if (ec)
+        return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    return durationOf(in, total);
+}
+
+std::optional<int> waveDurationOfBytes(std::string_view bytes) {
+    std::istringstream in{std::string(bytes)};
+    return durationOf(in, bytes.size());
 }
 
 WavePlayer& WavePlayer::instance() {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -21,8 +22,15 @@ public:
     virtual void stop() = 0;
 };
 
-// The length in milliseconds of a PCM WAV file, from its header; nothing for a file that is not one.
+// The longest a game waits for a sound: a longer sound still plays to its end, but no game stands still longer.
+inline constexpr int kLongestSoundWaitMs = 5000;
+
+// The length in milliseconds of a PCM WAV file: what the sample bytes present play at the header's byte rate (a
+// header may claim more than the file holds), rounded up and held to kLongestSoundWaitMs; nothing for a file that
+// is not one. Every wait for a sound takes its length from here.
 std::optional<int> waveDurationMs(const std::filesystem::path& file);
+// The same for a file's bytes already in memory.
+std::optional<int> waveDurationOfBytes(std::string_view bytes);
 
 class WavePlayer {
 public:

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -70,4 +73,44 @@ TEST(AtomicFile, ReadOfMissingFileOrAFolderFails) {
     out = "junk";
     EXPECT_FALSE(readWholeFile(fs::temp_directory_path(), out));
     EXPECT_TRUE(out.empty());
+}
+
+// A write that was killed leaves its temporary; the next write of the same file removes the stale ones of its own
+// name, and nothing a live writer may still be using or that belongs to another file.
+TEST(AtomicFile, NextWriteRemovesStaleTemporariesOfItsOwnName) {
+    const fs::path dir = fs::temp_directory_path() / ("atomic_stale_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    auto put = [&](const std::string& name, bool stale) {
+        ASSERT_TRUE(writeFileAtomically(dir / name, std::string(340, 'k')));
+        if (stale)
+            fs::last_write_time(dir / name, old);
+    };
+    struct Case {
+        const char* name;
+        bool stale;   // not written for an hour
+        bool removed; // by the next write of Recordes.dat
+    };
+    const Case cases[] = {
+        {".Recordes.dat.a1B2c3", true, true},   {".Recordes.dat.ZZZZZZ", true, true},
+        {".Recordes.dat.q9q9q9", false, false}, // just made: maybe a writer about to lock it
+        {".Recordes.dat.locked", true, false},  // a live writer holds it
+        {".Other.dat.a1B2c3", true, false},     {".Recordes.dat.a1B2c3d", true, false},
+        {"Recordes.dat.a1B2c3", true, false},   {".Recordes.dat.a1-2c3", true, false},
+    };
+    for (const Case& c : cases)
+        put(c.name, c.stale);
+    const int held = ::open((dir / ".Recordes.dat.locked").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    ASSERT_TRUE(writeFileAtomically(dir / "Recordes.dat", std::string(340, 'n')));
+    ::close(held);
+    for (const Case& c : cases)
+        EXPECT_EQ(fs::exists(dir / c.name), !c.removed) << c.name;
+    std::string back;
+    ASSERT_TRUE(readWholeFile(dir / "Recordes.dat", back));
+    EXPECT_EQ(back, std::string(340, 'n'));
+    fs::remove_all(dir);
 }

@@ -1,9 +1,12 @@
+#include "fuzz/checks/checks.h"
 #include "platform/atomic_file.h"
 #include "platform/settings_store.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace platform;
 
@@ -90,5 +93,65 @@ TEST(SettingsStore, DamagedSettingsFilesNamesOnlyTheDamagedOnes) {
     }
     if (hadMachine) {
         ASSERT_TRUE(writeFileAtomically(machine.toStdString(), oldMachine));
+    }
+}
+
+// Any file the store accepts is still accepted after any save or removal through it, and keeps every other key's
+// value; a file it refuses stays as it was. Checked over many files made of the pieces that trouble an INI
+// reader: slashes and backslashes in names (QSettings' own spelling of a key path), escapes, quotes, comments,
+// '#' lines and carriage returns.
+TEST(SettingsStore, EverySaveLeavesAnAcceptedFileAcceptedWithItsOtherKeys) {
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const char* nameParts[] = {"a",       "Score", "x", "/",  "\\",   "%2F", "%2f", "%5C", "%", " ",
+                               "General", "\"",    "é", "//", "\\\\", "@",   "#",   "-",   ".", "%U0041"};
+    const char* valueParts[] = {"1", "", " ", "\"q\"", "\\", "\\\"", ";", ",", "=", "@Invalid()", "a b", "%", "#"};
+    const char* lineEnds[] = {"\n", "\r\n", "\r", "\n\n"};
+    std::mt19937 random(2026);
+    auto pick = [&](const auto& parts) { return std::string(parts[random() % std::size(parts)]); };
+    auto name = [&] {
+        std::string n;
+        for (unsigned i = random() % 4; i-- > 0;)
+            n += pick(nameParts);
+        return n;
+    };
+    for (int file = 0; file < 400; ++file) {
+        std::string text;
+        for (unsigned line = random() % 8; line-- > 0;) {
+            switch (random() % 6) {
+            case 0:
+                text += "[" + name() + "]";
+                break;
+            case 1:
+                text += "; " + name();
+                break;
+            default:
+                text += name() + "=" + pick(valueParts) + pick(valueParts);
+            }
+            text += pick(lineEnds);
+        }
+        SCOPED_TRACE(text);
+        const fuzzcheck::Failure failure = fuzzcheck::checkSettingsStore(text);
+        EXPECT_FALSE(failure.has_value()) << failure.value_or("");
+    }
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+// The case that was found first: a key ending in '/' came out of the next save as "x\=1".
+TEST(SettingsStore, AKeyEndingInASlashDoesNotDamageTheFileAtTheNextSave) {
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    for (const char* text : {"[Gobble]\nx/=1\nScore=4500\n", "[a]\nx%2F=1\n", "[a]\n/=1\nb=2\n", "x///=1\n"}) {
+        SCOPED_TRACE(text);
+        const fuzzcheck::Failure failure = fuzzcheck::checkSettingsStore(text);
+        EXPECT_FALSE(failure.has_value()) << failure.value_or("");
+    }
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
+// Saves of values of the same length in quick succession (the file keeps its size) each read back at once.
+TEST(SettingsStore, SavesOfTheSameSizeReadBackAtOnce) {
+    for (int i = 0; i < 50; ++i) {
+        const QString value = QString::number(1000 + i);
+        ASSERT_TRUE(saveSetting("Gobble", "GobbleHighscore", "Score", value));
+        ASSERT_EQ(getSetting("Gobble", "GobbleHighscore", "Score"), value);
     }
 }

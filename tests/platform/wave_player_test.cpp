@@ -18,13 +18,19 @@ struct Recording : SoundBackend {
     void stop() override { log->push_back("stop"); }
 };
 
+// A PCM WAV header for `byteRate` bytes a second (8 bits, mono) whose data chunk claims `claimed` bytes, followed
+// by `present` bytes of silence.
+std::string wavWith(std::uint32_t byteRate, std::uint32_t claimed, std::uint32_t present) {
+    auto u32 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto u16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    return "RIFF" + u32(36 + claimed) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(byteRate) + u32(byteRate) +
+           u16(1) + u16(8) + "data" + u32(claimed) + std::string(present, '\x80');
+}
+
 // A PCM WAV of `ms` milliseconds of silence at 8 kHz, 8 bits, mono.
 std::string wav(int ms) {
     const std::uint32_t data = 8 * static_cast<std::uint32_t>(ms);
-    auto u32 = [](std::uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
-    auto u16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-    return "RIFF" + u32(36 + data) + "WAVE" + "fmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(8000) + u16(1) +
-           u16(8) + "data" + u32(data) + std::string(data, '\x80');
+    return wavWith(8000, data, data);
 }
 
 class WavePlayerTest : public testing::Test {
@@ -75,6 +81,39 @@ TEST(WaveDuration, ReadsLengthFromHeader) {
     ASSERT_TRUE(writeFileAtomically(f, wav(1000)));
     EXPECT_EQ(waveDurationMs(f), 1000);
     EXPECT_FALSE(waveDurationMs(fs::path(tmp.path().toStdString()) / "none.wav").has_value());
+}
+
+// The length is what the sample bytes present play, whatever the header claims, and no wait is longer than the
+// longest a game waits for a sound.
+TEST(WaveDuration, FollowsTheBytesPresentAndIsHeldToTheLongestWait) {
+    struct Case {
+        const char* what;
+        std::uint32_t byteRate, claimed, present;
+        int expected;
+    };
+    const Case cases[] = {
+        {"a streaming writer's size", 8000, 0xFFFFFFFFu, 8000, 1000},
+        {"a file cut short", 8000, 8000, 2000, 250},
+        {"a header claiming less than the file holds", 8000, 800, 8000, 100},
+        {"a byte rate of 1", 1, 4000, 4000, kLongestSoundWaitMs},
+        {"a byte rate of 1 and a huge size", 1, 0xFFFFFFFFu, 3, 3000},
+        {"a sound longer than the longest wait", 8000, 80000, 80000, kLongestSoundWaitMs},
+        {"no sample bytes", 8000, 8000, 0, 0},
+    };
+    QTemporaryDir tmp;
+    const fs::path f = fs::path(tmp.path().toStdString()) / "a.wav";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes = wavWith(c.byteRate, c.claimed, c.present);
+        ASSERT_TRUE(writeFileAtomically(f, bytes));
+        EXPECT_EQ(waveDurationMs(f), c.expected);
+        EXPECT_EQ(waveDurationOfBytes(bytes), c.expected);
+    }
+}
+
+TEST_F(WavePlayerTest, PlayAnswersTheHeldLength) {
+    ASSERT_TRUE(writeFileAtomically(dir / "huge.wav", wavWith(1, 0xFFFFFFFFu, 100)));
+    EXPECT_EQ(WavePlayer::instance().play(dir / "huge.wav"), kLongestSoundWaitMs);
 }
 
 // The real backend on a machine that may have no sound device: never an error.

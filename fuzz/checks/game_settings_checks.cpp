@@ -1,0 +1,135 @@
+// The games' settings: the worm's and the pyramid's INI files, and the checkers and solitaire values as the
+// settings store hands them over.
+
+#include "checks.h"
+
+#include "games/checkers/checkers_settings.h"
+#include "games/pyramid/pyramid_settings.h"
+#include "games/solitaire/solitaire_rules.h"
+#include "games/worm/worm_settings.h"
+#include "platform/ini_file.h"
+
+#include <map>
+
+namespace fuzzcheck {
+namespace {
+
+// "name=value" lines as a store's values (the first of a name counts).
+std::map<std::string, std::string> valuesIn(std::string_view text) {
+    std::map<std::string, std::string> values;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        if (const std::size_t eq = line.find('='); eq != std::string_view::npos)
+            values.emplace(std::string(line.substr(0, eq)), std::string(line.substr(eq + 1)));
+    }
+    return values;
+}
+
+} // namespace
+
+Failure checkWormSettings(std::string_view input) {
+    const auto file = scratchFolder() / "Verme.ini";
+    putFile(file, input);
+    const bool damaged = platform::isDamagedIniFile(file);
+    const worm::GameSettings s = worm::readGameSettings(file);
+    if (s.width < worm::kMinFieldWidth || s.width > worm::kMaxFieldSize || s.height < worm::kMinFieldHeight ||
+        s.height > worm::kMaxFieldSize || s.level < worm::kMinLevel || s.level > worm::kMaxLevel)
+        return "settings outside their ranges";
+    if (damaged && fileBytes(file) != std::string(input))
+        return "reading a damaged file changed it";
+    // Once the defaults of missing keys are in, reading again changes neither the file nor the settings.
+    const auto afterFirst = fileBytes(file);
+    if (worm::readGameSettings(file) != s || fileBytes(file) != afterFirst)
+        return "a second read gave other settings or changed the file";
+    const worm::DialogValues d = worm::readDialogValues(file);
+    if (d.levelIndex != s.level - 1)
+        return "the dialog shows another level than the game plays";
+    if (damaged)
+        return std::nullopt;
+    // What the dialog writes, it shows again.
+    if (!worm::writeDialogValues(file, d.horz, d.vert, d.levelIndex))
+        return "writing the dialog's values failed";
+    if (worm::readDialogValues(file) != d)
+        return "the dialog's values do not read back";
+    return std::nullopt;
+}
+
+Failure checkPyramidSettings(std::string_view input) {
+    const auto file = scratchFolder() / "Pyramid.ini";
+    putFile(file, input);
+    const pyramid::LoadedSettings loaded = pyramid::loadSettings(file);
+    const pyramid::Settings& s = loaded.settings;
+    auto counter = [](int v) { return v >= 0 && v <= pyramid::kCounterMax; };
+    if ((s.take != 1 && s.take != 3) || s.cardBack < pyramid::kFirstBack || s.cardBack > pyramid::kLastBack ||
+        !counter(s.gameNumber) || !counter(s.stats.wins) || !counter(s.stats.upTo3) || !counter(s.stats.upTo9) ||
+        !counter(s.stats.upTo18) || !counter(s.stats.upTo28) || !s.sound)
+        return "settings outside their ranges";
+    if (fileBytes(file) != std::string(input))
+        return "reading changed the file";
+    if (platform::isDamagedIniFile(file)) {
+        if (pyramid::saveSettings(file, s))
+            return "a save into a damaged file reported success";
+        if (fileBytes(file) != std::string(input))
+            return "a damaged file was changed";
+        return std::nullopt;
+    }
+    // What is saved reads back the same, and without problems.
+    if (!pyramid::saveSettings(file, s))
+        return "saving the settings failed";
+    const pyramid::LoadedSettings back = pyramid::loadSettings(file);
+    if (back.settings != s || !back.problems.empty())
+        return "saved settings do not read back the same";
+    return std::nullopt;
+}
+
+Failure checkCheckersSettings(std::string_view input) {
+    const auto values = valuesIn(input);
+    const checkers::SettingsReader read = [&](const std::string& name) -> std::optional<std::string> {
+        const auto it = values.find(name);
+        return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
+    };
+    const checkers::CheckersSettings s = checkers::SettingsFromValues(read);
+    if (checkers::NormaliseSettings(s) != s)
+        return "read settings are not in their ranges";
+    if ((s.MoveSpeed != 100 && s.MoveSpeed != 500 && s.MoveSpeed != 1000) || s.MaxDepth < checkers::MinDepth ||
+        s.MaxDepth > checkers::MaxDepthLimit || s.MaxThoughtTime < 0 || s.MemoryLimit < 0 || s.Name1.empty() ||
+        s.Name2.empty())
+        return "settings outside their ranges";
+    // What is stored reads back the same.
+    std::map<std::string, std::string> stored;
+    for (const auto& [name, text] : checkers::SettingsToValues(s))
+        stored[name] = text;
+    const checkers::CheckersSettings back =
+        checkers::SettingsFromValues([&](const std::string& name) -> std::optional<std::string> {
+            const auto it = stored.find(name);
+            return it == stored.end() ? std::nullopt : std::optional<std::string>(it->second);
+        });
+    if (back != s)
+        return "stored settings do not read back the same";
+    return std::nullopt;
+}
+
+Failure checkSolitaireSettings(std::string_view input) {
+    const auto values = valuesIn(input);
+    solitaire::Settings s;
+    solitaire::loadSettings(s, [&](const char* key, const char* def) {
+        const auto it = values.find(key);
+        return it == values.end() ? std::string(def) : it->second;
+    });
+    // The counts the program finds on the disk; a few backgrounds exist.
+    const int fronts = 1 + static_cast<int>(input.size() % 4), backs = 1 + static_cast<int>(input.size() % 12);
+    const int sounds = static_cast<int>(input.size() % 3);
+    solitaire::validateSettings(
+        s, fronts, backs, [](int i) { return i >= 0 && i < 3; }, sounds);
+    if (s.front < 0 || s.front >= fronts || s.back < 0 || s.back >= backs || s.background < 0 || s.background >= 3 ||
+        s.ordinaryMove < 0 || s.goalMove < 0 || (sounds > 0 && (s.ordinaryMove >= sounds || s.goalMove >= sounds)))
+        return "settings outside their ranges";
+    return std::nullopt;
+}
+
+} // namespace fuzzcheck

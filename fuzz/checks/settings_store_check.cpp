@@ -1,0 +1,114 @@
+// The settings store: a file it refuses stays as it was and nothing is written into it; a save or removal through
+// a store that accepted the file leaves a file it still accepts, holding the value saved and every other key's
+// value as it was.
+
+#include "checks.h"
+
+#include "platform/settings_store.h"
+
+#include <QSettings>
+
+#include <cstdlib>
+#include <map>
+
+namespace fuzzcheck {
+namespace {
+
+using Values = std::map<QString, QVariant>;
+
+// A key path as QSettings looks it up: backslashes are slashes, and empty steps are dropped.
+QString normalised(QString key) {
+    key.replace('\\', '/');
+    return key.split('/', Qt::SkipEmptyParts).join('/');
+}
+
+// Whether the store's callers could name the key as QSettings lists it: an application, section and key of
+// letters, digits, blanks and "_-.", none of them empty, and not below QSettings' own "General" section. Other keys
+// a hand edit may hold (empty names, escapes, a "[]" section) are QSettings' own business: they must not damage
+// the file, but what QSettings makes of them is not the store's.
+bool nameable(const QString& key) {
+    const QStringList parts = key.split('/');
+    if (parts.size() < 2 || normalised(key) != key || parts.front().compare("General", Qt::CaseInsensitive) == 0)
+        return false;
+    for (const QChar c : key)
+        if (!c.isLetterOrNumber() && !QStringLiteral(" _-./").contains(c))
+            return false;
+    return true;
+}
+
+Values valuesIn(const QString& path) {
+    QSettings s(path, QSettings::IniFormat);
+    Values values;
+    for (const QString& k : s.allKeys())
+        values[k] = s.value(k);
+    return values;
+}
+
+// Every nameable key of `before`, but the changed one (and, when it was removed, the keys below it), reads as it
+// did.
+Failure othersKept(const Values& before, const QString& path, const QString& changed, const char* what) {
+    QSettings s(path, QSettings::IniFormat);
+    const QString k = normalised(changed);
+    for (const auto& [key, value] : before) {
+        if (!value.isValid() || !nameable(key) || normalised(key) == k || normalised(key).startsWith(k + "/"))
+            continue;
+        if (s.value(key) != value)
+            return std::string(what) + " changed the value of another key: " + key.toStdString();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Failure checkSettingsStore(std::string_view input) {
+    const std::filesystem::path folder = freshFolder();
+    ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    const QString path = platform::settingsFolder() + "/settings.ini";
+    std::filesystem::create_directories(path.toStdString().substr(0, path.toStdString().rfind('/')));
+    putFile(path.toStdString(), input);
+
+    if (!platform::damagedSettingsFiles().isEmpty()) {
+        if (platform::saveSetting("Fuzz", "Section", "Key", "1") || platform::deleteSetting("Fuzz", "Section", "Key"))
+            return "a write into a refused file reported success";
+        if (fileBytes(path.toStdString()) != std::string(input))
+            return "a refused file was changed";
+        return std::nullopt;
+    }
+
+    // A new key, with a value that needs quoting and escapes.
+    const QString value = QStringLiteral("a \"b\"=;#[c]\\ \u00e9,d");
+    Values before = valuesIn(path);
+    if (!platform::saveSetting("Fuzz", "Section", "Key", value))
+        return "a save into an accepted file failed";
+    if (!platform::damagedSettingsFiles().isEmpty())
+        return "a save made an accepted file one the store refuses";
+    if (platform::getSetting("Fuzz", "Section", "Key") != value)
+        return "a saved value does not read back";
+    if (Failure f = othersKept(before, path, "Fuzz/Section/Key", "a save"))
+        return f;
+
+    // A key the file held: overwritten, then removed.
+    before = valuesIn(path);
+    for (const auto& [key, old] : before) {
+        if (!nameable(key) || normalised(key) == "Fuzz/Section/Key")
+            continue;
+        if (!platform::saveSetting("", "", key, "2"))
+            return "overwriting a key failed";
+        if (!platform::damagedSettingsFiles().isEmpty())
+            return "overwriting a key made the file one the store refuses";
+        if (platform::getSetting("", "", key) != "2")
+            return "an overwritten key does not read back";
+        if (Failure f = othersKept(before, path, key, "overwriting a key"))
+            return f;
+        if (!platform::deleteSetting("", "", key))
+            return "removing a key failed";
+        if (!platform::damagedSettingsFiles().isEmpty())
+            return "removing a key made the file one the store refuses";
+        if (Failure f = othersKept(before, path, key, "removing a key"))
+            return f;
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace fuzzcheck

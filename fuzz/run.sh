@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (AddressSanitizer, UBSan, libFuzzer) and fuzzes each for a while, a few at
+# once, then prints a table: target, executions, findings. Exits 1 when anything was found; the inputs that failed
+# are left in <build>/findings/<target>/ (copy each into fuzz/regressions/<target>/ once its fault is mended).
+#   fuzz/run.sh [-t seconds-per-target] [-r most-executions-per-target] [-j targets-at-once] [-m longest-input]
+#               [-b build-folder] [-s] [target...]
+# Defaults: 15 seconds each, no limit on executions, 2 at once, inputs up to 1024 bytes, build-fuzz, every target.
+# -s prints the table of the last round in the build folder without fuzzing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=15 runs=-1 jobs=2 maxlen=1024 build=build-fuzz summary=0
+while getopts "t:r:j:m:b:s" opt; do
+    case $opt in
+    t) seconds=$OPTARG ;;
+    r) runs=$OPTARG ;;
+    j) jobs=$OPTARG ;;
+    m) maxlen=$OPTARG ;;
+    b) build=$OPTARG ;;
+    s) summary=1 ;;
+    *) exit 2 ;;
+    esac
+done
+shift $((OPTIND - 1))
+
+targets=("$@")
+if ((${#targets[@]} == 0)); then
+    for f in fuzz/corpus/*/; do targets+=("$(basename "$f")"); done
+fi
+
+if ((summary == 0)); then
+    if [ ! -f "$build/CMakeCache.txt" ]; then
+        cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+            -DQUORREL_FUZZ=ON -DQUORREL_BUILD_TESTS=OFF -DQUORREL_BUILD_BENCH=OFF >/dev/null
+    fi
+    cmake --build "$build" --target quorrel_fuzzers -j "${QUORREL_BUILD_JOBS:-3}" >/dev/null
+fi
+
+# Scratch files of the targets go to memory when it can hold them.
+[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
+export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
+export LSAN_OPTIONS=suppressions=$PWD/.ci/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+fuzz_one() {
+    local t=$1 out=$build/fuzz-out/$1
+    rm -rf "$out" && mkdir -p "$out/corpus" "$build/findings/$t"
+    # New inputs go to the build folder's corpus; the committed seeds are only read.
+    "$build/fuzz/fuzz_$t" "$out/corpus" "fuzz/corpus/$t" -max_total_time="$seconds" -runs="$runs" -max_len="$maxlen" \
+        -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/findings/$t/" \
+        >"$out/log" 2>&1 || true
+}
+
+if ((summary == 0)); then
+    for t in "${targets[@]}"; do
+        rm -rf "$build/findings/$t"
+        while (($(jobs -rp | wc -l) >= jobs)); do wait -n || true; done
+        fuzz_one "$t" &
+    done
+    wait
+fi
+
+printf '%-20s %14s %9s\n' target executions findings
+failed=0
+for t in "${targets[@]}"; do
+    log=$build/fuzz-out/$t/log
+    execs=$(grep -a -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1 || true)
+    [ -f "$log" ] || continue
+    found=$( (find "$build/findings/$t" -type f 2>/dev/null || true) | wc -l)
+    # A target that ended without its statistics stopped in a way libFuzzer did not write an input for.
+    if [ -z "$execs" ]; then
+        execs=? found=$((found > 0 ? found : 1))
+    fi
+    printf '%-20s %14s %9s\n' "$t" "$execs" "$found"
+    if ((found > 0)); then
+        failed=1
+        grep -a -m3 -E 'property failed|ERROR: |runtime error' "$log" | sed 's/^/    /' || true
+    fi
+done
+exit $failed
