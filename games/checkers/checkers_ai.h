@@ -2,7 +2,7 @@
 // The computer player on a worker thread: the search runs on its own copy of the board, so the window stays
 // responsive; it can be cancelled, and a second search is refused while one runs.
 //
-// A computer move, as the window drives it:
+// A computer move, as ComputerTurn (checkers_computer_turn.h) drives it for the window:
 //  1. build a SearchRequest from the game (pieces, the side to play, CurrentPlayer), SearchSettingsFrom(settings)
 //     and a seed from the program's generator, and start() it; show that the computer is thinking;
 //  2. in `done`, hand the result to the window's thread; when `cancelled`, drop it;

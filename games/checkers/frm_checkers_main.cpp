@@ -24,7 +24,6 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 
-#include <climits>
 #include <filesystem>
 
 namespace checkers {
@@ -193,19 +192,14 @@ void SquareBox::mouseMoveEvent(QMouseEvent*) {
         onMove(index_);
 }
 
-// ---- a computer move on its way to the board
-
-struct frmCheckersMain::Shown {
-    ComputerMove move;
-    int side = 0;
-    MoveReport report;
-    std::size_t nextJump = 0;
-};
-
 // ---- the window
 
 frmCheckersMain::frmCheckersMain(CheckersSession& session, platform::Random& rng, QWidget* parent)
-    : QWidget(parent), session_(session), rng_(rng) {
+    : QWidget(parent), session_(session), turn_(session.game, settings_, rng, [this](ComputerTurn::Delivery delivery) {
+          // On the worker thread: hand the result to the window's thread.
+          QMetaObject::invokeMethod(
+              this, [this, delivery = std::move(delivery)] { searchDone(delivery); }, Qt::QueuedConnection);
+      }) {
     setObjectName("frmCheckersMain");
     setWindowTitle("Checkers");
     setMinimumSize(kDesignSize);
@@ -223,7 +217,6 @@ frmCheckersMain::frmCheckersMain(CheckersSession& session, platform::Random& rng
                                            save ? "Save Board" : "Load Board", "Board File (*.brd)", ".brd", QString()};
         return shell::chooseGameFile(messageOwner(), platform::ProgramFolder::dataRoot(), dialog);
     };
-    tickClock = [] { return platform::tickCount(); };
 
     tmrStep_.setSingleShot(true);
     connect(&tmrStep_, &QTimer::timeout, this, &frmCheckersMain::tmrStep_Timer);
@@ -238,8 +231,7 @@ frmCheckersMain::~frmCheckersMain() {
     // A running search is stopped and its thread collected before anything it could report to goes away.
     tmrStep_.stop();
     timer1_.stop();
-    computer_.cancel();
-    computer_.wait();
+    turn_.stop();
     unsetCursor();
 }
 
@@ -569,7 +561,8 @@ void frmCheckersMain::updateClockTimer() {
 // ---- new game, status and drawing
 
 void frmCheckersMain::CheckersNewGame() {
-    settleBeforeBoardChange();
+    if (!settleBeforeBoardChange())
+        return;
     CheckersGame& g = game();
     g.newGame();
     gameInProgress_ = false;
@@ -769,110 +762,86 @@ void frmCheckersMain::endGame(const MoveReport& report) {
 
 void frmCheckersMain::turnBoardLater() {
     // After a half-second pause the board turns to the view of the side to move.
-    if (step_ != Step::None)
-        return;
-    step_ = Step::TurnBoard;
-    tmrStep_.start(500);
+    replay(turn_.turnBoardLater());
 }
 
 // ---- the computer's move
 
 bool frmCheckersMain::CheckersComputerMove(int player) {
-    if (loading_ || searching_ || step_ != Step::None || (player != 1 && player != 2))
+    if (loading_)
         return false;
-    searching_ = true;
-    searchSide_ = player;
-    setStatus("Initialising AI engine...");
-    setCursor(Qt::WaitCursor);
-    button("Skip Go")->setEnabled(false);
-    moveStart_ = tickClock();
-    if (computer_.busy()) {
-        // A dropped search is still ending; this one starts as soon as it has.
-        wantedSide_ = player;
-        return true;
-    }
-    startWantedSearch();
+    const std::optional<TurnEffects> effects = turn_.start(player);
+    if (!effects)
+        return false;
+    replay(*effects);
     return true;
 }
 
-void frmCheckersMain::startWantedSearch() {
-    wantedSide_ = 0;
-    setStatus("Generating moves...");
-    SearchRequest request;
-    request.pieces = game().pieces;
-    request.player = searchSide_;
-    request.currentPlayer = game().currentPlayer;
-    request.settings = SearchSettingsFrom(settings_, nodeLimit);
-    request.seed = (static_cast<std::uint64_t>(rng_.between(0, INT_MAX)) << 31) ^
-                   static_cast<std::uint64_t>(rng_.between(0, INT_MAX));
-    const std::uint64_t generation = boardGeneration_, serial = ++searchSerial_;
-    const std::function<std::uint32_t()> clock = tickClock;
-    computer_.start(
-        request,
-        [this, generation, serial](SearchResult result) {
-            // On the worker thread: hand the result to the window's thread.
-            QMetaObject::invokeMethod(
-                this,
-                [this, result = std::move(result), generation, serial] { searchDone(result, generation, serial); },
-                Qt::QueuedConnection);
-        },
-        [clock] { return clock(); });
+void frmCheckersMain::searchDone(const ComputerTurn::Delivery& delivery) {
+    if (!replay(turn_.take(delivery)))
+        return;
+    emit searchFinished();
 }
 
-void frmCheckersMain::searchDone(const SearchResult& result, std::uint64_t generation, std::uint64_t serial) {
-    // The latest search's worker has handed over its result: collect its thread so that the next search can
-    // start. The result of an older search comes from a thread that start() has collected already.
-    if (serial == searchSerial_)
-        computer_.wait();
-    if (serial != searchSerial_ || generation != boardGeneration_ || result.cancelled || !searching_) {
-        // The board changed while it searched: the result is dropped.
-        if (serial == searchSerial_ && searching_ && wantedSide_ != 0)
-            startWantedSearch();
-        emit searchFinished();
-        return;
-    }
-    if (step_ == Step::TurnBoard)
-        tmrStep_Timer(); // the board turns before the move is shown
+bool frmCheckersMain::replay(const TurnEffects& effects) {
     QPointer<frmCheckersMain> self(this);
-    label("lblPlyDepth")->setText(QString::number(result.plyDepth));
-    label("lblMMatrixSize")->setText(QString::number(result.positions));
-    if (result.memoryLimitReached) {
-        platform::prompts().message(messageOwner(), qs(result.errorText), platform::kExclamation,
-                                    qs(result.errorTitle));
+    for (const TurnEffect& e : effects) {
+        switch (e.kind) {
+        case TurnEffect::Kind::Status:
+            setStatus(qs(e.text));
+            break;
+        case TurnEffect::Kind::WaitCursor:
+            if (e.on)
+                setCursor(Qt::WaitCursor);
+            else
+                unsetCursor();
+            break;
+        case TurnEffect::Kind::SkipGo:
+            button("Skip Go")->setEnabled(e.on);
+            break;
+        case TurnEffect::Kind::Statistics:
+            label("lblPlyDepth")->setText(QString::number(e.number));
+            label("lblMMatrixSize")->setText(QString::number(e.positions));
+            break;
+        case TurnEffect::Kind::Alert:
+            if (e.title.empty())
+                message(qs(e.text));
+            else
+                platform::prompts().message(messageOwner(), qs(e.text), platform::kExclamation, qs(e.title));
+            break;
+        case TurnEffect::Kind::KeepMemoryLimit:
+            settings_.MemoryLimit = e.number;
+            save();
+            break;
+        case TurnEffect::Kind::Mark:
+            setPicture(e.square, e.on ? kSelectionMark : kNoImage);
+            break;
+        case TurnEffect::Kind::Pause:
+            tmrStep_.start(e.number);
+            break;
+        case TurnEffect::Kind::TurnBoard:
+            tmrStep_.stop();
+            session_.boardReversed = e.on;
+            DrawPieces();
+            break;
+        case TurnEffect::Kind::TurnBack:
+            turnBackFromComputer(e.number);
+            break;
+        case TurnEffect::Kind::NewGame:
+            CheckersNewGame();
+            break;
+        case TurnEffect::Kind::MoveMade:
+            clocks_.player2.add(e.number);
+            showClock(label("lblP2Time"), clocks_.player2);
+            unsetCursor();
+            DrawPieces();
+            afterMove(e.report);
+            break;
+        }
         if (!self)
-            return;
-        settings_.MemoryLimit = result.memoryLimit;
-        if (!save())
-            return;
+            return false;
     }
-    searching_ = false;
-    setStatus(QString());
-    button("Skip Go")->setEnabled(true);
-    if (!result.move && result.memoryLimitReached) {
-        // No memory even for the search's first position: nobody has won; the turn goes back to the player.
-        turnBackFromComputer(searchSide_);
-        emit searchFinished();
-        return;
-    }
-    if (!result.move) {
-        // The computer has no move: the other side wins.
-        const int winner = 3 - searchSide_;
-        message(qs(winner == 1 ? settings_.Name1 : settings_.Name2) + " wins!");
-        if (!self)
-            return;
-        unsetCursor();
-        CheckersNewGame();
-        emit searchFinished();
-        return;
-    }
-    // The piece to move shows the selection mark for a pause, then the move is shown.
-    shown_ = std::make_unique<Shown>();
-    shown_->move = *result.move;
-    shown_->side = searchSide_;
-    setPicture(result.move->from, kSelectionMark);
-    step_ = Step::PlayMove;
-    tmrStep_.start(settings_.MoveSpeed);
-    emit searchFinished();
+    return true;
 }
 
 void frmCheckersMain::turnBackFromComputer(int side) {
@@ -884,87 +853,23 @@ void frmCheckersMain::turnBackFromComputer(int side) {
 
 void frmCheckersMain::tmrStep_Timer() {
     tmrStep_.stop();
-    switch (step_) {
-    case Step::None:
-        return;
-    case Step::TurnBoard:
-        step_ = Step::None;
-        session_.boardReversed = game().currentPlayer == 2;
-        DrawPieces();
-        return;
-    case Step::PlayMove: {
-        Shown& s = *shown_;
-        s.report = PlayComputerMove(game(), s.move, ruleOptions());
-        if (!s.report.made()) {
-            // The rules refused the computer's move: say so, and the game goes on with the other side to move.
-            const int side = s.side;
-            step_ = Step::None;
-            shown_.reset();
-            QPointer<frmCheckersMain> self(this);
-            message(ComputerMoveError);
-            if (!self)
-                return;
-            turnBackFromComputer(side);
-            return;
-        }
-        if (s.report.jumps.empty()) {
-            finishComputerMove();
-            return;
-        }
-        step_ = Step::Jump;
-        [[fallthrough]];
-    }
-    case Step::Jump: {
-        Shown& s = *shown_;
-        if (s.nextJump >= s.report.jumps.size()) {
-            finishComputerMove();
-            return;
-        }
-        // One jump of a capture series: the piece leaves its square, the piece it takes goes, and it shows the
-        // selection mark where it lands.
-        const Jump& j = s.report.jumps[s.nextJump];
-        setPicture(j.from, kNoImage);
-        if (s.nextJump < s.report.removedSquares.size())
-            setPicture(s.report.removedSquares[s.nextJump], kNoImage);
-        setPicture(j.to, kSelectionMark);
-        ++s.nextJump;
-        tmrStep_.start(settings_.MoveSpeed);
-        return;
-    }
-    }
+    replay(turn_.advance(ruleOptions()));
 }
 
-void frmCheckersMain::finishComputerMove() {
-    step_ = Step::None;
-    const MoveReport report = shown_->report;
-    shown_.reset();
-    // The computer's time, from the start of its search to its move on the board, goes to player 2's clock.
-    clocks_.player2.add(TenthsFromMillis(tickClock() - moveStart_));
-    showClock(label("lblP2Time"), clocks_.player2);
-    unsetCursor();
-    DrawPieces();
-    afterMove(report);
-}
-
-void frmCheckersMain::finishShownMove() {
+bool frmCheckersMain::finishShownMove() {
     // The remaining steps run at once, without their pauses.
-    while (step_ != Step::None)
+    QPointer<frmCheckersMain> self(this);
+    while (turn_.showing()) {
         tmrStep_Timer();
+        if (!self)
+            return false;
+    }
+    return true;
 }
 
 bool frmCheckersMain::settleBeforeBoardChange() {
-    // A move being shown is finished at once; its hand-over may start the next search, dropped below.
-    finishShownMove();
-    if (!searching_)
-        return false;
-    computer_.cancel();
-    ++boardGeneration_;
-    searching_ = false;
-    wantedSide_ = 0;
-    setStatus(QString());
-    button("Skip Go")->setEnabled(true);
-    unsetCursor();
-    return true;
+    // A move being shown is finished at once; its hand-over may start the next search, dropped here.
+    return finishShownMove() && replay(turn_.drop());
 }
 
 // ---- commands
@@ -974,9 +879,10 @@ void frmCheckersMain::lblNew_Click() {
 }
 
 void frmCheckersMain::lblUndo_Click() {
-    const bool wasSearching = searching_;
-    const int side = searchSide_;
-    settleBeforeBoardChange();
+    const bool wasSearching = turn_.searching();
+    const int side = turn_.searchSide();
+    if (!settleBeforeBoardChange())
+        return;
     game().undo();
     pieceSelected_ = false;
     DrawPieces();
@@ -986,9 +892,10 @@ void frmCheckersMain::lblUndo_Click() {
 }
 
 void frmCheckersMain::lblSkip_Click() {
-    if (searching_)
+    if (turn_.searching())
         return;
-    finishShownMove();
+    if (!finishShownMove())
+        return;
     CheckersGame& g = game();
     pieceSelected_ = false;
     if (g.currentPlayer == 1) {
@@ -1004,7 +911,8 @@ void frmCheckersMain::lblSkip_Click() {
 }
 
 void frmCheckersMain::lblReverse_Click() {
-    finishShownMove(); // a move half shown would be drawn half on each side
+    if (!finishShownMove()) // a move half shown would be drawn half on each side
+        return;
     session_.boardReversed = !session_.boardReversed;
     DrawPieces();
 }
@@ -1081,7 +989,8 @@ void frmCheckersMain::lblLoad_Click() {
         message("Error: Unable to load " + title + "\n" + qs(error));
         return;
     }
-    settleBeforeBoardChange();
+    if (!settleBeforeBoardChange())
+        return;
     CheckersGame& g = game();
     g.pieces = board->pieces;
     g.currentPlayer = board->currentPlayer;

@@ -1,13 +1,13 @@
 #pragma once
 // `frmCheckersMain`: the checkers window. It mirrors the rules' game (CheckersGame) on 100 square boxes, turns
-// clicks into MovePiece calls, shows the computer's moves step by step from a timer, runs the computer's search
-// on a worker thread (ComputerPlayer) and keeps the settings in the machine settings store.
+// clicks into MovePiece calls, plays the computer's turn (ComputerTurn: its search on a worker thread, its move
+// shown step by step from the window's timer) and keeps the settings in the machine settings store.
 //
 // While the computer searches, the window shows the hourglass and "Generating moves...", disables Skip Go and
 // ignores clicks on the board; a second search is refused. A command that replaces the board (New, Load Board,
 // Undo) drops a running search's result, and a move being shown is finished at once first.
 
-#include "checkers_ai.h"
+#include "checkers_computer_turn.h"
 #include "checkers_rules.h"
 #include "checkers_settings.h"
 #include "checkers_status.h"
@@ -74,8 +74,6 @@ class frmCheckersMain : public QWidget {
     Q_OBJECT
 public:
     enum class FileDialog { Save, Load };
-    // The steps of a computer move being shown, each after a pause.
-    enum class Step { None, PlayMove, Jump, TurnBoard };
 
     explicit frmCheckersMain(CheckersSession& session = checkersSession(),
                              platform::Random& rng = platform::programRandom(), QWidget* parent = nullptr);
@@ -83,10 +81,9 @@ public:
 
     // The file dialogs of Save Board and Load Board: the chosen file, or empty when cancelled. Tests replace it.
     std::function<QString(FileDialog)> chooseFile;
-    // The millisecond clock of the computer's time and of its think-time limit (read on the worker thread too).
-    std::function<std::uint32_t()> tickClock;
-    // The most positions one search may make; at the limit it chooses from what it has and says so.
-    std::uint32_t nodeLimit = DefaultNodeLimit;
+    // The computer's turn: its clock and node limit can be set; tests read its state.
+    ComputerTurn& computer() { return turn_; }
+    const ComputerTurn& computer() const { return turn_; }
 
     // --- handlers, as the controls call them
     void lblNew_Click();
@@ -129,10 +126,9 @@ public:
     const CheckersGame& game() const { return session_.game; }
     const CheckersSettings& settings() const { return settings_; }
     RuleOptions ruleOptions() const;
-    bool thinking() const { return searching_; }
-    bool showingMove() const { return step_ != Step::None; }
-    Step pendingStep() const { return step_; }
-    bool busy() const { return searching_ || step_ != Step::None; }
+    bool thinking() const { return turn_.searching(); }
+    bool showingMove() const { return turn_.showing(); }
+    bool busy() const { return turn_.busy(); }
     bool boardReversed() const { return session_.boardReversed; }
     bool autoDebug() const { return session_.autoDebug; }
     bool pieceSelected() const { return pieceSelected_; }
@@ -170,8 +166,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Shown; // a computer move on its way to the board
-
     void buildControls();
     void Form_Load();
     shell::PictureButton* makeButton(const char* name, const QString& caption, int top);
@@ -193,19 +187,18 @@ private:
     void afterMove(const MoveReport& report);
     void endGame(const MoveReport& report);
     void turnBoardLater();
-    void searchDone(const SearchResult& result, std::uint64_t generation, std::uint64_t serial);
-    void finishComputerMove();
-    // The computer made no move: the turn goes back to the other side and the board is shown as it stands.
+    void searchDone(const ComputerTurn::Delivery& delivery);
+    // Carries out the computer turn's effects in order; false when the window was closed meanwhile.
+    bool replay(const TurnEffects& effects);
+    // The computer made no move: the turn has gone back to the other side; the board is shown as it stands.
     void turnBackFromComputer(int side);
-    void finishShownMove();
-    // Drops a running search's result and finishes a move being shown at once; true when a search ran.
+    // Runs the remaining steps of a move being shown at once; false when the window was closed meanwhile.
+    bool finishShownMove();
+    // Finishes a move being shown at once and drops a running search's result; false when the window was closed.
     bool settleBeforeBoardChange();
-    void startWantedSearch();
-    void setBusyLook(bool busy);
     void setBoxEditLook(QLineEdit* box, bool editing);
 
     CheckersSession& session_;
-    platform::Random& rng_;
     CheckersSettings settings_;
     GameClocks clocks_;
     bool gameInProgress_ = false;
@@ -218,16 +211,8 @@ private:
     SquareInfo selection_;
     int clickedSquare_ = 0;
 
-    // The computer.
-    ComputerPlayer computer_;
-    bool searching_ = false;
-    int searchSide_ = 0;
-    int wantedSide_ = 0;                // a computer move asked for while a dropped search was still ending
-    std::uint64_t boardGeneration_ = 0; // changes whenever the board is replaced
-    std::uint64_t searchSerial_ = 0;    // counts the searches started
-    std::uint32_t moveStart_ = 0;
-    Step step_ = Step::None;
-    std::unique_ptr<Shown> shown_;
+    // The computer's turn; tmrStep_ is the pause before its next step.
+    ComputerTurn turn_;
     QTimer tmrStep_;
     QTimer timer1_;
     bool editingBox_ = false;

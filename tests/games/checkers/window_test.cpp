@@ -60,7 +60,7 @@ protected:
 
     void open() {
         w = std::make_unique<frmCheckersMain>(session, rng);
-        w->tickClock = [this] { return now.load(); };
+        w->computer().clock = [this] { return now.load(); };
         w->chooseFile = [this](frmCheckersMain::FileDialog which) {
             dialogs.push_back(which);
             return dialogAnswer;
@@ -489,7 +489,7 @@ TEST_F(CheckersWindow, ComputerThinksOnItsThreadAndShowsItIsBusy) {
 
     ASSERT_TRUE(waitForSearch());
     // The piece to move shows the mark during the pause before its move.
-    ASSERT_EQ(w->pendingStep(), frmCheckersMain::Step::PlayMove);
+    ASSERT_EQ(w->computer().step(), ComputerTurn::Step::PlayMove);
     EXPECT_TRUE(w->button("Skip Go")->isEnabled());
     EXPECT_EQ(w->statusText(), "");
     EXPECT_EQ(w->cursor().shape(), Qt::WaitCursor);
@@ -609,7 +609,7 @@ TEST_F(CheckersWindow, SearchStoppedByItsNodeLimitSaysSoAndStillMoves) {
     storeQuickSettings();
     ASSERT_TRUE(platform::writeMachineValue(SettingsKeyPath, "MaxDepth", "6"));
     open();
-    w->nodeLimit = 500;
+    w->computer().nodeLimit = 500;
     w->lblSkip_Click();
     ASSERT_TRUE(waitForSearch());
     ASSERT_EQ(messages().size(), 1u);
@@ -740,7 +740,7 @@ TEST_F(CheckersWindow, AutoSwitchTurnsTheBoardAfterAPause) {
     w->CheckAutoSwitch()->setChecked(true);
     click(61);
     click(52);
-    EXPECT_EQ(w->pendingStep(), frmCheckersMain::Step::TurnBoard);
+    EXPECT_EQ(w->computer().step(), ComputerTurn::Step::TurnBoard);
     EXPECT_FALSE(w->boardReversed());
     click(38); // the board takes no click while it is about to turn
     EXPECT_FALSE(w->pieceSelected());
