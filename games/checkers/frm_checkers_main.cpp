@@ -363,22 +363,20 @@ void frmCheckersMain::buildControls() {
     auto* frame3 = new PanelFrame("Advanced Options", this);
     frame3->setObjectName("Frame3");
     frame3->setGeometry(672, 184, 99, 145);
-    auto makeBox = [&](const char* name, const char* caption, int top) {
-        makeLabel((QString("Labels_") + name).toUtf8().constData(), caption, frame3, QRect(8, top, 85, 16));
+    for (std::size_t row = 0; row < LimitBoxes.size(); ++row) {
+        const LimitBox& b = LimitBoxes[row];
+        makeLabel((QString("Labels_") + b.name).toUtf8().constData(), b.caption, frame3, QRect(8, b.top, 85, 16));
         auto* t = new QLineEdit(frame3);
-        t->setObjectName(name);
-        t->setAccessibleName(caption);
-        t->setGeometry(8, top + 17, 83, 19);
+        t->setObjectName(b.name);
+        t->setAccessibleName(b.caption);
+        t->setGeometry(8, b.top + 17, 83, 19);
         t->setToolTip("Click to change");
         setBoxEditLook(t, false);
         t->installEventFilter(this);
-        return t;
-    };
-    txtDepth_ = makeBox("txtDepth", "Max Ply Depth", 16);
-    txtThreshold_ = makeBox("txtThreshold", "Pruning Threshold", 58);
-    txtMaxTime_ = makeBox("txtMaxTime", "Max Think Time", 100);
-    connect(txtDepth_, &QLineEdit::returnPressed, this, &frmCheckersMain::txtDepth_LostFocus);
-    connect(txtThreshold_, &QLineEdit::returnPressed, this, &frmCheckersMain::txtThreshold_LostFocus);
+        if (b.enterCommits)
+            connect(t, &QLineEdit::returnPressed, this, [this, row] { limitBox_LostFocus(row); });
+        limitBoxes_[row] = t;
+    }
     frame3->hide();
 
     auto* frame5 = new PanelFrame("Game Info", this);
@@ -423,9 +421,8 @@ void frmCheckersMain::buildControls() {
     setHelp(label("lblTotalTime"), "Displays total time taken for this game");
     setHelp(label("lblTurns"), "Displays number of turns this game");
     setHelp(label("lblPlyDepth"), "Displays current depth that the AI engine is thinking at");
-    setHelp(txtDepth_, "Click to change maximum ply depth");
-    setHelp(txtThreshold_, "Click to change Alpha Beta Pruning threshold, score at which it prunes (100 = even score)");
-    setHelp(txtMaxTime_, "Click to set maximum tinking time for the computer player");
+    for (std::size_t row = 0; row < LimitBoxes.size(); ++row)
+        setHelp(limitBoxes_[row], LimitBoxes[row].help);
     // The two player clocks name the players; their texts are made when the pointer moves over them.
     label("lblP1Time")->setMouseTracking(true);
     label("lblP1Time")->installEventFilter(this);
@@ -446,9 +443,8 @@ void frmCheckersMain::Form_Load() {
     setCheck(checkAutoSwitch_, 0);
     setCheck(checkCheat_, settings_.CheatMode);
     setCheck(checkABP_, settings_.AlphaBetaPruning);
-    txtDepth_->setText(QString::number(settings_.MaxDepth));
-    txtThreshold_->setText(QString::number(settings_.PruningThreshold));
-    txtMaxTime_->setText(QString::number(settings_.MaxThoughtTime) + " Sec");
+    for (std::size_t row = 0; row < LimitBoxes.size(); ++row)
+        limitBoxes_[row]->setText(QString::number(settings_.*LimitBoxes[row].setting) + LimitBoxes[row].unit);
     // The speed option is selected without its handler running again later from the event loop.
     QRadioButton* speed = settings_.MoveSpeed == 100 ? optFast_ : settings_.MoveSpeed == 1000 ? optSlow_ : optNormal_;
     {
@@ -1056,95 +1052,51 @@ void frmCheckersMain::setBoxEditLook(QLineEdit* box, bool editing) {
     box->setPalette(pal);
 }
 
-void frmCheckersMain::txtDepth_Click() {
-    setBoxEditLook(txtDepth_, true);
-    txtDepth_->selectAll();
+std::optional<std::size_t> frmCheckersMain::limitBoxRow(const QObject* box) const {
+    for (std::size_t row = 0; row < limitBoxes_.size(); ++row)
+        if (limitBoxes_[row] == box)
+            return row;
+    return std::nullopt;
 }
 
-void frmCheckersMain::txtThreshold_Click() {
-    setBoxEditLook(txtThreshold_, true);
-    txtThreshold_->selectAll();
+void frmCheckersMain::limitBox_Click(std::size_t row) {
+    QLineEdit* box = limitBoxes_[row];
+    const QString unit = LimitBoxes[row].unit;
+    if (!unit.isEmpty()) {
+        // At rest the box shows its unit after the number; while it is edited only the number.
+        QString text = box->text();
+        if (text.endsWith(unit))
+            text.chop(unit.size());
+        box->setText(text);
+    }
+    setBoxEditLook(box, true);
+    box->selectAll();
 }
 
-void frmCheckersMain::txtMaxTime_Click() {
-    // At rest the box shows " Sec" after the number; while it is edited only the number.
-    QString text = txtMaxTime_->text();
-    if (text.endsWith(" Sec"))
-        text.chop(4);
-    txtMaxTime_->setText(text);
-    setBoxEditLook(txtMaxTime_, true);
-    txtMaxTime_->selectAll();
-}
-
-void frmCheckersMain::txtDepth_LostFocus() {
+void frmCheckersMain::limitBox_LostFocus(std::size_t row) {
     if (editingBox_)
         return; // the message box of a refused value takes the focus away again
     editingBox_ = true;
-    setBoxEditLook(txtDepth_, false);
-    const std::optional<int> n = BoxNumber(txtDepth_->text().toStdString());
+    const LimitBox& b = LimitBoxes[row];
+    QLineEdit* box = limitBoxes_[row];
+    setBoxEditLook(box, false);
+    const LimitBoxOutcome outcome = CheckLimitBox(b, box->text().toStdString(), settings_.*b.setting);
     QPointer<frmCheckersMain> self(this);
-    if (n && *n > 1) {
-        settings_.MaxDepth = std::min(*n, MaxDepthLimit);
-        txtDepth_->setText(QString::number(settings_.MaxDepth));
+    if (outcome.accepted) {
+        settings_.*b.setting = outcome.value;
+        if (b.showsStored || box->text() != qs(outcome.shown))
+            box->setText(qs(outcome.shown));
         if (!save())
             return;
     } else {
-        message(n ? "The maximum ply depth must be greater than 1" : "The Maximum Ply Depth must be numeric!");
+        message(qs(outcome.message));
         if (!self)
             return;
-        txtDepth_->setText(QString::number(settings_.MaxDepth));
-        txtDepth_->selectAll();
+        box->setText(qs(outcome.shown));
+        box->selectAll();
     }
-    editingBox_ = false;
-}
-
-void frmCheckersMain::txtThreshold_LostFocus() {
-    if (editingBox_)
-        return;
-    editingBox_ = true;
-    setBoxEditLook(txtThreshold_, false);
-    const std::optional<int> n = BoxNumber(txtThreshold_->text().toStdString());
-    QPointer<frmCheckersMain> self(this);
-    if (n) {
-        settings_.PruningThreshold = *n;
-        if (!save())
-            return;
-    } else {
-        message("The Array Upper Bound Error Margin must be numeric");
-        if (!self)
-            return;
-        txtThreshold_->setText(QString::number(settings_.PruningThreshold));
-        txtThreshold_->selectAll();
-    }
-    editingBox_ = false;
-}
-
-void frmCheckersMain::txtMaxTime_LostFocus() {
-    if (editingBox_)
-        return;
-    editingBox_ = true;
-    setBoxEditLook(txtMaxTime_, false);
-    QString text = txtMaxTime_->text();
-    if (text.endsWith(" Sec"))
-        text.chop(4); // focus lost without an edit
-    const std::optional<int> n = BoxNumber(text.toStdString());
-    QPointer<frmCheckersMain> self(this);
-    if (n) {
-        settings_.MaxThoughtTime = std::max(*n, 0);
-        if (*n < 0)
-            txtMaxTime_->setText(QString::number(settings_.MaxThoughtTime));
-        else
-            txtMaxTime_->setText(text);
-        if (!save())
-            return;
-    } else {
-        message("The Array Upper Bound Error Margin must be numeric");
-        if (!self)
-            return;
-        txtMaxTime_->setText(QString::number(settings_.MaxThoughtTime));
-        txtMaxTime_->selectAll();
-    }
-    txtMaxTime_->setText(txtMaxTime_->text() + " Sec");
+    if (*b.unit)
+        box->setText(box->text() + b.unit);
     editingBox_ = false;
 }
 
@@ -1164,20 +1116,16 @@ bool frmCheckersMain::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
         if (watched == label("lblMMatrixSize"))
             setStatus("Displays the amount of moves the AI engine has generated so far");
-        else if (watched == txtDepth_)
-            txtDepth_Click();
-        else if (watched == txtThreshold_)
-            txtThreshold_Click();
-        else if (watched == txtMaxTime_)
-            txtMaxTime_Click();
+        else if (const std::optional<std::size_t> row = limitBoxRow(watched))
+            limitBox_Click(*row);
         break;
     case QEvent::FocusOut:
-        if (watched == txtDepth_)
-            txtDepth_LostFocus();
-        else if (watched == txtThreshold_)
-            txtThreshold_LostFocus();
-        else if (watched == txtMaxTime_)
-            txtMaxTime_LostFocus();
+        if (const std::optional<std::size_t> row = limitBoxRow(watched)) {
+            QPointer<frmCheckersMain> self(this);
+            limitBox_LostFocus(*row);
+            if (!self)
+                return true; // the window, and the box with it, closed while its message was open
+        }
         break;
     default:
         break;

@@ -8,6 +8,7 @@
 // Undo) drops a running search's result, and a move being shown is finished at once first.
 
 #include "checkers_computer_turn.h"
+#include "checkers_limit_boxes.h"
 #include "checkers_rules.h"
 #include "checkers_settings.h"
 #include "checkers_status.h"
@@ -100,12 +101,6 @@ public:
     void CheckForce_Click();
     void CheckABP_Click();
     void CheckCheat_Click();
-    void txtDepth_Click();
-    void txtThreshold_Click();
-    void txtMaxTime_Click();
-    void txtDepth_LostFocus();
-    void txtThreshold_LostFocus();
-    void txtMaxTime_LostFocus();
     void Shape1_Click(int index);
     void Shape1_MouseMove(int index);
     // The 100 ms clock tick.
@@ -151,9 +146,9 @@ public:
     QCheckBox* CheckCheat() const { return checkCheat_; }
     QCheckBox* CheckABP() const { return checkABP_; }
     QCheckBox* CheckForce() const { return checkForce_; }
-    QLineEdit* txtDepth() const { return txtDepth_; }
-    QLineEdit* txtThreshold() const { return txtThreshold_; }
-    QLineEdit* txtMaxTime() const { return txtMaxTime_; }
+    QLineEdit* txtDepth() const { return limitBoxes_[0]; }
+    QLineEdit* txtThreshold() const { return limitBoxes_[1]; }
+    QLineEdit* txtMaxTime() const { return limitBoxes_[2]; }
 
 signals:
     // The window has taken up the result of a computer search (also of a dropped one).
@@ -197,6 +192,12 @@ private:
     // Finishes a move being shown at once and drops a running search's result; false when the window was closed.
     bool settleBeforeBoardChange();
     void setBoxEditLook(QLineEdit* box, bool editing);
+    // The search-limit boxes, by their row of LimitBoxes: a click readies the box for editing, losing the focus
+    // (or Enter, where the row says so) checks and stores what was typed.
+    void limitBox_Click(std::size_t row);
+    void limitBox_LostFocus(std::size_t row);
+    // The row of a search-limit box, or none.
+    std::optional<std::size_t> limitBoxRow(const QObject* box) const;
 
     CheckersSession& session_;
     CheckersSettings settings_;
@@ -231,9 +232,7 @@ private:
     QCheckBox* checkCheat_ = nullptr;
     QCheckBox* checkABP_ = nullptr;
     QCheckBox* checkForce_ = nullptr;
-    QLineEdit* txtDepth_ = nullptr;
-    QLineEdit* txtThreshold_ = nullptr;
-    QLineEdit* txtMaxTime_ = nullptr;
+    std::array<QLineEdit*, LimitBoxes.size()> limitBoxes_{};
     QStatusBar* statusBar1_ = nullptr;
 };
 

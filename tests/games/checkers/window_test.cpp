@@ -80,6 +80,17 @@ protected:
 
     void click(int index) { QTest::mouseClick(w->Shape1(index), Qt::LeftButton); }
 
+    // A search-limit box clicked, and the box losing the focus, as the hidden panel's boxes get them.
+    static void clickBox(QLineEdit* box) {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &release);
+    }
+    static void leaveBox(QLineEdit* box) {
+        QFocusEvent out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(box, &out);
+    }
+
     // Waits until the window has taken up its computer's search result.
     ::testing::AssertionResult waitForSearch() {
         while (w->thinking()) {
@@ -782,6 +793,8 @@ TEST_F(CheckersWindow, NamePlayersAsksForBothNames) {
     EXPECT_EQ(prompts.script.asked[0].title, "Player 1");
 }
 
+// What each box accepts is the table's (limit_box_test.cpp); here the window's part: Enter or the lost focus
+// commits, the setting is stored, a refusal is said and the stored value shown again, the unit comes and goes.
 TEST_F(CheckersWindow, SearchLimitBoxesCheckWhatIsTyped) {
     open();
     struct Case {
@@ -791,17 +804,15 @@ TEST_F(CheckersWindow, SearchLimitBoxesCheckWhatIsTyped) {
         const char* message;
     };
     const Case depthCases[] = {
-        {"2", "2", 2, nullptr},
         {"2.5", "2", 2, nullptr},
         {"7", "7", 7, nullptr},
         {"1", "7", 7, "The maximum ply depth must be greater than 1"},
-        {"1.4", "7", 7, "The maximum ply depth must be greater than 1"},
         {"deep", "7", 7, "The Maximum Ply Depth must be numeric!"},
         {"500", "64", 64, nullptr},
     };
     for (const Case& c : depthCases) {
         prompts.script.asked.clear();
-        w->txtDepth_Click();
+        clickBox(w->txtDepth());
         w->txtDepth()->setText(c.typed);
         QTest::keyClick(w->txtDepth(), Qt::Key_Return);
         EXPECT_EQ(w->txtDepth()->text(), c.shown) << c.typed;
@@ -812,28 +823,29 @@ TEST_F(CheckersWindow, SearchLimitBoxesCheckWhatIsTyped) {
         else
             EXPECT_TRUE(messages().empty()) << c.typed;
     }
-
     w->txtThreshold()->setText("letters");
-    w->txtThreshold_LostFocus();
+    leaveBox(w->txtThreshold());
     EXPECT_EQ(messages().back(), "The Array Upper Bound Error Margin must be numeric");
     EXPECT_EQ(w->txtThreshold()->text(), "40");
     w->txtThreshold()->setText("55");
-    w->txtThreshold_LostFocus();
+    leaveBox(w->txtThreshold());
     EXPECT_EQ(stored("Pruning Threshold"), "55");
 
-    w->txtMaxTime_Click();
+    clickBox(w->txtMaxTime());
     EXPECT_EQ(w->txtMaxTime()->text(), "0");
     w->txtMaxTime()->setText("10");
-    w->txtMaxTime_LostFocus();
+    QTest::keyClick(w->txtMaxTime(), Qt::Key_Return); // Enter does not commit this box
+    EXPECT_EQ(w->settings().MaxThoughtTime, 0);
+    leaveBox(w->txtMaxTime());
     EXPECT_EQ(w->txtMaxTime()->text(), "10 Sec");
     EXPECT_EQ(stored("Max Thought Time"), "10");
-    w->txtMaxTime_Click();
+    clickBox(w->txtMaxTime());
     w->txtMaxTime()->setText("soon");
-    w->txtMaxTime_LostFocus();
+    leaveBox(w->txtMaxTime());
     EXPECT_EQ(messages().back(), "The Array Upper Bound Error Margin must be numeric");
     EXPECT_EQ(w->txtMaxTime()->text(), "10 Sec");
     // Losing the focus without an edit leaves the value as it is.
-    w->txtMaxTime_LostFocus();
+    leaveBox(w->txtMaxTime());
     EXPECT_EQ(w->txtMaxTime()->text(), "10 Sec");
     EXPECT_EQ(w->settings().MaxThoughtTime, 10);
 }
@@ -1071,9 +1083,9 @@ TEST_F(CheckersWindow, ClosedWhileABoxOrDialogIsOpenIsNotTouchedAgain) {
             w->lblLoad_Click();
             break;
         case Box::DepthMessage:
-            w->txtDepth_Click();
+            clickBox(w->txtDepth());
             w->txtDepth()->setText("deep");
-            w->txtDepth_LostFocus();
+            leaveBox(w->txtDepth());
             break;
         }
         prompts.script.whileOpen = nullptr;
