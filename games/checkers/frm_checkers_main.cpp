@@ -218,6 +218,11 @@ frmCheckersMain::frmCheckersMain(CheckersSession& session, platform::Random& rng
         return shell::chooseGameFile(messageOwner(), platform::ProgramFolder::dataRoot(), dialog);
     };
 
+    // The timers are children of the window, so that they are found by their names.
+    tmrStep_.setParent(this);
+    tmrStep_.setObjectName("tmrStep");
+    timer1_.setParent(this);
+    timer1_.setObjectName("Timer1");
     tmrStep_.setSingleShot(true);
     connect(&tmrStep_, &QTimer::timeout, this, &frmCheckersMain::tmrStep_Timer);
     timer1_.setInterval(100);
@@ -512,19 +517,11 @@ RuleOptions frmCheckersMain::ruleOptions() const {
     return o;
 }
 
-QString frmCheckersMain::statusText() const {
-    return statusBar1_->currentMessage();
-}
-
 void frmCheckersMain::setStatus(const QString& text) {
     if (text.isEmpty())
         statusBar1_->clearMessage();
     else
         statusBar1_->showMessage(text);
-}
-
-int frmCheckersMain::pictureAt(int index) const {
-    return squares_[static_cast<std::size_t>(index)]->picture();
 }
 
 shell::PictureButton* frmCheckersMain::button(const QString& caption) const {
@@ -661,7 +658,7 @@ void frmCheckersMain::Timer1_Timer() {
 
 void frmCheckersMain::Shape1_Click(int index) {
     // While the computer thinks or shows its move, the board takes no clicks.
-    if (busy() || index < 0 || index > 99)
+    if (turn_.busy() || index < 0 || index > 99)
         return;
     CheckersGame& g = game();
     clickedSquare_ = ViewIndex(index, session_.boardReversed);

@@ -116,39 +116,12 @@ public:
     // being shown.
     bool CheckersComputerMove(int player);
 
-    // --- state, for the window's own use and for tests
+    // --- state: the game, the settings and the rule options the window plays by. Tests find the controls by
+    // their object names, and the computer's turn through computer().
     CheckersGame& game() { return session_.game; }
     const CheckersGame& game() const { return session_.game; }
     const CheckersSettings& settings() const { return settings_; }
     RuleOptions ruleOptions() const;
-    bool thinking() const { return turn_.searching(); }
-    bool showingMove() const { return turn_.showing(); }
-    bool busy() const { return turn_.busy(); }
-    bool boardReversed() const { return session_.boardReversed; }
-    bool autoDebug() const { return session_.autoDebug; }
-    bool pieceSelected() const { return pieceSelected_; }
-    int selectedSquare() const { return selection_.Square; }
-    bool gameInProgress() const { return gameInProgress_; }
-    const GameClocks& clocks() const { return clocks_; }
-    bool clockRunning() const { return timer1_.isActive(); }
-    QString statusText() const;
-    // The square boxes by displayed index, and the picture each shows.
-    SquareBox* Shape1(int index) const { return squares_[static_cast<std::size_t>(index)]; }
-    int pictureAt(int index) const;
-    shell::PictureButton* button(const QString& caption) const;
-    QLabel* label(const char* name) const;
-    QRadioButton* Option1() const { return option1_; }
-    QRadioButton* Option2() const { return option2_; }
-    QRadioButton* optSlow() const { return optSlow_; }
-    QRadioButton* optNormal() const { return optNormal_; }
-    QRadioButton* optFast() const { return optFast_; }
-    QCheckBox* CheckAutoSwitch() const { return checkAutoSwitch_; }
-    QCheckBox* CheckCheat() const { return checkCheat_; }
-    QCheckBox* CheckABP() const { return checkABP_; }
-    QCheckBox* CheckForce() const { return checkForce_; }
-    QLineEdit* txtDepth() const { return limitBoxes_[0]; }
-    QLineEdit* txtThreshold() const { return limitBoxes_[1]; }
-    QLineEdit* txtMaxTime() const { return limitBoxes_[2]; }
 
 signals:
     // The window has taken up the result of a computer search (also of a dropped one).
@@ -167,6 +140,8 @@ private:
     QLabel* makeLabel(const char* name, const QString& text, QWidget* parent, const QRect& geometry);
     void setHelp(QWidget* control, const QString& text);
     void setStatus(const QString& text);
+    shell::PictureButton* button(const QString& caption) const;
+    QLabel* label(const char* name) const;
     QWidget* messageOwner();
     int message(const QString& text, int style = 0);
     void selectOption(bool onePlayer);

@@ -24,8 +24,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -78,7 +80,38 @@ protected:
         w->DrawPieces();
     }
 
-    void click(int index) { QTest::mouseClick(w->Shape1(index), Qt::LeftButton); }
+    // The window's controls, found by their names as a reader or a test would.
+    template <class T> T* child(const QString& name) const {
+        T* found = w->findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    SquareBox* square(int index) const { return child<SquareBox>(QString("Shape1_%1").arg(index)); }
+    int picture(int index) const { return square(index)->picture(); }
+    QLabel* label(const char* name) const { return child<QLabel>(name); }
+    QRadioButton* radio(const char* name) const { return child<QRadioButton>(name); }
+    QCheckBox* check(const char* name) const { return child<QCheckBox>(name); }
+    QLineEdit* box(const char* name) const { return child<QLineEdit>(name); }
+    shell::PictureButton* button(const QString& caption) const {
+        for (shell::PictureButton* b : w->findChildren<shell::PictureButton*>())
+            if (b->caption() == caption)
+                return b;
+        ADD_FAILURE() << "no button " << caption.toStdString();
+        return nullptr;
+    }
+    QString statusText() const { return child<QStatusBar>("StatusBar1")->currentMessage(); }
+    // The clocks run (once a move was asked for or a board loaded).
+    bool clockRunning() const { return child<QTimer>("Timer1")->isActive(); }
+    // The displayed square that shows the selection mark, or -1 when none does.
+    int marked() const {
+        for (int i = 0; i < 100; ++i)
+            if (picture(i) == kSelectionMark)
+                return i;
+        return -1;
+    }
+    bool selected() const { return marked() >= 0; }
+
+    void click(int index) { QTest::mouseClick(square(index), Qt::LeftButton); }
 
     // A search-limit box clicked, and the box losing the focus, as the hidden panel's boxes get them.
     static void clickBox(QLineEdit* box) {
@@ -93,7 +126,7 @@ protected:
 
     // Waits until the window has taken up its computer's search result.
     ::testing::AssertionResult waitForSearch() {
-        while (w->thinking()) {
+        while (w->computer().searching()) {
             QSignalSpy spy(w.get(), &frmCheckersMain::searchFinished);
             if (!spy.wait(120000))
                 return ::testing::AssertionFailure() << "no search result";
@@ -104,7 +137,7 @@ protected:
     // Runs the steps of a move being shown, one pause after the other.
     int showWholeMove() {
         int steps = 0;
-        while (w->showingMove() && steps < 100) {
+        while (w->computer().showing() && steps < 100) {
             w->tmrStep_Timer();
             ++steps;
         }
@@ -141,14 +174,14 @@ TEST_F(CheckersWindow, FirstStartTakesTheDefaultsAndStoresThem) {
     EXPECT_EQ(w->windowTitle(), "Checkers");
     EXPECT_EQ(w->settings().Name1, "Attacker");
     EXPECT_EQ(w->settings().Name2, "Nemesis");
-    EXPECT_EQ(w->txtDepth()->text(), "5");
-    EXPECT_EQ(w->txtThreshold()->text(), "40");
-    EXPECT_EQ(w->txtMaxTime()->text(), "0 Sec");
-    EXPECT_TRUE(w->Option1()->isChecked());
-    EXPECT_TRUE(w->optNormal()->isChecked());
-    EXPECT_TRUE(w->CheckForce()->isChecked());
-    EXPECT_FALSE(w->CheckAutoSwitch()->isChecked());
-    EXPECT_FALSE(w->button("Reverse Board")->isEnabled());
+    EXPECT_EQ(box("txtDepth")->text(), "5");
+    EXPECT_EQ(box("txtThreshold")->text(), "40");
+    EXPECT_EQ(box("txtMaxTime")->text(), "0 Sec");
+    EXPECT_TRUE(radio("Option1")->isChecked());
+    EXPECT_TRUE(radio("optNormal")->isChecked());
+    EXPECT_TRUE(check("CheckForce")->isChecked());
+    EXPECT_FALSE(check("CheckAutoSwitch")->isChecked());
+    EXPECT_FALSE(button("Reverse Board")->isEnabled());
     EXPECT_EQ(stored("Name 1"), "Attacker");
     EXPECT_EQ(stored("Name 2"), "Nemesis");
     EXPECT_EQ(stored("Move Speed"), "500");
@@ -157,33 +190,33 @@ TEST_F(CheckersWindow, FirstStartTakesTheDefaultsAndStoresThem) {
     EXPECT_EQ(stored("Gametype Mode"), "1");
 
     // The new game: the status and the pieces.
-    EXPECT_EQ(w->label("lblTurn")->text(), "Attacker");
-    EXPECT_EQ(w->label("Labels7")->text(), "Attacker Time");
-    EXPECT_EQ(w->label("lblP1Points")->text(), "Attacker - 0");
-    EXPECT_EQ(w->label("lblP2Points")->text(), "Nemesis - 0");
+    EXPECT_EQ(label("lblTurn")->text(), "Attacker");
+    EXPECT_EQ(label("Labels7")->text(), "Attacker Time");
+    EXPECT_EQ(label("lblP1Points")->text(), "Attacker - 0");
+    EXPECT_EQ(label("lblP2Points")->text(), "Nemesis - 0");
     for (const char* clock : {"lblP1Time", "lblP2Time", "lblTotalTime"})
-        EXPECT_EQ(w->label(clock)->text(), "0 Min 0.0 Sec") << clock;
-    EXPECT_FALSE(w->clockRunning());
-    EXPECT_EQ(w->pictureAt(61), kPlayer1Man);
-    EXPECT_EQ(w->pictureAt(98), kPlayer1Man);
-    EXPECT_EQ(w->pictureAt(1), kPlayer2Man);
-    EXPECT_EQ(w->pictureAt(38), kPlayer2Man);
-    EXPECT_EQ(w->pictureAt(0), kNoImage);
-    EXPECT_EQ(w->pictureAt(50), kNoImage);
-    EXPECT_EQ(w->Shape1(61)->accessibleName(), "Square 61, Attacker man");
-    EXPECT_FALSE(w->thinking());
+        EXPECT_EQ(label(clock)->text(), "0 Min 0.0 Sec") << clock;
+    EXPECT_FALSE(clockRunning());
+    EXPECT_EQ(picture(61), kPlayer1Man);
+    EXPECT_EQ(picture(98), kPlayer1Man);
+    EXPECT_EQ(picture(1), kPlayer2Man);
+    EXPECT_EQ(picture(38), kPlayer2Man);
+    EXPECT_EQ(picture(0), kNoImage);
+    EXPECT_EQ(picture(50), kNoImage);
+    EXPECT_EQ(square(61)->accessibleName(), "Square 61, Attacker man");
+    EXPECT_FALSE(w->computer().searching());
 }
 
 TEST_F(CheckersWindow, StoredSettingsChooseTheOptions) {
     struct Case {
         int speed, gametype, force, cheat, abp;
-        QRadioButton* (frmCheckersMain::*speedOption)() const;
+        const char* speedOption;
         const char* storedSpeed;
     };
     const Case cases[] = {
-        {1000, 2, 0, 1, 1, &frmCheckersMain::optSlow, "1000"},
-        {100, 1, -1, 0, 2, &frmCheckersMain::optFast, "100"},
-        {750, 1, -1, 0, 0, &frmCheckersMain::optNormal, "500"}, // an unknown speed becomes Normal
+        {1000, 2, 0, 1, 1, "optSlow", "1000"},
+        {100, 1, -1, 0, 2, "optFast", "100"},
+        {750, 1, -1, 0, 0, "optNormal", "500"}, // an unknown speed becomes Normal
     };
     for (const Case& c : cases) {
         CheckersSettings s;
@@ -195,38 +228,38 @@ TEST_F(CheckersWindow, StoredSettingsChooseTheOptions) {
         ASSERT_TRUE(SaveCheckersSettings(s));
         ASSERT_TRUE(platform::writeMachineValue(SettingsKeyPath, "Move Speed", QString::number(c.speed)));
         open();
-        EXPECT_TRUE(((*w).*c.speedOption)()->isChecked()) << c.speed;
+        EXPECT_TRUE(radio(c.speedOption)->isChecked()) << c.speed;
         EXPECT_EQ(stored("Move Speed"), c.storedSpeed);
-        EXPECT_EQ(w->Option2()->isChecked(), c.gametype == 2);
-        EXPECT_EQ(w->button("Reverse Board")->isEnabled(), c.gametype == 2);
-        EXPECT_EQ(w->CheckForce()->isChecked(), c.force == -1);
-        EXPECT_EQ(w->CheckCheat()->checkState(), c.cheat == 1 ? Qt::Checked : Qt::Unchecked);
-        EXPECT_EQ(w->CheckABP()->checkState(), c.abp == 1   ? Qt::Checked
-                                               : c.abp == 2 ? Qt::PartiallyChecked
-                                                            : Qt::Unchecked);
+        EXPECT_EQ(radio("Option2")->isChecked(), c.gametype == 2);
+        EXPECT_EQ(button("Reverse Board")->isEnabled(), c.gametype == 2);
+        EXPECT_EQ(check("CheckForce")->isChecked(), c.force == -1);
+        EXPECT_EQ(check("CheckCheat")->checkState(), c.cheat == 1 ? Qt::Checked : Qt::Unchecked);
+        EXPECT_EQ(check("CheckABP")->checkState(), c.abp == 1   ? Qt::Checked
+                                                   : c.abp == 2 ? Qt::PartiallyChecked
+                                                                : Qt::Unchecked);
         w.reset();
     }
 }
 
 TEST_F(CheckersWindow, OptionsAndCheckBoxesStoreTheirSettings) {
     open();
-    QTest::mouseClick(w->optFast(), Qt::LeftButton);
+    QTest::mouseClick(radio("optFast"), Qt::LeftButton);
     test_support::runPosted();
     EXPECT_EQ(stored("Move Speed"), "100");
-    QTest::mouseClick(w->optSlow(), Qt::LeftButton);
+    QTest::mouseClick(radio("optSlow"), Qt::LeftButton);
     test_support::runPosted();
     EXPECT_EQ(w->settings().MoveSpeed, 1000);
-    QTest::mouseClick(w->Option2(), Qt::LeftButton);
+    QTest::mouseClick(radio("Option2"), Qt::LeftButton);
     test_support::runPosted();
     EXPECT_EQ(stored("Gametype Mode"), "2");
-    EXPECT_TRUE(w->button("Reverse Board")->isEnabled());
-    w->CheckForce()->setChecked(false);
+    EXPECT_TRUE(button("Reverse Board")->isEnabled());
+    check("CheckForce")->setChecked(false);
     EXPECT_EQ(stored("Force Move"), "0");
     EXPECT_FALSE(w->ruleOptions().forceMove);
-    w->CheckCheat()->setChecked(true);
+    check("CheckCheat")->setChecked(true);
     EXPECT_EQ(stored("Cheat"), "1");
     EXPECT_TRUE(w->ruleOptions().cheatMode);
-    w->CheckABP()->setChecked(true);
+    check("CheckABP")->setChecked(true);
     EXPECT_EQ(stored("Alpha Beta Pruning Mode"), "1");
     // A new game reads the settings back, and they are what the controls set.
     w->lblNew_Click();
@@ -269,11 +302,11 @@ TEST_F(CheckersWindow, OpeningWritesTheSettingsFileOnceAtMostAndEachOptionOnce) 
         EXPECT_EQ(written, keyByKey);
         writes.take();
 
-        QTest::mouseClick(w->optSlow(), Qt::LeftButton);
+        QTest::mouseClick(radio("optSlow"), Qt::LeftButton);
         test_support::runPosted();
         EXPECT_EQ(writes.take(), 1);
         EXPECT_EQ(stored("Move Speed"), "1000");
-        w->CheckCheat()->setChecked(true);
+        check("CheckCheat")->setChecked(true);
         EXPECT_EQ(writes.take(), 1);
         EXPECT_EQ(LoadCheckersSettings(), w->settings());
         w.reset();
@@ -291,9 +324,9 @@ TEST_F(CheckersWindow, SettingsTheFileCannotTakeAreReportedOnceAndTheFileKept) {
         f.write(damaged);
     }
     open(); // the first start stores the defaults, and cannot
-    QTest::mouseClick(w->optFast(), Qt::LeftButton);
+    QTest::mouseClick(radio("optFast"), Qt::LeftButton);
     test_support::runPosted();
-    QTest::mouseClick(w->Option2(), Qt::LeftButton);
+    QTest::mouseClick(radio("Option2"), Qt::LeftButton);
     test_support::runPosted();
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_TRUE(messages()[0].contains("could not be saved"));
@@ -308,30 +341,30 @@ TEST_F(CheckersWindow, ClickSelectsMovesAndDeselects) {
     storeQuickSettings(2);
     open();
     click(61);
-    EXPECT_TRUE(w->pieceSelected());
-    EXPECT_EQ(w->pictureAt(61), kSelectionMark);
+    EXPECT_TRUE(selected());
+    EXPECT_EQ(picture(61), kSelectionMark);
     click(61); // clicked again: deselected
-    EXPECT_FALSE(w->pieceSelected());
-    EXPECT_EQ(w->pictureAt(61), kPlayer1Man);
+    EXPECT_FALSE(selected());
+    EXPECT_EQ(picture(61), kPlayer1Man);
 
     click(50); // an empty square selects nothing
     click(1);  // nor does the opponent's piece
-    EXPECT_FALSE(w->pieceSelected());
+    EXPECT_FALSE(selected());
 
     click(61);
     click(41); // refused: the selection stays
-    EXPECT_TRUE(w->pieceSelected());
-    EXPECT_EQ(w->pictureAt(61), kSelectionMark);
-    EXPECT_TRUE(w->gameInProgress());
-    EXPECT_TRUE(w->clockRunning());
+    EXPECT_TRUE(selected());
+    EXPECT_EQ(picture(61), kSelectionMark);
+    EXPECT_TRUE(clockRunning());
+    EXPECT_TRUE(clockRunning());
     click(52);
-    EXPECT_FALSE(w->pieceSelected());
-    EXPECT_EQ(w->pictureAt(61), kNoImage);
-    EXPECT_EQ(w->pictureAt(52), kPlayer1Man);
+    EXPECT_FALSE(selected());
+    EXPECT_EQ(picture(61), kNoImage);
+    EXPECT_EQ(picture(52), kPlayer1Man);
     EXPECT_EQ(w->game().currentPlayer, 2);
-    EXPECT_EQ(w->label("lblTurn")->text(), "Nemesis");
-    EXPECT_EQ(w->label("lblTurns")->text(), "1");
-    EXPECT_FALSE(w->thinking()); // two players: nobody computes
+    EXPECT_EQ(label("lblTurn")->text(), "Nemesis");
+    EXPECT_EQ(label("lblTurns")->text(), "1");
+    EXPECT_FALSE(w->computer().searching()); // two players: nobody computes
 }
 
 TEST_F(CheckersWindow, ForceTakingSelectsOnlyPiecesThatCanMove) {
@@ -340,20 +373,20 @@ TEST_F(CheckersWindow, ForceTakingSelectsOnlyPiecesThatCanMove) {
     // Player 1's man on 45 can take 34; the man on 98 could step, the one on 90 is blocked by 81 and 72.
     setPosition(PiecesOnSquares({45, 98, 90}, {}, {34, 81, 72, 5}, {}), 1);
     click(98);
-    EXPECT_FALSE(w->pieceSelected());
+    EXPECT_FALSE(selected());
     click(90);
-    EXPECT_FALSE(w->pieceSelected());
+    EXPECT_FALSE(selected());
     click(45);
-    EXPECT_TRUE(w->pieceSelected());
+    EXPECT_TRUE(selected());
     click(45);
 
     // Without compulsory capture any own piece is selected, and the blocked one's moves are all refused.
-    w->CheckForce()->setChecked(false);
+    check("CheckForce")->setChecked(false);
     click(90);
-    EXPECT_TRUE(w->pieceSelected());
+    EXPECT_TRUE(selected());
     click(81);
     click(72);
-    EXPECT_TRUE(w->pieceSelected());
+    EXPECT_TRUE(selected());
     EXPECT_EQ(w->game().currentPlayer, 1);
 }
 
@@ -364,19 +397,19 @@ TEST_F(CheckersWindow, CaptureSeriesKeepsThePieceSelected) {
     click(74);
     click(63); // naming the piece to be taken
     EXPECT_TRUE(w->game().capturePending);
-    EXPECT_TRUE(w->pieceSelected());
-    EXPECT_EQ(w->selectedSquare(), 52);
-    EXPECT_EQ(w->pictureAt(52), kSelectionMark);
-    EXPECT_EQ(w->pictureAt(63), kNoImage);
+    EXPECT_TRUE(selected());
+    EXPECT_EQ(marked(), 52);
+    EXPECT_EQ(picture(52), kSelectionMark);
+    EXPECT_EQ(picture(63), kNoImage);
     EXPECT_EQ(w->game().currentPlayer, 1);
     click(52); // with Force Taking the series cannot be ended early
     EXPECT_TRUE(w->game().capturePending);
     click(30);
-    EXPECT_FALSE(w->pieceSelected());
-    EXPECT_EQ(w->pictureAt(30), kPlayer1Man);
-    EXPECT_EQ(w->pictureAt(41), kNoImage);
+    EXPECT_FALSE(selected());
+    EXPECT_EQ(picture(30), kPlayer1Man);
+    EXPECT_EQ(picture(41), kNoImage);
     EXPECT_EQ(w->game().currentPlayer, 2);
-    EXPECT_EQ(w->label("lblP1Points")->text(), "Attacker - 19"); // the pieces player 2 no longer has
+    EXPECT_EQ(label("lblP1Points")->text(), "Attacker - 19"); // the pieces player 2 no longer has
 }
 
 TEST_F(CheckersWindow, EndingASeriesCrownsOnTheFarRowAndPassesTheTurnToTheComputer) {
@@ -395,9 +428,9 @@ TEST_F(CheckersWindow, EndingASeriesCrownsOnTheFarRowAndPassesTheTurnToTheComput
     click(3);
     EXPECT_FALSE(w->game().capturePending);
     EXPECT_TRUE(w->game().pieces[1].isKing());
-    EXPECT_EQ(w->pictureAt(3), kPlayer1King);
+    EXPECT_EQ(picture(3), kPlayer1King);
     EXPECT_EQ(w->game().currentPlayer, 2);
-    EXPECT_TRUE(w->thinking());
+    EXPECT_TRUE(w->computer().searching());
     ASSERT_TRUE(waitForSearch());
     showWholeMove();
     EXPECT_EQ(w->game().currentPlayer, 1);
@@ -406,42 +439,42 @@ TEST_F(CheckersWindow, EndingASeriesCrownsOnTheFarRowAndPassesTheTurnToTheComput
 TEST_F(CheckersWindow, HoverTextNamesTheSquareAndItsPiece) {
     open();
     w->Shape1_MouseMove(1);
-    EXPECT_EQ(w->statusText(), "Index = 1     X = 2     Y = 1     Nemesis Single Piece");
+    EXPECT_EQ(statusText(), "Index = 1     X = 2     Y = 1     Nemesis Single Piece");
     w->Shape1_MouseMove(50);
-    EXPECT_EQ(w->statusText(), "Index = 50     X = 1     Y = 6");
+    EXPECT_EQ(statusText(), "Index = 50     X = 1     Y = 6");
     QTest::mouseMove(w.get(), QPoint(5, 5));
-    EXPECT_EQ(w->statusText(), "");
+    EXPECT_EQ(statusText(), "");
 
     w->Option2_Click();
     w->lblReverse_Click();
     w->Shape1_MouseMove(1);
-    EXPECT_EQ(w->statusText(), "Index = 98     X = 9     Y = 10     Attacker Single Piece");
+    EXPECT_EQ(statusText(), "Index = 98     X = 9     Y = 10     Attacker Single Piece");
     // The turned board: piece 1 (square 61) is drawn on box 38.
-    EXPECT_EQ(w->pictureAt(38), kPlayer1Man);
-    EXPECT_EQ(w->pictureAt(61), kPlayer2Man);
+    EXPECT_EQ(picture(38), kPlayer1Man);
+    EXPECT_EQ(picture(61), kPlayer2Man);
     // A click on box 38 selects the piece on square 61.
     click(38);
-    EXPECT_EQ(w->selectedSquare(), 61);
+    EXPECT_EQ(marked(), 38); // the piece on square 61
 
     w->game().pieces[21].King = -1;
     w->Shape1_MouseMove(99);
-    EXPECT_EQ(w->statusText(), "Index = 0     X = 1     Y = 1");
+    EXPECT_EQ(statusText(), "Index = 0     X = 1     Y = 1");
     w->Shape1_MouseMove(98);
-    EXPECT_EQ(w->statusText(), "Index = 1     X = 2     Y = 1     Nemesis Double Piece");
+    EXPECT_EQ(statusText(), "Index = 1     X = 2     Y = 1     Nemesis Double Piece");
 }
 
 TEST_F(CheckersWindow, CheatModeMovesAnyPieceAnywhereAndKeepsTheTurn) {
     storeQuickSettings(2);
     open();
-    w->CheckCheat()->setChecked(true);
+    check("CheckCheat")->setChecked(true);
     click(1); // the opponent's piece
-    ASSERT_TRUE(w->pieceSelected());
+    ASSERT_TRUE(selected());
     click(72); // onto player 1's piece: it is removed
-    EXPECT_EQ(w->pictureAt(72), kPlayer2Man);
-    EXPECT_EQ(w->pictureAt(1), kNoImage);
+    EXPECT_EQ(picture(72), kPlayer2Man);
+    EXPECT_EQ(picture(1), kNoImage);
     EXPECT_EQ(w->game().currentPlayer, 1);
     EXPECT_EQ(w->game().turnCount, 0);
-    EXPECT_EQ(w->label("lblP2Points")->text(), "Nemesis - 1");
+    EXPECT_EQ(label("lblP2Points")->text(), "Nemesis - 1");
 }
 
 // ---- the clocks
@@ -450,36 +483,36 @@ TEST_F(CheckersWindow, ClocksRunForTheSideToMoveOnceAMoveWasAsked) {
     storeQuickSettings(2);
     open();
     w->Timer1_Timer();
-    EXPECT_EQ(w->clocks().player1, (GameClock{}));
+    EXPECT_EQ(label("lblP1Time")->text(), "0 Min 0.0 Sec");
     click(61);
     click(41); // refused, but a move was asked for
     for (int i = 0; i < 600; ++i)
         w->Timer1_Timer();
-    EXPECT_EQ(w->label("lblP1Time")->text(), "1 Min 0.0 Sec");
-    EXPECT_EQ(w->label("lblTotalTime")->text(), "1 Min 0.0 Sec");
+    EXPECT_EQ(label("lblP1Time")->text(), "1 Min 0.0 Sec");
+    EXPECT_EQ(label("lblTotalTime")->text(), "1 Min 0.0 Sec");
     click(52);
     for (int i = 0; i < 15; ++i)
         w->Timer1_Timer();
-    EXPECT_EQ(w->label("lblP2Time")->text(), "0 Min 1.5 Sec");
-    EXPECT_EQ(w->label("lblTotalTime")->text(), "1 Min 1.5 Sec");
+    EXPECT_EQ(label("lblP2Time")->text(), "0 Min 1.5 Sec");
+    EXPECT_EQ(label("lblTotalTime")->text(), "1 Min 1.5 Sec");
 
     // In the one-player game no clock moves while side 2 is to move. The option is selected without its handler,
     // which would start the computer's move.
     {
-        const QSignalBlocker quiet(w->Option1());
-        w->Option1()->setChecked(true);
+        const QSignalBlocker quiet(radio("Option1"));
+        radio("Option1")->setChecked(true);
         test_support::runPosted();
     }
-    const GameClocks before = w->clocks();
-    const bool searching = w->thinking();
+    const QString before = label("lblP2Time")->text();
+    const bool searching = w->computer().searching();
     w->Timer1_Timer();
-    EXPECT_EQ(w->clocks().player2, before.player2);
-    EXPECT_EQ(w->label("lblTotalTime")->text(), "1 Min 1.5 Sec");
+    EXPECT_EQ(label("lblP2Time")->text(), before);
+    EXPECT_EQ(label("lblTotalTime")->text(), "1 Min 1.5 Sec");
     EXPECT_FALSE(searching);
     // A new game stops the clocks.
     w->lblNew_Click();
-    EXPECT_FALSE(w->clockRunning());
-    EXPECT_EQ(w->label("lblP1Time")->text(), "0 Min 0.0 Sec");
+    EXPECT_FALSE(clockRunning());
+    EXPECT_EQ(label("lblP1Time")->text(), "0 Min 0.0 Sec");
 }
 
 // ---- the computer
@@ -490,37 +523,37 @@ TEST_F(CheckersWindow, ComputerThinksOnItsThreadAndShowsItIsBusy) {
     click(61);
     click(52);
     ASSERT_EQ(w->game().currentPlayer, 2);
-    ASSERT_TRUE(w->thinking());
+    ASSERT_TRUE(w->computer().searching());
     EXPECT_EQ(w->cursor().shape(), Qt::WaitCursor);
-    EXPECT_FALSE(w->button("Skip Go")->isEnabled());
-    EXPECT_EQ(w->statusText(), "Generating moves...");
+    EXPECT_FALSE(button("Skip Go")->isEnabled());
+    EXPECT_EQ(statusText(), "Generating moves...");
     EXPECT_FALSE(w->CheckersComputerMove(2)); // refused while it thinks
     click(1);                                 // the board takes no click meanwhile
-    EXPECT_FALSE(w->pieceSelected());
+    EXPECT_FALSE(selected());
 
     ASSERT_TRUE(waitForSearch());
     // The piece to move shows the mark during the pause before its move.
     ASSERT_EQ(w->computer().step(), ComputerTurn::Step::PlayMove);
-    EXPECT_TRUE(w->button("Skip Go")->isEnabled());
-    EXPECT_EQ(w->statusText(), "");
+    EXPECT_TRUE(button("Skip Go")->isEnabled());
+    EXPECT_EQ(statusText(), "");
     EXPECT_EQ(w->cursor().shape(), Qt::WaitCursor);
     int marked = 0;
     for (int i = 0; i < 100; ++i)
-        marked += w->pictureAt(i) == kSelectionMark;
+        marked += picture(i) == kSelectionMark;
     EXPECT_EQ(marked, 1);
     now = 4260; // 3.26 seconds after the search started
     showWholeMove();
     EXPECT_EQ(w->game().currentPlayer, 1);
     EXPECT_EQ(w->game().turnCount, 2);
-    EXPECT_EQ(w->label("lblP2Time")->text(), "0 Min 3.3 Sec");
+    EXPECT_EQ(label("lblP2Time")->text(), "0 Min 3.3 Sec");
     EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_NE(w->label("lblMMatrixSize")->text(), "0");
-    EXPECT_EQ(w->label("lblPlyDepth")->text(), "2");
+    EXPECT_NE(label("lblMMatrixSize")->text(), "0");
+    EXPECT_EQ(label("lblPlyDepth")->text(), "2");
     EXPECT_EQ(CountPlayerPieces(w->game().pieces, 2), 20);
     // The board shows what the rules hold.
     for (int i = 0; i < 100; ++i) {
         const SquareInfo s = GetSquareInfo(w->game().pieces, i);
-        EXPECT_EQ(w->pictureAt(i), s.Occupied ? imageFor(s.Owner, s.King) : kNoImage) << i;
+        EXPECT_EQ(picture(i), s.Occupied ? imageFor(s.Owner, s.King) : kNoImage) << i;
     }
 }
 
@@ -531,29 +564,29 @@ TEST_F(CheckersWindow, ComputerCaptureSeriesIsShownJumpByJump) {
     setPosition(PiecesOnSquares({34, 56, 90}, {}, {23}, {}), 2);
     ASSERT_TRUE(w->CheckersComputerMove(2));
     ASSERT_TRUE(waitForSearch());
-    EXPECT_EQ(w->pictureAt(23), kSelectionMark);
+    EXPECT_EQ(picture(23), kSelectionMark);
     w->tmrStep_Timer(); // the first jump
-    EXPECT_EQ(w->pictureAt(23), kNoImage);
-    EXPECT_EQ(w->pictureAt(34), kNoImage);
-    EXPECT_EQ(w->pictureAt(45), kSelectionMark);
-    EXPECT_EQ(w->pictureAt(56), kPlayer1Man);
-    ASSERT_TRUE(w->showingMove());
+    EXPECT_EQ(picture(23), kNoImage);
+    EXPECT_EQ(picture(34), kNoImage);
+    EXPECT_EQ(picture(45), kSelectionMark);
+    EXPECT_EQ(picture(56), kPlayer1Man);
+    ASSERT_TRUE(w->computer().showing());
     w->tmrStep_Timer(); // the second jump
-    EXPECT_EQ(w->pictureAt(45), kNoImage);
-    EXPECT_EQ(w->pictureAt(56), kNoImage);
-    EXPECT_EQ(w->pictureAt(67), kSelectionMark);
-    ASSERT_TRUE(w->showingMove());
+    EXPECT_EQ(picture(45), kNoImage);
+    EXPECT_EQ(picture(56), kNoImage);
+    EXPECT_EQ(picture(67), kSelectionMark);
+    ASSERT_TRUE(w->computer().showing());
     w->tmrStep_Timer(); // the piece stands on its square
-    EXPECT_FALSE(w->showingMove());
-    EXPECT_EQ(w->pictureAt(67), kPlayer2Man);
+    EXPECT_FALSE(w->computer().showing());
+    EXPECT_EQ(picture(67), kPlayer2Man);
     EXPECT_EQ(w->game().currentPlayer, 1);
-    EXPECT_EQ(w->label("lblP2Points")->text(), "Nemesis - 19");
+    EXPECT_EQ(label("lblP2Points")->text(), "Nemesis - 19");
     // Undo puts back both pieces taken and the one that took them.
     w->lblUndo_Click();
-    EXPECT_EQ(w->pictureAt(23), kPlayer2Man);
-    EXPECT_EQ(w->pictureAt(34), kPlayer1Man);
-    EXPECT_EQ(w->pictureAt(56), kPlayer1Man);
-    EXPECT_EQ(w->pictureAt(67), kNoImage);
+    EXPECT_EQ(picture(23), kPlayer2Man);
+    EXPECT_EQ(picture(34), kPlayer1Man);
+    EXPECT_EQ(picture(56), kPlayer1Man);
+    EXPECT_EQ(picture(67), kNoImage);
 }
 
 TEST_F(CheckersWindow, TurningTheBoardFinishesAMoveBeingShown) {
@@ -563,16 +596,16 @@ TEST_F(CheckersWindow, TurningTheBoardFinishesAMoveBeingShown) {
     ASSERT_TRUE(w->CheckersComputerMove(2));
     ASSERT_TRUE(waitForSearch());
     w->tmrStep_Timer(); // the first jump is on the board
-    ASSERT_TRUE(w->showingMove());
+    ASSERT_TRUE(w->computer().showing());
     w->lblReverse_Click();
-    EXPECT_FALSE(w->showingMove());
-    EXPECT_TRUE(w->boardReversed());
+    EXPECT_FALSE(w->computer().showing());
+    EXPECT_TRUE(session.boardReversed);
     EXPECT_EQ(w->game().currentPlayer, 1);
     for (int i = 0; i < 100; ++i) {
         const SquareInfo s = GetSquareInfo(w->game().pieces, 99 - i);
-        EXPECT_EQ(w->pictureAt(i), s.Occupied ? imageFor(s.Owner, s.King) : kNoImage) << i;
+        EXPECT_EQ(picture(i), s.Occupied ? imageFor(s.Owner, s.King) : kNoImage) << i;
     }
-    EXPECT_EQ(w->pictureAt(99 - 67), kPlayer2Man);
+    EXPECT_EQ(picture(99 - 67), kPlayer2Man);
     EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
 }
 
@@ -585,7 +618,7 @@ TEST_F(CheckersWindow, GameEndsAreAnnouncedAndANewGameStarts) {
     click(23);
     EXPECT_EQ(messages(), (std::vector<QString>{"Attacker wins!"}));
     EXPECT_EQ(w->game().pieces, StartingPieces());
-    EXPECT_EQ(w->label("lblTurns")->text(), "0");
+    EXPECT_EQ(label("lblTurns")->text(), "0");
 
     // Player 2 has no move left after player 1's move.
     setPosition(PiecesOnSquares({90, 92, 70, 72}, {}, {81}, {}), 1);
@@ -596,7 +629,7 @@ TEST_F(CheckersWindow, GameEndsAreAnnouncedAndANewGameStarts) {
 
     // One player: the computer takes player 1's last piece.
     w->Option1_Click();
-    w->Option1()->setChecked(true);
+    radio("Option1")->setChecked(true);
     test_support::runPosted();
     setPosition(PiecesOnSquares({45}, {}, {34}, {}), 2);
     ASSERT_TRUE(w->CheckersComputerMove(2));
@@ -611,7 +644,7 @@ TEST_F(CheckersWindow, GameEndsAreAnnouncedAndANewGameStarts) {
     ASSERT_TRUE(waitForSearch());
     EXPECT_EQ(messages().back(), "Attacker wins!");
     EXPECT_EQ(w->game().pieces, StartingPieces());
-    EXPECT_FALSE(w->showingMove());
+    EXPECT_FALSE(w->computer().showing());
     EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(messages().size(), 4u);
 }
@@ -637,25 +670,25 @@ TEST_F(CheckersWindow, ANewBoardDropsTheRunningSearch) {
     open();
     click(61);
     click(52);
-    ASSERT_TRUE(w->thinking());
+    ASSERT_TRUE(w->computer().searching());
     QSignalSpy spy(w.get(), &frmCheckersMain::searchFinished);
     w->lblNew_Click();
-    EXPECT_FALSE(w->thinking());
-    EXPECT_TRUE(w->button("Skip Go")->isEnabled());
+    EXPECT_FALSE(w->computer().searching());
+    EXPECT_TRUE(button("Skip Go")->isEnabled());
     EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
     ASSERT_TRUE(spy.wait(120000));
-    EXPECT_FALSE(w->showingMove());
+    EXPECT_FALSE(w->computer().showing());
     EXPECT_EQ(w->game().pieces, StartingPieces());
     EXPECT_EQ(w->game().currentPlayer, 1);
 
     // Undo while the computer thinks: it thinks again about the board the undo put back.
     click(61);
     click(52);
-    ASSERT_TRUE(w->thinking());
+    ASSERT_TRUE(w->computer().searching());
     w->lblUndo_Click();
     EXPECT_EQ(w->game().pieces, StartingPieces());
     EXPECT_EQ(w->game().currentPlayer, 2);
-    EXPECT_TRUE(w->thinking());
+    EXPECT_TRUE(w->computer().searching());
     ASSERT_TRUE(waitForSearch());
     showWholeMove();
     EXPECT_EQ(w->game().currentPlayer, 1);
@@ -675,29 +708,29 @@ TEST_F(CheckersWindow, ClosingTheWindowStopsItsSearch) {
 TEST_F(CheckersWindow, SkipGoLetsTheComputerPlayAtOnce) {
     storeQuickSettings();
     open();
-    QTest::mouseClick(w->button("Skip Go"), Qt::LeftButton);
+    QTest::mouseClick(button("Skip Go"), Qt::LeftButton);
     EXPECT_EQ(w->game().currentPlayer, 2);
-    EXPECT_EQ(w->label("lblTurn")->text(), "Nemesis");
-    ASSERT_TRUE(w->thinking());
+    EXPECT_EQ(label("lblTurn")->text(), "Nemesis");
+    ASSERT_TRUE(w->computer().searching());
     ASSERT_TRUE(waitForSearch());
     showWholeMove();
     EXPECT_EQ(w->game().currentPlayer, 1);
 
     // With two players Skip Go only passes the turn, both ways.
-    QTest::mouseClick(w->Option2(), Qt::LeftButton);
+    QTest::mouseClick(radio("Option2"), Qt::LeftButton);
     test_support::runPosted();
     w->lblSkip_Click();
     EXPECT_EQ(w->game().currentPlayer, 2);
-    EXPECT_FALSE(w->thinking());
+    EXPECT_FALSE(w->computer().searching());
     w->lblSkip_Click();
     EXPECT_EQ(w->game().currentPlayer, 1);
 
     // Choosing "1 Player" while side 2 is to move hands that move to the computer.
     w->lblSkip_Click();
-    QTest::mouseClick(w->Option1(), Qt::LeftButton);
+    QTest::mouseClick(radio("Option1"), Qt::LeftButton);
     test_support::runPosted();
     EXPECT_EQ(stored("Gametype Mode"), "1");
-    ASSERT_TRUE(w->thinking());
+    ASSERT_TRUE(w->computer().searching());
     ASSERT_TRUE(waitForSearch());
     showWholeMove();
     EXPECT_EQ(w->game().currentPlayer, 1);
@@ -707,20 +740,20 @@ TEST_F(CheckersWindow, AutoDebugPressedTwiceOnlyClearsTheFlag) {
     storeQuickSettings();
     open();
     w->lblAutoDebug_Click();
-    EXPECT_TRUE(w->autoDebug());
-    ASSERT_TRUE(w->thinking());
+    EXPECT_TRUE(session.autoDebug);
+    ASSERT_TRUE(w->computer().searching());
     w->lblAutoDebug_Click();
-    EXPECT_FALSE(w->autoDebug());
-    EXPECT_TRUE(w->thinking()); // the search started by the first press runs on
+    EXPECT_FALSE(session.autoDebug);
+    EXPECT_TRUE(w->computer().searching()); // the search started by the first press runs on
     ASSERT_TRUE(waitForSearch());
     showWholeMove();
     // Player 1's move was played; with one player the computer now answers for side 2.
     EXPECT_EQ(w->game().turnCount, 1);
-    ASSERT_TRUE(w->thinking());
+    ASSERT_TRUE(w->computer().searching());
     ASSERT_TRUE(waitForSearch());
     showWholeMove();
     EXPECT_EQ(w->game().currentPlayer, 1);
-    EXPECT_FALSE(w->thinking());
+    EXPECT_FALSE(w->computer().searching());
 }
 
 TEST_F(CheckersWindow, AutoDebugPlaysOneMoveAfterTheOther) {
@@ -728,18 +761,18 @@ TEST_F(CheckersWindow, AutoDebugPlaysOneMoveAfterTheOther) {
     open();
     w->lblAutoDebug_Click();
     for (int move = 1; move <= 4; ++move) {
-        ASSERT_TRUE(w->thinking()) << move;
+        ASSERT_TRUE(w->computer().searching()) << move;
         ASSERT_TRUE(waitForSearch());
         showWholeMove();
         EXPECT_EQ(w->game().turnCount, move);
     }
     // Once it is off, the computer still answers for side 2 and then leaves the board to player 1.
     w->lblAutoDebug_Click();
-    for (int moves = 0; w->thinking() && moves < 2; ++moves) {
+    for (int moves = 0; w->computer().searching() && moves < 2; ++moves) {
         ASSERT_TRUE(waitForSearch());
         showWholeMove();
     }
-    EXPECT_FALSE(w->thinking());
+    EXPECT_FALSE(w->computer().searching());
     EXPECT_EQ(w->game().currentPlayer, 1);
 }
 
@@ -748,23 +781,23 @@ TEST_F(CheckersWindow, AutoDebugPlaysOneMoveAfterTheOther) {
 TEST_F(CheckersWindow, AutoSwitchTurnsTheBoardAfterAPause) {
     storeQuickSettings(2);
     open();
-    w->CheckAutoSwitch()->setChecked(true);
+    check("CheckAutoSwitch")->setChecked(true);
     click(61);
     click(52);
     EXPECT_EQ(w->computer().step(), ComputerTurn::Step::TurnBoard);
-    EXPECT_FALSE(w->boardReversed());
+    EXPECT_FALSE(session.boardReversed);
     click(38); // the board takes no click while it is about to turn
-    EXPECT_FALSE(w->pieceSelected());
+    EXPECT_FALSE(selected());
     w->tmrStep_Timer();
-    EXPECT_TRUE(w->boardReversed());
-    EXPECT_EQ(w->pictureAt(99 - 52), kPlayer1Man);
+    EXPECT_TRUE(session.boardReversed);
+    EXPECT_EQ(picture(99 - 52), kPlayer1Man);
     // Player 2 now plays from the bottom of the board.
     click(99 - 30);
-    EXPECT_EQ(w->selectedSquare(), 30);
+    EXPECT_EQ(marked(), 99 - 30);
     click(99 - 41);
     EXPECT_EQ(w->game().currentPlayer, 1);
     w->tmrStep_Timer();
-    EXPECT_FALSE(w->boardReversed());
+    EXPECT_FALSE(session.boardReversed);
 }
 
 TEST_F(CheckersWindow, NamePlayersAsksForBothNames) {
@@ -779,15 +812,15 @@ TEST_F(CheckersWindow, NamePlayersAsksForBothNames) {
     w->lblChgName_Click();
     EXPECT_EQ(w->settings().Name1, "Ann");
     EXPECT_EQ(stored("Name 1"), "Attacker");
-    EXPECT_EQ(w->label("lblTurn")->text(), "Attacker");
+    EXPECT_EQ(label("lblTurn")->text(), "Attacker");
 
     prompts.script.inputs = {QString("Ann"), QString("Bob")};
     w->lblChgName_Click();
     EXPECT_EQ(stored("Name 1"), "Ann");
     EXPECT_EQ(stored("Name 2"), "Bob");
-    EXPECT_EQ(w->label("lblTurn")->text(), "Ann");
-    EXPECT_EQ(w->label("lblP2Points")->text(), "Bob - 0");
-    EXPECT_EQ(w->label("Labels8")->text(), "Bob Time");
+    EXPECT_EQ(label("lblTurn")->text(), "Ann");
+    EXPECT_EQ(label("lblP2Points")->text(), "Bob - 0");
+    EXPECT_EQ(label("Labels8")->text(), "Bob Time");
     ASSERT_GE(prompts.script.asked.size(), 2u);
     EXPECT_EQ(prompts.script.asked[0].text, "Enter Player 1 Name");
     EXPECT_EQ(prompts.script.asked[0].title, "Player 1");
@@ -812,10 +845,10 @@ TEST_F(CheckersWindow, SearchLimitBoxesCheckWhatIsTyped) {
     };
     for (const Case& c : depthCases) {
         prompts.script.asked.clear();
-        clickBox(w->txtDepth());
-        w->txtDepth()->setText(c.typed);
-        QTest::keyClick(w->txtDepth(), Qt::Key_Return);
-        EXPECT_EQ(w->txtDepth()->text(), c.shown) << c.typed;
+        clickBox(box("txtDepth"));
+        box("txtDepth")->setText(c.typed);
+        QTest::keyClick(box("txtDepth"), Qt::Key_Return);
+        EXPECT_EQ(box("txtDepth")->text(), c.shown) << c.typed;
         EXPECT_EQ(w->settings().MaxDepth, c.depth) << c.typed;
         EXPECT_EQ(stored("MaxDepth"), std::to_string(c.depth)) << c.typed;
         if (c.message)
@@ -823,30 +856,30 @@ TEST_F(CheckersWindow, SearchLimitBoxesCheckWhatIsTyped) {
         else
             EXPECT_TRUE(messages().empty()) << c.typed;
     }
-    w->txtThreshold()->setText("letters");
-    leaveBox(w->txtThreshold());
+    box("txtThreshold")->setText("letters");
+    leaveBox(box("txtThreshold"));
     EXPECT_EQ(messages().back(), "The Array Upper Bound Error Margin must be numeric");
-    EXPECT_EQ(w->txtThreshold()->text(), "40");
-    w->txtThreshold()->setText("55");
-    leaveBox(w->txtThreshold());
+    EXPECT_EQ(box("txtThreshold")->text(), "40");
+    box("txtThreshold")->setText("55");
+    leaveBox(box("txtThreshold"));
     EXPECT_EQ(stored("Pruning Threshold"), "55");
 
-    clickBox(w->txtMaxTime());
-    EXPECT_EQ(w->txtMaxTime()->text(), "0");
-    w->txtMaxTime()->setText("10");
-    QTest::keyClick(w->txtMaxTime(), Qt::Key_Return); // Enter does not commit this box
+    clickBox(box("txtMaxTime"));
+    EXPECT_EQ(box("txtMaxTime")->text(), "0");
+    box("txtMaxTime")->setText("10");
+    QTest::keyClick(box("txtMaxTime"), Qt::Key_Return); // Enter does not commit this box
     EXPECT_EQ(w->settings().MaxThoughtTime, 0);
-    leaveBox(w->txtMaxTime());
-    EXPECT_EQ(w->txtMaxTime()->text(), "10 Sec");
+    leaveBox(box("txtMaxTime"));
+    EXPECT_EQ(box("txtMaxTime")->text(), "10 Sec");
     EXPECT_EQ(stored("Max Thought Time"), "10");
-    clickBox(w->txtMaxTime());
-    w->txtMaxTime()->setText("soon");
-    leaveBox(w->txtMaxTime());
+    clickBox(box("txtMaxTime"));
+    box("txtMaxTime")->setText("soon");
+    leaveBox(box("txtMaxTime"));
     EXPECT_EQ(messages().back(), "The Array Upper Bound Error Margin must be numeric");
-    EXPECT_EQ(w->txtMaxTime()->text(), "10 Sec");
+    EXPECT_EQ(box("txtMaxTime")->text(), "10 Sec");
     // Losing the focus without an edit leaves the value as it is.
-    leaveBox(w->txtMaxTime());
-    EXPECT_EQ(w->txtMaxTime()->text(), "10 Sec");
+    leaveBox(box("txtMaxTime"));
+    EXPECT_EQ(box("txtMaxTime")->text(), "10 Sec");
     EXPECT_EQ(w->settings().MaxThoughtTime, 10);
 }
 
@@ -856,7 +889,7 @@ TEST_F(CheckersWindow, SaveBoardWritesTheFileAndAsksBeforeOverwriting) {
     open();
     const fs::path file = temp("start.brd");
     dialogAnswer = QString::fromStdString(file.string());
-    QTest::mouseClick(w->button("Save Board"), Qt::LeftButton);
+    QTest::mouseClick(button("Save Board"), Qt::LeftButton);
     EXPECT_EQ(dialogs, (std::vector<frmCheckersMain::FileDialog>{frmCheckersMain::FileDialog::Save}));
     std::string bytes;
     ASSERT_TRUE(platform::readWholeFile(file, bytes));
@@ -871,7 +904,7 @@ TEST_F(CheckersWindow, SaveBoardWritesTheFileAndAsksBeforeOverwriting) {
     // Saving over it: No leaves the file as it was, Yes writes the new board.
     storeQuickSettings(2);
     w->Option2_Click();
-    w->Option2()->setChecked(true);
+    radio("Option2")->setChecked(true);
     test_support::runPosted();
     click(61);
     click(52);
@@ -911,15 +944,15 @@ TEST_F(CheckersWindow, LoadBoardReplacesTheGameAndRefusesABadFile) {
     EXPECT_TRUE(messages().empty());
     EXPECT_EQ(w->game().pieces, board.pieces);
     EXPECT_EQ(w->game().currentPlayer, 2);
-    EXPECT_TRUE(w->Option2()->isChecked());
-    EXPECT_TRUE(w->button("Reverse Board")->isEnabled());
+    EXPECT_TRUE(radio("Option2")->isChecked());
+    EXPECT_TRUE(button("Reverse Board")->isEnabled());
     EXPECT_EQ(stored("Gametype Mode"), "2");
-    EXPECT_TRUE(w->gameInProgress());
-    EXPECT_EQ(w->pictureAt(12), kPlayer1King);
-    EXPECT_EQ(w->pictureAt(98), kPlayer2King);
-    EXPECT_EQ(w->pictureAt(65), kNoImage);
-    EXPECT_EQ(w->label("lblTurn")->text(), "Nemesis");
-    EXPECT_FALSE(w->thinking());
+    EXPECT_TRUE(clockRunning());
+    EXPECT_EQ(picture(12), kPlayer1King);
+    EXPECT_EQ(picture(98), kPlayer2King);
+    EXPECT_EQ(picture(65), kNoImage);
+    EXPECT_EQ(label("lblTurn")->text(), "Nemesis");
+    EXPECT_FALSE(w->computer().searching());
 
     // A damaged file: a clear message, and the game stays as it was.
     const fs::path bad = temp("bad.brd");
@@ -960,9 +993,9 @@ TEST_F(CheckersWindow, LoadBoardReplacesTheGameAndRefusesABadFile) {
     ASSERT_TRUE(SaveBoardFile(file, board));
     dialogAnswer = QString::fromStdString(file.string());
     w->lblLoad_Click();
-    EXPECT_TRUE(w->Option1()->isChecked());
-    EXPECT_FALSE(w->button("Reverse Board")->isEnabled());
-    ASSERT_TRUE(w->thinking());
+    EXPECT_TRUE(radio("Option1")->isChecked());
+    EXPECT_FALSE(button("Reverse Board")->isEnabled());
+    ASSERT_TRUE(w->computer().searching());
     ASSERT_TRUE(waitForSearch());
     showWholeMove();
     EXPECT_EQ(w->game().pieces[21].Square, 56); // it took the man on 45
@@ -989,7 +1022,7 @@ TEST_F(CheckersWindow, BoardSavedThroughTheDialogsLoadsBack) {
     seen = {};
     test_support::answerFileDialog([&] { plain.lblLoad_Click(); }, "myboard.brd", seen);
     EXPECT_EQ(seen.folder.toStdString(), data.string());
-    EXPECT_TRUE(plain.gameInProgress());
+    EXPECT_TRUE(plain.findChild<QTimer*>("Timer1")->isActive()); // a loaded board starts the clocks
     EXPECT_EQ(plain.game().pieces, StartingPieces());
     EXPECT_EQ(prompts.script.asked.size(), asked);
 }
@@ -1000,8 +1033,8 @@ TEST_F(CheckersWindow, UndoAndReverseRedrawTheBoard) {
     click(61);
     click(52);
     w->lblUndo_Click();
-    EXPECT_EQ(w->pictureAt(61), kPlayer1Man);
-    EXPECT_EQ(w->pictureAt(52), kNoImage);
+    EXPECT_EQ(picture(61), kPlayer1Man);
+    EXPECT_EQ(picture(52), kNoImage);
     EXPECT_EQ(w->game().currentPlayer, 2); // the turn stays where it is
 
     // Undo in the middle of a capture series ends it and drops the selection.
@@ -1011,27 +1044,27 @@ TEST_F(CheckersWindow, UndoAndReverseRedrawTheBoard) {
     ASSERT_TRUE(w->game().capturePending);
     w->lblUndo_Click();
     EXPECT_FALSE(w->game().capturePending);
-    EXPECT_FALSE(w->pieceSelected());
-    EXPECT_EQ(w->pictureAt(74), kPlayer1Man);
-    EXPECT_EQ(w->pictureAt(63), kPlayer2Man);
+    EXPECT_FALSE(selected());
+    EXPECT_EQ(picture(74), kPlayer1Man);
+    EXPECT_EQ(picture(63), kPlayer2Man);
 
-    QTest::mouseClick(w->button("Reverse Board"), Qt::LeftButton);
-    EXPECT_TRUE(w->boardReversed());
-    EXPECT_EQ(w->pictureAt(99 - 74), kPlayer1Man);
-    EXPECT_EQ(w->pictureAt(74), kNoImage);
+    QTest::mouseClick(button("Reverse Board"), Qt::LeftButton);
+    EXPECT_TRUE(session.boardReversed);
+    EXPECT_EQ(picture(99 - 74), kPlayer1Man);
+    EXPECT_EQ(picture(74), kNoImage);
     w->lblReverse_Click();
-    EXPECT_EQ(w->pictureAt(74), kPlayer1Man);
+    EXPECT_EQ(picture(74), kPlayer1Man);
 }
 
 TEST_F(CheckersWindow, HelpTextsFollowThePointer) {
     open();
-    QTest::mouseMove(w->CheckABP());
+    QTest::mouseMove(check("CheckABP"));
     // Hidden controls get no pointer; their texts are read through the same filter.
     QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w->txtDepth(), &move);
-    EXPECT_EQ(w->statusText(), "Click to change maximum ply depth");
-    QCoreApplication::sendEvent(w->label("lblP2Time"), &move);
-    EXPECT_EQ(w->statusText(), "Displays time taken for Nemesis this game");
+    QCoreApplication::sendEvent(box("txtDepth"), &move);
+    EXPECT_EQ(statusText(), "Click to change maximum ply depth");
+    QCoreApplication::sendEvent(label("lblP2Time"), &move);
+    EXPECT_EQ(statusText(), "Displays time taken for Nemesis this game");
 }
 
 } // namespace
@@ -1083,9 +1116,9 @@ TEST_F(CheckersWindow, ClosedWhileABoxOrDialogIsOpenIsNotTouchedAgain) {
             w->lblLoad_Click();
             break;
         case Box::DepthMessage:
-            clickBox(w->txtDepth());
-            w->txtDepth()->setText("deep");
-            leaveBox(w->txtDepth());
+            clickBox(box("txtDepth"));
+            box("txtDepth")->setText("deep");
+            leaveBox(box("txtDepth"));
             break;
         }
         prompts.script.whileOpen = nullptr;

@@ -102,14 +102,15 @@ TEST(ReaderActions, TheGamesOptionsAndCheckBoxes) {
     }
     {
         checkers::frmCheckersMain w;
-        readerToggles(w.Option2());
+        auto* reverse = w.findChild<shell::PictureButton*>("picReverse");
+        readerToggles(w.findChild<QRadioButton*>("Option2"));
         test_support::runPosted();
-        EXPECT_TRUE(w.button("Reverse Board")->isEnabled());
+        EXPECT_TRUE(reverse->isEnabled());
         readerToggles(w.findChild<QRadioButton*>("optFast"));
         test_support::runPosted();
         readerToggles(w.findChild<QRadioButton*>("Option1"));
         test_support::runPosted();
-        EXPECT_FALSE(w.button("Reverse Board")->isEnabled());
+        EXPECT_FALSE(reverse->isEnabled());
     }
     {
         chess::frmChess3Offline w;
