@@ -12,6 +12,7 @@
 #include "checkers_rules.h"
 #include "checkers_settings.h"
 #include "checkers_status.h"
+#include "checkers_widgets.h"
 
 #include "platform/random.h"
 
@@ -44,32 +45,6 @@ struct CheckersSession {
     bool autoDebug = false;
 };
 CheckersSession& checkersSession();
-
-// One board square `Shape1(i)`: its colour and the picture it shows (an image of the piece list, or none).
-class SquareBox : public QWidget {
-    Q_OBJECT
-public:
-    SquareBox(int index, const QColor& ground, QWidget* parent);
-    int index() const { return index_; }
-    // The shown picture: 0 none, 1..5 (see PieceImage).
-    int picture() const { return picture_; }
-    void setPicture(int image);
-
-    std::function<void(int index)> onClick;
-    std::function<void(int index)> onMove;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-
-private:
-    int index_;
-    QColor ground_;
-    int picture_ = 0;
-    bool pressed_ = false;
-};
 
 class frmCheckersMain : public QWidget {
     Q_OBJECT
