@@ -33,7 +33,7 @@ struct TurnEffect {
         Mark,            // square (of the board, not as turned): on, it shows the selection mark; off, no picture
         Pause,           // number: milliseconds until advance()
         TurnBoard,       // on: the board is turned (the side to move is 2); redraw the pieces
-        TurnBack,        // number: the side whose move failed; the turn has gone back, show the board and status
+        TurnBack,        // number: the side that made no move; the turn goes to the other side, board and status shown
         NewGame,         // the game is over: start a new one
         MoveMade,        // report: the computer's move is on the board; number: tenths of a second for its clock
     };

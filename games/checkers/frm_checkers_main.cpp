@@ -443,7 +443,7 @@ void frmCheckersMain::CheckersNewGame() {
     label("lblTurns")->setText("0");
     clocks_ = {};
     // The old game's selection means nothing on the new board.
-    pieceSelected_ = false;
+    input_.drop();
     RefreshGameInfo();
     DrawPieces();
     settings_ = LoadCheckersSettings();
@@ -491,8 +491,8 @@ void frmCheckersMain::DrawPieces() {
             imageFor(p.Owner == 1 ? 1 : 2, p.isKing());
     }
     // The piece a player has selected keeps its mark.
-    if (pieceSelected_ && GetSquareInfo(g.pieces, selection_.Square).Occupied)
-        shown[static_cast<std::size_t>(ViewIndex(selection_.Square, session_.boardReversed))] = kSelectionMark;
+    if (input_.selected() && GetSquareInfo(g.pieces, input_.selectedSquare()).Occupied)
+        shown[static_cast<std::size_t>(ViewIndex(input_.selectedSquare(), session_.boardReversed))] = kSelectionMark;
     for (int i = 0; i < 100; ++i)
         squares_[static_cast<std::size_t>(i)]->setPicture(shown[static_cast<std::size_t>(i)]);
     nameSquares();
@@ -537,48 +537,31 @@ void frmCheckersMain::Shape1_Click(int index) {
     if (turn_.busy() || index < 0 || index > 99)
         return;
     CheckersGame& g = game();
-    clickedSquare_ = ViewIndex(index, session_.boardReversed);
+    const int square = ViewIndex(index, session_.boardReversed);
     if (g.currentPlayer == 2 && option1_->isChecked())
         return; // the computer is to move
-    const RuleOptions options = ruleOptions();
-
-    if (!pieceSelected_) {
-        if (CanSelectPiece(g, clickedSquare_, options)) {
-            selection_ = GetSquareInfo(g.pieces, clickedSquare_);
-            squares_[static_cast<std::size_t>(index)]->setPicture(kSelectionMark);
-            pieceSelected_ = true;
-        }
-        return;
-    }
-
-    if ((options.forceMove && g.capturePending) || clickedSquare_ != selection_.Square) {
+    const ClickOutcome outcome = input_.click(g, square, ruleOptions());
+    if (outcome.moveAsked) {
         gameInProgress_ = true;
         updateClockTimer();
-        const MoveReport report = MovePiece(g, selection_.Square, clickedSquare_, options);
-        if (!report.made())
-            return; // the selection and the board stay as they were
-        if (report.outcome == MoveOutcome::Moved || report.outcome == MoveOutcome::CheatMoved)
-            pieceSelected_ = false;
-        if (g.capturePending)
-            selection_ = GetSquareInfo(g.pieces, g.pieces[report.piece].Square); // the selection follows the piece
+    }
+    SquareBox* clicked = squares_[static_cast<std::size_t>(index)];
+    switch (outcome.kind) {
+    case ClickOutcome::Kind::Ignored:
+    case ClickOutcome::Kind::Refused:
+        return;
+    case ClickOutcome::Kind::Selected:
+        clicked->setPicture(kSelectionMark);
+        return;
+    case ClickOutcome::Kind::Moved:
         DrawPieces();
-        afterMove(report);
+        if (outcome.report.made())
+            afterMove(outcome.report);
+        return;
+    case ClickOutcome::Kind::Deselected:
+        clicked->setPicture(outcome.piece.Occupied ? imageFor(outcome.piece.Owner, outcome.piece.King) : kNoImage);
         return;
     }
-
-    // The selected piece was clicked again.
-    if (g.capturePending) {
-        // The player ends the capture series (only without compulsory capture): the turn passes.
-        const MoveReport report = EndCaptureSeries(g, selection_.Square, options);
-        pieceSelected_ = false;
-        DrawPieces();
-        if (report.made())
-            afterMove(report);
-        return;
-    }
-    pieceSelected_ = false;
-    const SquareInfo s = GetSquareInfo(g.pieces, selection_.Square);
-    squares_[static_cast<std::size_t>(index)]->setPicture(s.Occupied ? imageFor(s.Owner, s.King) : kNoImage);
 }
 
 void frmCheckersMain::Shape1_MouseMove(int index) {
@@ -753,7 +736,7 @@ void frmCheckersMain::lblUndo_Click() {
     if (!settleBeforeBoardChange())
         return;
     game().undo();
-    pieceSelected_ = false;
+    input_.drop();
     DrawPieces();
     // A search of the board before the undo is of no use; the computer thinks again when it is still its turn.
     if (wasSearching && game().currentPlayer == side)
@@ -766,7 +749,7 @@ void frmCheckersMain::lblSkip_Click() {
     if (!finishShownMove())
         return;
     CheckersGame& g = game();
-    pieceSelected_ = false;
+    input_.drop();
     if (g.currentPlayer == 1) {
         g.skipTurn();
         DrawPieces();
@@ -864,7 +847,7 @@ void frmCheckersMain::lblLoad_Click() {
     g.pieces = board->pieces;
     g.currentPlayer = board->currentPlayer;
     g.capturePending = false; // a series of the old board does not go on on this one
-    pieceSelected_ = false;
+    input_.drop();
     gameInProgress_ = true;
     updateClockTimer();
     selectOption(board->onePlayer); // with one player and side 2 to move, the computer starts its move

@@ -1,7 +1,8 @@
 #pragma once
-// `frmCheckersMain`: the checkers window. It mirrors the rules' game (CheckersGame) on 100 square boxes, turns
-// clicks into MovePiece calls, plays the computer's turn (ComputerTurn: its search on a worker thread, its move
-// shown step by step from the window's timer) and keeps the settings in the machine settings store.
+// `frmCheckersMain`: the checkers window. It lays out the board of 100 square boxes and the panels, mirrors the
+// rules' game (CheckersGame) on them, and composes the plain parts that do the work: MoveInput turns clicks into
+// moves, ComputerTurn plays the computer's turn (its search on a worker thread, its move shown step by step from
+// the window's timer), LimitBoxes checks the search-limit boxes. The settings live in the machine settings store.
 //
 // While the computer searches, the window shows the hourglass and "Generating moves...", disables Skip Go and
 // ignores clicks on the board; a second search is refused. A command that replaces the board (New, Load Board,
@@ -9,6 +10,7 @@
 
 #include "checkers_computer_turn.h"
 #include "checkers_limit_boxes.h"
+#include "checkers_move_input.h"
 #include "checkers_rules.h"
 #include "checkers_settings.h"
 #include "checkers_status.h"
@@ -135,7 +137,7 @@ private:
     void searchDone(const ComputerTurn::Delivery& delivery);
     // Carries out the computer turn's effects in order; false when the window was closed meanwhile.
     bool replay(const TurnEffects& effects);
-    // The computer made no move: the turn has gone back to the other side; the board is shown as it stands.
+    // The computer made no move: the turn goes back to the other side and the board is shown as it stands.
     void turnBackFromComputer(int side);
     // Runs the remaining steps of a move being shown at once; false when the window was closed meanwhile.
     bool finishShownMove();
@@ -158,9 +160,7 @@ private:
     std::array<int, 2> piecesLeft_{20, 20};
 
     // Move input.
-    bool pieceSelected_ = false;
-    SquareInfo selection_;
-    int clickedSquare_ = 0;
+    MoveInput input_;
 
     // The computer's turn; tmrStep_ is the pause before its next step.
     ComputerTurn turn_;
