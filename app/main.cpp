@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts the launcher and fills its table of games.
 
 #include "games/blackjack/frm_bj_main.h"

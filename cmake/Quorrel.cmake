@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Helpers shared by every folder's CMakeLists.txt.
 
 # quorrel_add_test(<name> [QT] SOURCES <files...> LIBS <targets...> [SLOW <regex>])

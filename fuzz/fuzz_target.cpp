@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One libFuzzer target: runs the property check named by QUORREL_FUZZ_TARGET on every input and stops at the
 // first failed property, as at a crash, so that libFuzzer keeps the input.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the hand-made seed inputs of every fuzz target into fuzz/corpus/<target>/ (run it again after a change).
 
 Seeds are small: libFuzzer mutates them into the odd files the checks then hold to their properties."""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replays every committed seed and regression input of each fuzz target through its property check, so that the
 // suite keeps every fault the fuzzing found mended, with the normal compiler and no fuzzing engine.
 

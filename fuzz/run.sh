@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang (AddressSanitizer, UBSan, libFuzzer) and fuzzes each for a while, a few at
 # once, then prints a table: target, executions, findings. Exits 1 when anything was found; the inputs that failed
 # are left in <build>/findings/<target>/ (copy each into fuzz/regressions/<target>/ once its fault is mended).

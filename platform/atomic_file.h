@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whole-file reads and writes. A write goes to a new file beside the target and is renamed over it, so the target
 // is either the old file or the new one, never a mixture; the folders leading to it are created.

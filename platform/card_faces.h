@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Card pictures for the card games: the face of any of the 52 cards and the back, at a requested size, rendered
 // from the freely licensed SVG deck the system's card-deck package installs ("Standard"). Rendered pictures are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The single-byte Western code page (Windows-1252) in which score files and the score mail carry names.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The display's size and mode: measure the screen, switch it to a width, height and colour depth, switch back.
 // On X11 the switch goes through XRandR and lasts only while the program runs; elsewhere (Wayland, the offscreen

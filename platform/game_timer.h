@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A window timer with the classic semantics the games rely on: enabling a timer that already runs does not
 // restart its count, a disabled timer keeps its interval, and an interval of 0 never fires. The games step their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading and writing one key of one section of an INI file, the classic private-profile way:
 // - section and key names are compared without regard to letter case, and blanks around names and values are

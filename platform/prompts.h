@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Message boxes and the input box with the classic button sets, icons and answers, behind an interface that
 // tests replace with a scripted one.

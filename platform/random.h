@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The clock and the random generator the games use. Rules take a `Random&` so that a test can replay a deal or a
 // game exactly; the program's one generator is seeded once from the clock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A large block of address space whose pages the system hands out only when they are first written, and which can
 // give written pages back while the block is kept. For stores that may grow large but usually stay small.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The per-user settings the games keep:
 // - the settings store: string values by application, section and key (best scores, solitaire options);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Units of the original layouts: twips (15 to a pixel) and colours stored as 0x00BBGGRR.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plays WAV files in the background, one at a time: a new sound stops the one still playing. A missing or
 // unreadable file, or a machine without a sound device, plays nothing and is never an error.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The countries a player can give with a score sent by mail, in the order the lists show them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The name box: asks the name of a new high-score entry. OK takes the typed name (at most 30 characters, as
 // typed); closing the box any other way takes none.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `frmSendHiScore`: the player chooses which games' best scores are mailed, with a country for each, and sends
 // them. Each row shows the best entry of its game's score file, read (or created when missing) as the dialog

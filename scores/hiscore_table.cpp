@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "hiscore_table.h"
 
 #include "frm_new_hiscore.h"

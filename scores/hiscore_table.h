@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The score tables: a modal window per game that shows the ten best entries of the game's score file and, when
 // the game hands over a finished score that beats the tenth entry, asks the player's name and enters it. The

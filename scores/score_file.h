@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Recordes.dat": a game's ten best entries, 340 bytes with no header. Entry i starts at byte 34 * i: a 30-byte
 // name in the Western single-byte code page, padded with spaces (a cleared name is 30 zero bytes), then the score

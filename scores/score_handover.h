@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a finished game hands its score to its score table. The game sets its score and marks the score pending
 // for its own table, then shows the table; the table's load enters the score when it beats the tenth entry and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures the score tables and the name box carry: a small trophy, the banner behind the title and the
 // strip beside the rows. Drawn once, on first use.

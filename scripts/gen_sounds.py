@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Synthesises the collection's short sounds into resources/music/.
 
     gen_sounds.py            write the WAV files

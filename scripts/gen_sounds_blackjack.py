@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Synthesises the blackjack table's sounds into resources/music/blackjack/.
 
     gen_sounds_blackjack.py            write the WAV files

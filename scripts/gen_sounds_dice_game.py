@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Synthesises the dice game's roll sound into resources/music/quintet/Roll.wav.
 
     gen_sounds_dice_game.py            write the WAV file

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Synthesises the gravity blocks sound into resources/music/gravity/.
 
     gen_sounds_gravity_blocks.py            write the WAV file

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Synthesises the maze chase's sounds into resources/music/Gobble/.
 
     gen_sounds_maze_chase.py            write the WAV files

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Synthesises the pyramid's sounds into resources/music/pyramid/.
 
     gen_sounds_pyramid.py            write the WAV files

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Synthesises the solitaire's sounds into resources/background/solitaire/.
 
     gen_sounds_solitaire.py            write the WAV files

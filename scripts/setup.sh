@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Quorrel needs that are missing, then configures and builds it.
 #   scripts/setup.sh [build-folder] [extra cmake arguments...]
 # Installing needs root, or sudo.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What the sound generators share: 16-bit mono PCM WAV encoding, whole-or-nothing writes, and the command line
 that writes the sounds or (with --check) compares them with the committed files."""
 

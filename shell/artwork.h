@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The collection's own pictures, drawn by the program: the launcher strip's icons, the background picture, the
 // three picture-button faces and the program icon. One look for the whole collection.

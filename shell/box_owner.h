@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window that owns the games' modal boxes. The program sets it to the launcher when it starts, so a game
 // shows its boxes over the whole program without knowing the launcher window itself.

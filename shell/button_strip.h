@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The launcher's button strip: pages stacked as headers, the open page showing its picture buttons below its
 // header. A click on a button, or setting a page's current button from code, raises `buttonEvent` with the page

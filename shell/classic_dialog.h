@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The look the program's small modal boxes share: a fixed size, a title bar without close box (unless asked
 // for), a solid ground colour.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The launcher's offer of an 800 x 600 display: measured and asked at start, switched by trying 16, 24 and 32
 // bits per pixel while the width is not yet 800, and switched back (width and height) when the launcher closes.

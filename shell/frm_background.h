@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window shown in the empty launcher: the background picture at its top-left corner, unscaled, on the
 // button-face colour.

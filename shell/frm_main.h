@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The launcher window: an MDI frame with the games' menus and, docked at its left, the button strip. It starts one
 // game at a time, closing the windows of the game before, keeps the help topic of the running game, offers the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The open and save dialogs of the games' board and position files. The folder the dialog starts in is made
 // first: a dialog asked to start in a folder that does not exist opens elsewhere and offers the folder's name as

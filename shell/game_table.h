@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The launcher's table of games: which strip page and button (and which menu item) starts which game, its code,
 // its help topic, and the windows that belong to it. Pages and buttons count from 1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The plain panel many pictures start from: a rectangle filled with a two-colour linear gradient running down
 // (or across) the whole rectangle.

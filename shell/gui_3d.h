@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bevelled frame drawn around a control in three tones of one base colour: three bands of three pixels on
 // each side (ten pixels on the right), raised outside and sunken inside.

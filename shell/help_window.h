@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help: HTML pages in the program's "help" folder, one per topic number, shown in a window of their own.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Seven-segment digits drawn into a picture box: the score displays of the worm game and the maze chase.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An option button's choice, however it is made: a click, a key, a screen reader's toggle action (which changes
 // the state without a click) or code that selects it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A picture box whose drawing persists: what is drawn goes into an image the size of the box, which is shown on
 // every repaint. Fore colour and back colour as the classic control has them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game windows' command buttons: a 75 x 23 face picture with a caption on top. The face follows the mouse:
 // at rest the normal face, under the pointer the up face, pressed the down face; moving over the surface the

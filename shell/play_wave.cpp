@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "play_wave.h"
 
 #include "platform/program_folder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Plays one of the shared sounds ("clap", "glass") from the program's "music\quintet\" folder in the background.
 

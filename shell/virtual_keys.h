@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns Qt key events into the classic virtual-key codes the games' rules take. Each window states the keys it
 // uses as a table; every other key reads as 0 ("a key the game does not use").

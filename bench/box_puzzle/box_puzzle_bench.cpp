@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level search's speed: the whole search of one shipped level (the hardest of the set and one from the
 // middle), counted in positions explored, and the report of all 25 levels that the tests run.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed and size of the computer player's search: positions generated and stored per second, bytes per stored
 // position and the peak memory of the node store, on fixed positions at depths 3 to 6.
 

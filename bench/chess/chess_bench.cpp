@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer levels' cost: one move of each level in the start position and in a crowded middle game, and the
 // move tests they rest on.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reply reader fed a long multi-line reply a few bytes at a time, as a slow or hostile server sends it:
 // the cost grows with the reply's length, not with its square.
 

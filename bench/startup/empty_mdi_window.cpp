@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The baseline for the launcher's start-up: an empty Qt MDI main window, maximised.
 
 #include <QApplication>

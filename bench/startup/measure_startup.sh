@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures, under Xvfb, the time from start to the mapped window "Quorrel" (median of N runs), the resident
 # memory once it is shown, and the CPU it uses while it sits idle with the background window. The map is awaited
 # by wait_for_map, an X client that sleeps until the server reports it, so nothing else runs while a program starts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program and waits, as an X client that sleeps until the server writes to it, for the first window of
 // that name to be mapped; then prints the milliseconds from the start to the map and the program's process id,
 // and leaves the program running.

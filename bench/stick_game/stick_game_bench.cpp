@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer player's cost: a table look-up, one move at each level, and a whole game of the expert against
 // the beginner.
 

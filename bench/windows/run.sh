@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the windows benchmark under Xvfb with a session bus, as a desktop has, with its own empty user folders.
 #   bench/windows/run.sh <build-folder> [--opens N] [--idle SECONDS] [window...]
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each window costs, measured side by side in one run: the time from the menu action to the window shown,
 // the resident memory with it open, its wakeups a second while it waits, and the memory it keeps per open over
 // many opens and closes. The floor is an empty Qt window (its time from its program's start to its first picture

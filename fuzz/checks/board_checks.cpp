@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Chess and checkers board files, and the box puzzle's levels, solutions and saved positions.
 
 #include "checks.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Property checks of the loaders, one input at a time. Each fuzz target runs one of them on every input libFuzzer
 // makes, and the test suite replays the committed seed and regression inputs through them, so a fault found once

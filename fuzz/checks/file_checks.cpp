@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Score files, INI files and sound headers.
 
 #include "checks.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The games' settings: the worm's and the pyramid's INI files, and the checkers and solitaire values as the
 // settings store hands them over.
 

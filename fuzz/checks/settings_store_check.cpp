@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings store: a file it refuses stays as it was and nothing is written into it; a save or removal through
 // a store that accepted the file leaves a file it still accepts, holding the value saved and every other key's
 // value as it was.

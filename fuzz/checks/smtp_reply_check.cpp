@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SMTP reply reader: a reply is taken at its turn only (when the line feed that ends its last line arrives,
 // never before, and in the order the replies came), the replies do not depend on how the bytes are cut into
 // pieces, and every reply taken is one a server can send.

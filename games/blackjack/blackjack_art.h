@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The blackjack windows' pictures, drawn once on first use: the table (700 x 535: a green oval with a dark red
 // rim on an ochre ground, the title in white and three chip stacks at the bottom left), the card back and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The blackjack table's rules: the cards, the hand totals, the money and the bet, and a round from the deal
 // through the insurance offer, the player's Hit, Stand and Double and the dealer's drawing to 17 up to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "blackjack_sound.h"
 
 #include "platform/program_folder.h"

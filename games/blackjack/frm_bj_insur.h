@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `frmBJInsur`: the insurance question, asked when the dealer's first card is an ace. Yes accepts the box, No
 // and its close box reject it: closing the question without an answer counts as No, so the round goes on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `frmBJMain`: the blackjack table. It turns clicks on its buttons, chips and bet box into the rules' calls, runs
 // the dealer's pauses and the blinking result from timers, shows the cards, totals, money and bet after every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `BoxGamePicture`: the box puzzle's board, 601 x 449 pixels. Paints a board's tiles, the overlays of the
 // teleports and the exit, and the level editor's brush preview; hands its keys and mouse to the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The box puzzle's pictures, drawn once on first use: the eleven 30 x 30 tiles by tile code and the three 30 x 30
 // overlays that mark the teleports and the exit on top of whatever stands in their cells.

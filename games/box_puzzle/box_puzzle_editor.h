@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The level editor's rules: a brush numbered like the tile codes, the cell under the mouse, and what a left click
 // paints there. The editor changes the board in memory only; Save writes it as a position file. Like the Game, the

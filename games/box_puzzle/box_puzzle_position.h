@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Position files: one level block ("level" + number, then 15 rows of 20 characters, CR LF line ends) that holds
 // the board as it stands, and, when the man stands on a cell that shows another letter (a teleport's), the man

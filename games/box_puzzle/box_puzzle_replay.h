@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stored solutions and their replay. A solution block stands in the level file: a marker line "moves" + level,
 // then up to 50 step lines of up to 200 steps each. "1" left, "2" down, "3" right, "5" up, "0" ends the replay,

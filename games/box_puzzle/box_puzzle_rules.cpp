@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "games/box_puzzle/box_puzzle_rules.h"
 
 #include "platform/atomic_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The box puzzle's board and rules: a side view of 20 x 15 cells in which a man walks, climbs one cell, lifts a
 // crate onto his head and sets it down, pushes balls that roll, and falls when nothing holds him. Crates and balls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "games/box_puzzle/frm_box.h"
 
 #include "games/box_puzzle/box_board_view.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `frmBox`: the box puzzle's window. It turns the arrow keys into moves and plays each move's frames from a timer,
 // carries the six picture buttons (Open and Save of position files, the level editor, Change Level, Restart Level

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The computer player on a worker thread: the search runs on its own copy of the board, so the window stays
 // responsive; it can be cancelled, and a second search is refused while one runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The checkers window's pictures, drawn by our own code on first use and kept: the five pictures of the piece
 // list (player 1's man and king, player 2's man and king, the selection mark), the frame behind the board, the

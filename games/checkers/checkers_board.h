@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The checkers board: square numbering, the 40 pieces, the step tables every move generator walks, the compact
 // 80-byte position, and the small lookups the rules, the search and the window share.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The board file "*.brd": 728 bytes, little-endian, no header. The 40 piece records (Owner, X, Y, Square as
 // 32-bit signed, King as 16-bit signed: 18 bytes each, piece 1 first), then the side to move (32-bit) and the

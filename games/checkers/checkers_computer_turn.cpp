@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "checkers_computer_turn.h"
 
 #include "checkers_status.h"

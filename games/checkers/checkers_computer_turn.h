@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The computer's turn as the window plays it: the search started on the worker thread (ComputerPlayer), its result
 // taken up on the window's thread, the chosen move shown step by step with a pause between the steps, and a

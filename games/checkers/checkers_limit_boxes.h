@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The three search-limit boxes of the Advanced Options panel as one table: the setting each edits, the numbers it
 // accepts, its messages, and how it shows its value. One check serves all three.

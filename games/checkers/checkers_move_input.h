@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A player's clicks on the board as moves: one click on a piece selects it, a click on another square asks the
 // rules to move it there, and a click on the selected piece again deselects it or, in the middle of a capture

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The checkers referee: the one way a piece moves (MovePiece), with captures, capture series, crowning, flying
 // kings, compulsory capture and cheat mode, and the small tests around it. Everything here works on a

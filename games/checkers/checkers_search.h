@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The computer player's search: a full-width game tree grown breadth first, ply by ply, up to a depth, a time
 // limit or a node limit, with the compulsory-capture pruning, the capture extension past the horizon, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The thirteen checkers settings, their stored form (text values by name under one key path), the defaults of a
 // first start and the normalisation of what is read back.

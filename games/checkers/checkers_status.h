@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The values the checkers window shows and edits beside the board: the three game clocks, counted in exact
 // tenths of a second, their label text, and the numbers typed into the search-limit boxes.

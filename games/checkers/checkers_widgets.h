@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The checkers window's own controls: the board squares, the command buttons with their greyed captions, the
 // captioned panels and their pictures, and the window's font and light text colours.

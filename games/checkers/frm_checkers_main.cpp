@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frm_checkers_main.h"
 
 #include "checkers_art.h"

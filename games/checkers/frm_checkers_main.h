@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `frmCheckersMain`: the checkers window. It lays out the board of 100 square boxes and the panels, mirrors the
 // rules' game (CheckersGame) on them, and composes the plain parts that do the work: MoveInput turns clicks into

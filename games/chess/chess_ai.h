@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The four computer levels. None searches a tree: each lists the moves the piece rules allow the side to move,
 // scores them by the capture they make (and, at "Medium", by the opponent's best capture in reply) and picks one,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chess window's pictures, drawn once on first use: the 385 x 385 board, the twelve 48 x 48 pieces, the two
 // highlight tints, and the decorative backgrounds of the option panels and the title.

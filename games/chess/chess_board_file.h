@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chess board file ("*.Nif"): plain text, 66 lines each ending with a carriage return and line feed: the game
 // mode, the side to move (1 white, 0 black, -1 no game) and the 64 squares' codes column by column ((0, 0),

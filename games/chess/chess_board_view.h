@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `picFrontBuffer`: the chess board on screen. It paints the position it was last given (the attacked tint under a
 // piece, the selection tint over it) and reports presses and moves of the mouse in its own pixels.

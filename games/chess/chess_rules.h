@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chess game's rules: the board and its piece codes, the move tests, making a move with the end-of-game test
 // and the move log, and the status text the window shows. Plain C++; the window mirrors this state.

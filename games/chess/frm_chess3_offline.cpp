@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frm_chess3_offline.h"
 
 #include "chess_ai.h"

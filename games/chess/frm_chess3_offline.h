@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `frmChess3Offline`: the chess window. It holds one game, turns presses on the board and the label buttons into the
 // rules' calls, asks the computer for its moves from a 200 ms timer and mirrors the game into the board picture, the

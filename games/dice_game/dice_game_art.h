@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dice window's pictures and the sheet's geometry: the six die faces (33 x 33), the score sheet with its
 // header row, eighteen named rows, name column and four player columns, and the option panel. Drawn once, on

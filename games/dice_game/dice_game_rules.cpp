@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "dice_game_rules.h"
 
 #include <algorithm>

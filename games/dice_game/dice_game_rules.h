@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The five-dice game "Quintet": the value each of the fifteen scoring categories gives for five dice, and one
 // game's turns for one to four players (up to three rolls a turn, held dice, one category taken per turn, the upper

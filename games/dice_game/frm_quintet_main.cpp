@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frm_quintet_main.h"
 
 #include "dice_game_art.h"

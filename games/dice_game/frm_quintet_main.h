@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `frmQuintetMain`: the dice game's window. It asks the players' names, runs the roll animation from its timer,
 // turns clicks on the dice and the sheet's rows into the rules' calls, mirrors the sheet into its labels, announces

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "falling_blocks_match.h"
 
 #include "platform/random.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two-player timed match of the falling-blocks game (`frmTumble_2Player`) and its time-limit box
 // (`frmTumbleInputTime`). Both boards are `Board`s of the one-player rules; only the scoring, the speed steps, the

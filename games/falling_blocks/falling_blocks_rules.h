@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Rules of the falling-blocks game: the 14 x 25 board, the seven pieces and their moves, the fall tick, row
 // removal, row streaks and speed levels, and the one-player game that the window `frmTumble` drives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `frmTumble`: the one-player falling-block window. It owns the timers, turns keys and clicks into the rules'
 // calls, paints the board and hands a finished game's score to its score table.

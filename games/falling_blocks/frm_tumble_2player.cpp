@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frm_tumble_2player.h"
 
 #include "frm_tumble_input_time.h"

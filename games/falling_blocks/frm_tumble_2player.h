@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `frmTumble_2Player`: the timed two-player match on one keyboard. Player 1 plays the right board with the arrows
 // and Enter, player 2 the left board with A, D, S, W and Q. The window owns the timers and mirrors them from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `frmTumbleInputTime`: asks how many seconds a two-player match lasts. It closes only on a valid entry.
 

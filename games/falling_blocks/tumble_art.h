@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The falling-block windows' pictures: the seven 16 x 16 tiles, the seven 96 x 64 previews of the next piece, the
 // speed arrows and the windows' backgrounds. Drawn once, on first use.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tumble_board_view.h"
 
 #include "falling_blocks_rules.h"

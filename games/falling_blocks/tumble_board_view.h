@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `TumbleBoard`: paints one falling-block board (its cell pictures and the falling piece) and receives the keys.
 // A cell is 192 x 192 twips; the board box is 2760 x 4845 twips.

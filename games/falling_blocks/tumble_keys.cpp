@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tumble_keys.h"
 
 #include "falling_blocks_rules.h"

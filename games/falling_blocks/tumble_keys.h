@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns Qt key events into the virtual-key codes and characters the falling-block rules take.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `frmGravityGameOver`: the summary box of a finished game: the board's size in blocks, the blocks removed and
 // left, the minimum group and the number of types; or, when the board was cleared, "Hey! Excellent!!" instead.

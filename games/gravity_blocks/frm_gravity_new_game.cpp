@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frm_gravity_new_game.h"
 
 #include "gravity_blocks_art.h"

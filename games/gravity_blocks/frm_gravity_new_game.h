@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `frmGravityNewGame`: the new-game dialog. It offers the board's width and height, the number of block types and
 // the minimum group, preset to the current game's; OK hands the choice back, Cancel keeps the game as it is. Its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frm_gravity_puzzle.h"
 
 #include "frm_gravity_game_over.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `frmGravityPuzzle`: the gravity blocks window. It shows only the board: a click removes the group under the
 // mouse, F2 opens the new-game dialog. The engine works a whole move out at once; the window then plays the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The gravity blocks pictures, drawn once on first use: the six 50 x 50 block tiles side by side, the empty cell,
 // the fade frames (five columns, one row per block type, the last frame the empty cell's plain grey), the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The gravity blocks engine: a board of PuzzleWidth x PuzzleHeight cells, each holding one block record. The player
 // removes a four-neighbour connected group of one block type when it has at least MinBlocksToClick blocks; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gravity_board_view.h"
 
 #include "gravity_blocks_art.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `picBoard`: the gravity blocks board. It keeps a persistent drawing the engine's paints go into (block pictures,
 // empty cells, fade frames) and shows it inside a flat one-pixel border; its mouse releases and key presses drive

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frm_gobble.h"
 
 #include "maze_chase_art.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `frmGobble`: the maze chase's window. It owns the game loop and READY timers, reads the arrow keys held down,
 // draws the maze, the sprites and the status bar from the rules' state, plays the game's sounds and hands a

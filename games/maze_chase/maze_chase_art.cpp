@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "maze_chase_art.h"
 
 #include "maze_chase_rules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The maze chase's pictures, drawn by our own code and cached on first use: the empty maze, the pills, the
 // sprites by their place on the game's sprite sheet, and the window's background and frame decorations.

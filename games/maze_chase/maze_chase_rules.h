@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The maze chase's rules: the maze and its ten levels, the player's movement, the four ghosts, the fruit, the
 // points and lives, and the flow of a game for one or two alternating players. Plain C++: the window feeds in the

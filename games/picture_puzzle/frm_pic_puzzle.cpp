@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frm_pic_puzzle.h"
 
 #include "picture_puzzle_art.h"

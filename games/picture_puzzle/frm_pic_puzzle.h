@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `frmPicPuzzle`: the sliding picture puzzle window. It shows the rules' board as tiles cut from the current
 // picture, turns presses on the tiles and the two buttons into the rules' calls, and draws the bevelled frame

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture_puzzle_art.h"
 
 #include "picture_puzzle_rules.h"

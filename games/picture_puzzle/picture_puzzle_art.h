@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture puzzle's pictures: the twelve 320 x 320 scenes the tiles are cut from, the window's ground and the
 // panels of the Option frame. Each is drawn once, on first use, and kept.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sliding picture puzzle: an N x N board (N from 3 to 7) cut from a square picture, with the bottom-right square
 // left out as the gap. A shuffle walks the gap at random, so every shuffled board can be solved; a press slides a

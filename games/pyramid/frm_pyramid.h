@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `frmPyramid`: the pyramid patience window. It reads the settings and statistics when it opens, deals, turns the
 // mouse into the rules' moves, paints the card boxes as the rules describe them, plays the sounds and writes the

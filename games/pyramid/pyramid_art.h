@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pyramid window's pictures: card faces (from the shared card deck), the twelve card backs and the
 // empty-stock mark, all 71 x 96, and the pictures behind the counters, the statistics and the options. Drawn

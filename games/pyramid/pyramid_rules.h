@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pyramid patience: 28 cards dealt in seven rows, the other 24 in the stock. Free pyramid cards are removed in
 // pairs whose ranks add up to 13, Kings alone; the stock is turned onto the waste one or three cards at a time

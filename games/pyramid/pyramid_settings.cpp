@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pyramid_settings.h"
 
 #include "platform/ini_file.h"

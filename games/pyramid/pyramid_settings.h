@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pyramid's settings and statistics file: eleven text values in section "Pyramid" of "Pyramid.ini".
 //

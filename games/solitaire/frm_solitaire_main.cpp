@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frm_solitaire_main.h"
 
 #include "solitaire_art.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `frmSolitaireMain`: the solitaire table. It turns presses, drags and releases on the table into the rules'
 // calls, paints the table from a kept picture of the piles (rebuilt when the piles change) with the lifted stack

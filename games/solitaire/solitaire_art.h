@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The solitaire's pictures, drawn once and kept: card faces from the system's card deck at the table's card
 // size, the card back designs with their empty-stock markers and edge slices, the foundation placeholders, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Rules of the draw-one / draw-three solitaire: the card records with their pip layouts, the deck, the shuffle
 // (a pure function of the generator it is given), the deal, the table's thirteen piles with their fixed places,

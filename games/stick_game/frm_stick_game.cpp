@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frm_stick_game.h"
 
 #include "stick_art.h"

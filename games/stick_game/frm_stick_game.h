@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `frmStickGame`: the stick game's window. It owns the computer-turn timer and the message boxes, turns clicks into
 // the rules' calls and mirrors the rules' state into its sticks, labels, buttons, options and mouse pointer.

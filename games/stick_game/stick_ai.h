@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The computer player of the stick game. Beginner plays a random legal move; Expert plays the move its position
 // table lists and a random move where the table lists none. The generator comes in as a parameter, so a test can

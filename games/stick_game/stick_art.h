@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stick window's pictures, drawn once on first use: the blue stick on the table and the red selected one, the
 // window's background, the option panel's background and the four option frames' own backgrounds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stick game's board: fifteen sticks in five rows, row r holding r sticks, each on the table, selected by the
 // side to move, or removed. Plain C++: the window mirrors it, the computer player reads and changes it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stick game's flow: two sides take sticks in turn, any number from one row, and whoever takes the last stick
 // loses. The sides are two people or the computer (always the first side) and a person. The window hands every

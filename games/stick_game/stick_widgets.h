@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stick window's own controls: a stick, a captioned frame on a picture, and a picture button that shows
 // when it is disabled.

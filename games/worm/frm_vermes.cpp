@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frm_vermes.h"
 
 #include "frm_vermes_game_config.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `frmVermes`: the worm window. It owns the game timer, turns keys and button clicks into the rules' calls, draws
 // the field on its board, shows the score on the seven-segment display and hands a finished game's score to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `frmVermesGameConfig` ("Game Settings"): the worm's settings dialog. It opens without blocking the game, shows
 // the field size and level from the settings file, checks the sizes on Ok and writes the three settings back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The worm window's pictures, drawn once on first use: the three 8 x 8 cell tiles, the board's background picture
 // (566 x 553) and the settings dialog's caption pictures and icon.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "worm_board_view.h"
 
 #include "worm_art.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `picFrontBuffer`: the worm's board. It shows its background picture and, once a game has started, the field
 // drawn cell by cell into a back buffer (`picBuffer`) that is brought onto the board in one piece, so the board

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The worm game's rules: a worm steered by the arrow keys over a field of cells, growing by one cell and scoring
 // the level for each food it eats, until it runs into the wall or into itself. The window owns the timer, the

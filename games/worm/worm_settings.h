@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The worm game's settings file "\data\vermes\Verme.ini", section "Matriz": the field width
 // ("Dimensao_Matriz_X"), height ("Dimensao_Matriz_Y") and level ("Nivel"). The game reads them at every new game,

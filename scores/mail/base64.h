@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Base64 with the standard alphabet and "=" padding, in one line (no line breaks), as the SMTP login uses it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "certificate_trust.h"
 
 #include "scores/mail/mail_settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Certificates the user chose to trust for a mail server that the system's authorities do not vouch for (a
 // self-signed certificate, a private authority). One certificate is remembered per host and port, in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The score mail's content: the one body line built from the submission dialog's seven rows, and the message
 // as it goes out after DATA (headers, an empty line, the body, the closing ".").

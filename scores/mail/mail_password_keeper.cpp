@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mail_password_keeper.h"
 
 #include <qt6keychain/keychain.h>

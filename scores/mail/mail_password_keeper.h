@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeps the mail password: in the desktop's keyring when one answers, otherwise in memory only, for the life
 // of the keeper. It is never written to a file. The keyring is asked asynchronously and not waited on for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The score mail's settings. Six are kept in the per-user settings store; the password is not among them: it
 // lives in the desktop's keyring (MailPasswordKeeper) or, without one, in memory only.

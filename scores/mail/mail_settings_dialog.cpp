@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "mail_settings_dialog.h"
 
 #include "scores/mail/certificate_trust.h"

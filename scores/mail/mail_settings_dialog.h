@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The small dialog that enters the mail settings: the six stored settings and the password, which goes to
 // the keyring (or, without one, stays in memory) and is never shown. It also shows the certificate remembered

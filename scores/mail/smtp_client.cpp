@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "smtp_client.h"
 
 #include "scores/mail/base64.h"

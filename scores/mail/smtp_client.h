@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The score mail's SMTP exchange, on one QSslSocket and driven by its signals:
 //   greeting 220, EHLO (HELO when EHLO is refused), STARTTLS when the connection is not yet encrypted,

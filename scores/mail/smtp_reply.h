@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Assembles an SMTP server's replies from the bytes as they arrive: whole lines only, a multi-line reply
 // ("250-..." lines up to the "250 ..." line) as one reply.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/game_timer.h"
 
 #include <gtest/gtest.h>

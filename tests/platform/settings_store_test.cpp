@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fuzz/checks/checks.h"
 #include "platform/atomic_file.h"
 #include "platform/settings_store.h"

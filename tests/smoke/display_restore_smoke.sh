@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The 800 x 600 switch on a real X server, and its undoing on every way out. Starts Xorg with the dummy video
 # driver and a configuration that offers 1024x768 and 800x600, starts the launcher there, answers Yes to its
 # display question and checks that the screen went to 800 x 600; then ends the launcher by its close button (a

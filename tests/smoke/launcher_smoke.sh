@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the launcher under Xvfb, waits until its window "Quorrel" is mapped, then sends it SIGTERM: the
 # launcher must close through its normal leaving (exit status 0), not die where it stands.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Asks an X window to close the way a window manager's close button does: a WM_PROTOCOLS client message carrying
 // WM_DELETE_WINDOW. The window must have taken part in that protocol, else the program says so and ends with 2.
 //   send_wm_delete <window id>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Closing a window while one of its boxes is open, as the launcher closes a game's window when another game is
 // chosen (from the menu through the accessibility interface, which a modal box does not block).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Answers the file dialog that a call opens, as a person would: looks at the folder it shows and the name it
 // offers, types a name into its name field and accepts (or cancels when there is no name to type).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Counts the writes that reach one file, as the kernel reports them for its folder: a file put in place by a
 // rename or a link, or a file changed where it stands, is one write each time. Tests use it to check how often

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test main for window and platform tests: a QApplication on the offscreen platform, with every file the
 // program writes (data, settings) going to a temporary folder that is removed afterwards.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A sound backend for window tests: it plays nothing and keeps what was started, so a test sees which sounds a
 // window played and in what order.

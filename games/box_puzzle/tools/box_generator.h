@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Proposes box puzzle levels and keeps the ones the solver rates hardest. A level is drawn as floors of wall
 // across the field with gaps, a few gratings and steps, and then the crates, balls, teleports, the man and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the box puzzle's two level files from the level source and finds or checks each level's solution.
 //
 //   box_levels build <levels.txt> <Box/Level/Level.box> <RemoveBox/Level/Level.box>

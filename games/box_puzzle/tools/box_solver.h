@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A breadth-first search over the box puzzle's positions. It finds the shortest key sequence that brings the man
 // onto the exit, which is how the shipped levels' solutions are made and their difficulty is measured.

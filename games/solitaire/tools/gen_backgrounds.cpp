@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the solitaire's tileable table backgrounds: solitaire_gen_backgrounds <resources folder>.
 // The pictures are made by solitaire::art::background from fixed seeds, so a run writes the same pictures again.
 

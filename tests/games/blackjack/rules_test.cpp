@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The blackjack rules: cards and totals, the bet and the money, and whole rounds dealt from a scripted shoe.
 
 #include "games/blackjack/blackjack_rules.h"

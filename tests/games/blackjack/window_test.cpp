@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The blackjack table driven through its controls and timer handlers on the offscreen platform, with scripted
 // cards, scripted message boxes and a sound backend that records what is played.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level files: finding a block, reading it, settling it, the exit's loads, the failures, and the shipped level
 // sets with their solutions.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The moves, as a table of small boards: the board before, the keys pressed ("1" left, "2" down, "3" right,
 // "5" up), and the board after.
 

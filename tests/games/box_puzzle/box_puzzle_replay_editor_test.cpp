@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stored solutions and their replay on an injected clock, the level editor's rules, and position files.
 
 #include "games/box_puzzle/box_puzzle_editor.h"

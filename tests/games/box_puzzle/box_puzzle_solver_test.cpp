@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level search: its compact board plays every move as the game does, it finds shortest solutions and the
 // features they use, and the shipped level set meets its difficulty targets as the committed table says.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small boards written as text for the box puzzle's tests. A board given as rows sets only those cells; every
 // other cell holds nothing and counts as occupied, so a few rows make a closed room.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The box puzzle's window driven through its keys, buttons, board mouse and timer handlers on the offscreen
 // platform. Boards come from position files the tests write; the replay runs on the test's clock.
 

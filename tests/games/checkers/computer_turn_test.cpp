@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's turn without a window: the effects of a search started, of its result taken up, of each step of
 // the move being shown, of a dropped search and of the board's turn. Results come from the real worker thread; a
 // test waits for the delivery and then hands it to take(), as the window's thread would. No test waits on a timer:

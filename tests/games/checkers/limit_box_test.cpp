@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search-limit boxes' one check, driven by their table: what each box accepts, how it shows the value and
 // what it says when it refuses a text.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clicks on the board as moves, without a window: what each click of a sequence selects, asks of the rules and
 // hands over.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The clocks and the search-limit box numbers of the checkers window.
 
 #include "games/checkers/checkers_status.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checkers window on the offscreen platform: its load and settings, the clicks on the board, the computer's
 // move on its worker thread and its step-by-step showing, the commands, the boxes and the board files. A test
 // waits for the window's searchFinished signal and calls the step handlers itself; nothing waits on a timer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer levels: their scores on known positions and the moves they pick for scripted random numbers.
 
 #include "chess_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chess board file: the text Save writes, the names that may be read, and files that are refused whole.
 
 #include "games/chess/chess_board_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Boards for the chess tests, drawn as eight rows from the top (row 0) to the bottom (row 7): "rnbqkp" black,
 // "RNBQKP" white, "." empty, and digits for codes without a piece ("7", "8", "9", "0" for 10, "X" for 17).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chess rules: the move tests on positions drawn as tables, the attack tests, making moves with the log and the
 // end-of-game test, the mouse's selection and the status texts.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chess window on the offscreen platform: options and commands, the board under the mouse, the computer's
 // moves from the timer (on a worker thread), board files through scripted dialogs, and the board picture.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fifteen categories' values for five dice.
 
 #include "games/dice_game/dice_game_rules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One sheet's turns: rolls, held dice, takes, sums and bonus, the end of the game and its winner.
 
 #include "games/dice_game/dice_game_rules.h"

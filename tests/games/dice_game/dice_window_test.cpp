@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dice window driven through its handlers on the offscreen platform, with scripted name and message boxes,
 // dice chosen by the test, a recording sound backend and the score table replaced by a hook.
 

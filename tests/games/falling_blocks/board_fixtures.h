@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small boards the falling-blocks tests build: filled rows with a gap, and a square piece placed anywhere.
 

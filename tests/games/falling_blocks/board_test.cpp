@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board, the pieces, the draws and the moves of the falling-blocks game.
 
 #include "games/falling_blocks/falling_blocks_rules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two-player match: two boards from the one rules type, per-player scoring and speed steps, the topple and
 // restart of a full board, pause, speed, keys and the match clock.
 

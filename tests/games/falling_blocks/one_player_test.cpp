@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-player game: fall ticks, scoring with streaks and speed levels, keys, pause and the game-over wipe.
 
 #include "games/falling_blocks/falling_blocks_rules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time-limit box of the two-player match: its key filter and the reading of its entry.
 
 #include "games/falling_blocks/falling_blocks_match.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two-player window and its time-limit box, driven through keys, buttons and timer handlers.
 
 #include "games/falling_blocks/frm_tumble_2player.h"

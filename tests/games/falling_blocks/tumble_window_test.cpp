@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-player window driven through its keys, buttons and timer handlers on the offscreen platform.
 
 #include "games/falling_blocks/frm_tumble.h"

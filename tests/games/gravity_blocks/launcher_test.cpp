@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gravity blocks window inside the launcher: opened for its strip button, and closed together with its boxes
 // when another game starts, also while a box is open or a move is playing.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gravity blocks engine: the fill, group searches, removal, falling, column closing, the game-over test and the
 // timed steps a move is played back from. Boards are written as rows from the top, one letter a block type ('A' is
 // type 0) and '.' an empty cell.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gravity blocks window and its two dialogs, driven through the board's mouse and keys and the move timer's
 // handler on the offscreen platform.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flow of a game: the tick's order, the fruit, the level change, lost lives, two alternating players and the
 // end of the game.
 

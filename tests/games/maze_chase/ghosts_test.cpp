@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ghosts: leaving the house, steering, fright, being eaten and coming home as eyes; collisions and points.
 
 #include "games/maze_chase/maze_chase_rules.h"

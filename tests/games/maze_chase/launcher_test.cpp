@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The maze chase window inside the launcher: opened for its strip button, closed when another game starts, also
 // while a game runs; its state stays with the program for the next opening.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The maze: the ten levels' pills and power pills, and the open sides and junctions derived from the walls.
 
 #include "games/maze_chase/maze_chase_rules.h"

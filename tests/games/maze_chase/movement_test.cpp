@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's movement under the arrow keys: turning at cell centres, walls, eating, the tunnel and the mouth.
 
 #include "games/maze_chase/maze_chase_rules.h"

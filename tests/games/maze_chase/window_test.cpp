@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The maze chase's window driven through its keys and timer handlers on the offscreen platform.
 
 #include "games/maze_chase/frm_gobble.h"

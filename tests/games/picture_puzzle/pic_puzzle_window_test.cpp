@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture puzzle window driven through its tiles, buttons and size list on the offscreen platform.
 
 #include "games/picture_puzzle/frm_pic_puzzle.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sliding puzzle's rules: tile sizes, the shuffle, the moves and the solved test.
 
 #include "games/picture_puzzle/picture_puzzle_rules.h"

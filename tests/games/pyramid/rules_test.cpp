@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pyramid rules: the deal, the stock and waste, the removals, the played flag, the statistics and the win.
 
 #include "layouts.h"

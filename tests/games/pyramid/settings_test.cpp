@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pyramid's settings file: reading back held to valid ranges, defaults, whole writes.
 
 #include "games/pyramid/pyramid_settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pyramid window on the offscreen platform: its load and settings file, the mouse, the buttons and options,
 // the win and the unload.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solitaire's rules: deck, shuffle, deal, stock and waste, lifting and dropping by table coordinates, the
 // fly-back, the score, the undo and the settings.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solitaire window driven through its mouse events, buttons and timer handlers on the offscreen platform,
 // with the score table and the clock replaced.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An independent judge of stick positions for the tests: whoever takes the last stick loses.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer player: the expert's table checked against an independent solver, the listed and random moves,
 // and the removal of exactly the sticks a move names.
 

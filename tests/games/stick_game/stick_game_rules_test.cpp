@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's flow: who starts, selecting and ending turns, the computer's turn, the end of a game and the wins,
 // and what each option does.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stick window on the offscreen platform: its controls mirror the game, clicks reach the rules, message boxes
 // go through the prompts, and the mouse pointer follows the game and comes back when the window goes.
 

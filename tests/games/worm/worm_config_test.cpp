@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worm's settings dialog: what it shows, its checks on Ok and what it writes.
 
 #include "games/worm/frm_vermes_game_config.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worm's moves, growth, crashes, pause and keys, driven through the rules with seeded generators.
 
 #include "games/worm/worm_rules.h"

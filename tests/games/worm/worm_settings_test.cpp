@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worm's settings file: numbers in texts, the key accessor, the game's and the dialog's reading, the dialog's
 // checks and writing, and damaged files.
 

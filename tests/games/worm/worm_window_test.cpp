@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worm window driven through its keys, buttons and timer handler on the offscreen platform.
 
 #include "games/worm/frm_vermes.h"

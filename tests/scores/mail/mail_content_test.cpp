@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Base64, the body line, the message as it goes on the wire, the reply reader and the settings checks: the
 // parts of the score mail that need no connection.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored mail settings, the password keeper (with a scripted vault, and with the real keyring library
 // where no keyring answers) and the settings dialog.
 

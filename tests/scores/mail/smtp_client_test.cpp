@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SMTP exchange against a real SMTP server on 127.0.0.1 (Debian's aiosmtpd, with STARTTLS on a certificate
 // made for the test) and against scripted servers that answer in pieces, wrongly, or not at all.
 

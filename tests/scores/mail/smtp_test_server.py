@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """SMTP server for the score mail tests, on 127.0.0.1 and a free port.
 
 Prints "PORT <number>" once it listens, records what it saw (commands, logins, messages) as JSON in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the SMTP tests run against: certificates made at test time, the Python SMTP server on 127.0.0.1, a
 // scripted server for replies in pieces, and a helper that runs one exchange to its end.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The score submission dialog: its rows, their loaders and check boxes, what Send hands the mail, and the
 // mail's questions (the certificate, the password) as the dialog asks them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "scores/frm_new_hiscore.h"
 #include "scores/hiscore_table.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window the program opens without a network, as a screen reader meets it: the launcher with each game in
 // it, the help window and every dialog. The walk goes through Qt's accessibility interfaces and checks that each
 // window or dialog is announced as one with its name, that every control a player operates has a name, and that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The option buttons and check boxes of the games, changed through a screen reader's toggle action (which sets
 // the state without a click): each does what a click does.
 

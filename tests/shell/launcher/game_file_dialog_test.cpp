@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The games' board file dialogs: the folder is made before the dialog opens, so it opens there with the name
 // offered (or none), and a saved name typed without the file kind's ending gets it.
 

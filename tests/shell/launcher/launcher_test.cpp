@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/button_strip.h"
 #include "shell/frm_main.h"
 #include "shell/game_table.h"

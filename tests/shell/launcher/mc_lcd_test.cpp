@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/mc_lcd.h"
 #include "shell/picture_box.h"
 
