@@ -30,9 +30,9 @@ QString fileIn(const char* name) {
     return settingsFolder() + "/" + name;
 }
 
-// Whether a key line holds the '=' that QSettings looks for: one outside double quotes, not escaped by a
-// backslash and before any ';', which starts a comment.
-bool hasKeySeparator(const QByteArray& line) {
+// Whether `wanted` stands in the line outside double quotes, not escaped by a backslash and before any ';', which
+// starts a comment (for section lines too).
+bool holdsBeforeComment(const QByteArray& line, char wanted) {
     bool quoted = false;
     for (qsizetype i = 0; i < line.size(); ++i) {
         const char c = line[i];
@@ -42,10 +42,22 @@ bool hasKeySeparator(const QByteArray& line) {
             quoted = !quoted;
         else if (!quoted && c == ';')
             return false;
-        else if (!quoted && c == '=')
+        else if (!quoted && c == wanted)
             return true;
     }
     return false;
+}
+
+// Whether a section line is one QSettings reads: its ']' comes before any comment ("[a;b]" is the section line
+// "[a" to it, a format error).
+bool isSectionLine(const QByteArray& line) {
+    return line.endsWith(']') && holdsBeforeComment(line, ']');
+}
+
+// Whether a key line holds the '=' that QSettings looks for: one outside double quotes, not escaped by a
+// backslash and before any ';', which starts a comment.
+bool hasKeySeparator(const QByteArray& line) {
+    return holdsBeforeComment(line, '=');
 }
 
 // Whether a settings file reads as one QSettings wrote: blank lines, ';' comments, [sections] and key=value lines
@@ -65,7 +77,7 @@ bool looksSound(const QString& path) {
         const QByteArray line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(';'))
             continue;
-        if (line.startsWith('[') ? !line.endsWith(']') : !hasKeySeparator(line))
+        if (line.startsWith('[') ? !isSectionLine(line) : !hasKeySeparator(line))
             return false;
     }
     return true;
@@ -96,7 +108,7 @@ QByteArray withoutUnsoundLines(const QByteArray& bytes) {
             ++next;
         const QByteArray line = bytes.mid(start, end - start).trimmed();
         const bool sound = line.isEmpty() || line.startsWith(';') ||
-                           (line.startsWith('[') ? line.endsWith(']') : hasKeySeparator(line));
+                           (line.startsWith('[') ? isSectionLine(line) : hasKeySeparator(line));
         if (sound)
             kept += bytes.mid(start, next - start);
         start = next;
@@ -127,7 +139,10 @@ bool changeStore(const char* name, const std::function<void(QSettings&)>& change
     if (existed && !QFile::copy(path, copy))
         return false;
     {
+        // A file QSettings cannot parse is damaged, whatever an earlier reading of it in this process said.
         QSettings s(copy, QSettings::IniFormat);
+        if (s.status() == QSettings::FormatError)
+            return false;
         change(s);
         s.sync();
         if (s.status() == QSettings::AccessError)

@@ -46,6 +46,7 @@ TEST(SettingsStore, DamagedFileIsNeitherUsedNorOverwritten) {
         "[Gobble]\nGobbleHighscore\\=4500\n",
         "[Gobble]\nGobbleHighscore;Score=4500\n",
         "[Gobble]\n\"GobbleHighscore\\Score=4500\"\n",
+        "[Gobble;High]\nScore=4500\n",
     };
     for (const std::string& junk : damaged) {
         SCOPED_TRACE(junk);
