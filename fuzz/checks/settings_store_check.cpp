@@ -37,6 +37,12 @@ bool nameable(const QString& key) {
     return true;
 }
 
+// Whether two values read the same as text or as a list of texts (QSettings reads "a,b" as a list of variants at
+// first and as a string list after it wrote the file itself).
+bool sameText(const QVariant& a, const QVariant& b) {
+    return a.toString() == b.toString() && a.toStringList() == b.toStringList();
+}
+
 Values valuesIn(const QString& path) {
     QSettings s(path, QSettings::IniFormat);
     Values values;
@@ -53,7 +59,7 @@ Failure othersKept(const Values& before, const QString& path, const QString& cha
     for (const auto& [key, value] : before) {
         if (!value.isValid() || !nameable(key) || normalised(key) == k || normalised(key).startsWith(k + "/"))
             continue;
-        if (s.value(key) != value)
+        if (!sameText(s.value(key), value))
             return std::string(what) + " changed the value of another key: " + key.toStdString();
     }
     return std::nullopt;
