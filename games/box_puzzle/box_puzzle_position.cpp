@@ -68,8 +68,10 @@ PositionHeader readPositionHeader(const std::filesystem::path& file) {
         return {};
     }
     const std::vector<std::string_view> lines = splitLines(text);
+    // A position is always of one of the levels; another number (0 for a first line without digits, a negative one)
+    // is no position this program saved.
     const std::optional<int> level = levelFromFirstLine(lines.front());
-    if (!level) {
+    if (!level || *level < 1 || *level > kLastLevel) {
         return {PositionHeader::Status::BadHeader, 0};
     }
     // Reading a block sets only the cells it holds, so a board cut short would leave the rest of the board shown.

@@ -454,6 +454,11 @@ TEST(BoxPositionFile, HeaderReadingTellsUnreadableFromRefused) {
     EXPECT_EQ(readPositionHeader(empty.path()).status, PositionHeader::Status::Unreadable);
     TempLevelFile refused("level100\r\n", "Save.sav");
     EXPECT_EQ(readPositionHeader(refused.path()).status, PositionHeader::Status::BadHeader);
+    // A first line read as a number outside the levels names no level a position can be of.
+    for (const char* first : {"level0", "level-1", "level26"}) {
+        TempLevelFile outside(std::string(first) + "\r\n", "Save.sav");
+        EXPECT_EQ(readPositionHeader(outside.path()).status, PositionHeader::Status::BadHeader) << first;
+    }
     EXPECT_EQ(std::string(kSavedFileError), "Saved file error,Please try another file!");
 }
 
