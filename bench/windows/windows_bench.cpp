@@ -12,6 +12,7 @@
 //   time <n>   open and close the window n times, each followed by an empty window, and report both medians
 // Run it under a session bus and an X server, as a desktop has: bench/windows/run.sh <build-folder>.
 
+#include "app/game_windows.h"
 #include "games/blackjack/frm_bj_main.h"
 #include "games/box_puzzle/frm_box.h"
 #include "games/checkers/frm_checkers_main.h"
@@ -144,22 +145,6 @@ const Target* findTarget(const std::string& name) {
     return nullptr;
 }
 
-void fillGameTable(frmMain& launcher) {
-    launcher.setGameWindow(shell::game::Tumble, [] { return new falling_blocks::frmTumble; });
-    launcher.setGameWindow(shell::game::Quintet, [] { return new dice_game::frmQuintetMain; });
-    launcher.setGameWindow(shell::game::Stick, [] { return new stick::frmStickGame; });
-    launcher.setGameWindow(shell::game::Gravity, [] { return new gravity_blocks::frmGravityPuzzle; });
-    launcher.setGameWindow(shell::game::Box, [] { return new box_puzzle::frmBox; });
-    launcher.setGameWindow(shell::game::Worm, [] { return new worm::frmVermes; });
-    launcher.setGameWindow(shell::game::BlackJack, [] { return new blackjack::frmBJMain; });
-    launcher.setGameWindow(shell::game::Pyramid, [] { return new pyramid::frmPyramid; });
-    launcher.setGameWindow(shell::game::PicPuzzle, [] { return new picture_puzzle::frmPicPuzzle; });
-    launcher.setGameWindow(shell::game::Gobble, [] { return new maze_chase::frmGobble; });
-    launcher.setGameWindow(shell::game::Checkers, [] { return new checkers::frmCheckersMain; });
-    launcher.setGameWindow(shell::game::Solitaire, [] { return new solitaire::frmSolitaireMain; });
-    launcher.setGameWindow(shell::game::Chess, [] { return new chess::frmChess3Offline; });
-}
-
 // Calls `done` once a widget named `name` (or one inside it) has been painted and the paint has gone to the
 // screen: the call comes from the event loop after the paint's event has been handled.
 class PaintWatch : public QObject {
@@ -211,7 +196,7 @@ public:
         }
         launcher_ = std::make_unique<frmMain>(platform::displayModes());
         shell::setBoxOwner(launcher_.get()); // as the program does
-        fillGameTable(*launcher_);
+        app::fillGameTable(*launcher_);
         if (name == "launcher") {
             new PaintWatch("frmMain", [this, processStart] { shown(msSince(processStart)); });
             launcher_->startUp();

@@ -4,6 +4,7 @@
 // window or dialog is announced as one with its name, that every control a player operates has a name, and that
 // every label with text lets a reader hear that text.
 
+#include "app/game_windows.h"
 #include "games/blackjack/frm_bj_insur.h"
 #include "games/blackjack/frm_bj_main.h"
 #include "games/box_puzzle/frm_box.h"
@@ -224,19 +225,7 @@ class AccessibilityWalk : public testing::Test {
 protected:
     AccessibilityWalk() : modes(800, 600, 24), launcher(modes) {
         // The table of games as the program fills it.
-        launcher.setGameWindow(shell::game::Tumble, [] { return new falling_blocks::frmTumble; });
-        launcher.setGameWindow(shell::game::Quintet, [] { return new dice_game::frmQuintetMain; });
-        launcher.setGameWindow(shell::game::Stick, [] { return new stick::frmStickGame; });
-        launcher.setGameWindow(shell::game::Gravity, [] { return new gravity_blocks::frmGravityPuzzle; });
-        launcher.setGameWindow(shell::game::Box, [] { return new box_puzzle::frmBox; });
-        launcher.setGameWindow(shell::game::Worm, [] { return new worm::frmVermes; });
-        launcher.setGameWindow(shell::game::BlackJack, [] { return new blackjack::frmBJMain; });
-        launcher.setGameWindow(shell::game::Pyramid, [] { return new pyramid::frmPyramid; });
-        launcher.setGameWindow(shell::game::PicPuzzle, [] { return new picture_puzzle::frmPicPuzzle; });
-        launcher.setGameWindow(shell::game::Gobble, [] { return new maze_chase::frmGobble; });
-        launcher.setGameWindow(shell::game::Checkers, [] { return new checkers::frmCheckersMain; });
-        launcher.setGameWindow(shell::game::Solitaire, [] { return new solitaire::frmSolitaireMain; });
-        launcher.setGameWindow(shell::game::Chess, [] { return new chess::frmChess3Offline; });
+        app::fillGameTable(launcher);
         launcher.startUp();
         QApplication::processEvents();
     }
