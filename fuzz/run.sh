@@ -42,13 +42,20 @@ export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1
 export LSAN_OPTIONS=suppressions=$PWD/.ci/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+# Flags of single targets. QSettings keeps a bounded cache of every file it read, so most settings store inputs end
+# with more allocations than frees; libFuzzer takes each of those for a possible leak and scans the whole heap,
+# which made the target twenty times slower. Leaks are still looked for when the target ends.
+declare -A target_flags=([settings_store]=-detect_leaks=0)
+
 fuzz_one() {
-    local t=$1 out=$build/fuzz-out/$1
+    local t=$1 out=$build/fuzz-out/$1 rc=0
     rm -rf "$out" && mkdir -p "$out/corpus" "$build/findings/$t"
     # New inputs go to the build folder's corpus; the committed seeds are only read.
+    # shellcheck disable=SC2086
     "$build/fuzz/fuzz_$t" "$out/corpus" "fuzz/corpus/$t" -max_total_time="$seconds" -runs="$runs" -max_len="$maxlen" \
         -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/findings/$t/" \
-        >"$out/log" 2>&1 || true
+        ${target_flags[$t]:-} >"$out/log" 2>&1 || rc=$?
+    echo "$rc" >"$out/rc"
 }
 
 if ((summary == 0)); then
@@ -67,6 +74,10 @@ for t in "${targets[@]}"; do
     execs=$(grep -a -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1 || true)
     [ -f "$log" ] || continue
     found=$( (find "$build/findings/$t" -type f 2>/dev/null || true) | wc -l)
+    # A leak found when the target ends leaves no input behind, only a failed exit.
+    if ((found == 0)) && [ "$(cat "$build/fuzz-out/$t/rc" 2>/dev/null || echo 0)" != 0 ]; then
+        found=1
+    fi
     # A target that ended without its statistics stopped in a way libFuzzer did not write an input for.
     if [ -z "$execs" ]; then
         execs=? found=$((found > 0 ? found : 1))
@@ -74,7 +85,7 @@ for t in "${targets[@]}"; do
     printf '%-20s %14s %9s\n' "$t" "$execs" "$found"
     if ((found > 0)); then
         failed=1
-        grep -a -m3 -E 'property failed|ERROR: |runtime error' "$log" | sed 's/^/    /' || true
+        grep -a -m3 -E 'property failed|ERROR: |runtime error|detected memory leaks' "$log" | sed 's/^/    /' || true
     fi
 done
 exit $failed
