@@ -15,6 +15,8 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -60,9 +62,60 @@ bool hasKeySeparator(const QByteArray& line) {
     return holdsBeforeComment(line, '=');
 }
 
+// The number the `count` hexadecimal digits at `from` spell, or -1 when they are not all such digits.
+int hexAt(const QByteArray& text, qsizetype from, int count) {
+    if (from + count > text.size())
+        return -1;
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char c = text[i];
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+        if (digit < 0)
+            return -1;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+// A section's or key's name as QSettings reads it: trimmed, "%XX" and "%UXXXX" decoded, a backslash taken as '/'.
+QString unescapedName(const QByteArray& raw) {
+    const QByteArray name = raw.trimmed();
+    QString out;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (c == '%') {
+            if (const int code = i + 1 < name.size() && name[i + 1] == 'U' ? hexAt(name, i + 2, 4) : -1; code >= 0) {
+                out += QChar(static_cast<char16_t>(code));
+                i += 5;
+                continue;
+            }
+            if (const int code = hexAt(name, i + 1, 2); code >= 0) {
+                out += QChar(static_cast<char16_t>(code));
+                i += 2;
+                continue;
+            }
+        }
+        out += c == '\\' ? QChar('/') : QChar::fromLatin1(c);
+    }
+    return out;
+}
+
+// The key path QSettings looks a key line up by: its section's name (none for "General") and its key's, without
+// empty steps.
+QString keyPath(const QString& section, const QString& key) {
+    const QString path = section.isEmpty() ? key : section + "/" + key;
+    return path.split('/', Qt::SkipEmptyParts).join('/');
+}
+
 // Whether a settings file reads as one QSettings wrote: blank lines, ';' comments, [sections] and key=value lines
-// of printable text. QSettings itself accepts nearly anything when it opens a file and finds a damaged key line
-// only while it saves, after it has already rewritten the file. A line starting with '#' is no comment to it.
+// of printable text, and no key named twice in different spellings ("a\b=1" on the top level and "b=2" under "[a]",
+// or a "[]" or "[General]" section repeating a key above the first section). QSettings itself accepts nearly anything
+// when it opens a file and finds a damaged key line only while it saves, after it has already rewritten the file; which
+// of two spellings of one key it reads changes with what was asked of it before, and a save can turn one into the
+// other. A line starting with '#' is no comment to it.
 bool looksSound(const QString& path) {
     QFile f(path);
     if (!f.exists())
@@ -72,12 +125,34 @@ bool looksSound(const QString& path) {
     const QByteArray bytes = f.readAll();
     if (!isTextOnly(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
         return false;
+    // Each key path with the spelling (section, key) it was first seen in. Keys above the first section and keys
+    // under "[General]" or "[]" are all on the top level, but each in a spelling of its own.
+    std::map<QString, std::pair<QString, QString>> spellings;
+    QString section, sectionSpelling;
     // QSettings ends a line at a carriage return as well as at a line feed.
     for (const QByteArray& raw : QByteArray(bytes).replace('\r', '\n').split('\n')) {
         const QByteArray line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(';'))
             continue;
         if (line.startsWith('[') ? !isSectionLine(line) : !hasKeySeparator(line))
+            return false;
+        if (line.startsWith('[')) {
+            // The name ends at the first ']'; "General" in any case is the top level, "%General" a section of
+            // that name.
+            const QByteArray written = line.mid(1, line.indexOf(']') - 1).trimmed();
+            if (written.compare("General", Qt::CaseInsensitive) == 0) {
+                section.clear();
+                sectionSpelling = QStringLiteral("[General]");
+            } else {
+                section = written.compare("%General", Qt::CaseInsensitive) == 0 ? QString::fromLatin1(written.mid(1))
+                                                                                : unescapedName(written);
+                sectionSpelling = "[" + section + "]";
+            }
+            continue;
+        }
+        const QString key = unescapedName(line.left(line.indexOf('=')));
+        const auto [seen, first] = spellings.try_emplace(keyPath(section, key), sectionSpelling, key);
+        if (!first && seen->second != std::pair(sectionSpelling, key))
             return false;
     }
     return true;

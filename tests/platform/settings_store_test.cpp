@@ -47,6 +47,14 @@ TEST(SettingsStore, DamagedFileIsNeitherUsedNorOverwritten) {
         "[Gobble]\nGobbleHighscore;Score=4500\n",
         "[Gobble]\n\"GobbleHighscore\\Score=4500\"\n",
         "[Gobble;High]\nScore=4500\n",
+        // One key in two spellings: which one QSettings reads depends on what it was asked before, and a save can
+        // turn one into the other.
+        "Gobble\\GobbleHighscore\\Score=1\n[Gobble]\nGobbleHighscore\\Score=4500\n",
+        "[Gobble]\nGobbleHighscore\\Score=4500\n[Gobble\\GobbleHighscore]\nScore=1\n",
+        "[Gobble/]\nGobbleHighscore\\Score=1\n[Gobble]\nGobbleHighscore\\Score=4500\n",
+        "[%47obble]\nGobbleHighscore\\Score=1\n[General]\nGobble\\GobbleHighscore\\Score=4500\n",
+        "k\\l=1\n[U]\nq=\n[]\nk\\l=\n",
+        "Gobble\\GobbleHighscore\\Score=1\n[General]\nGobble\\GobbleHighscore\\Score=4500\n",
     };
     for (const std::string& junk : damaged) {
         SCOPED_TRACE(junk);
@@ -56,6 +64,29 @@ TEST(SettingsStore, DamagedFileIsNeitherUsedNorOverwritten) {
         std::string after;
         readWholeFile(path, after);
         EXPECT_EQ(after, junk);
+    }
+    ASSERT_TRUE(writeFileAtomically(path, old));
+}
+
+// A key repeated in the same spelling (QSettings reads the last), or in another case (another key to it), is no
+// damage.
+TEST(SettingsStore, AKeyRepeatedInOneSpellingIsAccepted) {
+    QDir().mkpath(settingsFolder());
+    const std::string path = (settingsFolder() + "/settings.ini").toStdString();
+    std::string old;
+    readWholeFile(path, old);
+    const std::string files[] = {
+        "[Gobble]\nGobbleHighscore\\Score=1\n[Gobble]\nGobbleHighscore\\Score=4500\n",
+        "[ Gobble]\nGobbleHighscore\\Score=1\n[Gobble]\nGobbleHighscore\\Score=4500\n",
+        "[gobble]\nGobbleHighscore\\Score=1\n[Gobble]\nGobbleHighscore\\Score=4500\n",
+    };
+    for (const std::string& text : files) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(writeFileAtomically(path, text));
+        EXPECT_TRUE(damagedSettingsFiles().isEmpty());
+        EXPECT_EQ(getSetting("Gobble", "GobbleHighscore", "Score", "0"), "4500");
+        EXPECT_TRUE(saveSetting("Quintet", "Options", "Sound", "1"));
+        EXPECT_EQ(getSetting("Gobble", "GobbleHighscore", "Score", "0"), "4500");
     }
     ASSERT_TRUE(writeFileAtomically(path, old));
 }
