@@ -8,12 +8,14 @@
 #include "shell/box_owner.h"
 #include "shell/frm_main.h"
 #include "shell/signal_quit.h"
+#include "shell/window_system.h"
 
 #include "platform/display_modes.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    shell::prepareWindowSystem();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quorrel");
     QApplication::setApplicationVersion(QUORREL_VERSION);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the windows benchmark under Xvfb with a session bus, as a desktop has, with its own empty user folders.
-#   bench/windows/run.sh <build-folder> [--opens N] [--idle SECONDS] [window...]
+#   bench/windows/run.sh <build-folder> [--opens N] [--timings N] [--idle SECONDS] [--shared-memory] [window...]
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 shift || true

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What each window costs, measured side by side in one run: the time from the menu action to the window shown,
-// the resident memory with it open, its wakeups a second while it waits, and the memory it keeps per open over
-// many opens and closes. The floor is an empty Qt window (its time from its program's start to its first picture
-// on the screen); an empty window opened in the launcher is measured too, for comparison.
+// the resident memory with it open, its wakeups a second while it waits, the memory it keeps per open over many
+// opens and closes, and for the games that run the CPU time they and the X server take while played. The floor is
+// an empty Qt window (its time from its program's start to its first picture on the screen, the median of five
+// starts, as is the launcher's); an empty window opened in the launcher is measured too, for comparison.
 //
 // Run without arguments, it starts itself once per window ("--probe <name>") and prints a Markdown table. A probe
 // opens its window, says so on standard output, and then only waits for commands on standard input, so that what
@@ -10,6 +11,10 @@
 //   grow <n>   open and close the window n times (after a few unmeasured ones) and report what the heap and the
 //              resident memory kept, a open
 //   time <n>   open and close the window n times, each followed by an empty window, and report both medians
+//   play <s>   (the games that run) start a game and report the CPU time it and the X server took a second
+//              while it played, over s seconds or until the game ended
+// The probes talk to the X server as the program does (shell::prepareWindowSystem); with --shared-memory they
+// leave Qt's default, for comparison.
 // Run it under a session bus and an X server, as a desktop has: bench/windows/run.sh <build-folder>.
 
 #include "app/game_windows.h"
@@ -29,11 +34,14 @@
 #include "shell/box_owner.h"
 #include "shell/frm_main.h"
 #include "shell/game_table.h"
+#include "shell/picture_button.h"
+#include "shell/window_system.h"
 
 #include "platform/display_modes.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -44,6 +52,7 @@
 #include <malloc.h>
 #include <poll.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -102,6 +111,54 @@ long voluntarySwitches(pid_t pid) {
 
 long residentKiB(pid_t pid) {
     return statusValue("/proc/" + std::to_string(pid) + "/status", "VmRSS");
+}
+
+// The CPU time a process has used (user and system, all threads), in milliseconds; -1 when it cannot be read.
+double cpuMs(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    std::getline(in, stat);
+    // The fields after the command's name in parentheses: state is the third, utime the 14th, stime the 15th.
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return -1;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i >= 14)
+            ticks += std::atof(field.c_str());
+    return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The X server of $DISPLAY when it is an Xvfb this machine runs (as run.sh starts it), or -1.
+pid_t xServerPid() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display)
+        return -1;
+    pid_t found = -1;
+    if (DIR* d = opendir("/proc")) {
+        while (dirent* e = readdir(d)) {
+            const pid_t pid = std::atoi(e->d_name);
+            if (pid <= 0)
+                continue;
+            std::ifstream in("/proc/" + std::string(e->d_name) + "/cmdline");
+            std::vector<std::string> args;
+            for (std::string a; std::getline(in, a, '\0');)
+                args.push_back(a);
+            if (!args.empty() && args[0].size() >= 4 && args[0].compare(args[0].size() - 4, 4, "Xvfb") == 0 &&
+                std::find(args.begin(), args.end(), display) != args.end())
+                found = pid;
+        }
+        closedir(d);
+    }
+    return found;
+}
+
+double ownCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 // The bytes the allocator has handed out and not taken back.
@@ -264,6 +321,49 @@ public:
         });
     }
 
+    // Starts a game as a player would (Gobble's '1', Tumble's and the worm's New), lets it settle for a second
+    // (the worm, which nobody steers, reaches the wall in under two: a tenth of a second), then takes the CPU time
+    // this process and the X server used a second, over `seconds` or until a box (the game's end) opens.
+    void play(int seconds) {
+        QWidget* window = launcher_ ? launcher_->findChild<QWidget*>(windowName()) : nullptr;
+        if (!window) {
+            reply("played - - -");
+            return;
+        }
+        const std::string name = target_.name;
+        if (name == "gobble") {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+            QApplication::sendEvent(window, &press);
+            QApplication::sendEvent(window, &release);
+        } else {
+            auto* start = window->findChild<shell::PictureButton*>(name == "tumble" ? "cmdNewGame" : "lblVermesNew");
+            if (!start) {
+                reply("played - - -");
+                return;
+            }
+            emit start->clicked();
+        }
+        QTimer::singleShot(name == "worm" ? 100 : 1000, this, [this, seconds] {
+            const pid_t server = xServerPid();
+            const double own0 = ownCpuMs(), server0 = server > 0 ? cpuMs(server) : NAN;
+            const Clock::time_point t0 = Clock::now();
+            auto* poll = new QTimer(this);
+            poll->start(100);
+            connect(poll, &QTimer::timeout, this, [=, this] {
+                const double played = msSince(t0) / 1000.0;
+                if (played < seconds && !QApplication::activeModalWidget())
+                    return;
+                poll->stop();
+                poll->deleteLater();
+                std::ostringstream out;
+                out << "played " << played << ' ' << (ownCpuMs() - own0) / played << ' '
+                    << (cpuMs(server) - server0) / played;
+                reply(out.str());
+            });
+        });
+    }
+
 private:
     bool opens() const { return target_.menuName || std::string(target_.name) == "empty-child"; }
 
@@ -346,7 +446,9 @@ private:
     std::vector<double> floorTimes_;
 };
 
-int runProbe(const Target& target, int argc, char** argv) {
+int runProbe(const Target& target, bool sharedMemory, int argc, char** argv) {
+    if (!sharedMemory)
+        shell::prepareWindowSystem();
     const char* startText = std::getenv("QUORREL_BENCH_START_NS");
     const Clock::time_point processStart =
         startText ? Clock::time_point(std::chrono::nanoseconds(std::atoll(startText))) : Clock::now();
@@ -370,6 +472,8 @@ int runProbe(const Target& target, int argc, char** argv) {
             probe.grow(std::max(count, 1));
         else if (command == "time")
             probe.time(std::max(count, 1));
+        else if (command == "play")
+            probe.play(std::max(count, 1));
         else
             QApplication::quit();
     });
@@ -391,12 +495,15 @@ struct Row {
     double heapPerOpen = NAN;
     double heapPerOpenAll = NAN;
     double residentPerOpen = NAN;
+    double playedSeconds = NAN;
+    double playCpu = NAN;       // the program's CPU time a second while it plays (ms)
+    double playServerCpu = NAN; // the X server's
     std::string error;
 };
 
 class Child {
 public:
-    Child(const char* self, const Target& target) {
+    Child(const char* self, const Target& target, bool sharedMemory) {
         int in[2], out[2];
         if (pipe(in) != 0 || pipe(out) != 0)
             std::exit(2);
@@ -409,7 +516,10 @@ public:
             close(in[1]);
             close(out[0]);
             setenv("QUORREL_BENCH_START_NS", std::to_string(startNs).c_str(), 1);
-            execl(self, self, "--probe", target.name, static_cast<char*>(nullptr));
+            if (sharedMemory)
+                execl(self, self, "--probe", target.name, "--shared-memory", static_cast<char*>(nullptr));
+            else
+                execl(self, self, "--probe", target.name, static_cast<char*>(nullptr));
             _exit(127);
         }
         close(in[0]);
@@ -457,16 +567,30 @@ private:
     std::string buffer_;
 };
 
-Row measure(const char* self, const Target& target, int opens, int timings, int idleSeconds) {
+constexpr int kPlaySeconds = 5;
+
+Row measure(const char* self, const Target& target, int opens, int timings, int idleSeconds, bool sharedMemory) {
     Row row;
     row.target = &target;
-    Child child(self, target);
+    Child child(self, target, sharedMemory);
     const auto first = child.line(60000);
     if (!first || first->rfind("shown ", 0) != 0) {
         row.error = "not shown";
         return row;
     }
     row.firstOpenMs = std::atof(first->c_str() + 6);
+    // A program's start varies more from run to run than an open inside a running launcher: the floor and the
+    // launcher are started four more times, each alone, and their median is taken.
+    if (!target.menuName && std::string(target.name) != "empty-child") {
+        std::vector<double> starts{row.firstOpenMs};
+        for (int i = 0; i < 4; ++i) {
+            Child again(self, target, sharedMemory);
+            if (const auto shown = again.line(60000); shown && shown->rfind("shown ", 0) == 0)
+                starts.push_back(std::atof(shown->c_str() + 6));
+        }
+        std::sort(starts.begin(), starts.end());
+        row.firstOpenMs = starts[starts.size() / 2];
+    }
     // Let the start settle (the start-up tick of solitaire's deal, a first repaint), then count while it waits.
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const long s0 = voluntarySwitches(child.pid());
@@ -504,6 +628,22 @@ Row measure(const char* self, const Target& target, int opens, int timings, int 
     } else {
         row.error = "no times reported";
     }
+    // Last, as a game's end leaves a box open.
+    if (target.runs) {
+        child.send("play " + std::to_string(kPlaySeconds));
+        if (const auto p = child.line(60000); p && p->rfind("played ", 0) == 0) {
+            std::istringstream in(p->substr(7));
+            std::string played, own, server;
+            in >> played >> own >> server;
+            if (played != "-") {
+                row.playedSeconds = std::atof(played.c_str());
+                row.playCpu = std::atof(own.c_str());
+                row.playServerCpu = std::atof(server.c_str());
+            }
+        } else {
+            row.error = "no play reported";
+        }
+    }
     return row;
 }
 
@@ -517,14 +657,15 @@ std::string fixed(double v, int decimals) {
     return out.str();
 }
 
-int runAll(const char* self, int opens, int timings, int idleSeconds, const std::vector<std::string>& only) {
+int runAll(const char* self, int opens, int timings, int idleSeconds, bool sharedMemory,
+           const std::vector<std::string>& only) {
     std::vector<Row> rows;
     for (const Target& t : kTargets) {
         const bool floor = std::string(t.name).rfind("empty-", 0) == 0;
         if (!only.empty() && !floor && std::find(only.begin(), only.end(), t.name) == only.end())
             continue;
         std::cerr << "measuring " << t.label << "..." << std::endl;
-        rows.push_back(measure(self, t, opens, timings, idleSeconds));
+        rows.push_back(measure(self, t, opens, timings, idleSeconds, sharedMemory));
     }
     const Row* mainFloor = nullptr;
     for (const Row& r : rows)
@@ -532,9 +673,10 @@ int runAll(const char* self, int opens, int timings, int idleSeconds, const std:
             mainFloor = &r;
     std::cout << "| window | shown after, first (ms) | x floor | shown after, median of " << timings
               << " (ms) | empty window in the launcher alongside (ms) | resident open (MiB) | wakeups/s waiting | "
-                 "of them main thread | heap kept per open (B) | heap kept per open, all "
+                 "of them main thread | CPU playing (ms/s) | X server CPU playing (ms/s) | heap kept per "
+                 "open (B) | heap kept per open, all "
               << opens << " (B) | resident kept per open (B) | targets |\n"
-              << "|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|---|\n";
+              << "|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|---|\n";
     for (const Row& r : rows) {
         const std::string name = r.target->name;
         const bool isFloor = name.rfind("empty-", 0) == 0;
@@ -561,10 +703,13 @@ int runAll(const char* self, int opens, int timings, int idleSeconds, const std:
             verdict += " " + m;
         if (r.target->runs && !isFloor)
             verdict += " (plays: no wakeup target)";
+        if (r.playedSeconds < kPlaySeconds - 0.5)
+            verdict += " (its game ended after " + fixed(r.playedSeconds, 1) + " s)";
         std::cout << "| " << r.target->label << " | " << fixed(r.firstOpenMs, 0) << " | " << fixed(ratio, 2) << " | "
                   << fixed(r.medianOpenMs, 1) << " | " << fixed(r.emptyAlongsideMs, 1) << " | "
                   << fixed(r.residentKiB < 0 ? NAN : r.residentKiB / 1024.0, 1) << " | " << fixed(r.wakeupsPerSecond, 1)
-                  << " | " << fixed(r.mainWakeupsPerSecond, 1) << " | " << fixed(r.heapPerOpen, 0) << " | "
+                  << " | " << fixed(r.mainWakeupsPerSecond, 1) << " | " << fixed(r.playCpu, 0) << " | "
+                  << fixed(r.playServerCpu, 0) << " | " << fixed(r.heapPerOpen, 0) << " | "
                   << fixed(r.heapPerOpenAll, 0) << " | " << fixed(r.residentPerOpen, 0) << " | " << verdict << " |\n";
     }
     return 0;
@@ -574,6 +719,7 @@ int runAll(const char* self, int opens, int timings, int idleSeconds, const std:
 
 int main(int argc, char** argv) {
     int opens = 200, timings = 60, idleSeconds = 5;
+    bool sharedMemory = false;
     std::vector<std::string> only;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -583,9 +729,11 @@ int main(int argc, char** argv) {
                 std::cerr << "unknown window " << argv[i + 1] << "\n";
                 return 2;
             }
-            return runProbe(*t, argc, argv);
+            return runProbe(*t, i + 2 < argc && std::string(argv[i + 2]) == "--shared-memory", argc, argv);
         }
-        if (a == "--opens" && i + 1 < argc)
+        if (a == "--shared-memory")
+            sharedMemory = true;
+        else if (a == "--opens" && i + 1 < argc)
             opens = std::max(1, std::atoi(argv[++i]));
         else if (a == "--timings" && i + 1 < argc)
             timings = std::max(1, std::atoi(argv[++i]));
@@ -594,7 +742,8 @@ int main(int argc, char** argv) {
         else if (findTarget(a))
             only.push_back(a);
         else {
-            std::cerr << "usage: windows_bench [--opens N] [--timings N] [--idle SECONDS] [window...]\n";
+            std::cerr
+                << "usage: windows_bench [--opens N] [--timings N] [--idle SECONDS] [--shared-memory] [window...]\n";
             return 2;
         }
     }
@@ -603,5 +752,5 @@ int main(int argc, char** argv) {
     if (n <= 0)
         return 2;
     self[n] = '\0';
-    return runAll(self, opens, timings, idleSeconds, only);
+    return runAll(self, opens, timings, idleSeconds, sharedMemory, only);
 }
