@@ -14,10 +14,19 @@ frmBackGround::frmBackGround(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+const QImage& launcherBackground() {
+    // Drawn while the program was built; drawn now only when the resource is missing.
+    static const QImage picture = [] {
+        const QImage built(QStringLiteral(":/quorrel/background.png"));
+        return built.isNull() ? backgroundPicture() : built.convertToFormat(QImage::Format_RGB32);
+    }();
+    return picture;
+}
+
 void frmBackGround::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     p.fillRect(e->rect(), palette().color(QPalette::Button));
-    p.drawImage(0, 0, backgroundPicture());
+    p.drawImage(0, 0, launcherBackground());
 }
 
 } // namespace shell

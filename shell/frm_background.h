@@ -3,9 +3,13 @@
 // The window shown in the empty launcher: the background picture at its top-left corner, unscaled, on the
 // button-face colour.
 
+#include <QImage>
 #include <QWidget>
 
 namespace shell {
+
+// The background picture as the launcher carries it (the same as backgroundPicture()).
+const QImage& launcherBackground();
 
 class frmBackGround : public QWidget {
     Q_OBJECT

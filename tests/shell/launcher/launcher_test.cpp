@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "shell/artwork.h"
 #include "shell/button_strip.h"
+#include "shell/frm_background.h"
 #include "shell/frm_main.h"
 #include "shell/game_table.h"
 #include "shell/help_window.h"
@@ -335,4 +337,12 @@ TEST_F(LauncherTest, AGameChosenWhileAWindowIsBeingMadeReplacesIt) {
             EXPECT_EQ(launcher.currentGame(), game::Worm);
         }
     }
+}
+
+// The picture the build drew is the one the program would draw now, and the launcher shows it.
+TEST(LauncherBackground, IsThePictureDrawnWhileBuilding) {
+    const QImage carried(QStringLiteral(":/quorrel/background.png"));
+    ASSERT_FALSE(carried.isNull());
+    EXPECT_EQ(carried.convertToFormat(QImage::Format_RGB32), shell::backgroundPicture());
+    EXPECT_EQ(shell::launcherBackground(), shell::backgroundPicture());
 }
