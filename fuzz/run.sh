@@ -3,18 +3,20 @@
 # Builds the fuzz targets with clang (AddressSanitizer, UBSan, libFuzzer) and fuzzes each for a while, a few at
 # once, then prints a table: target, executions, findings. Exits 1 when anything was found; the inputs that failed
 # are left in <build>/findings/<target>/ (copy each into fuzz/regressions/<target>/ once its fault is mended).
-#   fuzz/run.sh [-t seconds-per-target] [-r most-executions-per-target] [-j targets-at-once] [-m longest-input]
-#               [-b build-folder] [-s] [target...]
-# Defaults: 15 seconds each, no limit on executions, 2 at once, inputs up to 1024 bytes, build-fuzz, every target.
-# -s prints the table of the last round in the build folder without fuzzing.
+#   fuzz/run.sh [-t seconds-per-target] [-r most-executions-per-target] [-j targets-at-once] [-w workers-per-target]
+#               [-m longest-input] [-b build-folder] [-s] [target...]
+# Defaults: 15 seconds each, no limit on executions, 2 at once, 1 worker, inputs up to 1024 bytes, build-fuzz, every
+# target. With -w, each target runs in that many processes sharing its corpus, the executions divided among them
+# and added up in the table. -s prints the table of the last round in the build folder without fuzzing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=15 runs=-1 jobs=2 maxlen=1024 build=build-fuzz summary=0
-while getopts "t:r:j:m:b:s" opt; do
+seconds=15 runs=-1 jobs=2 workers=1 maxlen=1024 build=build-fuzz summary=0
+while getopts "t:r:j:w:m:b:s" opt; do
     case $opt in
     t) seconds=$OPTARG ;;
     r) runs=$OPTARG ;;
     j) jobs=$OPTARG ;;
+    w) workers=$OPTARG ;;
     m) maxlen=$OPTARG ;;
     b) build=$OPTARG ;;
     s) summary=1 ;;
@@ -22,6 +24,7 @@ while getopts "t:r:j:m:b:s" opt; do
     esac
 done
 shift $((OPTIND - 1))
+case $build in /*) ;; *) build=$PWD/$build ;; esac
 
 targets=("$@")
 if ((${#targets[@]} == 0)); then
@@ -47,14 +50,20 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # which made the target twenty times slower. Leaks are still looked for when the target ends.
 declare -A target_flags=([settings_store]=-detect_leaks=0)
 
+root=$PWD
 fuzz_one() {
-    local t=$1 out=$build/fuzz-out/$1 rc=0
+    local t=$1 out=$build/fuzz-out/$1 rc=0 each=$runs parallel=()
     rm -rf "$out" && mkdir -p "$out/corpus" "$build/findings/$t"
+    if ((workers > 1)); then
+        # libFuzzer's own workers, each writing its log (fuzz-<n>.log) in the folder it starts in.
+        ((runs < 0)) || each=$(((runs + workers - 1) / workers))
+        parallel=(-jobs="$workers" -workers="$workers")
+    fi
     # New inputs go to the build folder's corpus; the committed seeds are only read.
     # shellcheck disable=SC2086
-    "$build/fuzz/fuzz_$t" "$out/corpus" "fuzz/corpus/$t" -max_total_time="$seconds" -runs="$runs" -max_len="$maxlen" \
-        -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/findings/$t/" \
-        ${target_flags[$t]:-} >"$out/log" 2>&1 || rc=$?
+    (cd "$out" && "$build/fuzz/fuzz_$t" "$out/corpus" "$root/fuzz/corpus/$t" -max_total_time="$seconds" \
+        -runs="$each" -max_len="$maxlen" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$build/findings/$t/" ${target_flags[$t]:-} "${parallel[@]}" >"$out/log" 2>&1) || rc=$?
     echo "$rc" >"$out/rc"
 }
 
@@ -71,11 +80,23 @@ printf '%-20s %14s %9s\n' target executions findings
 failed=0
 for t in "${targets[@]}"; do
     log=$build/fuzz-out/$t/log
-    execs=$(grep -a -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1 || true)
     [ -f "$log" ] || continue
+    # One log, or one a worker; the executions of the workers add up.
+    logs=("$log")
+    compgen -G "$build/fuzz-out/$t/fuzz-*.log" >/dev/null && logs=("$build"/fuzz-out/"$t"/fuzz-*.log)
+    execs=0
+    for l in "${logs[@]}"; do
+        n=$(grep -a -o 'stat::number_of_executed_units: *[0-9]*' "$l" | grep -o '[0-9]*$' | tail -1 || true)
+        if [ -z "$n" ]; then
+            execs=
+            break
+        fi
+        execs=$((execs + n))
+    done
     found=$( (find "$build/findings/$t" -type f 2>/dev/null || true) | wc -l)
-    # A leak found when the target ends leaves no input behind, only a failed exit.
-    if ((found == 0)) && [ "$(cat "$build/fuzz-out/$t/rc" 2>/dev/null || echo 0)" != 0 ]; then
+    # A leak found when the target ends leaves no input behind, only a failed exit and its report.
+    if ((found == 0)) && { [ "$(cat "$build/fuzz-out/$t/rc" 2>/dev/null || echo 0)" != 0 ] ||
+        grep -a -q -E 'detected memory leaks|property failed|ERROR: ' "${logs[@]}"; }; then
         found=1
     fi
     # A target that ended without its statistics stopped in a way libFuzzer did not write an input for.
@@ -85,7 +106,7 @@ for t in "${targets[@]}"; do
     printf '%-20s %14s %9s\n' "$t" "$execs" "$found"
     if ((found > 0)); then
         failed=1
-        grep -a -m3 -E 'property failed|ERROR: |runtime error|detected memory leaks' "$log" | sed 's/^/    /' || true
+        cat "${logs[@]}" | grep -a -m3 -E 'property failed|ERROR: |runtime error|detected memory leaks' | sed 's/^/    /' || true
     fi
 done
 exit $failed
