@@ -491,6 +491,8 @@ struct Row {
     double emptyAlongsideMs = NAN;
     long residentKiB = -1;
     double wakeupsPerSecond = NAN;
+    long wakeups = 0;       // counted over
+    double idleSeconds = 0; // this long
     double mainWakeupsPerSecond = NAN;
     double heapPerOpen = NAN;
     double heapPerOpenAll = NAN;
@@ -601,6 +603,8 @@ Row measure(const char* self, const Target& target, int opens, int timings, int 
     const long m1 = voluntarySwitches(child.pid(), child.pid());
     const double seconds = msSince(t0) / 1000.0;
     row.wakeupsPerSecond = static_cast<double>(s1 - s0) / seconds;
+    row.wakeups = s1 - s0;
+    row.idleSeconds = seconds;
     row.mainWakeupsPerSecond = static_cast<double>(m1 - m0) / seconds;
     row.residentKiB = residentKiB(child.pid());
     child.send("grow " + std::to_string(opens));
@@ -686,7 +690,9 @@ int runAll(const char* self, int opens, int timings, int idleSeconds, bool share
         const double ratio = mainFloor && !isFloor ? r.firstOpenMs / mainFloor->firstOpenMs : NAN;
         std::vector<std::string> misses;
         if (!isFloor) {
-            if (!r.target->runs && r.wakeupsPerSecond > 1.0)
+            // A timer that wakes once a second wakes once more than the window's whole seconds when a tick falls
+            // at both of its ends; that is the counting's grain, not a second wakeup.
+            if (!r.target->runs && static_cast<double>(r.wakeups) > std::floor(r.idleSeconds) + 1.0)
                 misses.push_back("wakeups");
             if (ratio > 3.0)
                 misses.push_back("open time");
@@ -718,7 +724,7 @@ int runAll(const char* self, int opens, int timings, int idleSeconds, bool share
 } // namespace
 
 int main(int argc, char** argv) {
-    int opens = 200, timings = 60, idleSeconds = 5;
+    int opens = 200, timings = 60, idleSeconds = 10;
     bool sharedMemory = false;
     std::vector<std::string> only;
     for (int i = 1; i < argc; ++i) {
