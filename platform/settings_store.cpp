@@ -63,12 +63,12 @@ bool hasKeySeparator(const QByteArray& line) {
 }
 
 // The number the `count` hexadecimal digits at `from` spell, or -1 when they are not all such digits.
-int hexAt(const QByteArray& text, qsizetype from, int count) {
+int hexAt(const QString& text, qsizetype from, int count) {
     if (from + count > text.size())
         return -1;
     int value = 0;
     for (qsizetype i = from; i < from + count; ++i) {
-        const char c = text[i];
+        const char16_t c = text[i].unicode();
         const int digit = c >= '0' && c <= '9'   ? c - '0'
                           : c >= 'a' && c <= 'f' ? c - 'a' + 10
                           : c >= 'A' && c <= 'F' ? c - 'A' + 10
@@ -80,12 +80,13 @@ int hexAt(const QByteArray& text, qsizetype from, int count) {
     return value;
 }
 
-// A section's or key's name as QSettings reads it: trimmed, "%XX" and "%UXXXX" decoded, a backslash taken as '/'.
+// A section's or key's name as QSettings reads it: trimmed, decoded from UTF-8 (a byte that is no UTF-8 reads as
+// U+FFFD), "%XX" and "%UXXXX" decoded, a backslash taken as '/'.
 QString unescapedName(const QByteArray& raw) {
-    const QByteArray name = raw.trimmed();
+    const QString name = QString::fromUtf8(raw.trimmed());
     QString out;
     for (qsizetype i = 0; i < name.size(); ++i) {
-        const char c = name[i];
+        const QChar c = name[i];
         if (c == '%') {
             if (const int code = i + 1 < name.size() && name[i + 1] == 'U' ? hexAt(name, i + 2, 4) : -1; code >= 0) {
                 out += QChar(static_cast<char16_t>(code));
@@ -98,7 +99,7 @@ QString unescapedName(const QByteArray& raw) {
                 continue;
             }
         }
-        out += c == '\\' ? QChar('/') : QChar::fromLatin1(c);
+        out += c == '\\' ? QChar('/') : c;
     }
     return out;
 }
@@ -144,7 +145,7 @@ bool looksSound(const QString& path) {
                 section.clear();
                 sectionSpelling = QStringLiteral("[General]");
             } else {
-                section = written.compare("%General", Qt::CaseInsensitive) == 0 ? QString::fromLatin1(written.mid(1))
+                section = written.compare("%General", Qt::CaseInsensitive) == 0 ? QString::fromUtf8(written.mid(1))
                                                                                 : unescapedName(written);
                 sectionSpelling = "[" + section + "]";
             }

@@ -55,6 +55,8 @@ TEST(SettingsStore, DamagedFileIsNeitherUsedNorOverwritten) {
         "[%47obble]\nGobbleHighscore\\Score=1\n[General]\nGobble\\GobbleHighscore\\Score=4500\n",
         "k\\l=1\n[U]\nq=\n[]\nk\\l=\n",
         "Gobble\\GobbleHighscore\\Score=1\n[General]\nGobble\\GobbleHighscore\\Score=4500\n",
+        // Bytes that are no UTF-8 read as U+FFFD, so these are one key in two spellings.
+        "[Gobble]\n/Score\x81=1\nScore\xC7=2\n",
     };
     for (const std::string& junk : damaged) {
         SCOPED_TRACE(junk);
