@@ -47,8 +47,10 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # Flags of single targets. QSettings keeps a bounded cache of every file it read, so most settings store inputs end
 # with more allocations than frees; libFuzzer takes each of those for a possible leak and scans the whole heap,
-# which made the target twenty times slower. Leaks are still looked for when the target ends.
-declare -A target_flags=([settings_store]=-detect_leaks=0)
+# which made the target twenty times slower. Leaks are still looked for when the target ends. Under
+# AddressSanitizer that target's resident memory also creeps up by one or two KB an execution while the program's
+# own heap stays flat (measured in a normal build over many thousand inputs), so a long round gets more room.
+declare -A target_flags=([settings_store]="-detect_leaks=0 -rss_limit_mb=4096")
 
 root=$PWD
 fuzz_one() {

@@ -9,8 +9,12 @@
 
 #include <QSettings>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
+#include <string>
 
 namespace fuzzcheck {
 namespace {
@@ -65,11 +69,24 @@ Failure othersKept(const Values& before, const QString& path, const QString& cha
     return std::nullopt;
 }
 
+// Points $XDG_CONFIG_HOME at `folder`. setenv would keep every earlier value for good (the C library never frees
+// them), a few dozen bytes for each input of a long round; the variable lives in one buffer instead, which the
+// environment refers to.
+void pointConfigHomeAt(const std::filesystem::path& folder) {
+    static std::array<char, 4096> entry{};
+    const std::string text = "XDG_CONFIG_HOME=" + folder.string();
+    if (text.size() >= entry.size())
+        std::abort();
+    std::copy(text.begin(), text.end(), entry.begin());
+    entry[text.size()] = '\0';
+    ::putenv(entry.data());
+}
+
 } // namespace
 
 Failure checkSettingsStore(std::string_view input) {
     const std::filesystem::path folder = freshFolder();
-    ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    pointConfigHomeAt(folder);
     const QString path = platform::settingsFolder() + "/settings.ini";
     std::filesystem::create_directories(path.toStdString().substr(0, path.toStdString().rfind('/')));
     putFile(path.toStdString(), input);
