@@ -78,6 +78,8 @@ if ((summary == 0)); then
     wait
 fi
 
+# What a target's log says when it failed.
+failure='property failed|ERROR: |runtime error|detected memory leaks'
 printf '%-20s %14s %9s\n' target executions findings
 failed=0
 for t in "${targets[@]}"; do
@@ -98,7 +100,7 @@ for t in "${targets[@]}"; do
     found=$( (find "$build/findings/$t" -type f 2>/dev/null || true) | wc -l)
     # A leak found when the target ends leaves no input behind, only a failed exit and its report.
     if ((found == 0)) && { [ "$(cat "$build/fuzz-out/$t/rc" 2>/dev/null || echo 0)" != 0 ] ||
-        grep -a -q -E 'detected memory leaks|property failed|ERROR: ' "${logs[@]}"; }; then
+        grep -a -q -E "$failure" "${logs[@]}"; }; then
         found=1
     fi
     # A target that ended without its statistics stopped in a way libFuzzer did not write an input for.
@@ -108,7 +110,7 @@ for t in "${targets[@]}"; do
     printf '%-20s %14s %9s\n' "$t" "$execs" "$found"
     if ((found > 0)); then
         failed=1
-        cat "${logs[@]}" | grep -a -m3 -E 'property failed|ERROR: |runtime error|detected memory leaks' | sed 's/^/    /' || true
+        cat "${logs[@]}" | grep -a -m3 -E "$failure" | sed 's/^/    /' || true
     fi
 done
 exit $failed
