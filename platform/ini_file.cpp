@@ -16,9 +16,7 @@ bool isTextOnly(std::string_view bytes) {
     });
 }
 
-namespace {
-
-std::string_view trim(std::string_view s) {
+std::string_view trimmed(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
         s.remove_prefix(1);
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
@@ -26,9 +24,11 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+namespace {
+
 bool sameName(std::string_view a, std::string_view b) {
-    a = trim(a);
-    b = trim(b);
+    a = trimmed(a);
+    b = trimmed(b);
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
                return std::tolower(x) == std::tolower(y);
            });
@@ -70,24 +70,24 @@ std::string join(const Parsed& p) {
 
 // The section name of a "[name]" line, if it is one.
 std::optional<std::string_view> sectionOf(std::string_view line) {
-    line = trim(line);
+    line = trimmed(line);
     if (line.empty() || line.front() != '[')
         return std::nullopt;
     size_t close = line.find(']');
     if (close == std::string_view::npos)
         return std::nullopt;
-    return trim(line.substr(1, close - 1));
+    return trimmed(line.substr(1, close - 1));
 }
 
 // Splits "key=value"; comment lines and lines without '=' are no key.
 std::optional<std::pair<std::string_view, std::string_view>> keyOf(std::string_view line) {
-    std::string_view t = trim(line);
+    std::string_view t = trimmed(line);
     if (t.empty() || t.front() == ';' || t.front() == '[')
         return std::nullopt;
     size_t eq = line.find('=');
     if (eq == std::string_view::npos)
         return std::nullopt;
-    return std::make_pair(trim(line.substr(0, eq)), trim(line.substr(eq + 1)));
+    return std::make_pair(trimmed(line.substr(0, eq)), trimmed(line.substr(eq + 1)));
 }
 
 // Index of the section's header line, or -1.
@@ -172,8 +172,8 @@ void setKey(Parsed& p, std::string_view section, std::string_view key, std::opti
     if (header < 0) {
         if (!value)
             return;
-        p.lines.push_back("[" + std::string(trim(section)) + "]");
-        p.lines.push_back(std::string(trim(key)) + "=" + std::string(*value));
+        p.lines.push_back("[" + std::string(trimmed(section)) + "]");
+        p.lines.push_back(std::string(trimmed(key)) + "=" + std::string(*value));
         return;
     }
     size_t end = sectionEnd(p, static_cast<size_t>(header));
@@ -191,9 +191,9 @@ void setKey(Parsed& p, std::string_view section, std::string_view key, std::opti
         return;
     // A new key goes after the section's last non-blank line.
     size_t at = end;
-    while (at > static_cast<size_t>(header) + 1 && trim(p.lines[at - 1]).empty())
+    while (at > static_cast<size_t>(header) + 1 && trimmed(p.lines[at - 1]).empty())
         --at;
-    p.lines.insert(p.lines.begin() + static_cast<long>(at), std::string(trim(key)) + "=" + std::string(*value));
+    p.lines.insert(p.lines.begin() + static_cast<long>(at), std::string(trimmed(key)) + "=" + std::string(*value));
 }
 
 } // namespace

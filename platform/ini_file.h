@@ -22,6 +22,9 @@ namespace platform {
 std::string readIniString(const std::filesystem::path& file, std::string_view section, std::string_view key,
                           std::string_view defaultValue);
 
+// `s` without the white space at either end, as names and values of INI lines are read.
+std::string_view trimmed(std::string_view s);
+
 // Whether bytes can be the text of a settings or INI file: control characters other than tab and the line ends (a
 // NUL, say) come only from a binary or damaged file.
 bool isTextOnly(std::string_view bytes);

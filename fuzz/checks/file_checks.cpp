@@ -73,13 +73,7 @@ Failure checkScoreFile(std::string_view input) {
 
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-        s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-        s.remove_suffix(1);
-    return s;
-}
+using platform::trimmed;
 
 bool plainName(std::string_view s) {
     return !s.empty() && s.size() < 64 && std::none_of(s.begin(), s.end(), [](char c) {

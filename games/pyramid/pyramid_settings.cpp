@@ -14,13 +14,7 @@ namespace pyramid {
 
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
-        s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
-        s.remove_suffix(1);
-    return s;
-}
+using platform::trimmed;
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
