@@ -70,6 +70,53 @@ Failure boardSound(const box_puzzle::Board& b) {
     return std::nullopt;
 }
 
+// Every tile of the board in reading order, and the tiles sorted (the pieces, wherever they rest).
+std::pair<std::vector<std::int16_t>, std::vector<std::int16_t>> tilesOf(const box_puzzle::Board& b) {
+    std::vector<std::int16_t> tiles;
+    for (int row = 1; row <= box_puzzle::kRows; ++row)
+        for (int col = 1; col <= box_puzzle::kColumns; ++col)
+            tiles.push_back(b.tile(col, row));
+    std::vector<std::int16_t> sorted = tiles;
+    std::sort(sorted.begin(), sorted.end());
+    return {tiles, sorted};
+}
+
+// Saves the game's board as a position and opens it in a fresh game. The file must be one Open takes, with the man,
+// the teleports and the exit where they were and the same pieces; crates and balls may settle where the moves
+// left them hanging, so the tiles must be the same only from the second save on. A board with more than one man
+// tile is not checked: the file cannot say which of them the player moves.
+Failure savedPositionReopens(const box_puzzle::Game& game) {
+    const box_puzzle::Board& b = game.board();
+    const auto isMan = [](std::int16_t t) { return t == box_puzzle::kManLeft || t == box_puzzle::kManRight; };
+    const auto [tiles, pieces] = tilesOf(b);
+    if (box_puzzle::positionSaveRefusal(game) || std::count_if(tiles.begin(), tiles.end(), isMan) != 1)
+        return std::nullopt;
+    const auto reopen = [](const box_puzzle::Game& saved, box_puzzle::Game& opened) -> Failure {
+        const auto file = scratchFolder() / "position.txt";
+        putFile(file, box_puzzle::positionFileText(saved));
+        const box_puzzle::PositionHeader header = box_puzzle::readPositionHeader(file);
+        if (header.status != box_puzzle::PositionHeader::Status::Ok || header.level != saved.level())
+            return "a saved position is one Open refuses";
+        if (opened.load(file, header.level).load != box_puzzle::LoadStatus::Loaded)
+            return "a saved position does not load";
+        return std::nullopt;
+    };
+    box_puzzle::Game once;
+    if (Failure f = reopen(game, once))
+        return f;
+    const box_puzzle::Board& o = once.board();
+    if (o.man != b.man || o.teleport1 != b.teleport1 || o.teleport2 != b.teleport2 || o.exit != b.exit)
+        return "a saved position reopens with the man, a teleport or the exit elsewhere";
+    if (tilesOf(o).second != pieces)
+        return "a saved position reopens with other pieces";
+    box_puzzle::Game twice;
+    if (Failure f = reopen(once, twice))
+        return f;
+    if (tilesOf(twice.board()).first != tilesOf(o).first || !(twice.board().man == o.man))
+        return "a position saved again reopens otherwise";
+    return std::nullopt;
+}
+
 } // namespace
 
 // The first byte picks the level, the rest is the level file's text; after loading, the keys of the bytes'
@@ -132,7 +179,19 @@ Failure checkBoxPosition(std::string_view input) {
         return "a position Open takes could not be read";
     if (o.load == box_puzzle::LoadStatus::None)
         return "a position Open takes loaded nothing";
-    return boardSound(game.board());
+    if (Failure f = boardSound(game.board()))
+        return f;
+    if (o.load != box_puzzle::LoadStatus::Loaded)
+        return std::nullopt;
+    // A few moves from the bytes' low bits, stopping where the level ends, then a save: the saved position is one
+    // Open takes, and it reopens with the man, the teleports and the exit where they were and the same pieces.
+    game.setRecordFrames(false);
+    for (std::size_t i = 0; i < std::min<std::size_t>(input.size(), 12); ++i) {
+        const box_puzzle::Outcome moved = game.press(static_cast<box_puzzle::Key>(input[i] & 3));
+        if (moved.reachedExit || moved.load != box_puzzle::LoadStatus::None)
+            return boardSound(game.board());
+    }
+    return savedPositionReopens(game);
 }
 
 } // namespace fuzzcheck

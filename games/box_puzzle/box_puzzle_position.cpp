@@ -4,6 +4,7 @@
 #include "platform/atomic_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -11,19 +12,38 @@ namespace box_puzzle {
 
 std::string positionFileText(const Game& game) {
     const Board& b = game.board();
-    std::string text = levelHeader(game.level()) + "\r\n";
+    // Each cell is written from what it holds: the letters the moves leave behind do not always keep a teleport's
+    // or the exit's (a man carrying a crate writes his own over it, a falling crate a blank).
+    std::array<std::string, kRows> rows;
     for (int row = 1; row <= kRows; ++row) {
         for (int col = 1; col <= kColumns; ++col) {
-            const char ch = b.letter(col, row);
+            const char held = letterOf(b.tile(col, row));
             // A cell no level has set keeps its column with a character that reading leaves alone.
-            text += ch == '\0' ? '?' : ch;
+            rows[row - 1] += b.letter(col, row) == '\0' ? '?' : held != '\0' ? held : b.letter(col, row);
         }
-        text += "\r\n";
     }
-    // A man on a teleport keeps the teleport's letter in his cell; the line after the block says where he stands.
     const std::int16_t man = b.tile(b.man.col, b.man.row);
-    if (b.man.exists() && (man == kManLeft || man == kManRight) && b.letter(b.man.col, b.man.row) != letterOf(man))
+    const bool manStands = b.man.exists() && (man == kManLeft || man == kManRight);
+    // A teleport or the exit shows its letter on a free cell and under the man (the man line then says where he
+    // stands); under a crate, a ball or another marker a mark line after the block keeps it.
+    std::vector<MarkLine> marks;
+    for (const MarkLine& marker : {MarkLine{b.teleport1, 'T'}, MarkLine{b.teleport2, 't'}, MarkLine{b.exit, 'X'}}) {
+        if (!marker.cell.exists())
+            continue;
+        char& shown = rows[marker.cell.row - 1][marker.cell.col - 1];
+        const bool open = b.tile(marker.cell.col, marker.cell.row) == kEmpty || (manStands && marker.cell == b.man);
+        if (open && shown != 'T' && shown != 't' && shown != 'X')
+            shown = marker.letter;
+        else
+            marks.push_back(marker);
+    }
+    std::string text = levelHeader(game.level()) + "\r\n";
+    for (const std::string& row : rows)
+        text += row + "\r\n";
+    if (manStands && rows[b.man.row - 1][b.man.col - 1] != letterOf(man))
         text += manLineText({b.man, man}) + "\r\n";
+    for (const MarkLine& mark : marks)
+        text += markLineText(mark) + "\r\n";
     return text;
 }
 
@@ -84,12 +104,22 @@ PositionHeader readPositionHeader(const std::filesystem::path& file) {
     bool man = std::any_of(lines.begin() + 1, lines.begin() + 1 + kRows, [](std::string_view row) {
         return row.substr(0, kColumns).find_first_of("jJ") != std::string_view::npos;
     });
-    if (lines.size() > 1 + static_cast<std::size_t>(kRows) && looksLikeManLine(lines[1 + kRows])) {
-        const std::optional<ManLine> line = parseManLine(lines[1 + kRows]);
-        const auto freeLetter = [](char c) { return c == ' ' || c == 'T' || c == 't' || c == 'X'; };
-        if (!line || !freeLetter(lines[line->cell.row][line->cell.col - 1]))
-            return {PositionHeader::Status::Damaged, 0};
-        man = true;
+    // The lines after the block: at most one man line, then mark lines; one that starts like either but does not
+    // parse is a damaged one.
+    bool manLine = false;
+    for (std::size_t at = 1 + kRows; at < lines.size(); ++at) {
+        if (looksLikeManLine(lines[at])) {
+            const std::optional<ManLine> line = parseManLine(lines[at]);
+            const auto freeLetter = [](char c) { return c == ' ' || c == 'T' || c == 't' || c == 'X'; };
+            if (manLine || !line || !freeLetter(lines[line->cell.row][line->cell.col - 1]))
+                return {PositionHeader::Status::Damaged, 0};
+            manLine = man = true;
+        } else if (looksLikeMarkLine(lines[at])) {
+            if (!parseMarkLine(lines[at]))
+                return {PositionHeader::Status::Damaged, 0};
+        } else {
+            break;
+        }
     }
     if (!man)
         return {PositionHeader::Status::NoMan, 0};

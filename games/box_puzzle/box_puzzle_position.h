@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Position files: one level block ("level" + number, then 15 rows of 20 characters, CR LF line ends) that holds
-// the board as it stands, and, when the man stands on a cell that shows another letter (a teleport's), the man
-// line after it (see ManLine). Opening one reads the number from the first line; the block itself is read as a
-// level. Files without the man line read as before.
+// the board as it stands, and, when the man stands on a teleport, the man line after it (see ManLine), then a mark
+// line for each teleport or exit a crate or ball covers (see MarkLine). Opening one reads the number from the first
+// line; the block itself is read as a level. Files without these lines read as before.
 
 #include "games/box_puzzle/box_puzzle_rules.h"
 
@@ -21,8 +21,8 @@ inline constexpr std::string_view kNoManToSave =
 inline constexpr std::string_view kNoManInFile =
     "This saved position has no man in it, so it cannot be played. Please try another file!";
 
-// The position file of the game's board: every cell's level-file character, and the man line when his cell shows
-// another letter than his own.
+// The position file of the game's board: every cell's level-file character, the man line when his cell shows
+// another letter than his own, and the mark lines of covered teleports and exit.
 std::string positionFileText(const Game& game);
 // Why the board cannot be saved now (no man stands on it, so the file would reopen without one), or nothing.
 std::optional<std::string> positionSaveRefusal(const Game& game);
@@ -37,10 +37,10 @@ struct PositionHeader {
 };
 // Reads a position file's first line and checks its board: Unreadable for a file that cannot be read or is empty
 // (Open ends quietly), BadHeader for a first line Open refuses, Damaged for a board cut short (fewer than 15 rows of
-// 20 characters after the first line, which would mix the rows it has with the board shown) or a man line that
-// does not name a free cell of the board; Open shows kSavedFileError for these. NoMan for a board without a man
-// (no "j" or "J" and no man line), which would leave the man where the board shown had him; Open shows
-// kNoManInFile.
+// 20 characters after the first line, which would mix the rows it has with the board shown), a man line that
+// does not name a free cell of the board, a second man line or a mark line that does not parse; Open shows
+// kSavedFileError for these. NoMan for a board without a man (no "j" or "J" and no man line), which would leave
+// the man where the board shown had him; Open shows kNoManInFile.
 PositionHeader readPositionHeader(const std::filesystem::path& file);
 
 } // namespace box_puzzle

@@ -88,28 +88,55 @@ bool looksLikeManLine(std::string_view line) {
     return line.substr(0, 4) == "man ";
 }
 
+namespace {
+
+// The rest of a man or mark line: column and row (one or two digits, each followed by one blank) and one of
+// `letters`, on a cell of the board.
+std::optional<std::pair<Cell, char>> cellAndLetter(std::string_view rest, std::string_view letters) {
+    const auto number = [&rest](int& value) {
+        std::size_t digits = 0;
+        value = 0;
+        while (digits < rest.size() && digits < 3 && rest[digits] >= '0' && rest[digits] <= '9')
+            value = value * 10 + (rest[digits++] - '0');
+        if (digits == 0 || digits > 2 || digits >= rest.size() || rest[digits] != ' ')
+            return false;
+        rest.remove_prefix(digits + 1);
+        return true;
+    };
+    Cell cell;
+    if (!number(cell.col) || !number(cell.row) || rest.size() != 1 || letters.find(rest[0]) == std::string_view::npos)
+        return std::nullopt;
+    if (cell.col < 1 || cell.col > kColumns || cell.row < 1 || cell.row > kRows)
+        return std::nullopt;
+    return std::pair{cell, rest[0]};
+}
+
+} // namespace
+
 std::optional<ManLine> parseManLine(std::string_view line) {
     if (!looksLikeManLine(line))
         return std::nullopt;
-    line.remove_prefix(4);
-    // A number of one or two digits, then one blank.
-    const auto number = [&line](int& value) {
-        std::size_t digits = 0;
-        value = 0;
-        while (digits < line.size() && digits < 3 && line[digits] >= '0' && line[digits] <= '9')
-            value = value * 10 + (line[digits++] - '0');
-        if (digits == 0 || digits > 2 || digits >= line.size() || line[digits] != ' ')
-            return false;
-        line.remove_prefix(digits + 1);
-        return true;
-    };
-    ManLine man;
-    if (!number(man.cell.col) || !number(man.cell.row) || line.size() != 1 || (line[0] != 'j' && line[0] != 'J'))
+    const auto read = cellAndLetter(line.substr(4), "jJ");
+    if (!read)
         return std::nullopt;
-    if (man.cell.col < 1 || man.cell.col > kColumns || man.cell.row < 1 || man.cell.row > kRows)
+    return ManLine{read->first, read->second == 'j' ? kManLeft : kManRight};
+}
+
+std::string markLineText(const MarkLine& mark) {
+    return "mark " + std::to_string(mark.cell.col) + " " + std::to_string(mark.cell.row) + " " + mark.letter;
+}
+
+bool looksLikeMarkLine(std::string_view line) {
+    return line.substr(0, 5) == "mark ";
+}
+
+std::optional<MarkLine> parseMarkLine(std::string_view line) {
+    if (!looksLikeMarkLine(line))
         return std::nullopt;
-    man.tile = line[0] == 'j' ? kManLeft : kManRight;
-    return man;
+    const auto read = cellAndLetter(line.substr(5), "TtX");
+    if (!read)
+        return std::nullopt;
+    return MarkLine{read->first, read->second};
 }
 
 std::string movesMarker(int level) {
@@ -275,14 +302,18 @@ public:
                 applyLetter(line[col - 1], col, row);
             }
         }
-        // A man standing on a teleport is written after the rows; he stands there before anything settles, so a
-        // crate on his head stays there.
-        const std::size_t after = at + kRows + 1;
-        if (after < lines.size()) {
-            if (const std::optional<ManLine> man = parseManLine(lines[after]);
-                man && b_.isFree(man->cell.col, man->cell.row)) {
-                b_.setTile(man->cell.col, man->cell.row, man->tile);
-                b_.man = man->cell;
+        // A man standing on a teleport, and a teleport or exit under a crate or ball, are written after the rows.
+        // The man stands there before anything settles, so a crate on his head stays there.
+        for (std::size_t after = at + kRows + 1; after < lines.size(); ++after) {
+            if (const std::optional<ManLine> man = parseManLine(lines[after])) {
+                if (b_.isFree(man->cell.col, man->cell.row)) {
+                    b_.setTile(man->cell.col, man->cell.row, man->tile);
+                    b_.man = man->cell;
+                }
+            } else if (const std::optional<MarkLine> mark = parseMarkLine(lines[after])) {
+                (mark->letter == 'T' ? b_.teleport1 : mark->letter == 't' ? b_.teleport2 : b_.exit) = mark->cell;
+            } else {
+                break;
             }
         }
         out_.load = LoadStatus::Loaded;

@@ -120,7 +120,7 @@ public:
     // A real path (the window resolves the program's own names through the program folder).
     void setLevelFile(std::filesystem::path file) { levelFile_ = std::move(file); }
 
-    // Reads the block of level() from levelFile(), and the man line right after it where there is one, settles
+    // Reads the block of level() from levelFile(), and the man and mark lines right after it where there are any, settles
     // crates and balls and clears the carrying. A file that cannot be read leaves everything as it was and says so
     // in the message; a file without the block shows the congratulation message and leaves the board without
     // teleports and exit.
@@ -181,6 +181,17 @@ std::string manLineText(const ManLine& man);
 std::optional<ManLine> parseManLine(std::string_view line);
 // Whether a line starts like a man line, so that one that does not parse is a damaged one rather than another line.
 bool looksLikeManLine(std::string_view line);
+
+// A line after the man line for each teleport or exit the block cannot show because a crate, a ball or another
+// marker covers its cell: "mark 4 9 T", column, row and the marker's letter ("T", "t" or "X").
+struct MarkLine {
+    Cell cell;
+    char letter = 'T';
+    friend bool operator==(const MarkLine&, const MarkLine&) = default;
+};
+std::string markLineText(const MarkLine& mark);
+std::optional<MarkLine> parseMarkLine(std::string_view line);
+bool looksLikeMarkLine(std::string_view line);
 
 // Splits a text file into lines, dropping the CR of CR LF line ends.
 std::vector<std::string_view> splitLines(std::string_view text);

@@ -380,6 +380,46 @@ TEST(BoxPositionFile, ManOnATeleportReopensWhereHeStood) {
     }
 }
 
+// The moves do not always keep a teleport's or the exit's letter in its cell: a man carrying a crate writes his own
+// over it and a blank when he leaves, a crate or ball resting on it shows its own. The saved position still reopens
+// with every teleport and the exit where they were.
+TEST(BoxPositionFile, TeleportsAndExitSurviveWhatCoversThem) {
+    using enum Key;
+    const struct {
+        const char* what;
+        std::vector<std::string> rows;
+        std::vector<Key> keys;
+        const char* after; // the first line after the block, or "" for none
+    } cases[] = {
+        {"walked onto a teleport with a crate", {"        ", " JB T  t", "========"}, {Down, Right, Right, Right}, "man 5 2 J"},
+        {"walked off it with the crate", {"        ", " JB T  t", "========"}, {Down, Right, Right, Right, Right}, ""},
+        {"a crate put down on a teleport", {"        ", "JBt   T ", "========"}, {Down, Right, Down}, "mark 3 2 t"},
+        {"a ball rolled onto the exit", {"        ", "JO X=   ", "========"}, {Right}, "mark 4 2 X"},
+    };
+    for (const auto& c : cases) {
+        Game game = gameFrom(c.rows, 4);
+        for (const Key k : c.keys)
+            game.press(k);
+        const std::string text = positionFileText(game);
+        const auto lines = splitLines(text);
+        ASSERT_GE(lines.size(), 16u) << c.what;
+        EXPECT_EQ(lines.size() > 16 ? lines[16] : std::string_view(), c.after) << c.what;
+
+        TempLevelFile f(text, "Save.sav");
+        const PositionHeader header = readPositionHeader(f.path());
+        ASSERT_EQ(header.status, PositionHeader::Status::Ok) << c.what;
+        Game opened = gameFrom({"      J", "======="}, 9);
+        ASSERT_EQ(opened.load(f.path(), header.level).load, LoadStatus::Loaded) << c.what;
+        const Board& was = game.board();
+        const Board& is = opened.board();
+        EXPECT_EQ(tilesOf(opened, kRows, kColumns), tilesOf(game, kRows, kColumns)) << c.what;
+        EXPECT_EQ(is.man, was.man) << c.what;
+        EXPECT_EQ(is.teleport1, was.teleport1) << c.what;
+        EXPECT_EQ(is.teleport2, was.teleport2) << c.what;
+        EXPECT_EQ(is.exit, was.exit) << c.what;
+    }
+}
+
 // A file without a man would leave the man wherever the board shown had him; Open refuses it. A man line that does
 // not name a free cell of the block is a damaged file.
 TEST(BoxPositionFile, PositionWithoutAManIsRefused) {
@@ -404,6 +444,10 @@ TEST(BoxPositionFile, PositionWithoutAManIsRefused) {
         {"a man line on a wall", file(teleports, "man 4 1 J\r\n"), PositionHeader::Status::Damaged},
         {"a man line off the board", file(teleports, "man 21 1 J\r\n"), PositionHeader::Status::Damaged},
         {"a man line without a facing", file(teleports, "man 1 1\r\n"), PositionHeader::Status::Damaged},
+        {"a covered exit", file(teleports, "man 3 1 j\r\nmark 4 1 X\r\n"), PositionHeader::Status::Ok},
+        {"a mark line without a marker", file(teleports, "man 3 1 j\r\nmark 4 1 J\r\n"),
+         PositionHeader::Status::Damaged},
+        {"a second man line", file(teleports, "man 3 1 j\r\nman 1 1 J\r\n"), PositionHeader::Status::Damaged},
     };
     for (const auto& c : cases) {
         TempLevelFile f(c.text, "Save.sav");
