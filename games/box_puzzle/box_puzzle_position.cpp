@@ -50,9 +50,11 @@ std::string positionFileText(const Game& game) {
 std::optional<std::string> positionSaveRefusal(const Game& game) {
     const Board& b = game.board();
     const std::int16_t man = b.tile(b.man.col, b.man.row);
-    if (b.man.exists() && (man == kManLeft || man == kManRight))
-        return std::nullopt;
-    return std::string(kNoManToSave);
+    if (!b.man.exists() || (man != kManLeft && man != kManRight))
+        return std::string(kNoManToSave);
+    if (game.level() < 1 || game.level() > kLastLevel)
+        return std::string(kNoLevelToSave);
+    return std::nullopt;
 }
 
 std::optional<int> levelFromFirstLine(std::string_view firstLine) {

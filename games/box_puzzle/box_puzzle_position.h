@@ -18,13 +18,16 @@ inline constexpr std::string_view kSavedFileError = "Saved file error,Please try
 
 inline constexpr std::string_view kNoManToSave =
     "There is no man on the board, so this position could not be played again. Nothing was saved.";
+inline constexpr std::string_view kNoLevelToSave =
+    "Every level has been passed, so this board belongs to no level and could not be opened again. Nothing was saved.";
 inline constexpr std::string_view kNoManInFile =
     "This saved position has no man in it, so it cannot be played. Please try another file!";
 
 // The position file of the game's board: every cell's level-file character, the man line when his cell shows
 // another letter than his own, and the mark lines of covered teleports and exit.
 std::string positionFileText(const Game& game);
-// Why the board cannot be saved now (no man stands on it, so the file would reopen without one), or nothing.
+// Why the board cannot be saved now, or nothing: no man stands on it (the file would reopen without one), or the
+// last level's exit was reached and the game's level is past the last one (Open takes no such level number).
 std::optional<std::string> positionSaveRefusal(const Game& game);
 
 // The level number Open takes from a position file's first line: the last character of a 6-character line, the

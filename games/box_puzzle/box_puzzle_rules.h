@@ -120,9 +120,9 @@ public:
     // A real path (the window resolves the program's own names through the program folder).
     void setLevelFile(std::filesystem::path file) { levelFile_ = std::move(file); }
 
-    // Reads the block of level() from levelFile(), and the man and mark lines right after it where there are any, settles
-    // crates and balls and clears the carrying. A file that cannot be read leaves everything as it was and says so
-    // in the message; a file without the block shows the congratulation message and leaves the board without
+    // Reads the block of level() from levelFile(), and the man and mark lines right after it where there are any,
+    // settles crates and balls and clears the carrying. A file that cannot be read leaves everything as it was and says
+    // so in the message; a file without the block shows the congratulation message and leaves the board without
     // teleports and exit.
     Outcome loadLevel();
     // Reads `level` from `file`; both become the game's only when the file could be read.

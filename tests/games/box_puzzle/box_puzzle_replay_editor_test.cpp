@@ -391,7 +391,10 @@ TEST(BoxPositionFile, TeleportsAndExitSurviveWhatCoversThem) {
         std::vector<Key> keys;
         const char* after; // the first line after the block, or "" for none
     } cases[] = {
-        {"walked onto a teleport with a crate", {"        ", " JB T  t", "========"}, {Down, Right, Right, Right}, "man 5 2 J"},
+        {"walked onto a teleport with a crate",
+         {"        ", " JB T  t", "========"},
+         {Down, Right, Right, Right},
+         "man 5 2 J"},
         {"walked off it with the crate", {"        ", " JB T  t", "========"}, {Down, Right, Right, Right, Right}, ""},
         {"a crate put down on a teleport", {"        ", "JBt   T ", "========"}, {Down, Right, Down}, "mark 3 2 t"},
         {"a ball rolled onto the exit", {"        ", "JO X=   ", "========"}, {Right}, "mark 4 2 X"},
@@ -469,8 +472,9 @@ TEST(BoxPositionFile, PositionWithoutAManIsRefused) {
         EXPECT_EQ(parseManLine(line), man) << line;
 }
 
-// A board without a man cannot be saved so that it reopens as it is; Save says so instead of writing.
-TEST(BoxPositionFile, BoardWithoutAManIsNotSaved) {
+// A board without a man, or past the last level, cannot be saved so that it reopens as it is; Save says so
+// instead of writing.
+TEST(BoxPositionFile, BoardThatCouldNotBeOpenedIsNotSaved) {
     EXPECT_EQ(positionSaveRefusal(gameFrom({"J   ", "===="})), std::nullopt);
     Game teleported = gameFrom({"J T   t", "======="});
     teleported.moveRight();
@@ -478,6 +482,15 @@ TEST(BoxPositionFile, BoardWithoutAManIsNotSaved) {
     EXPECT_EQ(positionSaveRefusal(teleported), std::nullopt);
     EXPECT_EQ(positionSaveRefusal(gameFrom({"    ", "===="})), std::string(kNoManToSave));
     EXPECT_EQ(positionSaveRefusal(Game()), std::string(kNoManToSave));
+
+    // Falling onto the last level's exit passes every level: the game's level is then one Open does not take.
+    TempLevelFile last(block(kLastLevel, {"J ", "=X", "=="}));
+    Game passed;
+    ASSERT_EQ(passed.load(last.path(), kLastLevel).load, LoadStatus::Loaded);
+    EXPECT_EQ(positionSaveRefusal(passed), std::nullopt);
+    ASSERT_EQ(passed.moveRight().load, LoadStatus::NoBlock);
+    EXPECT_EQ(passed.level(), kLastLevel + 1);
+    EXPECT_EQ(positionSaveRefusal(passed), std::string(kNoLevelToSave));
 }
 
 TEST(BoxPositionFile, FirstLineGivesTheLevelNumber) {
