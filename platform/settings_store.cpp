@@ -105,10 +105,13 @@ QString unescapedName(const QByteArray& raw) {
 }
 
 // The key path QSettings looks a key line up by: its section's name (none for "General") and its key's, without
-// empty steps.
+// empty steps. A first step "General" in any case is spelled so: QSettings writes such a section as "[%General]",
+// which it reads back as "General", so after a save "GeNeral/a" and "General/a" are one key.
 QString keyPath(const QString& section, const QString& key) {
-    const QString path = section.isEmpty() ? key : section + "/" + key;
-    return path.split('/', Qt::SkipEmptyParts).join('/');
+    QStringList steps = (section.isEmpty() ? key : section + "/" + key).split('/', Qt::SkipEmptyParts);
+    if (!steps.isEmpty() && steps.front().compare("General", Qt::CaseInsensitive) == 0)
+        steps.front() = QStringLiteral("General");
+    return steps.join('/');
 }
 
 // Whether a settings file reads as one QSettings wrote: blank lines, ';' comments, [sections] and key=value lines
@@ -116,8 +119,10 @@ QString keyPath(const QString& section, const QString& key) {
 // or a "[]" or "[General]" section repeating a key above the first section). QSettings itself accepts nearly anything
 // when it opens a file and finds a damaged key line only while it saves, after it has already rewritten the file; which
 // of two spellings of one key it reads changes with what was asked of it before, and a save can turn one into the
-// other. A line starting with '#' is no comment to it.
-bool looksSound(const QString& path) {
+// other. A line starting with '#' is no comment to it. `codeEscapes` tells whether the file holds a backslash
+// before an octal digit or an 'x', the escapes that give a character by its code.
+bool looksSound(const QString& path, bool& codeEscapes) {
+    codeEscapes = false;
     QFile f(path);
     if (!f.exists())
         return true;
@@ -126,6 +131,9 @@ bool looksSound(const QString& path) {
     const QByteArray bytes = f.readAll();
     if (!isTextOnly(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
         return false;
+    for (qsizetype at = bytes.indexOf('\\'); at >= 0 && at + 1 < bytes.size() && !codeEscapes;
+         at = bytes.indexOf('\\', at + 1))
+        codeEscapes = (bytes[at + 1] >= '0' && bytes[at + 1] <= '7') || bytes[at + 1] == 'x' || bytes[at + 1] == 'X';
     // Each key path with the spelling (section, key) it was first seen in. Keys above the first section and keys
     // under "[General]" or "[]" are all on the top level, but each in a spelling of its own.
     std::map<QString, std::pair<QString, QString>> spellings;
@@ -159,10 +167,28 @@ bool looksSound(const QString& path) {
     return true;
 }
 
+// Whether QSettings can write every value it read back as it read it. A code escape in a value ("\\555",
+// "\\xd800") can give half of a UTF-16 surrogate pair, which a UTF-8 file cannot hold: the next save would drop it.
+bool valuesWritable(const QSettings& settings) {
+    for (const QString& key : settings.allKeys()) {
+        const QVariant value = settings.value(key);
+        if (!value.toString().isValidUtf16())
+            return false;
+        for (const QString& item : value.toStringList())
+            if (!item.isValidUtf16())
+                return false;
+    }
+    return true;
+}
+
 // A QSettings on one of our files, for reading; not usable when the file is damaged.
 struct Store {
     explicit Store(const char* name) : path(fileIn(name)), settings(path, QSettings::IniFormat) {}
-    bool usable() const { return settings.status() != QSettings::FormatError && looksSound(path); }
+    bool usable() const {
+        bool codeEscapes = false;
+        return settings.status() != QSettings::FormatError && looksSound(path, codeEscapes) &&
+               (!codeEscapes || valuesWritable(settings));
+    }
     QString path;
     QSettings settings;
 };

@@ -57,6 +57,12 @@ TEST(SettingsStore, DamagedFileIsNeitherUsedNorOverwritten) {
         "Gobble\\GobbleHighscore\\Score=1\n[General]\nGobble\\GobbleHighscore\\Score=4500\n",
         // Bytes that are no UTF-8 read as U+FFFD, so these are one key in two spellings.
         "[Gobble]\n/Score\x81=1\nScore\xC7=2\n",
+        // QSettings writes a first step "General" in any case as "[%General]" and reads that back as "General", so
+        // after a save these are one key too.
+        "[GeNeral\\Gobble]\nScore=1\n[General\\Gobble]\nScore=4500\n",
+        // A value holding half of a surrogate pair, which a save would drop: given by a hex or an octal escape.
+        "[Gobble]\nGobbleHighscore\\Score=4500\nName=A\\xd800\n",
+        "[Gobble]\nGobbleHighscore\\Score=4500\nName=A\\154000, B\n",
     };
     for (const std::string& junk : damaged) {
         SCOPED_TRACE(junk);
@@ -89,6 +95,27 @@ TEST(SettingsStore, AKeyRepeatedInOneSpellingIsAccepted) {
         EXPECT_EQ(getSetting("Gobble", "GobbleHighscore", "Score", "0"), "4500");
         EXPECT_TRUE(saveSetting("Quintet", "Options", "Sound", "1"));
         EXPECT_EQ(getSetting("Gobble", "GobbleHighscore", "Score", "0"), "4500");
+    }
+    ASSERT_TRUE(writeFileAtomically(path, old));
+}
+
+// A code escape that gives whole characters is no damage, and a save keeps what it gives.
+TEST(SettingsStore, CodeEscapesOfWholeCharactersAreAccepted) {
+    QDir().mkpath(settingsFolder());
+    const std::string path = (settingsFolder() + "/settings.ini").toStdString();
+    std::string old;
+    readWholeFile(path, old);
+    const std::pair<std::string, QString> files[] = {
+        {"[Gobble]\nName=\\x41\\102\n", "AB"},
+        {"[Gobble]\nName=\\xd83d\\xde00\n", QString::fromUtf8("\xF0\x9F\x98\x80")},
+    };
+    for (const auto& [text, name] : files) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(writeFileAtomically(path, text));
+        EXPECT_TRUE(damagedSettingsFiles().isEmpty());
+        EXPECT_EQ(getSetting("Gobble", "", "Name", ""), name);
+        EXPECT_TRUE(saveSetting("Quintet", "Options", "Sound", "1"));
+        EXPECT_EQ(getSetting("Gobble", "", "Name", ""), name);
     }
     ASSERT_TRUE(writeFileAtomically(path, old));
 }
