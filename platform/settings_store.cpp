@@ -50,6 +50,25 @@ bool holdsBeforeComment(const QByteArray& line, char wanted) {
     return false;
 }
 
+// Whether QSettings reads on past the end of this line: a double quote left open, or a backslash at its end,
+// carries the line over the line end (a ';' outside quotes starts a comment that ends with the line). QSettings never
+// writes either, and a value read over several lines holds what look like section and key lines of their own.
+bool readsOn(const QByteArray& line) {
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '\\') {
+            if (++i == line.size())
+                return true;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (!quoted && c == ';') {
+            return false;
+        }
+    }
+    return quoted;
+}
+
 // Whether a section line is one QSettings reads: its ']' comes before any comment ("[a;b]" is the section line
 // "[a" to it, a format error).
 bool isSectionLine(const QByteArray& line) {
@@ -143,7 +162,7 @@ bool looksSound(const QString& path, bool& codeEscapes) {
         const QByteArray line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(';'))
             continue;
-        if (line.startsWith('[') ? !isSectionLine(line) : !hasKeySeparator(line))
+        if (readsOn(raw) || (line.startsWith('[') ? !isSectionLine(line) : !hasKeySeparator(line)))
             return false;
         if (line.startsWith('[')) {
             // The name ends at the first ']'; "General" in any case is the top level, "%General" a section of

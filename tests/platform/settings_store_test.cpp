@@ -60,6 +60,11 @@ TEST(SettingsStore, DamagedFileIsNeitherUsedNorOverwritten) {
         // QSettings writes a first step "General" in any case as "[%General]" and reads that back as "General", so
         // after a save these are one key too.
         "[GeNeral\\Gobble]\nScore=1\n[General\\Gobble]\nScore=4500\n",
+        // A value read on over the line end, by a quote left open or a backslash at the end: what looks like the
+        // next key line belongs to it.
+        "[Gobble]\nName=\"open\nGobbleHighscore\\Score=4500\n",
+        "[Gobble]\nName=open\\\nGobbleHighscore\\Score=4500\n",
+        "[Gobble]\nName=\"open\n[Other]\nScore=1\n[Gobble]\n\\GobbleHighscore\\Score=4500\n",
         // A value holding half of a surrogate pair, which a save would drop: given by a hex or an octal escape.
         "[Gobble]\nGobbleHighscore\\Score=4500\nName=A\\xd800\n",
         "[Gobble]\nGobbleHighscore\\Score=4500\nName=A\\154000, B\n",
