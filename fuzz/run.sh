@@ -51,6 +51,11 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # AddressSanitizer that target's resident memory also creeps up by one or two KB an execution while the program's
 # own heap stays flat (measured in a normal build over many thousand inputs), so a long round gets more room.
 declare -A target_flags=([settings_store]="-detect_leaks=0 -rss_limit_mb=4096")
+# AddressSanitizer options of single targets. The settings store target allocates a great deal for each input, and
+# recording the stack of every allocation made it a third slower (ASan also keeps each new stack for good). Without
+# them a report still shows where a fault struck; run the failing input alone with the default options to see
+# where its memory was allocated.
+declare -A target_asan=([settings_store]="malloc_context_size=0")
 
 root=$PWD
 fuzz_one() {
@@ -63,7 +68,7 @@ fuzz_one() {
     fi
     # New inputs go to the build folder's corpus; the committed seeds are only read.
     # shellcheck disable=SC2086
-    (cd "$out" && "$build/fuzz/fuzz_$t" "$out/corpus" "$root/fuzz/corpus/$t" -max_total_time="$seconds" \
+    (cd "$out" && ASAN_OPTIONS=$ASAN_OPTIONS${target_asan[$t]:+:${target_asan[$t]}} "$build/fuzz/fuzz_$t" "$out/corpus" "$root/fuzz/corpus/$t" -max_total_time="$seconds" \
         -runs="$each" -max_len="$maxlen" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$build/findings/$t/" ${target_flags[$t]:-} "${parallel[@]}" >"$out/log" 2>&1) || rc=$?
     echo "$rc" >"$out/rc"
