@@ -47,14 +47,13 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # Flags of single targets. QSettings keeps a bounded cache of every file it read, so most settings store inputs end
 # with more allocations than frees; libFuzzer takes each of those for a possible leak and scans the whole heap,
-# which made the target twenty times slower. Leaks are still looked for when the target ends. Under
-# AddressSanitizer that target's resident memory also creeps up by one or two KB an execution while the program's
-# own heap stays flat (measured in a normal build over many thousand inputs), so a long round gets more room.
-declare -A target_flags=([settings_store]="-detect_leaks=0 -rss_limit_mb=4096")
-# AddressSanitizer options of single targets. The settings store target allocates a great deal for each input, and
-# recording the stack of every allocation made it a third slower (ASan also keeps each new stack for good). Without
-# them a report still shows where a fault struck; run the failing input alone with the default options to see
-# where its memory was allocated.
+# which made the target twenty times slower. Leaks are still looked for when the target ends.
+declare -A target_flags=([settings_store]="-detect_leaks=0")
+# AddressSanitizer options of single targets. The settings store target allocates a great deal for each input:
+# recording the stack of every allocation made it a third slower, and ASan keeps each new stack for good, so its
+# resident memory grew by one or two KB an execution (past 2 GB in a long round). Without the stacks it runs at
+# about 700 executions a second a worker and stays near 360 MB. A report still shows where a fault struck; run the
+# failing input alone with the default options to see where its memory was allocated.
 declare -A target_asan=([settings_store]="malloc_context_size=0")
 
 root=$PWD
