@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// Entering a finished game's score in its score file: plain C++, the whole path from a score to the file.
+//
+// The file is read (and made with the default entries when missing); when the score beats the tenth entry the
+// player is asked for a name, and only then is the file read again and the entry merged into what it holds now,
+// under a lock between copies of the program. An entry another copy wrote while the name box was open is kept.
+
+#include "score_file.h"
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace scores {
+
+// What the entry asks of the player. Each may be left empty: no damage is told, no name is given (the score is
+// not entered), a damaged file is not replaced.
+struct EntryPrompts {
+    // The file was read damaged (short or unreadable) and is left as it is. Told once, before anything is asked.
+    std::function<void(const ReadResult& damaged)> damaged;
+    // The new entry's name (UTF-8), or nothing when the player declined.
+    std::function<std::optional<std::string>()> askName;
+    // Whether a damaged file may be replaced by the table shown and the new entry.
+    std::function<bool()> replaceDamaged;
+};
+
+struct EntryResult {
+    // The entries as the file holds them afterwards (or as it would, where it could not be written), best first.
+    ScoreTable table;
+    bool created = false;   // the file was missing and was made with the default entries
+    bool entered = false;   // the new entry was written into the file
+    std::string writeError; // why the last write failed; empty when none did
+};
+
+// Reads the score file `file`, making it from `defaults` when missing, and enters `score` when it is given and
+// beats the tenth entry: the name is asked, then the entry takes the place of the tenth entry of the file as it
+// stands by then, below older entries with the same score. Without a score (or with one that does not beat the
+// tenth entry) only a missing file is written.
+EntryResult enterScore(const std::filesystem::path& file, const ScoreTable& defaults, std::optional<std::int32_t> score,
+                       const EntryPrompts& prompts);
+
+} // namespace scores
