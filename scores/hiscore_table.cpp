@@ -6,7 +6,7 @@
 
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
-#include "platform/settings_store.h"
+#include "shell/box_owner.h"
 #include "shell/classic_dialog.h"
 
 #include <QKeyEvent>
@@ -16,41 +16,7 @@
 namespace scores {
 namespace {
 
-const TableConfig kTables[] = {
-    {ScoreGame::Tumble, "frmTumbleHiScores", "High Scores", "\\data\\tumble\\Recordes.dat", "Tumble", 800, true, false,
-     true},
-    {ScoreGame::Vermes, "frmVermesHiscores", "Hi-Scores...", "\\data\\vermes\\Recordes.dat", "vermes", 35, true, true,
-     true},
-    {ScoreGame::Solitaire, "frmSolitaireHiscore", "Hiscore", "\\data\\solitaire\\Recordes.dat", "solitaire", 75, false,
-     false, true},
-    {ScoreGame::Gobble, "frmGobbleHiscore", "Hiscore", "\\data\\gobble\\Recordes.dat", "Gobble", 500, false, false,
-     true},
-    {ScoreGame::Quintet, "frmQuintetHiscore", "Hiscore", "\\data\\Quintet\\Recordes.dat", "Quintet", 15, false, false,
-     false},
-    {ScoreGame::BlackJack, "frmBlackJackHiscore", "Hiscore", "\\data\\BlackJack\\Recordes.dat", "BlackJack", 80, false,
-     false, true},
-};
-
-HiscoreTable::NameAsker g_asker;
-
-// The pending score the game handed over.
-std::int32_t scoreOf(ScoreGame game) {
-    const Handover& h = handover();
-    switch (game) {
-    case ScoreGame::Tumble:
-    case ScoreGame::Vermes:
-        return h.gGameScore;
-    case ScoreGame::Solitaire:
-        return h.gSolitaireScore;
-    case ScoreGame::Gobble:
-        return h.gMazeScore;
-    case ScoreGame::Quintet:
-        return h.gDiceScore;
-    case ScoreGame::BlackJack:
-        return h.gBlackJackScore;
-    }
-    return 0;
-}
+ScopedNameBox::Ask g_nameBox;
 
 constexpr int kRowTops[kEntries] = {62, 82, 103, 123, 145, 165, 187, 207, 229, 249};
 
@@ -63,18 +29,20 @@ QLabel* label(QWidget* parent, const QString& text, const QRect& geometry) {
 
 } // namespace
 
-const TableConfig& tableConfig(ScoreGame game) {
-    return kTables[static_cast<int>(game)];
+ScoreTable defaultEntries(const ScoreTableInfo& table) {
+    return defaultEntries(table.prefix, table.step);
 }
 
-void HiscoreTable::setNameAsker(NameAsker asker) {
-    g_asker = std::move(asker);
+ScopedNameBox::ScopedNameBox(Ask ask) : previous_(std::move(g_nameBox)) {
+    g_nameBox = std::move(ask);
+}
+ScopedNameBox::~ScopedNameBox() {
+    g_nameBox = std::move(previous_);
 }
 
-HiscoreTable::HiscoreTable(ScoreGame game, QWidget* owner) : QDialog(owner), config_(tableConfig(game)) {
+HiscoreTable::HiscoreTable(const ScoreTableInfo& table, const ScoreTable& entries, QWidget* owner) : QDialog(owner) {
     // 4815 x 4725 twips
-    shell::setUpClassicDialog(this, config_.objectName, config_.caption, 321, 315, Qt::black, config_.closeBox);
-
+    shell::setUpClassicDialog(this, table.objectName, table.caption, 321, 315, Qt::black, table.closeBox);
     auto* picture = new QLabel(this);
     picture->setPixmap(trophyPicture());
     picture->move(18, 10);
@@ -86,8 +54,8 @@ HiscoreTable::HiscoreTable(ScoreGame game, QWidget* owner) : QDialog(owner), con
     strip->move(16, 56);
 
     QFont titleFont("DejaVu Sans");
-    titleFont.setPointSizeF(config_.shadowTitle ? 15 : 13);
-    const QPoint titleAt = config_.shadowTitle ? QPoint(71, 11) : QPoint(64, 32);
+    titleFont.setPointSizeF(table.shadowTitle ? 15 : 13);
+    const QPoint titleAt = table.shadowTitle ? QPoint(71, 11) : QPoint(64, 32);
     auto addTitle = [&](const QColor& colour, QPoint at) {
         QLabel* t = label(this, "The Hall of Fame", QRect(at, QSize(240, 30)));
         t->setFont(titleFont);
@@ -97,7 +65,7 @@ HiscoreTable::HiscoreTable(ScoreGame game, QWidget* owner) : QDialog(owner), con
         t->adjustSize();
         return t;
     };
-    if (config_.shadowTitle) {
+    if (table.shadowTitle) {
         addTitle(QColor(224, 224, 224), titleAt + QPoint(1, 1));
         addTitle(Qt::black, titleAt)->raise();
     } else {
@@ -111,10 +79,12 @@ HiscoreTable::HiscoreTable(ScoreGame game, QWidget* owner) : QDialog(owner), con
     QFont rowFont("DejaVu Sans Mono");
     rowFont.setPixelSize(11);
     for (std::size_t i = 0; i < kEntries; ++i) {
-        names_[i] = label(this, QString(), QRect(37, kRowTops[i], 188, 14));
-        scores_[i] = label(this, QString(), QRect(233, kRowTops[i], 74, 14));
-        scores_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        for (QLabel* l : {names_[i], scores_[i]}) {
+        QLabel* name = label(this, QString::fromStdString(shownName(entries[i])), QRect(37, kRowTops[i], 188, 14));
+        QLabel* score = label(this, QString::number(entries[i].EntryScore), QRect(233, kRowTops[i], 74, 14));
+        name->setObjectName(QString("lblName%1").arg(i));
+        score->setObjectName(QString("lblScore%1").arg(i));
+        score->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        for (QLabel* l : {name, score}) {
             l->setPalette(rowPal);
             l->setFont(rowFont);
         }
@@ -125,15 +95,6 @@ HiscoreTable::HiscoreTable(ScoreGame game, QWidget* owner) : QDialog(owner), con
     ok->setDefault(true);
     ok->setAutoDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-
-    load();
-}
-
-QString HiscoreTable::rowName(int i) const {
-    return names_.at(static_cast<std::size_t>(i))->text();
-}
-QString HiscoreTable::rowScore(int i) const {
-    return scores_.at(static_cast<std::size_t>(i))->text();
 }
 
 void HiscoreTable::keyPressEvent(QKeyEvent* e) {
@@ -145,81 +106,51 @@ void HiscoreTable::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
-bool HiscoreTable::write(const std::filesystem::path& path, std::string_view trailing) {
-    std::string why;
-    if (WriteScoreFile(path, entries_, trailing, &why)) {
-        wrote_ = true;
-        return true;
-    }
-    platform::prompts().message(parentWidget(),
-                                QString("The high scores could not be saved.\n%1").arg(QString::fromStdString(why)),
-                                platform::kOkOnly | platform::kExclamation, config_.caption);
-    return false;
-}
-
-void HiscoreTable::load() {
-    Handover& h = handover();
-    const bool pending = h.gNewScorePending == config_.game;
-    const std::int32_t PendingScore = scoreOf(config_.game);
-
-    const std::filesystem::path path = platform::ProgramFolder::locate(config_.file);
-    ReadResult read;
-    if (!ScoreFileExists(path) && !std::filesystem::exists(path)) {
-        entries_ = defaultEntries(config_.prefix, config_.step);
-        if (config_.game == ScoreGame::Gobble)
-            platform::saveSetting("Gobble", "GobbleHighscore", "Score", "4500");
-        write(platform::ProgramFolder::locateForWrite(config_.file), {});
-    }
-    read = ReadScoreFile(path);
-    // A file that cannot be read whole is reported and left as it is.
-    const bool damaged = read.status == ReadStatus::Short || read.status == ReadStatus::Unreadable;
-    if (damaged) {
+EntryResult offerScore(const ScoreTableInfo& table, QWidget* owner, std::optional<NewScore> score) {
+    const std::filesystem::path path = platform::ProgramFolder::locateForWrite(table.file);
+    EntryPrompts prompts;
+    prompts.damaged = [&](const ReadResult& read) {
         const QString what = read.status == ReadStatus::Short
                                  ? QString("holds %1 bytes where %2 are expected").arg(read.size).arg(kScoreFileBytes)
                                  : QString("cannot be read");
-        platform::prompts().message(parentWidget(),
+        platform::prompts().message(owner,
                                     QString("The score file %1 %2. It has been left as it is.")
                                         .arg(QString::fromStdString(path.string()), what),
-                                    platform::kOkOnly | platform::kExclamation, config_.caption);
-    }
-    if (read.status != ReadStatus::Missing)
-        entries_ = read.table;
-    SortScores(entries_);
-
-    if (pending && entries_[kEntries - 1].EntryScore < PendingScore) {
-        std::optional<QString> name;
-        if (config_.asksName)
-            name = g_asker ? g_asker(parentWidget()) : frmNewHiscore::ask(parentWidget());
-        else
-            name = h.gNewScoreName;
-        if (name) {
-            h.gNewScoreName = *name;
-            bool store = true;
-            if (damaged)
-                store = platform::prompts().message(parentWidget(),
-                                                    "The score file is damaged. Replace it with this table and your "
-                                                    "new score?",
-                                                    platform::kYesNo | platform::kQuestion,
-                                                    config_.caption) == platform::kYes;
-            if (store) {
-                entries_[kEntries - 1].EntryScore = PendingScore;
-                entries_[kEntries - 1].EntryName = fitName(name->toStdString());
-                write(platform::ProgramFolder::locateForWrite(config_.file),
-                      damaged ? std::string_view{} : read.trailing);
-            }
-        }
-    }
-    SortScores(entries_);
-    for (std::size_t i = 0; i < kEntries; ++i) {
-        names_[i]->setText(QString::fromStdString(shownName(entries_[i])));
-        scores_[i]->setText(QString::number(entries_[i].EntryScore));
-    }
-    clearNewScorePending();
+                                    platform::kOkOnly | platform::kExclamation, table.caption);
+    };
+    prompts.askName = [&]() -> std::optional<std::string> {
+        std::optional<QString> name = score->name;
+        if (!name)
+            name = g_nameBox ? g_nameBox() : frmNewHiscore::ask(owner);
+        if (!name)
+            return std::nullopt;
+        return name->toStdString();
+    };
+    prompts.replaceDamaged = [&] {
+        return platform::prompts().message(owner,
+                                           "The score file is damaged. Replace it with this table and your new score?",
+                                           platform::kYesNo | platform::kQuestion, table.caption) == platform::kYes;
+    };
+    const EntryResult result =
+        enterScore(path, defaultEntries(table), score ? std::optional(score->score) : std::nullopt, prompts);
+    if (result.created && table.fileCreated)
+        table.fileCreated();
+    if (!result.writeError.empty())
+        platform::prompts().message(
+            owner, QString("The high scores could not be saved.\n%1").arg(QString::fromStdString(result.writeError)),
+            platform::kOkOnly | platform::kExclamation, table.caption);
+    return result;
 }
 
-void showHiscoreTable(ScoreGame game, QWidget* owner) {
-    HiscoreTable table(game, owner);
-    table.exec();
+EntryResult showScoreTable(const ScoreTableInfo& table, QWidget* owner, std::optional<NewScore> score) {
+    const EntryResult result = offerScore(table, owner, std::move(score));
+    HiscoreTable shown(table, result.table, owner);
+    shown.exec();
+    return result;
+}
+
+ShowScoreTable scoreTableOver(const ScoreTableInfo& table) {
+    return [&table](std::optional<NewScore> score) { showScoreTable(table, shell::boxOwner(), std::move(score)); };
 }
 
 } // namespace scores

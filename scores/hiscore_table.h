@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The score tables: a modal window per game that shows the ten best entries of the game's score file and, when
-// the game hands over a finished score that beats the tenth entry, asks the player's name and enters it. The
-// load does the whole job before the window shows; OK closes it.
+// The score tables: a modal window per game that shows the ten entries of the game's score file. A finished
+// game's score is entered first (scores::enterScore, with the name box asking the player's name); the window
+// then only shows the table as the file holds it. OK closes it.
 
-#include "score_file.h"
-#include "score_handover.h"
+#include "score_entry.h"
 
 #include <QDialog>
+#include <QString>
 
 #include <array>
 #include <functional>
@@ -17,78 +17,61 @@ class QLabel;
 
 namespace scores {
 
-// What differs between the six tables.
-struct TableConfig {
-    ScoreGame game;
-    const char* objectName;
+// A game's score table, as the game's folder describes it.
+struct ScoreTableInfo {
+    const char* objectName; // of the table window
     const char* caption;
     const char* file;   // the file, as the program names it
     const char* prefix; // of the default entries' names
     std::int32_t step;  // between the default entries' scores
     bool shadowTitle;   // the title has a light grey twin and stands higher
     bool closeBox;      // the title bar has a close box
-    bool asksName;      // the dice game supplies the winner's name itself
+    // Called when showing or entering made the missing file anew; may be empty.
+    void (*fileCreated)() = nullptr;
 };
 
-const TableConfig& tableConfig(ScoreGame game);
+// The default entries of a game's new file.
+ScoreTable defaultEntries(const ScoreTableInfo& table);
+
+// A finished game's score, and the name to enter it under when the game knows it (the dice game's winner);
+// without a name the name box asks.
+struct NewScore {
+    std::int32_t score;
+    std::optional<QString> name;
+};
 
 class HiscoreTable : public QDialog {
     Q_OBJECT
 public:
-    HiscoreTable(ScoreGame game, QWidget* owner);
-
-    // Asks the name of a new entry; nothing when the box was closed without OK. Tests replace it.
-    using NameAsker = std::function<std::optional<QString>(QWidget* owner)>;
-    static void setNameAsker(NameAsker asker);
-
-    // The entries as the load left them, and the shown rows.
-    const ScoreTable& entries() const { return entries_; }
-    QString rowName(int i) const;
-    QString rowScore(int i) const;
-    // Whether the load wrote the file (created it or entered a score).
-    bool wroteFile() const { return wrote_; }
+    // Shows `entries` (best first) as the table of `table`.
+    HiscoreTable(const ScoreTableInfo& table, const ScoreTable& entries, QWidget* owner);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+};
+
+// Enters `score` (when given) in the game's table (scores::enterScore), with its questions and reports as boxes over
+// `owner`: a damaged file is told and left as it is unless the player agrees to replace it, a failed write is
+// told. Without a score it only makes a missing file. Returns what the entry did.
+EntryResult offerScore(const ScoreTableInfo& table, QWidget* owner, std::optional<NewScore> score = {});
+// offerScore, then the table shown modally over `owner` until it is closed.
+EntryResult showScoreTable(const ScoreTableInfo& table, QWidget* owner, std::optional<NewScore> score = {});
+
+// How a game window shows its table: the default shows it over the program's box owner; tests replace it.
+using ShowScoreTable = std::function<void(std::optional<NewScore> score)>;
+ShowScoreTable scoreTableOver(const ScoreTableInfo& table);
+
+// Replaces the name box for the life of a scope (tests): `ask` answers in its place.
+class ScopedNameBox {
+public:
+    using Ask = std::function<std::optional<QString>()>;
+    explicit ScopedNameBox(Ask ask);
+    ~ScopedNameBox();
+    ScopedNameBox(const ScopedNameBox&) = delete;
+    ScopedNameBox& operator=(const ScopedNameBox&) = delete;
 
 private:
-    void load();
-    bool write(const std::filesystem::path& path, std::string_view trailing);
-
-    const TableConfig& config_;
-    ScoreTable entries_;
-    std::array<QLabel*, kEntries> names_{};
-    std::array<QLabel*, kEntries> scores_{};
-    bool wrote_ = false;
+    Ask previous_;
 };
-
-// The six tables by the names the games and the launcher know them by.
-class frmTumbleHiScores : public HiscoreTable {
-public:
-    explicit frmTumbleHiScores(QWidget* owner) : HiscoreTable(ScoreGame::Tumble, owner) {}
-};
-class frmVermesHiscores : public HiscoreTable {
-public:
-    explicit frmVermesHiscores(QWidget* owner) : HiscoreTable(ScoreGame::Vermes, owner) {}
-};
-class frmSolitaireHiscore : public HiscoreTable {
-public:
-    explicit frmSolitaireHiscore(QWidget* owner) : HiscoreTable(ScoreGame::Solitaire, owner) {}
-};
-class frmGobbleHiscore : public HiscoreTable {
-public:
-    explicit frmGobbleHiscore(QWidget* owner) : HiscoreTable(ScoreGame::Gobble, owner) {}
-};
-class frmQuintetHiscore : public HiscoreTable {
-public:
-    explicit frmQuintetHiscore(QWidget* owner) : HiscoreTable(ScoreGame::Quintet, owner) {}
-};
-class frmBlackJackHiscore : public HiscoreTable {
-public:
-    explicit frmBlackJackHiscore(QWidget* owner) : HiscoreTable(ScoreGame::BlackJack, owner) {}
-};
-
-// Shows a game's table modally with `owner` (the launcher) as owner and returns when it is closed.
-void showHiscoreTable(ScoreGame game, QWidget* owner);
 
 } // namespace scores

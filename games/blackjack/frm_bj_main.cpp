@@ -2,14 +2,12 @@
 #include "frm_bj_main.h"
 
 #include "blackjack_art.h"
+#include "blackjack_info.h"
 #include "blackjack_sound.h"
 #include "frm_bj_insur.h"
 
 #include "platform/card_faces.h"
 #include "platform/prompts.h"
-#include "scores/hiscore_table.h"
-#include "scores/score_handover.h"
-#include "shell/box_owner.h"
 #include "shell/picture_button.h"
 
 #include <QEvent>
@@ -22,6 +20,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace blackjack {
 
@@ -105,7 +104,7 @@ frmBJMain::frmBJMain(CardSource* cards, QWidget* parent)
     setWindowTitle("Black Jack");
     setMinimumSize(720, 526); // 10800 x 7890 twips
     askInsurance = [this] { return defaultAskInsurance(); };
-    showScoreTable = [this] { defaultShowScoreTable(); };
+    showScoreTable = scores::scoreTableOver(kScoreTable);
 
     // The card places, each overlapping its left neighbour.
     for (int k = 0; k < kPlaces; ++k) {
@@ -188,9 +187,6 @@ frmBJMain::frmBJMain(CardSource* cards, QWidget* parent)
     connect(&tmrShow_, &platform::GameTimer::timeout, this, &frmBJMain::tmrShow_Timer);
     connect(&tmrDealer_, &platform::GameTimer::timeout, this, &frmBJMain::tmrDealer_Timer);
 
-    // The first showing of the score table after the table opens is offered a score of 0.
-    scores::handover().gBlackJackScore = 0;
-    scores::setNewScorePending(scores::ScoreGame::BlackJack);
     sync();
 }
 
@@ -322,7 +318,10 @@ void frmBJMain::lblHiscore_Click() {
     tableOpen_ = true;
     sync();
     QPointer<frmBJMain> self(this);
-    showScoreTable();
+    std::optional<scores::NewScore> offer;
+    if (std::exchange(offerZero_, false))
+        offer = scores::NewScore{0, {}};
+    showScoreTable(offer);
     if (!self)
         return;
     tableOpen_ = false;
@@ -335,10 +334,6 @@ void frmBJMain::betEdited(const QString& text) {
         return;
     table_.typeBet(text.toStdString());
     sync();
-}
-
-void frmBJMain::defaultShowScoreTable() {
-    scores::showHiscoreTable(scores::ScoreGame::BlackJack, shell::boxOwner());
 }
 
 bool frmBJMain::defaultAskInsurance() {

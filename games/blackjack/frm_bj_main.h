@@ -6,6 +6,8 @@
 
 #include "blackjack_rules.h"
 
+#include "scores/hiscore_table.h"
+
 #include "platform/game_timer.h"
 
 #include <QWidget>
@@ -37,8 +39,8 @@ public:
 
     // Asks the insurance question modally; true for Yes. Tests replace it.
     std::function<bool()> askInsurance;
-    // Shows the score table. Tests replace it.
-    std::function<void()> showScoreTable;
+    // Shows the score table, entering a score when one is given. Tests replace it.
+    scores::ShowScoreTable showScoreTable;
 
     // The window's handlers, as its controls and timers call them.
     void lblStart_Click();
@@ -64,7 +66,6 @@ private:
     // Carries out the queued sounds, messages and focus; false when the window went away meanwhile.
     bool runEffects();
     void betEdited(const QString& text);
-    void defaultShowScoreTable();
     bool defaultAskInsurance();
 
     std::unique_ptr<CardSource> ownCards_;
@@ -86,6 +87,8 @@ private:
     shell::PictureButton* lblHiscore_;
     std::array<ChipLabel*, 3> chips_{};
     bool tableOpen_ = false;
+    // The first showing of the score table after the table opens is offered a score of 0.
+    bool offerZero_ = true;
 };
 
 } // namespace blackjack

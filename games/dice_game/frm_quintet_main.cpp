@@ -2,14 +2,12 @@
 #include "frm_quintet_main.h"
 
 #include "dice_game_art.h"
+#include "dice_game_info.h"
 
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "platform/wave_player.h"
-#include "scores/hiscore_table.h"
-#include "scores/score_handover.h"
-#include "shell/box_owner.h"
 #include "shell/option_choice.h"
 #include "shell/picture_button.h"
 #include "shell/play_wave.h"
@@ -134,7 +132,7 @@ frmQuintetMain::frmQuintetMain(platform::Random& rng, QWidget* parent)
     setMinimumSize(673, 517); // 10095 x 7755 twips
     setAutoFillBackground(false);
     nextReal = [this] { return rng_.next(); };
-    showScoreTable = [this] { defaultShowScoreTable(); };
+    showScoreTable = scores::scoreTableOver(kScoreTable);
 
     auto* sheet = new QLabel(this);
     sheet->setObjectName("Image2");
@@ -243,10 +241,8 @@ frmQuintetMain::frmQuintetMain(platform::Random& rng, QWidget* parent)
 
     connect(&Timer1_, &platform::GameTimer::timeout, this, &frmQuintetMain::Timer1_Timer);
 
-    // Load: no score waits, the best score is shown, the rows get their standard tips. No sheet yet: the player
+    // Load: the best score is shown, the rows get their standard tips. No sheet yet: the player
     // count is chosen first.
-    scores::handover().gDiceScore = 0;
-    scores::clearNewScorePending();
     DiceLoadBestScore();
     DiceSetHelpTips();
     sync();
@@ -426,19 +422,12 @@ void frmQuintetMain::DiceAnnounceWinner() {
         return;
     lblPlayerTurn_->setText("Game Over");
 
-    scores::Handover& h = scores::handover();
-    h.gDiceScore = total;
-    h.gNewScoreName = name;
-    scores::setNewScorePending(scores::ScoreGame::Quintet);
-    showScoreTable();
-    if (!self) {
-        scores::clearNewScorePending();
+    showScoreTable(scores::NewScore{total, name});
+    if (!self)
         return;
-    }
 
     if (total > leadingNumber(lblHighscore_->text().toStdString()))
         storeBestScore(total, name);
-    scores::clearNewScorePending();
 }
 
 void frmQuintetMain::storeBestScore(int total, const QString& name) {
@@ -473,10 +462,6 @@ void frmQuintetMain::DiceSetHelpTips() {
     lbChooseScore_[UpperSum - 1]->setToolTip("The sum of score 1 to 6");
     lbChooseScore_[Bonus - 1]->setToolTip("You get a 50 point bonus if sum is 63 or above");
     lbChooseScore_[FinalSum - 1]->setToolTip("The final sum of all scores");
-}
-
-void frmQuintetMain::defaultShowScoreTable() {
-    scores::showHiscoreTable(scores::ScoreGame::Quintet, shell::boxOwner());
 }
 
 void frmQuintetMain::paintEvent(QPaintEvent*) {

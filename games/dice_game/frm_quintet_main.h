@@ -7,6 +7,8 @@
 
 #include "dice_game_rules.h"
 
+#include "scores/hiscore_table.h"
+
 #include "platform/game_timer.h"
 #include "platform/random.h"
 #include "shell/picture_button.h"
@@ -31,8 +33,8 @@ public:
 
     // The real in [0, 1) each thrown die is made from; the window's generator unless a test sets its own.
     std::function<double()> nextReal;
-    // Shows the dice score table once the winner's total has been handed over. Tests replace it.
-    std::function<void()> showScoreTable;
+    // Shows the dice score table, entering the winner's total under the winner's name. Tests replace it.
+    scores::ShowScoreTable showScoreTable;
 
     // The window's handlers, as the controls and the timer call them.
     void optPlayer_Click(int index); // 0..3
@@ -71,7 +73,6 @@ private:
     void setRollTip(int rolls);
     // Mirrors the rules' state into the labels, dice and buttons.
     void sync();
-    void defaultShowScoreTable();
 
     platform::Random& rng_;
     QuintetGame game_;

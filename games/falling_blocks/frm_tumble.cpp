@@ -6,9 +6,8 @@
 #include "tumble_keys.h"
 #include "tumble_widgets.h"
 
-#include "scores/hiscore_table.h"
-#include "scores/score_handover.h"
-#include "shell/box_owner.h"
+#include "falling_blocks_info.h"
+
 #include "shell/option_choice.h"
 #include "shell/picture_button.h"
 
@@ -31,7 +30,7 @@ frmTumble::frmTumble(platform::Random& rng, QWidget* parent)
     setWindowTitle("Tumble(1 player)");
     setMinimumSize(707, 522); // 10605 x 7830 twips
     clock = monotonicMillis;
-    showScoreTable = [this](bool withScore) { defaultShowScoreTable(withScore); };
+    showScoreTable = scores::scoreTableOver(kScoreTable);
 
     board_ = new TumbleBoardView(this);
     board_->setObjectName("TumbleBoard");
@@ -206,14 +205,13 @@ void frmTumble::handOverScore() {
     }
     tableOpen_ = true;
     QPointer<frmTumble> self(this);
-    showScoreTable(true);
+    showScoreTable(scores::NewScore{game_.gGameScore(), {}});
     if (!self)
         return;
     tableOpen_ = false;
 }
 
 void frmTumble::cmdNewGame_Click() {
-    scores::clearNewScorePending();
     scoreWaiting_ = false;
     game_.Begin_New_Game(rng_);
     sync();
@@ -229,7 +227,7 @@ void frmTumble::cmdHiscore_Click() {
         return;
     tableOpen_ = true;
     QPointer<frmTumble> self(this);
-    showScoreTable(false);
+    showScoreTable(std::nullopt);
     if (!self)
         return;
     tableOpen_ = false;
@@ -268,14 +266,6 @@ void frmTumble::leaveForTwoPlayers() {
         close();
     if (openTwoPlayer)
         openTwoPlayer();
-}
-
-void frmTumble::defaultShowScoreTable(bool withScore) {
-    if (withScore) {
-        scores::handover().gGameScore = game_.gGameScore();
-        scores::setNewScorePending(scores::ScoreGame::Tumble);
-    }
-    scores::showHiscoreTable(scores::ScoreGame::Tumble, shell::boxOwner());
 }
 
 void frmTumble::paintEvent(QPaintEvent*) {

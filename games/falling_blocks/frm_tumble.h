@@ -5,6 +5,8 @@
 
 #include "falling_blocks_rules.h"
 
+#include "scores/hiscore_table.h"
+
 #include "platform/game_timer.h"
 #include "platform/random.h"
 
@@ -34,8 +36,8 @@ public:
 
     // The clock of the row streaks (a monotonic millisecond count); tests set their own.
     std::function<Millis()> clock;
-    // Shows the score table; `withScore` hands the finished game's score over. Tests replace it.
-    std::function<void(bool withScore)> showScoreTable;
+    // Shows the score table, entering the finished game's score when one is given. Tests replace it.
+    scores::ShowScoreTable showScoreTable;
     // Opens the two-player window in this window's place.
     static std::function<void()> openTwoPlayer;
 
@@ -70,7 +72,6 @@ private:
     // Mirrors the rules' state into the timers, labels, preview and board after every call.
     void sync();
     void handOverScore();
-    void defaultShowScoreTable(bool withScore);
     void leaveForTwoPlayers();
 
     platform::Random& rng_;

@@ -2,9 +2,8 @@
 #include "frm_gobble.h"
 
 #include "maze_chase_art.h"
+#include "maze_chase_info.h"
 
-#include "scores/hiscore_table.h"
-#include "scores/score_handover.h"
 #include "shell/box_owner.h"
 #include "shell/picture_box.h"
 #include "shell/play_wave.h"
@@ -111,7 +110,7 @@ frmGobble::frmGobble(MazeGame& game, platform::Random& rng, QWidget* parent)
     setMinimumSize(684, 535); // 10260 x 8025 twips
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName("Gobble");
-    showScoreTable = [this] { defaultShowScoreTable(); };
+    showScoreTable = scores::scoreTableOver(kScoreTable);
 
     QWidget* fraScore = displayFrame(this, "fraScore", "Score", {32, 80, 97, 55});
     QWidget* fraLevel = displayFrame(this, "fraLevel", "Level", {48, 176, 66, 54});
@@ -155,10 +154,8 @@ frmGobble::frmGobble(MazeGame& game, platform::Random& rng, QWidget* parent)
     connect(&killedTimer_, &QTimer::timeout, this, &frmGobble::killedSoundEnded);
 
     // The load: no score waits; the score table creates its file (and the first best score) when it is missing.
-    scores::clearNewScorePending();
-    { scores::frmGobbleHiscore table(nullptr); }
+    scores::offerScore(kScoreTable, nullptr);
     MazeLoadBestScore();
-    scores::handover().gMazeScore = 0;
     gScoreLCD.NewLCD(picScore_);
     gHiscoreLCD.NewLCD(picHiscore_);
     gLevelLCD.NewLCD(picLevel_);
@@ -408,14 +405,12 @@ void frmGobble::gameOver() {
     lblKeys_->show();
 
     const std::int32_t score = game_.player.Score;
-    scores::handover().gMazeScore = score;
-    scores::setNewScorePending(scores::ScoreGame::Gobble);
     QPointer<frmGobble> self(this);
-    showScoreTable();
-    if (!self) {
-        scores::clearNewScorePending();
+    showScoreTable(scores::NewScore{score, {}});
+    if (!self)
         return;
-    }
+    // Another copy of the program may have stored a better score while the table was open.
+    MazeLoadBestScore();
     if (score >= game_.bestScore) {
         const bool saved = platform::saveSetting(kApp, kSection, kKey, QString::number(score));
         MazeLoadBestScore();
@@ -430,11 +425,6 @@ void frmGobble::gameOver() {
                                         platform::kOkOnly | platform::kExclamation, windowTitle());
         }
     }
-    scores::clearNewScorePending();
-}
-
-void frmGobble::defaultShowScoreTable() {
-    scores::showHiscoreTable(scores::ScoreGame::Gobble, shell::boxOwner());
 }
 
 std::optional<int> frmGobble::MazePlaySound(Sound s) {

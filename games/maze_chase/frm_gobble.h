@@ -6,6 +6,8 @@
 
 #include "maze_chase_rules.h"
 
+#include "scores/hiscore_table.h"
+
 #include "shell/mc_lcd.h"
 
 #include "platform/game_timer.h"
@@ -37,8 +39,8 @@ public:
 
     MazeGame& game() { return game_; }
 
-    // Shows the score table after a game; tests replace it.
-    std::function<void()> showScoreTable;
+    // Shows the score table after a game, entering its score; tests replace it.
+    scores::ShowScoreTable showScoreTable;
     // The empty maze's picture; a null picture makes the game unplayable. Tests replace it.
     static std::function<QImage()> mazePictureSource;
 
@@ -90,7 +92,6 @@ private:
     void showScore();
     void showLevel();
     void showHiscore();
-    void defaultShowScoreTable();
 
     MazeGame& game_;
     platform::Random& rng_;

@@ -2,10 +2,8 @@
 #include "frm_solitaire_main.h"
 
 #include "solitaire_art.h"
+#include "solitaire_info.h"
 
-#include "scores/hiscore_table.h"
-#include "scores/score_handover.h"
-#include "shell/box_owner.h"
 #include "shell/option_choice.h"
 #include "shell/picture_button.h"
 
@@ -117,13 +115,11 @@ frmSolitaireMain::frmSolitaireMain(QWidget* parent)
     setAccessibleName("Solitaire table");
     resize(800, 517); // its design size, 12000 x 7755 twips
     clock = [] { return platform::tickCount(); };
-    showScoreTable = [] { scores::showHiscoreTable(scores::ScoreGame::Solitaire, shell::boxOwner()); };
+    showScoreTable = scores::scoreTableOver(kScoreTable);
     buildControls();
 
     // The window's load.
-    scores::clearNewScorePending();
     table_.score = 1000;
-    scores::handover().gSolitaireScore = 1000;
     initSolitaire();
     optOne_Click();
 }
@@ -211,7 +207,6 @@ void frmSolitaireMain::buildControls() {
 }
 
 void frmSolitaireMain::initSolitaire() {
-    scores::clearNewScorePending();
     // The table keeps the size the window has when it is created; the launcher maximises it afterwards.
     tableWidth_ = width();
     tableHeight_ = height();
@@ -297,7 +292,6 @@ void frmSolitaireMain::composeTable() {
 void frmSolitaireMain::sync() {
     syncDragLayer();
     cmdUndo_->setEnabled(table_.undoAvailable);
-    scores::handover().gSolitaireScore = table_.score;
     if (composedRevision_ != table_.revision())
         composeTable();
 }
@@ -438,10 +432,8 @@ void frmSolitaireMain::checkForWin() {
         return;
     inWinCheck_ = true;
     if (table_.allGoalsFull()) {
-        scores::handover().gSolitaireScore = table_.score;
-        scores::setNewScorePending(scores::ScoreGame::Solitaire);
         QPointer<frmSolitaireMain> self(this);
-        showScoreTable();
+        showScoreTable(scores::NewScore{table_.score, {}});
         if (!self)
             return;
         // The win sound plays whether sounds are on or not; the next game is dealt when it has ended, and the
@@ -474,7 +466,6 @@ void frmSolitaireMain::cmdNewGame_Click() {
     tmrWin_.stop();
     inWinCheck_ = false;
     newSolitaireGame();
-    scores::clearNewScorePending();
     table_.score = 1000;
     sync();
     setScoreText();
@@ -487,7 +478,7 @@ void frmSolitaireMain::cmdUndo_Click() {
 }
 
 void frmSolitaireMain::cmdHiscore_Click() {
-    showScoreTable();
+    showScoreTable(std::nullopt);
 }
 
 void frmSolitaireMain::optOne_Click() {

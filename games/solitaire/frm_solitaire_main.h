@@ -8,6 +8,8 @@
 
 #include "solitaire_rules.h"
 
+#include "scores/hiscore_table.h"
+
 #include <QImage>
 #include <QPointer>
 #include <QTimer>
@@ -48,8 +50,8 @@ public:
     Table& tableForTest() { return table_; }
     void tableChanged();
 
-    // Shows the score table modally. Tests replace it.
-    std::function<void()> showScoreTable;
+    // Shows the score table modally, entering a won game's score when one is given. Tests replace it.
+    scores::ShowScoreTable showScoreTable;
     // The millisecond tick count. Tests replace it.
     std::function<std::uint32_t()> clock;
     // The generator of the shuffle and the score rule. Tests reseed it.

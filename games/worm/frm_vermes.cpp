@@ -3,12 +3,11 @@
 
 #include "frm_vermes_game_config.h"
 #include "worm_board_view.h"
+#include "worm_info.h"
 #include "worm_settings.h"
 
 #include "platform/program_folder.h"
 #include "platform/units.h"
-#include "scores/hiscore_table.h"
-#include "scores/score_handover.h"
 #include "shell/box_owner.h"
 #include "shell/gui_3d.h"
 #include "shell/picture_box.h"
@@ -87,7 +86,7 @@ frmVermes::frmVermes(platform::Random& rng, QWidget* parent) : QWidget(parent), 
     setObjectName("frmVermes");
     setWindowTitle("Worm");
     setMinimumSize(670, 553);
-    showScoreTable = [this](bool withScore) { defaultShowScoreTable(withScore); };
+    showScoreTable = scores::scoreTableOver(kScoreTable);
     settingsFile = [] { return platform::ProgramFolder::locateForWrite(kSettingsFile); };
 
     Pic3DLabel_ = new HelpBar(this);
@@ -132,8 +131,7 @@ frmVermes::frmVermes(platform::Random& rng, QWidget* parent) : QWidget(parent), 
 
     connect(&Timer1_, &platform::GameTimer::timeout, this, &frmVermes::Timer1_Timer);
 
-    // The load: no score waits, the display shows 0, no game runs until the player starts one.
-    scores::clearNewScorePending();
+    // The load: the display shows 0, no game runs until the player starts one.
     gScoreLCD.NewLCD(picScore_);
     showScore(0);
 }
@@ -153,7 +151,6 @@ void frmVermes::sync() {
 }
 
 void frmVermes::WormNewGame() {
-    scores::clearNewScorePending();
     scoreWaiting_ = false;
     game_.WormNewGame(readGameSettings(settingsFile()), rng_);
     Timer1_.setInterval(game_.interval());
@@ -175,11 +172,9 @@ void frmVermes::WormGameOver() {
         return;
     }
     scoreWaiting_ = false;
-    scores::handover().gGameScore = game_.WormScore();
-    scores::setNewScorePending(scores::ScoreGame::Vermes);
     QPointer<frmVermes> self(this);
     tableOpen_ = true;
-    showScoreTable(true);
+    showScoreTable(scores::NewScore{game_.WormScore(), {}});
     if (!self)
         return;
     tableOpen_ = false;
@@ -240,16 +235,12 @@ void frmVermes::lblVermesHiscore_Click() {
         return;
     QPointer<frmVermes> self(this);
     tableOpen_ = true;
-    showScoreTable(false);
+    showScoreTable(std::nullopt);
     if (!self)
         return;
     tableOpen_ = false;
     if (scoreWaiting_)
         WormGameOver();
-}
-
-void frmVermes::defaultShowScoreTable(bool) {
-    scores::showHiscoreTable(scores::ScoreGame::Vermes, shell::boxOwner());
 }
 
 void frmVermes::keyPressEvent(QKeyEvent* e) {

@@ -6,6 +6,8 @@
 
 #include "worm_rules.h"
 
+#include "scores/hiscore_table.h"
+
 #include "platform/game_timer.h"
 #include "platform/random.h"
 #include "shell/mc_lcd.h"
@@ -46,9 +48,8 @@ class frmVermes : public QWidget {
 public:
     explicit frmVermes(platform::Random& rng = platform::programRandom(), QWidget* parent = nullptr);
 
-    // Shows the worm score table modally; `withScore` tells that a finished game's score was handed over (in
-    // scores::handover()) just before. Tests replace it.
-    std::function<void(bool withScore)> showScoreTable;
+    // Shows the worm score table modally, entering the finished game's score when one is given. Tests replace it.
+    scores::ShowScoreTable showScoreTable;
     // The settings file; tests point it elsewhere.
     std::function<std::filesystem::path()> settingsFile;
 
@@ -83,7 +84,6 @@ private:
     void showScore(std::int32_t score);
     void WormGameOver();
     void runCommand(WindowCommand c);
-    void defaultShowScoreTable(bool withScore);
 
     platform::Random& rng_;
     WormGame game_;

@@ -4,7 +4,6 @@
 // chosen (from the menu through the accessibility interface, which a modal box does not block).
 
 #include "platform/prompts.h"
-#include "scores/hiscore_table.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -40,14 +39,6 @@ struct CloseDuringPrompt {
     QPointer<QWidget> target;
     QString text;
     bool closed = false;
-};
-
-// Replaces the score tables' name box for the life of a scope.
-struct ScopedNameAsker {
-    explicit ScopedNameAsker(scores::HiscoreTable::NameAsker asker) {
-        scores::HiscoreTable::setNameAsker(std::move(asker));
-    }
-    ~ScopedNameAsker() { scores::HiscoreTable::setNameAsker(nullptr); }
 };
 
 } // namespace testsupport

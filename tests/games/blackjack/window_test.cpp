@@ -8,7 +8,6 @@
 #include "platform/prompts.h"
 #include "platform/wave_player.h"
 #include "scores/hiscore_table.h"
-#include "scores/score_handover.h"
 #include "shell/picture_button.h"
 #include "tests/support/recording_sound.h"
 
@@ -50,14 +49,12 @@ class BlackjackTable : public testing::Test {
 protected:
     BlackjackTable() {
         test_support::RecordingSound::install(&sounds);
-        scores::handover().gBlackJackScore = 77;
-        scores::setNewScorePending(scores::ScoreGame::Tumble);
         w = new bj::frmBJMain(&shoe);
         w->askInsurance = [this] {
             asked.push_back(w->findChild<QLabel*>("PicCom2")->accessibleName());
             return insuranceAnswer;
         };
-        w->showScoreTable = [this] { tables.push_back(w->tmrDealer().enabled()); };
+        w->showScoreTable = [this](std::optional<scores::NewScore>) { tables.push_back(w->tmrDealer().enabled()); };
         w->show();
     }
     ~BlackjackTable() override {
@@ -122,8 +119,6 @@ TEST_F(BlackjackTable, OpensWithCardBacksAndOffersAScoreOfZero) {
     }
     for (const char* hidden : {"PicCom2", "PicCom7", "PicPlay3", "PicPlay7"})
         EXPECT_FALSE(child(hidden)->isVisible()) << hidden;
-    EXPECT_EQ(scores::handover().gBlackJackScore, 0);
-    EXPECT_EQ(scores::handover().gNewScorePending, scores::ScoreGame::BlackJack);
     EXPECT_FALSE(w->tmrShow().enabled());
     EXPECT_FALSE(w->tmrDealer().enabled());
 }
@@ -252,7 +247,7 @@ TEST_F(BlackjackTable, ClosingTheWindowDuringTheQuestionAnAlertOrTheScoreTableIs
     EXPECT_TRUE(w.isNull());
 
     w = new bj::frmBJMain(&shoe);
-    w->showScoreTable = [this] { delete w; };
+    w->showScoreTable = [this](std::optional<scores::NewScore>) { delete w; };
     w->lblHiscore_Click();
     EXPECT_TRUE(w.isNull());
 
@@ -272,7 +267,6 @@ TEST_F(BlackjackTable, TheDealerWaitsWhileTheScoreTableIsOpen) {
     click("lblHiscore");
     EXPECT_EQ(tables, std::vector<bool>{false});
     EXPECT_TRUE(w->tmrDealer().enabled());
-    EXPECT_EQ(scores::handover().gNewScorePending, scores::ScoreGame::BlackJack); // left as it was
 }
 
 TEST(BlackjackInsuranceBox, AnswersByButtonsKeysAndCloseBox) {
@@ -316,22 +310,17 @@ TEST(BlackjackInsuranceBox, AnswersByButtonsKeysAndCloseBox) {
 }
 
 TEST_F(BlackjackTable, TheFirstScoreTableIsOfferedZeroAndLaterOnesNothing) {
-    int namesAsked = 0;
-    scores::HiscoreTable::setNameAsker([&](QWidget*) {
-        ++namesAsked;
-        return std::optional<QString>("Nobody");
-    });
-    std::vector<std::int32_t> lowest;
-    w->showScoreTable = [&] {
-        scores::HiscoreTable table(scores::ScoreGame::BlackJack, nullptr); // its load does the work
-        lowest.push_back(table.entries().back().EntryScore);
-    };
+    std::vector<std::int32_t> offered;
+    w->showScoreTable = [&](std::optional<scores::NewScore> score) { offered.push_back(score ? score->score : -1); };
     click("lblHiscore");
-    EXPECT_FALSE(scores::handover().gNewScorePending.has_value());
     click("lblHiscore");
-    EXPECT_EQ(lowest, (std::vector<std::int32_t>{0, 0}));
-    EXPECT_EQ(namesAsked, 0); // 0 does not beat a tenth score of 0
-    scores::HiscoreTable::setNameAsker(nullptr);
+    EXPECT_EQ(offered, (std::vector<std::int32_t>{0, -1}));
+    // A new window offers 0 again.
+    delete w;
+    w = new bj::frmBJMain(&shoe);
+    w->showScoreTable = [&](std::optional<scores::NewScore> score) { offered.push_back(score ? score->score : -1); };
+    w->lblHiscore_Click();
+    EXPECT_EQ(offered.back(), 0);
 }
 
 TEST_F(BlackjackTable, ANewWindowStartsAgainAtFiveHundred) {

@@ -2,6 +2,7 @@
 // The dice window driven through its handlers on the offscreen platform, with scripted name and message boxes,
 // dice chosen by the test, a recording sound backend and the score table replaced by a hook.
 
+#include "games/dice_game/dice_game_info.h"
 #include "games/dice_game/frm_quintet_main.h"
 
 #include "platform/program_folder.h"
@@ -10,7 +11,6 @@
 #include "platform/wave_player.h"
 #include "scores/hiscore_table.h"
 #include "scores/score_file.h"
-#include "scores/score_handover.h"
 #include "tests/support/close_during_box.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/recording_sound.h"
@@ -52,9 +52,8 @@ protected:
                 faces.pop_front();
             return (f - 0.5) / 6.0;
         };
-        w->showScoreTable = [this] {
-            const scores::Handover& h = scores::handover();
-            tables.push_back({h.gNewScorePending == scores::ScoreGame::Quintet, h.gDiceScore, h.gNewScoreName});
+        w->showScoreTable = [this](std::optional<scores::NewScore> score) {
+            tables.push_back({score.has_value(), score ? score->score : -1, score ? score->name.value_or("") : ""});
         };
     }
     void TearDown() override {
@@ -123,15 +122,11 @@ protected:
 } // namespace
 
 TEST_F(DiceWindowTest, OpensWithoutASheetAndShowsTheStoredBestScore) {
-    scores::handover().gDiceScore = 77;
-    scores::setNewScorePending(scores::ScoreGame::Quintet);
     platform::saveSetting("Quintet", "QuintetHighscore", "Score", "212");
     platform::saveSetting("Quintet", "QuintetHighscore", "Name", "Bea");
     frmQuintetMain other(rng);
     EXPECT_EQ(other.objectName(), "frmQuintetMain");
     EXPECT_EQ(other.windowTitle(), "Quintet");
-    EXPECT_EQ(scores::handover().gDiceScore, 0);
-    EXPECT_FALSE(scores::handover().gNewScorePending);
     EXPECT_EQ(other.highscoreText(), "212");
     EXPECT_EQ(other.highscoreNameText(), "Bea");
     // Nothing stored: the defaults.
@@ -366,7 +361,6 @@ TEST_F(DiceWindowTest, TheLastTakeAnnouncesTheWinnerAndHandsTheScoreOver) {
     EXPECT_TRUE(tables[0].pending);
     EXPECT_EQ(tables[0].score, 226);
     EXPECT_EQ(tables[0].name, "Ann");
-    EXPECT_FALSE(scores::handover().gNewScorePending);
     EXPECT_EQ(w->playerTurnText(), "Game Over");
     EXPECT_FALSE(w->rollEnabled());
     // A new best: stored, shown, and the applause plays again.
@@ -486,16 +480,16 @@ TEST_F(DiceWindowTest, ANewSheetDuringTheAnimationStopsIt) {
 
 // The whole way to the real score table: the winner's name and total land in the dice game's score file.
 TEST_F(DiceWindowTest, TheScoreTableEntersTheWinnerWithoutAskingAName) {
-    w->showScoreTable = [] {
+    w->showScoreTable = [](std::optional<scores::NewScore> score) {
         // The table is modal; close it as soon as it shows.
         QTimer::singleShot(0, [] {
             if (QWidget* modal = QApplication::activeModalWidget())
                 modal->close();
         });
-        scores::showHiscoreTable(scores::ScoreGame::Quintet, nullptr);
+        scores::showScoreTable(kScoreTable, nullptr, score);
     };
     bool asked = false;
-    scores::HiscoreTable::setNameAsker([&](QWidget*) -> std::optional<QString> {
+    scores::ScopedNameBox box([&]() -> std::optional<QString> {
         asked = true;
         return QString("typed");
     });
@@ -503,14 +497,12 @@ TEST_F(DiceWindowTest, TheScoreTableEntersTheWinnerWithoutAskingAName) {
     w->optPlayer_Click(0);
     playAllButChance();
     play({6, 6, 6, 6, 6}, Chance);
-    scores::HiscoreTable::setNameAsker(nullptr);
     EXPECT_FALSE(asked);
     scores::ReadResult read = scores::ReadScoreFile(platform::ProgramFolder::locate("\\data\\Quintet\\Recordes.dat"));
     ASSERT_EQ(read.status, scores::ReadStatus::Ok);
     scores::SortScores(read.table);
     EXPECT_EQ(read.table[0].EntryScore, 250);
     EXPECT_EQ(scores::shownName(read.table[0]).substr(0, 8), "Winifred");
-    EXPECT_FALSE(scores::handover().gNewScorePending);
 }
 
 // The controls under the mouse reach the handlers, and each carries a name for screen readers.
@@ -579,7 +571,7 @@ TEST_F(DiceWindowTest, ClosingTheWindowWhileABoxIsOpenLeavesItAlone) {
             }
         };
         if (c.box == Box::ScoreTable)
-            w->showScoreTable = [this, &asked] {
+            w->showScoreTable = [this, &asked](std::optional<scores::NewScore>) {
                 asked = prompts.script.asked.size();
                 w.reset();
             };
@@ -613,7 +605,6 @@ TEST_F(DiceWindowTest, ClosingTheWindowWhileABoxIsOpenLeavesItAlone) {
         EXPECT_NE(asked, 0u);
         EXPECT_EQ(prompts.script.asked.size(), asked) << "no box after the window went";
         prompts.script.whileOpen = nullptr;
-        scores::clearNewScorePending();
     }
     QFile::remove(path);
 }

@@ -4,8 +4,9 @@
 #include "games/falling_blocks/frm_tumble.h"
 #include "games/falling_blocks/tumble_board_view.h"
 
+#include "games/falling_blocks/falling_blocks_info.h"
+
 #include "scores/hiscore_table.h"
-#include "scores/score_handover.h"
 
 #include "platform/program_folder.h"
 #include "tests/support/close_during_box.h"
@@ -25,7 +26,7 @@ class TumbleWindowTest : public testing::Test {
 protected:
     TumbleWindowTest() : rng(7), w(rng) {
         w.clock = [this] { return now; };
-        w.showScoreTable = [this](bool withScore) { tables.push_back(withScore); };
+        w.showScoreTable = [this](std::optional<scores::NewScore> score) { tables.push_back(score.has_value()); };
         w.show();
     }
     void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyPress(w.board(), key, mods); }
@@ -161,9 +162,9 @@ TEST_F(TumbleWindowTest, AFinishedGameWipesTheBoardAndHandsItsScoreOverOnce) {
 TEST_F(TumbleWindowTest, AGameEndingWhileTheHiScoreTableIsOpenHandsItsScoreOverAfterwards) {
     tap(Qt::Key_Space);
     playToTheEnd();
-    w.showScoreTable = [this](bool withScore) {
-        tables.push_back(withScore);
-        if (!withScore) // the wipe goes on while the table is open
+    w.showScoreTable = [this](std::optional<scores::NewScore> score) {
+        tables.push_back(score.has_value());
+        if (!score) // the wipe goes on while the table is open
             for (int i = 0; i < 26; ++i)
                 w.tmrAnimate_Ending_Timer();
     };
@@ -189,7 +190,7 @@ TEST_F(TumbleWindowTest, F9AndTwoSwitchToTheTwoPlayerWindow) {
 
 TEST(TumbleWindowScore, TheRealTableEntersTheFinishedGamesScore) {
     std::filesystem::remove_all(platform::ProgramFolder::dataRoot());
-    scores::HiscoreTable::setNameAsker([](QWidget*) { return QString("Tester"); });
+    scores::ScopedNameBox box([] { return std::optional<QString>("Tester"); });
     platform::Random rng(3);
     fb::frmTumble w(rng);
     w.clock = [] { return fb::Millis(0); };
@@ -206,12 +207,10 @@ TEST(TumbleWindowScore, TheRealTableEntersTheFinishedGamesScore) {
     });
     for (int i = 0; i < 26; ++i)
         w.tmrAnimate_Ending_Timer();
-    scores::HiscoreTable::setNameAsker(nullptr);
     const auto read = scores::ReadScoreFile(platform::ProgramFolder::locate("\\data\\tumble\\Recordes.dat"));
     scores::ScoreTable t = read.table;
     scores::SortScores(t);
     EXPECT_EQ(t[0], (scores::HiscoreRecord{scores::fitName("Tester"), 40000}));
-    EXPECT_FALSE(scores::handover().gNewScorePending.has_value());
 }
 
 // The window closed while its score table is open (another game chosen meanwhile): when the table returns, nothing
@@ -229,15 +228,13 @@ TEST(TumbleWindowClosedDuringABox, NothingOfTheWindowIsTouchedAfterwards) {
         SCOPED_TRACE(c.name);
         QPointer<fb::frmTumble> w = new fb::frmTumble(rng);
         w->show();
-        testsupport::ScopedNameAsker asker([&](QWidget*) -> std::optional<QString> {
+        scores::ScopedNameBox asker([&]() -> std::optional<QString> {
             testsupport::closeNow(w);
             return QString("Ann");
         });
-        w->showScoreTable = [&](bool) {
+        w->showScoreTable = [&](std::optional<scores::NewScore>) {
             if (c.box == Box::NameBox) {
-                scores::handover().gGameScore = 1000000;
-                scores::setNewScorePending(scores::ScoreGame::Tumble);
-                scores::frmTumbleHiScores table(nullptr);
+                scores::offerScore(fb::kScoreTable, nullptr, scores::NewScore{1000000, {}});
             } else {
                 testsupport::closeNow(w);
             }
@@ -255,6 +252,5 @@ TEST(TumbleWindowClosedDuringABox, NothingOfTheWindowIsTouchedAfterwards) {
                 w->tmrAnimate_Ending_Timer();
         }
         EXPECT_FALSE(w);
-        scores::clearNewScorePending();
     }
 }

@@ -3,12 +3,13 @@
 // while a game runs; its state stays with the program for the next opening.
 
 #include "games/maze_chase/frm_gobble.h"
+#include "games/maze_chase/maze_chase_info.h"
 
 #include "platform/display_modes.h"
-#include "shell/box_owner.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
 #include "scores/hiscore_table.h"
+#include "shell/box_owner.h"
 #include "shell/frm_main.h"
 #include "shell/game_table.h"
 #include "tests/support/close_during_box.h"
@@ -95,17 +96,17 @@ TEST_F(GobbleInLauncher, ChoosingAnotherGameWhileABoxIsOpenLeavesTheWindowAlone)
             settle();
         };
         platform::ScopedPrompts prompts;
-        testsupport::ScopedNameAsker asker([&](QWidget*) -> std::optional<QString> {
+        scores::ScopedNameBox asker([&]() -> std::optional<QString> {
             if (c.box == Box::NameBox)
                 leave();
             return QString("Ann");
         });
         // The score table as the window shows it, less the wait for OK.
-        w->showScoreTable = [&] {
+        w->showScoreTable = [&](std::optional<scores::NewScore> score) {
             // Read first: the window, and this function with it, may go while the table is made.
             const bool closeUnderTable = c.box == Box::ScoreTable;
             const auto leaveNow = leave;
-            scores::HiscoreTable table(scores::ScoreGame::Gobble, &launcher);
+            scores::offerScore(maze_chase::kScoreTable, &launcher, score);
             if (closeUnderTable)
                 leaveNow();
         };
@@ -142,7 +143,6 @@ TEST_F(GobbleInLauncher, ChoosingAnotherGameWhileABoxIsOpenLeavesTheWindowAlone)
         EXPECT_FALSE(w);
         EXPECT_EQ(launcher.currentGame(), shell::game::Worm);
         EXPECT_EQ(prompts.script.asked.size(), c.box == Box::MapError || c.box == Box::BestNotSaved ? 1u : 0u);
-        EXPECT_FALSE(scores::handover().gNewScorePending.has_value());
         game.running = false;
     }
 }

@@ -4,7 +4,7 @@
 #include "games/maze_chase/frm_gobble.h"
 #include "games/maze_chase/maze_chase_art.h"
 
-#include "scores/score_handover.h"
+#include "scores/hiscore_table.h"
 
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
@@ -32,16 +32,14 @@ protected:
         platform::deleteSetting("Gobble", "GobbleHighscore", "Score");
         test_support::RecordingSound::install(&sounds);
         w = std::make_unique<frmGobble>(game, rng);
-        w->showScoreTable = [this] {
-            const auto& h = scores::handover();
-            tables.push_back(h.gNewScorePending == scores::ScoreGame::Gobble ? h.gMazeScore : -1);
+        w->showScoreTable = [this](std::optional<scores::NewScore> score) {
+            tables.push_back(score ? score->score : -1);
         };
         w->show();
     }
     ~GobbleWindow() override {
         w.reset();
         platform::WavePlayer::instance().setBackend(nullptr);
-        scores::clearNewScorePending();
     }
     void tap(Qt::Key key) {
         QTest::keyPress(w.get(), key);
@@ -97,7 +95,6 @@ TEST_F(GobbleWindow, OpensWaitingWithItsDisplaysAndTheFirstBestScore) {
     EXPECT_EQ(w->tmrReady().interval(), 500);
     EXPECT_EQ(game.bestScore, 4500);
     EXPECT_TRUE(std::filesystem::exists(platform::ProgramFolder::locate("\\data\\gobble\\Recordes.dat")));
-    EXPECT_EQ(scores::handover().gMazeScore, 0);
     // The best score shows once a game starts.
     tap(Qt::Key_1);
     EXPECT_EQ(w->hiscoreShown(), "4500");
@@ -281,7 +278,6 @@ TEST_F(GobbleWindow, GameOverHandsTheScoreOverAndKeepsTheBest) {
         EXPECT_FALSE(w->tmrKeyBoard().enabled());
         EXPECT_FALSE(w->tmrReady().enabled());
         EXPECT_FALSE(w->statusBar()->shown());
-        EXPECT_FALSE(scores::handover().gNewScorePending.has_value());
         EXPECT_EQ(platform::getSetting("Gobble", "GobbleHighscore", "Score"),
                   c.stored ? QString::number(c.score) : "4500");
         EXPECT_EQ(count("clap.wav"), c.stored ? 1 : 0);

@@ -5,7 +5,7 @@
 #include "games/solitaire/frm_solitaire_main.h"
 #include "games/solitaire/solitaire_art.h"
 
-#include "scores/score_handover.h"
+#include "scores/hiscore_table.h"
 #include "shell/picture_button.h"
 
 #include "platform/program_folder.h"
@@ -50,10 +50,10 @@ protected:
     void open() {
         w = new sol::frmSolitaireMain;
         w->clock = [this] { return now; };
-        w->showScoreTable = [this] {
-            tables.push_back(scores::handover().gNewScorePending == scores::ScoreGame::Solitaire);
-            scoresShown.push_back(scores::handover().gSolitaireScore);
-            scores::clearNewScorePending();
+        w->showScoreTable = [this](std::optional<scores::NewScore> score) {
+            tables.push_back(score.has_value());
+            if (score)
+                scoresShown.push_back(score->score);
         };
         w->random.seed(11);
         w->show();
@@ -99,13 +99,11 @@ protected:
 } // namespace
 
 TEST_F(SolitaireWindow, OpensInDrawOneWithTheUnshuffledDealThenTheStartUpTickShuffles) {
-    scores::setNewScorePending(scores::ScoreGame::Solitaire);
     open();
     EXPECT_EQ(w->objectName(), "frmSolitaireMain");
     EXPECT_EQ(w->windowTitle(), "Solitaire");
     EXPECT_EQ(w->tableSize(), QSize(800, 517));
-    EXPECT_FALSE(scores::handover().gNewScorePending.has_value());
-    EXPECT_EQ(scores::handover().gSolitaireScore, 1000);
+    EXPECT_EQ(w->table().score, 1000);
     EXPECT_TRUE(child<QRadioButton>("optOne")->isChecked());
     EXPECT_EQ(w->table().drawCount, 1);
     EXPECT_FALSE(child("cmdUndo")->isEnabled());
@@ -190,7 +188,6 @@ TEST_F(SolitaireWindow, PlaysWithTheMouseCostsLongMovesAndUndoesOnce) {
     const int afterLongMove = t.score;
     EXPECT_TRUE(afterLongMove == 998 || afterLongMove == 999) << afterLongMove;
     EXPECT_EQ(w->statusText(3), QString("Current Score: %1").arg(afterLongMove));
-    EXPECT_EQ(scores::handover().gSolitaireScore, afterLongMove);
     // The red queen onto the black king: a short move costs nothing.
     drag({185, 200}, {130, 214});
     EXPECT_EQ(t.tableau[0].cards, (std::vector<std::uint8_t>{card(0, 13), card(3, 12)}));
@@ -249,7 +246,6 @@ TEST_F(SolitaireWindow, TheLastCardOnAFoundationHandsOverTheScoreAndDealsAgain) 
     EXPECT_EQ(w->table().stock.count(), 24);
     EXPECT_FALSE(child("cmdUndo")->isEnabled());
     EXPECT_EQ(w->table().score, carried);
-    EXPECT_FALSE(scores::handover().gNewScorePending.has_value());
 }
 
 TEST_F(SolitaireWindow, SoundsOffSilenceTheMovesButNotTheWin) {
@@ -427,7 +423,7 @@ TEST_F(SolitaireWindow, ClosingTheWindowWhileItsScoreTableIsOpenLeavesItAlone) {
         SCOPED_TRACE(win ? "table at a win" : "HiScore button's table");
         open();
         sounds.clear();
-        w->showScoreTable = [this] { testsupport::closeNow(w); };
+        w->showScoreTable = [this](std::optional<scores::NewScore>) { testsupport::closeNow(w); };
         if (win) {
             sol::Table& t = clearTable();
             for (int k = 0; k < 4; ++k)
@@ -442,7 +438,6 @@ TEST_F(SolitaireWindow, ClosingTheWindowWhileItsScoreTableIsOpenLeavesItAlone) {
         }
         EXPECT_FALSE(w);
         EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "SndWin.wav"), 0);
-        scores::clearNewScorePending();
     }
 }
 

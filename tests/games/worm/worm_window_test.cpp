@@ -5,10 +5,11 @@
 #include "games/worm/frm_vermes_game_config.h"
 #include "games/worm/worm_art.h"
 #include "games/worm/worm_board_view.h"
+#include "games/worm/worm_info.h"
 #include "games/worm/worm_settings.h"
 
 #include "platform/atomic_file.h"
-#include "scores/score_handover.h"
+#include "scores/hiscore_table.h"
 #include "shell/picture_box.h"
 #include "shell/picture_button.h"
 #include "tests/support/close_during_box.h"
@@ -26,21 +27,17 @@ namespace {
 
 struct TableShown {
     bool withScore;
-    std::int32_t gGameScore;
-    bool pending;
+    std::int32_t score;
     QString display;
 };
 
 class WormWindowTest : public testing::Test {
 protected:
     WormWindowTest() : file(std::filesystem::path(dir.path().toStdString()) / "Verme.ini"), rng(7) {
-        scores::setNewScorePending(scores::ScoreGame::Vermes);
         w = std::make_unique<frmVermes>(rng);
         w->settingsFile = [this] { return file; };
-        w->showScoreTable = [this](bool withScore) {
-            const auto& h = scores::handover();
-            tables.push_back(
-                {withScore, h.gGameScore, h.gNewScorePending == scores::ScoreGame::Vermes, w->scoreText()});
+        w->showScoreTable = [this](std::optional<scores::NewScore> score) {
+            tables.push_back({score.has_value(), score ? score->score : -1, w->scoreText()});
             if (duringTable)
                 duringTable();
         };
@@ -65,10 +62,9 @@ protected:
 
 } // namespace
 
-TEST_F(WormWindowTest, OpensIdleWithAZeroScoreAndNoPendingScore) {
+TEST_F(WormWindowTest, OpensIdleWithAZeroScore) {
     EXPECT_EQ(w->objectName(), "frmVermes");
     EXPECT_EQ(w->windowTitle(), "Worm");
-    EXPECT_FALSE(scores::handover().gNewScorePending.has_value());
     EXPECT_FALSE(w->Timer1().enabled());
     EXPECT_EQ(w->game().WormState(), kIdle);
     EXPECT_EQ(w->scoreText(), "0");
@@ -132,8 +128,7 @@ TEST_F(WormWindowTest, CrashHandsTheScoreToTheTableAndShowsZeroAfterwards) {
     w->Timer1_Timer();
     ASSERT_EQ(tables.size(), 1u);
     EXPECT_TRUE(tables[0].withScore);
-    EXPECT_EQ(tables[0].gGameScore, 5);
-    EXPECT_TRUE(tables[0].pending);
+    EXPECT_EQ(tables[0].score, 5);
     EXPECT_EQ(tables[0].display, "5");
     EXPECT_EQ(w->scoreText(), "0");
     EXPECT_FALSE(w->Timer1().enabled());
@@ -189,9 +184,7 @@ TEST_F(WormWindowTest, NewDuringAGameRestartsAtOnce) {
     press(Qt::Key_Up);
     for (int i = 0; i < 4; ++i)
         w->Timer1_Timer();
-    scores::setNewScorePending(scores::ScoreGame::Vermes);
     press(Qt::Key_F2);
-    EXPECT_FALSE(scores::handover().gNewScorePending.has_value());
     EXPECT_EQ(w->game().head(), (Point{5, 19}));
     EXPECT_EQ(w->game().WormDirection(), kRight);
     EXPECT_EQ(w->scoreText(), "0");
@@ -199,11 +192,9 @@ TEST_F(WormWindowTest, NewDuringAGameRestartsAtOnce) {
 }
 
 TEST_F(WormWindowTest, HiScoreShowsTheTableWithoutAScoreAndAGameEndingMeanwhileWaits) {
-    scores::clearNewScorePending();
     press(Qt::Key_F4);
     ASSERT_EQ(tables.size(), 1u);
     EXPECT_FALSE(tables[0].withScore);
-    EXPECT_FALSE(tables[0].pending);
 
     settings("[Matriz]\nDimensao_Matriz_X=7\nDimensao_Matriz_Y=1\nNivel=4\n");
     press(Qt::Key_F2);
@@ -217,7 +208,7 @@ TEST_F(WormWindowTest, HiScoreShowsTheTableWithoutAScoreAndAGameEndingMeanwhileW
     ASSERT_EQ(tables.size(), 3u);
     EXPECT_FALSE(tables[1].withScore);
     EXPECT_TRUE(tables[2].withScore);
-    EXPECT_EQ(tables[2].gGameScore, 4);
+    EXPECT_EQ(tables[2].score, 4);
     EXPECT_EQ(w->scoreText(), "0");
 }
 
@@ -270,14 +261,13 @@ TEST(WormWindowClosedDuringABox, NothingOfTheWindowIsTouchedAfterwards) {
         QPointer<frmVermes> w = new frmVermes(rng);
         w->settingsFile = [file] { return file; };
         w->show();
-        testsupport::ScopedNameAsker asker([&](QWidget*) -> std::optional<QString> {
+        scores::ScopedNameBox asker([&]() -> std::optional<QString> {
             testsupport::closeNow(w);
             return QString("Ann");
         });
-        w->showScoreTable = [&](bool) {
+        w->showScoreTable = [&](std::optional<scores::NewScore>) {
             if (c.box == Box::NameBox) {
-                scores::handover().gGameScore = 100000;
-                scores::frmVermesHiscores table(nullptr);
+                scores::offerScore(worm::kScoreTable, nullptr, scores::NewScore{100000, {}});
             } else {
                 testsupport::closeNow(w);
             }
@@ -306,6 +296,5 @@ TEST(WormWindowClosedDuringABox, NothingOfTheWindowIsTouchedAfterwards) {
         }
         }
         EXPECT_FALSE(w);
-        scores::clearNewScorePending();
     }
 }

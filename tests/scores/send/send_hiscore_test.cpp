@@ -3,11 +3,11 @@
 // mail's questions (the certificate, the password) as the dialog asks them.
 
 #include "scores/frm_send_hiscore.h"
-#include "scores/hiscore_table.h"
 #include "scores/mail/certificate_trust.h"
 #include "scores/mail/mail_password_keeper.h"
 #include "scores/mail/mail_settings.h"
 #include "scores/mail/smtp_client.h"
+#include "scores/score_file.h"
 
 #include "smtp_test_support.h"
 
@@ -67,7 +67,9 @@ TEST_F(SendHiscoreTest, MissingFilesAreCreatedWithTheDialogsDefaults) {
 }
 
 TEST_F(SendHiscoreTest, AFileATableCreatedIsShownAsItStandsInEitherSpelling) {
-    { frmTumbleHiScores table(nullptr); } // the table's own defaults: Tumble 10 with 7200
+    // The falling blocks' table makes its file with its own defaults: Tumble 10 with 7200.
+    ASSERT_TRUE(
+        WriteScoreFile(ProgramFolder::locateForWrite("\\data\\tumble\\Recordes.dat"), defaultEntries("Tumble", 800)));
     frmSendHiScore d;
     EXPECT_EQ(d.nameText(2), "Tumble 10");
     EXPECT_EQ(d.scoreText(2), "7200");

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The score tables' window side: what the table window shows, and the boxes through which entering a score asks
+// and tells the player. Which scores are entered and where is scores::enterScore's, tested in score_entry_test.
 #include "scores/frm_new_hiscore.h"
 #include "scores/hiscore_table.h"
 
 #include "platform/atomic_file.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
-#include "platform/settings_store.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,246 +22,152 @@ using platform::ProgramFolder;
 
 namespace {
 
+int g_created = 0;
+
+const ScoreTableInfo kTable{"frmTestHiScores",  "High Scores", "\\data\\test\\Recordes.dat", "Test", 800, true, false,
+                            [] { ++g_created; }};
+
 class HiscoreTableTest : public testing::Test {
 protected:
     void SetUp() override {
         fs::remove_all(ProgramFolder::dataRoot());
-        handover() = Handover{};
-        asked = 0;
-        HiscoreTable::setNameAsker([this](QWidget*) {
-            ++asked;
-            return answer;
+        g_created = 0;
+    }
+    // The table shows modally: close it once it is up (after any box before it), keeping what it showed.
+    void closeTables() {
+        QTimer::singleShot(0, [this] {
+            auto* t = qobject_cast<HiscoreTable*>(QApplication::activeModalWidget());
+            if (!t) {
+                closeTables();
+                return;
+            }
+            shown.clear();
+            for (int i = 0; i < 10; ++i)
+                shown.push_back(row(*t, i));
+            t->accept();
         });
     }
-    void TearDown() override { HiscoreTable::setNameAsker(nullptr); }
-
-    static fs::path fileOf(ScoreGame g) { return ProgramFolder::locate(tableConfig(g).file); }
-    static std::string bytesOf(ScoreGame g) {
+    static fs::path file() { return ProgramFolder::locate(kTable.file); }
+    static std::string bytes() {
         std::string b;
-        platform::readWholeFile(fileOf(g), b);
+        platform::readWholeFile(file(), b);
         return b;
     }
-    static void put(ScoreGame g, const ScoreTable& t, std::string_view tail = {}) {
-        ASSERT_TRUE(WriteScoreFile(ProgramFolder::locateForWrite(tableConfig(g).file), t, tail));
-    }
-    static std::vector<std::string> names(const HiscoreTable& t) {
-        std::vector<std::string> out;
-        for (int i = 0; i < 10; ++i)
-            out.push_back(t.rowName(i).trimmed().toStdString());
-        return out;
+    static std::pair<QString, QString> row(const QWidget& table, int i) {
+        return {table.findChild<QLabel*>(QString("lblName%1").arg(i))->text(),
+                table.findChild<QLabel*>(QString("lblScore%1").arg(i))->text()};
     }
 
-    int asked = 0;
-    std::optional<QString> answer = QString("Ann");
+    std::vector<std::pair<QString, QString>> shown;
 };
 
 } // namespace
 
-TEST_F(HiscoreTableTest, FirstScoreCreatesTheFileAndReplacesTheTenthEntry) {
-    handover().gGameScore = 100;
-    setNewScorePending(ScoreGame::Tumble);
-    frmTumbleHiScores table(nullptr);
-    EXPECT_EQ(asked, 1);
-    EXPECT_FALSE(handover().gNewScorePending.has_value());
-    EXPECT_EQ(names(table), (std::vector<std::string>{"Tumble 10", "Tumble 9", "Tumble 8", "Tumble 7", "Tumble 6",
-                                                      "Tumble 5", "Tumble 4", "Tumble 3", "Tumble 2", "Ann"}));
-    EXPECT_EQ(table.rowScore(9), "100");
-    // On disk: the nine that stayed, best first, then the new entry.
-    const ReadResult r = ReadScoreFile(fileOf(ScoreGame::Tumble));
-    EXPECT_EQ(shownName(r.table[0]).substr(0, 9), "Tumble 10");
-    EXPECT_EQ(shownName(r.table[8]).substr(0, 8), "Tumble 2");
-    EXPECT_EQ(r.table[9], (HiscoreRecord{fitName("Ann"), 100}));
+TEST_F(HiscoreTableTest, ShowsTheEntriesAsTheyStandWithTheGamesLook) {
+    ScoreTable t = defaultEntries(kTable);
+    SortScores(t);
+    t[0] = {fitName("<b>bold</b>"), 9000};
+    t[1].EntryName = std::string(30, '\0'); // a cleared name
+    HiscoreTable table(kTable, t, nullptr);
+    EXPECT_EQ(table.objectName(), "frmTestHiScores");
     EXPECT_EQ(table.windowTitle(), "High Scores");
-}
-
-TEST_F(HiscoreTableTest, OfferRules) {
-    struct Case {
-        ScoreGame game;
-        std::int32_t score;
-        bool enters;
-    };
-    const Case cases[] = {
-        {ScoreGame::Tumble, 0, false}, // equal to the tenth entry: not entered
-        {ScoreGame::Tumble, 1, true},  // greater: entered
-        {ScoreGame::Vermes, -5, false},   {ScoreGame::Solitaire, 999, true},
-        {ScoreGame::Gobble, 40000, true}, // beyond 16 bits: still compared and stored whole
-        {ScoreGame::BlackJack, 0, false}, // the blackjack's first showing offers 0
-    };
-    for (const Case& c : cases) {
-        SetUp();
-        put(c.game, defaultEntries(tableConfig(c.game).prefix, tableConfig(c.game).step));
-        const std::string before = bytesOf(c.game);
-        Handover& h = handover();
-        h.gGameScore = h.gSolitaireScore = h.gMazeScore = h.gBlackJackScore = c.score;
-        setNewScorePending(c.game);
-        HiscoreTable table(c.game, nullptr);
-        EXPECT_EQ(asked, c.enters ? 1 : 0) << tableConfig(c.game).objectName << " " << c.score;
-        EXPECT_EQ(table.wroteFile(), c.enters);
-        EXPECT_EQ(bytesOf(c.game) != before, c.enters);
-        if (c.enters) {
-            EXPECT_NE(std::find(table.entries().begin(), table.entries().end(), HiscoreRecord{fitName("Ann"), c.score}),
-                      table.entries().end());
+    EXPECT_EQ(row(table, 0), (std::pair<QString, QString>{QString("<b>bold</b>").leftJustified(30), "9000"}));
+    EXPECT_EQ(row(table, 1).first, "");
+    EXPECT_EQ(row(table, 9).second, "0");
+    // Names are shown as typed, never read as markup.
+    for (const QLabel* l : table.findChildren<QLabel*>())
+        if (l->text().contains("<b>")) {
+            EXPECT_EQ(l->textFormat(), Qt::PlainText);
         }
-        EXPECT_FALSE(h.gNewScorePending.has_value());
-    }
+    // The title stands twice (the grey twin) where the game asks for a shadowed title.
+    int titles = 0;
+    for (const QLabel* l : table.findChildren<QLabel*>())
+        titles += l->text() == "The Hall of Fame";
+    EXPECT_EQ(titles, 2);
 }
 
-TEST_F(HiscoreTableTest, NewEntryStandsBelowOlderEntriesWithTheSameScore) {
-    ScoreTable t = defaultEntries("Tumble", 800); // 0, 800, ..., 7200
-    put(ScoreGame::Tumble, t);
-    handover().gGameScore = 4000;
-    setNewScorePending(ScoreGame::Tumble);
-    frmTumbleHiScores table(nullptr);
-    EXPECT_EQ(table.rowName(4).trimmed(), "Tumble 6");
-    EXPECT_EQ(table.rowName(5).trimmed(), "Ann");
-    EXPECT_EQ(table.rowScore(5), "4000");
-}
-
-TEST_F(HiscoreTableTest, HiScoreButtonWithoutAPendingScoreWritesOnlyAMissingFile) {
-    {
-        frmVermesHiscores created(nullptr);
-        EXPECT_TRUE(created.wroteFile());
-    }
-    const std::string before = bytesOf(ScoreGame::Vermes);
-    handover().gGameScore = 5000;
-    frmVermesHiscores table(nullptr);
-    EXPECT_FALSE(table.wroteFile());
-    EXPECT_EQ(asked, 0);
-    EXPECT_EQ(bytesOf(ScoreGame::Vermes), before);
-    EXPECT_EQ(table.rowScore(0), "315");
-}
-
-TEST_F(HiscoreTableTest, AScorePendingForAnotherGameIsNotEntered) {
-    handover().gGameScore = 9999;
-    setNewScorePending(ScoreGame::BlackJack); // left over from the blackjack window
-    frmTumbleHiScores table(nullptr);
-    EXPECT_EQ(asked, 0);
-    EXPECT_EQ(table.rowName(0).trimmed(), "Tumble 10");
-    EXPECT_FALSE(handover().gNewScorePending.has_value());
-}
-
-TEST_F(HiscoreTableTest, DiceGameUsesTheWinnersNameCutToThirty) {
-    handover().gDiceScore = 200;
-    handover().gNewScoreName = QString(40, 'W');
-    setNewScorePending(ScoreGame::Quintet);
-    frmQuintetHiscore table(nullptr);
-    EXPECT_EQ(asked, 0);
-    EXPECT_EQ(table.rowName(0), QString(30, 'W'));
-    EXPECT_EQ(table.rowScore(0), "200");
-}
-
-TEST_F(HiscoreTableTest, NamesAreShownAsTheyStandAndEmptyNamesAsBlankRows) {
-    answer = QString("<b>bold</b>");
-    handover().gGameScore = 50000;
-    setNewScorePending(ScoreGame::Tumble);
-    {
-        frmTumbleHiScores table(nullptr);
-        EXPECT_EQ(table.rowName(0).trimmed(), "<b>bold</b>");
-        for (QLabel* l : table.findChildren<QLabel*>()) {
-            if (l->text().contains("<b>")) {
-                EXPECT_EQ(l->textFormat(), Qt::PlainText);
-            }
-        }
-    }
-    answer = QString("");
-    handover().gGameScore = 60000;
-    setNewScorePending(ScoreGame::Tumble);
-    frmTumbleHiScores table(nullptr);
-    EXPECT_EQ(table.rowName(0), QString(30, ' '));
-    EXPECT_EQ(table.entries()[0].EntryName, std::string(30, ' '));
-}
-
-TEST_F(HiscoreTableTest, ClosingTheNameBoxWithoutOkEntersNothing) {
-    put(ScoreGame::Solitaire, defaultEntries("solitaire", 75));
-    const std::string before = bytesOf(ScoreGame::Solitaire);
-    answer = std::nullopt;
-    handover().gSolitaireScore = 1000;
-    setNewScorePending(ScoreGame::Solitaire);
-    frmSolitaireHiscore table(nullptr);
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(bytesOf(ScoreGame::Solitaire), before);
-    EXPECT_EQ(table.rowScore(0), "675");
-    EXPECT_FALSE(handover().gNewScorePending.has_value());
-}
-
-TEST_F(HiscoreTableTest, MissingMazeFileStoresTheDefaultBestScore) {
-    ASSERT_TRUE(platform::saveSetting("Gobble", "GobbleHighscore", "Score", "9000"));
-    frmGobbleHiscore table(nullptr);
-    EXPECT_EQ(platform::getSetting("Gobble", "GobbleHighscore", "Score"), "4500");
-    EXPECT_EQ(table.rowScore(0), "4500");
-    // With the file there, the stored best is left alone.
-    ASSERT_TRUE(platform::saveSetting("Gobble", "GobbleHighscore", "Score", "9000"));
-    frmGobbleHiscore again(nullptr);
-    EXPECT_EQ(platform::getSetting("Gobble", "GobbleHighscore", "Score"), "9000");
-}
-
-TEST_F(HiscoreTableTest, DamagedFileIsReportedAndReplacedOnlyWithConsent) {
-    const std::string whole = encodeScoreFile(defaultEntries("BlackJack", 80));
-    const fs::path file = ProgramFolder::locateForWrite(tableConfig(ScoreGame::BlackJack).file);
-    ASSERT_TRUE(platform::writeFileAtomically(file, whole.substr(0, 200)));
-
-    platform::ScopedPrompts prompts;
-    {
-        frmBlackJackHiscore table(nullptr); // no score pending: reported, left as it is
-        ASSERT_EQ(prompts.script.asked.size(), 1u);
-        EXPECT_NE(prompts.script.asked[0].text.indexOf("200 bytes"), -1);
-        EXPECT_EQ(bytesOf(ScoreGame::BlackJack), whole.substr(0, 200));
-        EXPECT_EQ(table.rowScore(0), "320"); // the five whole entries are shown
-    }
-    prompts.script.asked.clear();
-    prompts.script.answers = {platform::kOk, platform::kNo};
-    handover().gBlackJackScore = 5000;
-    setNewScorePending(ScoreGame::BlackJack);
-    {
-        frmBlackJackHiscore table(nullptr);
-        EXPECT_EQ(prompts.script.asked.size(), 2u);
-        EXPECT_EQ(bytesOf(ScoreGame::BlackJack), whole.substr(0, 200));
-    }
-    prompts.script.answers = {platform::kOk, platform::kYes};
-    setNewScorePending(ScoreGame::BlackJack);
-    frmBlackJackHiscore table(nullptr);
-    EXPECT_EQ(bytesOf(ScoreGame::BlackJack).size(), 340u);
-    EXPECT_EQ(table.rowScore(0), "5000");
-}
-
-TEST_F(HiscoreTableTest, AFailedWriteIsReportedAndTheTableStillShows) {
-    // A plain file stands where the game's folder should be.
-    fs::create_directories(ProgramFolder::dataRoot());
-    ASSERT_TRUE(platform::writeFileAtomically(ProgramFolder::dataRoot() / "tumble", "not a folder"));
-    platform::ScopedPrompts prompts;
-    handover().gGameScore = 100;
-    setNewScorePending(ScoreGame::Tumble);
-    frmTumbleHiScores table(nullptr);
-    ASSERT_FALSE(prompts.script.asked.empty());
-    EXPECT_NE(prompts.script.asked[0].text.indexOf("could not be saved"), -1);
-    EXPECT_EQ(table.rowName(0).trimmed(), "Tumble 10");
-    EXPECT_FALSE(handover().gNewScorePending.has_value());
-}
-
-TEST_F(HiscoreTableTest, LongerFileKeepsItsTailWhenAScoreIsEntered) {
-    put(ScoreGame::Tumble, defaultEntries("Tumble", 800), "TAIL");
-    handover().gGameScore = 100;
-    setNewScorePending(ScoreGame::Tumble);
-    frmTumbleHiScores table(nullptr);
-    const std::string b = bytesOf(ScoreGame::Tumble);
-    ASSERT_EQ(b.size(), 344u);
-    EXPECT_EQ(b.substr(340), "TAIL");
-}
-
-TEST_F(HiscoreTableTest, TheRealNameBoxStartsWithItsDefaultAndTakesTheTypedName) {
-    HiscoreTable::setNameAsker(nullptr);
+TEST_F(HiscoreTableTest, AFinishedGamesScoreIsEnteredUnderTheNameTypedInTheNameBox) {
     QTimer::singleShot(0, [] {
         auto* box = qobject_cast<frmNewHiscore*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->windowTitle(), "New Hi-Score!!");
-        EXPECT_EQ(box->txtName()->text(), "K.Tesbo");
-        EXPECT_EQ(box->txtName()->maxLength(), 30);
-        box->txtName()->setText("Zoe");
+        auto* name = box->findChild<QLineEdit*>("txtName");
+        EXPECT_EQ(name->text(), "K.Tesbo");
+        EXPECT_EQ(name->maxLength(), 30);
+        name->setText("Zoe");
         box->findChild<QPushButton*>("cmdOk")->click();
     });
-    handover().gGameScore = 100;
-    setNewScorePending(ScoreGame::Tumble);
-    frmTumbleHiScores table(nullptr);
-    EXPECT_EQ(table.rowName(9).trimmed(), "Zoe");
-    EXPECT_EQ(handover().gNewScoreName, "Zoe");
+    closeTables();
+    const EntryResult r = showScoreTable(kTable, nullptr, NewScore{100, {}});
+    EXPECT_TRUE(r.created);
+    EXPECT_TRUE(r.entered);
+    EXPECT_EQ(g_created, 1);
+    EXPECT_EQ(shown[9], (std::pair<QString, QString>{QString("Zoe").leftJustified(30), "100"}));
+    EXPECT_EQ(ReadScoreFile(file()).table[9], (HiscoreRecord{fitName("Zoe"), 100}));
+}
+
+TEST_F(HiscoreTableTest, AGivenNameIsUsedWithoutTheNameBox) {
+    int asked = 0;
+    ScopedNameBox box([&] {
+        ++asked;
+        return std::optional<QString>("Box");
+    });
+    EXPECT_TRUE(offerScore(kTable, nullptr, NewScore{200, QString(40, 'W')}).entered);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(ReadScoreFile(file()).table[9], (HiscoreRecord{std::string(30, 'W'), 200}));
+}
+
+TEST_F(HiscoreTableTest, OnlyAMissingFileIsMadeAndOnlyThenTheGameHearsOfIt) {
+    EXPECT_TRUE(offerScore(kTable, nullptr).created);
+    EXPECT_EQ(g_created, 1);
+    const std::string made = bytes();
+    EXPECT_EQ(made, encodeScoreFile(defaultEntries(kTable)));
+    EXPECT_FALSE(offerScore(kTable, nullptr).created);
+    EXPECT_EQ(g_created, 1);
+    EXPECT_EQ(bytes(), made);
+}
+
+TEST_F(HiscoreTableTest, ADamagedFileIsToldAndReplacedOnlyWithConsent) {
+    const std::string whole = encodeScoreFile(defaultEntries(kTable));
+    ASSERT_TRUE(platform::writeFileAtomically(ProgramFolder::locateForWrite(kTable.file), whole.substr(0, 200)));
+    ScopedNameBox box([] { return std::optional<QString>("Ann"); });
+    platform::ScopedPrompts prompts;
+    offerScore(kTable, nullptr); // no score: told, left as it is
+    ASSERT_EQ(prompts.script.asked.size(), 1u);
+    EXPECT_NE(prompts.script.asked[0].text.indexOf("holds 200 bytes where 340 are expected"), -1);
+    EXPECT_EQ(prompts.script.asked[0].title, "High Scores");
+    EXPECT_EQ(bytes(), whole.substr(0, 200));
+
+    prompts.script.asked.clear();
+    prompts.script.answers = {platform::kOk, platform::kNo};
+    EXPECT_FALSE(offerScore(kTable, nullptr, NewScore{5000, {}}).entered);
+    ASSERT_EQ(prompts.script.asked.size(), 2u);
+    EXPECT_NE(prompts.script.asked[1].text.indexOf("Replace it"), -1);
+    EXPECT_EQ(bytes(), whole.substr(0, 200));
+
+    prompts.script.answers = {platform::kOk, platform::kYes};
+    EXPECT_TRUE(offerScore(kTable, nullptr, NewScore{5000, {}}).entered);
+    EXPECT_EQ(bytes().size(), 340u);
+}
+
+TEST_F(HiscoreTableTest, AFailedWriteIsToldAndTheTableStillShows) {
+    // A plain file stands where the game's folder should be.
+    fs::create_directories(ProgramFolder::dataRoot());
+    ASSERT_TRUE(platform::writeFileAtomically(ProgramFolder::dataRoot() / "test", "not a folder"));
+    ScopedNameBox box([] { return std::optional<QString>("Ann"); });
+    platform::ScopedPrompts prompts;
+    closeTables();
+    showScoreTable(kTable, nullptr, NewScore{100, {}});
+    ASSERT_FALSE(prompts.script.asked.empty());
+    EXPECT_NE(prompts.script.asked.back().text.indexOf("could not be saved"), -1);
+    EXPECT_EQ(shown[0].first.trimmed(), "Test 10");
+    EXPECT_EQ(shown[9].first.trimmed(), "Ann");
+}
+
+TEST_F(HiscoreTableTest, EscDoesNotCloseTheTable) {
+    HiscoreTable table(kTable, defaultEntries(kTable), nullptr);
+    table.show();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&table, &esc);
+    EXPECT_TRUE(table.isVisible());
 }

@@ -5,12 +5,15 @@
 // every label with text lets a reader hear that text.
 
 #include "app/game_windows.h"
+#include "games/blackjack/blackjack_info.h"
 #include "games/blackjack/frm_bj_insur.h"
 #include "games/blackjack/frm_bj_main.h"
 #include "games/box_puzzle/frm_box.h"
 #include "games/checkers/frm_checkers_main.h"
 #include "games/chess/frm_chess3_offline.h"
+#include "games/dice_game/dice_game_info.h"
 #include "games/dice_game/frm_quintet_main.h"
+#include "games/falling_blocks/falling_blocks_info.h"
 #include "games/falling_blocks/frm_tumble.h"
 #include "games/falling_blocks/frm_tumble_2player.h"
 #include "games/falling_blocks/frm_tumble_input_time.h"
@@ -18,12 +21,15 @@
 #include "games/gravity_blocks/frm_gravity_new_game.h"
 #include "games/gravity_blocks/frm_gravity_puzzle.h"
 #include "games/maze_chase/frm_gobble.h"
+#include "games/maze_chase/maze_chase_info.h"
 #include "games/picture_puzzle/frm_pic_puzzle.h"
 #include "games/pyramid/frm_pyramid.h"
 #include "games/solitaire/frm_solitaire_main.h"
+#include "games/solitaire/solitaire_info.h"
 #include "games/stick_game/frm_stick_game.h"
 #include "games/worm/frm_vermes.h"
 #include "games/worm/frm_vermes_game_config.h"
+#include "games/worm/worm_info.h"
 #include "scores/frm_new_hiscore.h"
 #include "scores/frm_send_hiscore.h"
 #include "scores/hiscore_table.h"
@@ -302,18 +308,25 @@ TEST_F(AccessibilityWalk, EveryGameInTheLauncher) {
     expectReadable(&launcher);
 }
 
+namespace {
+// A score table as a game shows it, with its default entries.
+QDialog* table(const scores::ScoreTableInfo& info, QWidget* owner) {
+    return new scores::HiscoreTable(info, scores::defaultEntries(info), owner);
+}
+} // namespace
+
 TEST_F(AccessibilityWalk, EveryDialog) {
     scores::MailPasswordKeeper keeper{std::make_unique<NoVault>()};
     gravity_blocks::GameSummary played{150, 120, 30, 2, 4};
     gravity_blocks::GameSummary cleared{150, 150, 0, 2, 4};
     const std::function<QDialog*(QWidget*)> dialogs[] = {
         [](QWidget* o) { return new shell::frmAbout(o); },
-        [](QWidget* o) { return new scores::frmTumbleHiScores(o); },
-        [](QWidget* o) { return new scores::frmVermesHiscores(o); },
-        [](QWidget* o) { return new scores::frmSolitaireHiscore(o); },
-        [](QWidget* o) { return new scores::frmGobbleHiscore(o); },
-        [](QWidget* o) { return new scores::frmQuintetHiscore(o); },
-        [](QWidget* o) { return new scores::frmBlackJackHiscore(o); },
+        [](QWidget* o) { return table(falling_blocks::kScoreTable, o); },
+        [](QWidget* o) { return table(worm::kScoreTable, o); },
+        [](QWidget* o) { return table(solitaire::kScoreTable, o); },
+        [](QWidget* o) { return table(maze_chase::kScoreTable, o); },
+        [](QWidget* o) { return table(dice_game::kScoreTable, o); },
+        [](QWidget* o) { return table(blackjack::kScoreTable, o); },
         [](QWidget* o) { return new scores::frmNewHiscore(o); },
         [&keeper](QWidget* o) { return new scores::frmSendHiScore(o, &keeper); },
         [&keeper](QWidget* o) { return new scores::MailSettingsDialog(keeper, o); },

@@ -121,7 +121,7 @@ TEST(ReaderActions, TheGamesOptionsAndCheckBoxes) {
     }
     {
         solitaire::frmSolitaireMain w;
-        w.showScoreTable = [] {};
+        w.showScoreTable = [](std::optional<scores::NewScore>) {};
         QRadioButton* three = w.findChild<QRadioButton*>("optThree");
         QRadioButton* one = w.findChild<QRadioButton*>("optOne");
         w.tmrEffect_Timer(); // the first deal
