@@ -20,13 +20,19 @@ char32_t decodeByte(unsigned char b) {
     return b;
 }
 
-char encodeCodePoint(char32_t c) {
+// The byte of a character, or nothing when the code page lacks it.
+int byteOf(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
-        return static_cast<char>(c);
+        return static_cast<int>(c);
     for (size_t i = 0; i < kHigh.size(); ++i)
         if (kHigh[i] == c)
-            return static_cast<char>(0x80 + i);
-    return '?';
+            return static_cast<int>(0x80 + i);
+    return -1;
+}
+
+char encodeCodePoint(char32_t c) {
+    const int b = byteOf(c);
+    return b < 0 ? '?' : static_cast<char>(b);
 }
 
 void appendUtf8(std::string& out, char32_t c) {
@@ -48,6 +54,10 @@ void appendUtf8(std::string& out, char32_t c) {
 }
 
 } // namespace
+
+bool cp1252Holds(char32_t c) {
+    return byteOf(c) >= 0;
+}
 
 std::string utf8ToCp1252(std::string_view utf8) {
     std::string out;

@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The name box: asks the name of a new high-score entry. OK takes the typed name (at most 30 characters, as
-// typed); closing the box any other way takes none.
+// typed); closing the box any other way takes none. The score file keeps names in a Western single-byte code page,
+// so the box takes only the characters it can keep: others are refused as they are typed or pasted, and a note in
+// the box says why.
 
 #include <QDialog>
+#include <QString>
 
+#include <optional>
+
+class QLabel;
 class QLineEdit;
 
 namespace scores {
@@ -13,12 +19,15 @@ class frmNewHiscore : public QDialog {
     Q_OBJECT
 public:
     explicit frmNewHiscore(QWidget* owner);
-    QLineEdit* txtName() const { return txtName_; }
     // Shows the box modally; the name typed, or nothing when it was not closed with OK.
     static std::optional<QString> ask(QWidget* owner);
 
 private:
+    void refused(const QString& characters);
+
     QLineEdit* txtName_;
+    QLabel* lblNote_;
+    QString refused_;
 };
 
 } // namespace scores

@@ -41,3 +41,27 @@ TEST(Codepage, EveryByteSurvivesARoundTrip) {
         all += static_cast<char>(b);
     EXPECT_EQ(utf8ToCp1252(cp1252ToUtf8(all)), all);
 }
+
+TEST(Codepage, HoldsExactlyTheCharactersThatSurviveARoundTrip) {
+    const struct {
+        char32_t c;
+        const char* utf8;
+        bool held;
+    } cases[] = {
+        {U'A', "A", true},
+        {U'\u00eb', "\u00eb", true},
+        {U'\u00dc', "\u00dc", true},
+        {U'\u00e7', "\u00e7", true},
+        {U'\u20ac', "\u20ac", true},
+        {U'\u2019', "\u2019", true},
+        {U'\u011f', "\u011f", false},
+        {U'\u0131', "\u0131", false},
+        {U'\u0130', "\u0130", false},
+        {U'\u65e5', "\u65e5", false},
+        {U'\U0001F600', "\U0001F600", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::cp1252Holds(c.c), c.held) << c.utf8;
+        EXPECT_EQ(cp1252ToUtf8(utf8ToCp1252(c.utf8)) == c.utf8, c.held) << c.utf8;
+    }
+}

@@ -171,3 +171,49 @@ TEST_F(HiscoreTableTest, EscDoesNotCloseTheTable) {
     QApplication::sendEvent(&table, &esc);
     EXPECT_TRUE(table.isVisible());
 }
+
+namespace {
+// Types `text` character by character as a keyboard with those letters would (QTest's key clicks know only ASCII).
+void typeInto(QWidget* w, const QString& text) {
+    for (int i = 0; i < text.size();) {
+        const int units = text.at(i).isHighSurrogate() ? 2 : 1;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text.mid(i, units));
+        QApplication::sendEvent(w, &press);
+        i += units;
+    }
+}
+} // namespace
+
+// The score file keeps names in a Western single-byte code page: the name box takes only what it can keep, and
+// says why a character was left out, instead of the table showing question marks later.
+TEST_F(HiscoreTableTest, TheNameBoxTakesOnlyWhatTheScoreFileCanKeep) {
+    const struct {
+        const char* what;
+        QString typed;
+        QString pasted;
+        QString kept;
+        QString noted; // characters the note names; empty when no note shows
+    } cases[] = {
+        {"Western letters stay as they are", "Zo\u00eb \u00dcnal", "", "Zo\u00eb \u00dcnal", ""},
+        {"Turkish letters outside the page", "\u00e7a\u011fr\u0131 \u0130nce", "", "\u00e7ar nce",
+         "\u011f\u0131\u0130"},
+        {"Japanese, typed", "\u65e5\u672c\u8a9e", "", "", "\u65e5\u672c\u8a9e"},
+        {"an emoji in a paste, the rest kept", "Ann", " \U0001F600!", "Ann !", "\U0001F600"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmNewHiscore box(nullptr);
+        box.show();
+        auto* name = box.findChild<QLineEdit*>("txtName");
+        auto* note = box.findChild<QLabel*>("lblNote");
+        name->clear();
+        typeInto(name, c.typed);
+        name->insert(c.pasted);
+        EXPECT_EQ(name->text(), c.kept);
+        EXPECT_EQ(note->isVisible(), !c.noted.isEmpty());
+        for (const QChar ch : c.noted)
+            EXPECT_TRUE(note->text().contains(ch));
+        EXPECT_EQ(name->accessibleDescription(), note->isVisible() ? note->text() : QString());
+        EXPECT_EQ(QString::fromStdString(shownName({fitName(name->text().toStdString()), 0})).trimmed(), c.kept);
+    }
+}
