@@ -58,6 +58,31 @@ int moveRisk(const Board& b, int playerTurn) {
     return result;
 }
 
+namespace {
+
+bool legal(const Board& b, const Move& m) {
+    return CheckMove(b, m.x1, m.y1, m.x2, m.y2);
+}
+
+// The level's own choice when the rules allow it. A level scores the moves the piece rules allow, and a king's step
+// onto an attacked square among them can be what it picks; "Easy" may even pick a move of no piece. Then the level
+// plays the legal move it scores best, the first in scan order among equal scores, so the computer moves as long as
+// it has a legal move. Nothing when it has none.
+std::optional<Move> legalChoice(const Board& b, const std::optional<Move>& choice,
+                                const std::vector<ScoredMove>& scored) {
+    if (choice && legal(b, *choice))
+        return choice;
+    const ScoredMove* best = nullptr;
+    for (const ScoredMove& s : scored)
+        if ((best == nullptr || s.score > best->score) && legal(b, s.move))
+            best = &s;
+    if (best == nullptr)
+        return std::nullopt;
+    return best->move;
+}
+
+} // namespace
+
 std::optional<Move> MoveWoodPusher(const Board& b, int playerTurn, const Draw& draw, std::stop_token cancel) {
     const std::vector<Move> moves = validMoves(b, playerTurn);
     if (cancel.stop_requested())
@@ -65,8 +90,13 @@ std::optional<Move> MoveWoodPusher(const Board& b, int playerTurn, const Draw& d
     const auto n = static_cast<int>(moves.size());
     const int i = static_cast<int>(draw() * n);
     if (n == 0)
-        return Move{};
-    return moves[std::clamp(i, 0, n - 1)];
+        return std::nullopt;
+    // Without scores of its own, the level falls back to the first legal move.
+    std::vector<ScoredMove> unscored;
+    unscored.reserve(moves.size());
+    for (const Move& m : moves)
+        unscored.push_back({m, 0});
+    return legalChoice(b, moves[std::clamp(i, 0, n - 1)], unscored);
 }
 
 std::optional<Move> MoveMarkI(const Board& b, int playerTurn, const Draw& draw, std::stop_token cancel) {
@@ -98,7 +128,12 @@ std::optional<Move> MoveMarkI(const Board& b, int playerTurn, const Draw& draw, 
             bestScore = score[t];
         }
     }
-    return entry[best];
+    // A move is scored by its target square.
+    std::vector<ScoredMove> scored;
+    scored.reserve(moves.size());
+    for (const Move& m : moves)
+        scored.push_back({m, score[m.x2 * 8 + m.y2]});
+    return legalChoice(b, entry[best], scored);
 }
 
 namespace {
@@ -127,11 +162,13 @@ std::vector<ScoredMove> markIIScores(const Board& b, int playerTurn) {
 std::optional<Move> MoveMarkII(const Board& b, int playerTurn, const Draw& draw, std::stop_token cancel) {
     // The tie list holds every move of the best score (not only the first 73).
     std::vector<Move> ties;
+    std::vector<ScoredMove> scored;
     int best = -32000;
     for (const Move& m : validMoves(b, playerTurn)) {
         if (cancel.stop_requested())
             return std::nullopt;
         const int score = markIIScore(b, m, playerTurn);
+        scored.push_back({m, score});
         if (score > best) {
             ties.assign(1, m);
             best = score;
@@ -139,17 +176,15 @@ std::optional<Move> MoveMarkII(const Board& b, int playerTurn, const Draw& draw,
             ties.push_back(m);
         }
     }
-    // Without a tied move the rules allow, no move: the window asks again at its next tick.
-    const bool anyLegal =
-        std::any_of(ties.begin(), ties.end(), [&](const Move& m) { return CheckMove(b, m.x1, m.y1, m.x2, m.y2); });
-    if (!anyLegal)
-        return std::nullopt;
+    // The draw repeats until it meets a tied move the rules allow; when there is none, the level falls back.
+    if (std::none_of(ties.begin(), ties.end(), [&](const Move& m) { return legal(b, m); }))
+        return legalChoice(b, std::nullopt, scored);
     const auto n = static_cast<int>(ties.size());
     for (;;) {
         if (cancel.stop_requested())
             return std::nullopt;
         const Move& m = ties[std::clamp(static_cast<int>(draw() * n), 0, n - 1)];
-        if (CheckMove(b, m.x1, m.y1, m.x2, m.y2))
+        if (legal(b, m))
             return m;
     }
 }
@@ -189,7 +224,7 @@ std::optional<Move> MoveMarkIII(const Board& b, int playerTurn, const Draw& draw
             return std::nullopt;
         const int i = std::clamp(roundHalfEven(draw() * (n - 1)), 0, n - 1);
         if (c.candidates[i].score >= bestScore)
-            return c.candidates[i].move;
+            return legalChoice(b, c.candidates[i].move, c.candidates);
     }
 }
 

@@ -2,8 +2,10 @@
 #pragma once
 // The four computer levels. None searches a tree: each lists the moves the piece rules allow the side to move,
 // scores them by the capture they make (and, at "Medium", by the opponent's best capture in reply) and picks one,
-// breaking ties at random. The picked move is handed to ChessGame::MakeMove, which makes it only when the rules
-// allow it; a refused move changes nothing and the computer is asked again at the window's next tick.
+// breaking ties at random. The scores look at the piece rules only, so a level's pick can be a king's step onto an
+// attacked square (or, at "Easy", no move of a piece at all). A level keeps its pick when the rules allow it and
+// otherwise plays the legal move it scores best, the first in scan order among equals: the computer always has a
+// legal move to make while the side to move has one, and hands over nothing when it has none.
 //
 // The levels work on a copy of the board, so the window can run them on a worker thread; `cancel` ends a level
 // early with no move. Random numbers come from `draw`, which answers values in [0, 1).
@@ -34,15 +36,13 @@ std::vector<Move> validMoves(const Board& board, int playerTurn);
 // it has no move.
 int moveRisk(const Board& board, int playerTurn);
 
-// "Very Easy": a random move by the piece rules; (0, 0) to (0, 0) when there is none.
+// "Very Easy": a random move by the piece rules; the first legal move when that one is not legal.
 std::optional<Move> MoveWoodPusher(const Board& board, int playerTurn, const Draw& draw, std::stop_token cancel = {});
 // "Easy": one score per target square (the value there minus the values of all own pieces that reach it).
 std::optional<Move> MoveMarkI(const Board& board, int playerTurn, const Draw& draw, std::stop_token cancel = {});
-// "Medium": what the move captures (or saves) minus the opponent's best capture in reply. Nothing when the side
-// has no move the rules allow.
+// "Medium": what the move captures (or saves) minus the opponent's best capture in reply.
 std::optional<Move> MoveMarkII(const Board& board, int playerTurn, const Draw& draw, std::stop_token cancel = {});
-// "Difficulty ": captured value minus the mover's value, the best legal score, random among the best. Nothing
-// when the side has no move.
+// "Difficulty ": captured value minus the mover's value, the best legal score, random among the best.
 std::optional<Move> MoveMarkIII(const Board& board, int playerTurn, const Draw& draw, std::stop_token cancel = {});
 
 // The level `level` names; nothing for another level.
@@ -56,7 +56,8 @@ struct ScoredMove {
 };
 // "Medium": every valid move with its score, in scan order.
 std::vector<ScoredMove> markIIScores(const Board& board, int playerTurn);
-// "Difficulty ": every valid move with its score, in scan order, and the index of the best legal one.
+// "Difficulty ": every valid move with its score, in scan order, and the index of the best: candidate 0 unless a
+// legal candidate scores higher (so it is not legal when candidate 0 is an illegal king's step that scores best).
 struct MarkIIICandidates {
     std::vector<ScoredMove> candidates;
     int best = 0;

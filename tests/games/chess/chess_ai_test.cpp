@@ -16,6 +16,13 @@
 using namespace chess;
 using chess_test::board;
 
+namespace chess {
+// Moves in failure messages as (x1, y1) to (x2, y2).
+void PrintTo(const Move& m, std::ostream* os) {
+    *os << "(" << m.x1 << ", " << m.y1 << ") to (" << m.x2 << ", " << m.y2 << ")";
+}
+} // namespace chess
+
 namespace {
 
 // Random numbers from a script; the last one repeats when the script runs out.
@@ -73,8 +80,8 @@ TEST(ChessWoodPusher, PicksUniformlyFromValidMoves) {
     EXPECT_EQ(MoveWoodPusher(b, kWhiteTurn, constant(0.0)), moves.front());
     EXPECT_EQ(MoveWoodPusher(b, kWhiteTurn, constant(0.999)), moves.back());
     EXPECT_EQ(MoveWoodPusher(b, kWhiteTurn, constant(0.5)), moves[10]);
-    // Without a move it hands over (0, 0) to (0, 0), which MakeMove refuses.
-    EXPECT_EQ(MoveWoodPusher(b, kNoGame, constant(0.5)), Move{});
+    // Without a move it hands over nothing.
+    EXPECT_FALSE(MoveWoodPusher(b, kNoGame, constant(0.5)).has_value());
 }
 
 TEST(ChessMarkI, AfterWhitesFirstMove) {
@@ -143,8 +150,8 @@ TEST(ChessMarkII, AnAttackedPieceEscapes) {
     EXPECT_EQ(b(m.x1, m.y1), kKnight);
 }
 
-TEST(ChessMarkII, NoMoveWhenNothingTiedIsLegal) {
-    // Black's king may step only onto attacked squares.
+TEST(ChessMarkII, NothingWithoutALegalMove) {
+    // Black's king may step only onto attacked squares, and it has no other piece.
     const Board b =
         board({"k.......", "........", "........", "........", "........", "........", ".R......", "R......K"});
     EXPECT_FALSE(MoveMarkII(b, kBlackTurn, constant(0.5)).has_value());
@@ -235,6 +242,133 @@ TEST(ChessLevels, WholeComputerGamesStayWithinTheRules) {
                 break;
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Every move the rules allow the side to move, in scan order: the reference the levels are held to.
+std::vector<Move> legalMoves(const Board& b, int playerTurn) {
+    std::vector<Move> moves;
+    for (int x1 = 0; x1 < 8; ++x1)
+        for (int y1 = 0; y1 < 8; ++y1) {
+            if (!belongsToTurn(b(x1, y1), playerTurn))
+                continue;
+            for (int x2 = 0; x2 < 8; ++x2)
+                for (int y2 = 0; y2 < 8; ++y2)
+                    if (CheckMove(b, x1, y1, x2, y2))
+                        moves.push_back({x1, y1, x2, y2});
+        }
+    return moves;
+}
+
+bool isLegalFor(const Board& b, int playerTurn, const Move& m) {
+    return belongsToTurn(b(m.x1, m.y1), playerTurn) && CheckMove(b, m.x1, m.y1, m.x2, m.y2);
+}
+
+struct Position {
+    Board board;
+    int playerTurn = kWhiteTurn;
+};
+
+// Positions reached by random legal games from the start position. Each move is drawn among the legal ones, a
+// capture other than a king's preferred most of the time, so the games thin out into the endgames where the levels
+// run short of moves they like. A game ends when a side has lost, when the side to move has no legal move (that
+// position is kept) or after 160 moves; every position after the first `skip` moves of a game is kept.
+std::vector<Position> randomGamePositions(std::uint64_t seed, std::size_t count, int skip) {
+    platform::Random rng(seed);
+    std::vector<Position> out;
+    while (out.size() < count) {
+        ChessGame g;
+        g.GameMode = kModeCC;
+        g.InitiateNewGame();
+        for (int ply = 0; ply < 160 && out.size() < count; ++ply) {
+            if (ply >= skip)
+                out.push_back({g.ChessBoard, g.PlayerTurn});
+            const std::vector<Move> moves = legalMoves(g.ChessBoard, g.PlayerTurn);
+            if (moves.empty())
+                break;
+            std::vector<Move> captures;
+            for (const Move& m : moves) {
+                const int target = g.ChessBoard(m.x2, m.y2);
+                if (target != kEmpty && target != kKing && target != kKing + kWhite)
+                    captures.push_back(m);
+            }
+            const std::vector<Move>& from = !captures.empty() && rng.next() < 0.8 ? captures : moves;
+            if (g.MakeMove(from[rng.between(0, static_cast<int>(from.size()) - 1)]).loser != Loser::None)
+                break;
+        }
+    }
+    return out;
+}
+
+// Every level, on positions of random legal games, returns a legal move whenever the side to move has one, and
+// nothing when it has none.
+TEST(ChessLevelsProperty, EveryLevelMovesLegallyWhileALegalMoveExists) {
+    for (int level = 0; level < 4; ++level) {
+        SCOPED_TRACE(level);
+        platform::Random draws(100 + level);
+        int failures = 0;
+        for (const Position& p : randomGamePositions(31 + level, 500, 20)) {
+            const bool hasLegal = !legalMoves(p.board, p.playerTurn).empty();
+            const std::optional<Move> m = computerMove(level, p.board, p.playerTurn, [&] { return draws.next(); });
+            if (hasLegal ? !(m && isLegalFor(p.board, p.playerTurn, *m)) : m.has_value())
+                ++failures;
+        }
+        EXPECT_EQ(failures, 0);
+    }
+}
+
+// Positions where a level's own choice is not legal. Every level moves legally there; the level named falls back to
+// the legal move it scores best, the first in scan order among equals.
+TEST(ChessLevelsProperty, FallBackToTheBestLegalMove) {
+    struct Case {
+        const char* name;
+        Board board;
+        int level;
+        Draw draw;
+        Move expected;
+    };
+    // Black's king on A:1 is attacked by the rook on A:2, which the rook on A:8 protects: the capture is the first
+    // and best scored move, and stepping to B:1 is the only legal one.
+    const Board loneKing =
+        board({"k.......", "R.......", "........", "........", "........", "........", "........", "R......K"});
+    const Case cases[] = {
+        // Only quiet queen and king steps, all scoring -138 or less: "Easy" takes none of them and its choice
+        // falls to the target A:1, which holds its own king. The best of them is a queen step onto a square the
+        // king does not reach; the first such is D:4 to A:4.
+        {"easy, quiet king and queen",
+         board({"k.......", "........", "........", "...q....", "........", "........", "........", "......K."}), kEasy,
+         constant(0.5), Move{3, 3, 0, 3}},
+        {"difficult, lone king", loneKing, kDifficult, constant(0.0), Move{0, 0, 1, 0}},
+        // The random pick is the first move, the capture.
+        {"very easy, lone king", loneKing, kVeryEasy, constant(0.0), Move{0, 0, 1, 0}},
+        // Black's king in check beside the rook that the queen protects: taking the rook scores best but is not
+        // legal, and every knight jump scores the same (white takes the king after it); the first is kept.
+        {"medium, king beside a protected rook",
+         board({"...K....", ".......R", ".......k", ".....Q..", "........", "n.......", "........", "........"}),
+         kMedium, constant(0.5), Move{0, 5, 1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(computerMove(c.level, c.board, kBlackTurn, c.draw), c.expected);
+        for (int level = 0; level < 4; ++level) {
+            platform::Random draws(level);
+            const std::optional<Move> m = computerMove(level, c.board, kBlackTurn, [&] { return draws.next(); });
+            ASSERT_TRUE(m.has_value()) << level;
+            EXPECT_TRUE(isLegalFor(c.board, kBlackTurn, *m)) << level;
+        }
+    }
+}
+
+// Without a legal move no level hands over a move: the king in check beside a protected rook, alone.
+TEST(ChessLevelsProperty, NothingWithoutALegalMove) {
+    const Board b =
+        board({"...K....", ".......R", ".......k", ".....Q..", "........", "........", "........", "........"});
+    ASSERT_TRUE(legalMoves(b, kBlackTurn).empty());
+    for (int level = 0; level < 4; ++level)
+        EXPECT_FALSE(computerMove(level, b, kBlackTurn, constant(0.5)).has_value()) << level;
 }
 
 } // namespace
