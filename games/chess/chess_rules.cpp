@@ -157,6 +157,19 @@ bool CheckPositionAI(const Board& b, int playerTurn, int x, int y, std::uint8_t 
     return false;
 }
 
+bool hasLegalMove(const Board& b, int playerTurn) {
+    for (int x1 = 0; x1 < 8; ++x1)
+        for (int y1 = 0; y1 < 8; ++y1) {
+            if (!belongsToTurn(b(x1, y1), playerTurn))
+                continue;
+            for (int x2 = 0; x2 < 8; ++x2)
+                for (int y2 = 0; y2 < 8; ++y2)
+                    if (CheckMove(b, x1, y1, x2, y2))
+                        return true;
+        }
+    return false;
+}
+
 std::string gameOverText(Loser loser) {
     switch (loser) {
     case Loser::White:
@@ -331,13 +344,18 @@ ChessStatus ShowChessStatus(const ChessGame& g) {
     if (modeLine)
         s.text = std::string(modeLine) + kEnd;
 
-    const bool played = mode == kModePP || mode == kModePC || mode == kModeCC;
-    if (played && g.PlayerTurn == kWhiteTurn)
-        s.text += "Waiting for White";
-    else if (played && g.PlayerTurn == kBlackTurn)
-        s.text += mode == kModePC ? "Waiting for CPU" : "Waiting for Black";
-
     const Board& b = g.ChessBoard;
+    const bool played = mode == kModePP || mode == kModePC || mode == kModeCC;
+    if (played && (g.PlayerTurn == kWhiteTurn || g.PlayerTurn == kBlackTurn)) {
+        const bool white = g.PlayerTurn == kWhiteTurn;
+        const std::string side = white ? "White" : (mode == kModePC ? "CPU" : "Black");
+        const bool computerPlays = mode == kModeCC || (mode == kModePC && !white);
+        if (computerPlays && !hasLegalMove(b, g.PlayerTurn))
+            s.text += side + " has no legal move";
+        else
+            s.text += "Waiting for " + side;
+    }
+
     if (g.PieceSelected) {
         const std::string line = pieceName(b(g.SelX, g.SelY)) + " at " + squareName(g.SelX, g.SelY) + " To " +
                                  squareName(g.CurX, g.CurY) + " (" + pieceName(b(g.CurX, g.CurY)) + ")";

@@ -64,6 +64,8 @@ bool CheckMove(const Board& board, int x1, int y1, int x2, int y2);
 bool CheckPosition(const Board& board, int x, int y, std::uint8_t replacePiece);
 // True if a piece of the side `playerTurn` names could move to (x, y), with the same use of `replacePiece`.
 bool CheckPositionAI(const Board& board, int playerTurn, int x, int y, std::uint8_t replacePiece);
+// True if the side `playerTurn` names has a move that CheckMove allows.
+bool hasLegalMove(const Board& board, int playerTurn);
 
 // Who has lost, as the end-of-game test finds it after a move.
 enum class Loser { None, White, Black };
@@ -130,7 +132,8 @@ std::string squareName(int x, int y);
 std::string pieceName(int code);
 
 // The status label's text and the board's tooltip (nothing when the tooltip stays as it was). Lines end with
-// a carriage return and line feed.
+// a carriage return and line feed. A side the computer plays that has no legal move is not waited for: the second
+// line says it has none.
 struct ChessStatus {
     std::string text;
     std::optional<std::string> tooltip;

@@ -221,9 +221,10 @@ QString frmChess3Offline::defaultChooseFile(FileDialog which) {
 
 void frmChess3Offline::DrawChessBoard() {
     board_->setPosition(game_.ChessBoard, game_.PieceSelected, game_.SelX, game_.SelY);
-    // The timer runs only while the computer has a side to play and no question is open.
+    // The timer runs only while the computer has a side to play, no question is open and it has not found itself
+    // without a legal move in this position.
     const bool computerPlays = game_.GameMode == kModePC || game_.GameMode == kModeCC;
-    timer1_.setEnabled(computerPlays && !asking_);
+    timer1_.setEnabled(computerPlays && !asking_ && !computerHasNoMove());
 }
 
 // --- the board ---------------------------------------------------------------------------------------------------
@@ -239,6 +240,10 @@ void frmChess3Offline::picFrontBuffer_MouseDown(Qt::MouseButton button, int x, i
 
 void frmChess3Offline::picFrontBuffer_MouseMove(int x, int y) {
     game_.boardMouseMove(x, y);
+    showStatus();
+}
+
+void frmChess3Offline::showStatus() {
     const ChessStatus status = ShowChessStatus(game_);
     lblStatus_->setText(QString::fromStdString(status.text).replace("\r\n", "\n"));
     if (status.tooltip)
@@ -395,9 +400,9 @@ void frmChess3Offline::Timer1_Timer() {
 }
 
 void frmChess3Offline::ChessComputerMove() {
-    if (pending_ || asking_)
+    if (pending_ || asking_ || computerHasNoMove())
         return;
-    thought_ = {game_.ChessBoard, game_.PlayerTurn, game_.GameMode, game_.AILevel};
+    thought_ = position();
     thoughtMove_.reset();
     pending_ = true;
     const int id = ++thoughtId_;
@@ -426,11 +431,24 @@ void frmChess3Offline::deliverThought(int id) {
     pending_ = false;
     thinkingShown(false);
     // A move for a position that has changed meanwhile is not made.
-    if (thoughtMove_ && game_.ChessBoard == thought_.board && game_.PlayerTurn == thought_.playerTurn &&
-        game_.GameMode == thought_.mode)
-        makeMove(*thoughtMove_);
-    else
+    if (position() != thought_) {
         DrawChessBoard();
+        return;
+    }
+    if (thoughtMove_) {
+        makeMove(*thoughtMove_);
+        return;
+    }
+    // The side to move has no legal move. When it has lost, the game ends as after a move; otherwise the status
+    // says why nothing happens and the timer stops asking until the position changes.
+    if (const Loser loser = game_.CheckChessGameOver(); loser != Loser::None) {
+        DrawChessBoard();
+        askAfterGameOver(loser);
+        return;
+    }
+    noMove_ = thought_;
+    showStatus();
+    DrawChessBoard();
 }
 
 void frmChess3Offline::finishComputerMove() {

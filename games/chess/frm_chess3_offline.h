@@ -6,7 +6,8 @@
 //
 // The computer thinks on a worker thread over a copy of the position; while it thinks the window shows it is busy
 // and does not start a second search. A move that arrives after the position changed (New, Give Up, a board file,
-// a move by hand) is dropped.
+// a move by hand) is dropped. When the side it plays has no legal move, one think settles it: a lost side ends the
+// game, otherwise the status says so and the computer is not asked again in that position.
 
 #include "chess_board_file.h"
 #include "chess_rules.h"
@@ -90,7 +91,11 @@ private:
         int playerTurn = 0;
         std::string mode;
         int level = 0;
+        bool operator==(const Thought&) const = default;
     };
+    Thought position() const { return {game_.ChessBoard, game_.PlayerTurn, game_.GameMode, game_.AILevel}; }
+    // True while the game stands in the position where the computer found no legal move.
+    bool computerHasNoMove() const { return noMove_ && *noMove_ == position(); }
 
     void buildControls();
     shell::PictureButton* makeButton(const char* name, const QString& caption, QPoint at);
@@ -104,6 +109,7 @@ private:
     // Cancels a running search; its move is never made.
     void stopThinking();
     void thinkingShown(bool on);
+    void showStatus();
     void readBoardFile(NiUse use);
     int message(const QString& text, int style, const QString& title);
     QWidget* owner();
@@ -119,6 +125,8 @@ private:
     int thoughtId_ = 0;
     bool pending_ = false;
     std::jthread worker_;
+    // The last position in which the computer had no legal move.
+    std::optional<Thought> noMove_;
 
     ChessBoardView* board_ = nullptr;
     QLabel* lblStatus_ = nullptr;

@@ -385,24 +385,35 @@ TEST_F(ChessGameTest, StatusTexts) {
     EXPECT_EQ(s.text, "Rookwell Mark III\r\n\r\nEmpty at A:1");
     EXPECT_EQ(s.tooltip, "Empty at A:1");
 
+    // On the start position (A:1 holding 10), and on a board without pieces, where the side to move has no legal
+    // move: a side the computer plays is then not waited for, a person is.
     struct ModeCase {
         const char* mode;
         int turn;
+        bool pieces;
         const char* start;
     };
     for (const ModeCase& c :
-         {ModeCase{kModePC, 0, "Offline Playing CPU Mode\r\nWaiting for CPU\r\n"},
-          ModeCase{kModePC, 1, "Offline Playing CPU Mode\r\nWaiting for White\r\n"},
-          ModeCase{kModeCC, 0, "CPU vs CPU Mode\r\nWaiting for Black\r\n"},
-          ModeCase{"Client", 1, "Online Client Mode\r\n\r\n"}, ModeCase{"Server", 1, "Online Server Mode\r\n\r\n"},
-          ModeCase{kModeEdit, 1, "Board Editing Mode\r\n\r\n"}, ModeCase{"offlinepp", 1, "\r\n"},
-          ModeCase{kModePP, -1, "Offline Two Player Mode\r\n\r\n"}}) {
+         {ModeCase{kModePC, 0, true, "Offline Playing CPU Mode\r\nWaiting for CPU\r\n"},
+          ModeCase{kModePC, 1, true, "Offline Playing CPU Mode\r\nWaiting for White\r\n"},
+          ModeCase{kModeCC, 0, true, "CPU vs CPU Mode\r\nWaiting for Black\r\n"},
+          ModeCase{"Client", 1, true, "Online Client Mode\r\n\r\n"},
+          ModeCase{"Server", 1, true, "Online Server Mode\r\n\r\n"},
+          ModeCase{kModeEdit, 1, true, "Board Editing Mode\r\n\r\n"}, ModeCase{"offlinepp", 1, true, "\r\n"},
+          ModeCase{kModePP, -1, true, "Offline Two Player Mode\r\n\r\n"},
+          ModeCase{kModePC, 0, false, "Offline Playing CPU Mode\r\nCPU has no legal move\r\n"},
+          ModeCase{kModeCC, 1, false, "CPU vs CPU Mode\r\nWhite has no legal move\r\n"},
+          ModeCase{kModeCC, 0, false, "CPU vs CPU Mode\r\nBlack has no legal move\r\n"},
+          ModeCase{kModePC, 1, false, "Offline Playing CPU Mode\r\nWaiting for White\r\n"},
+          ModeCase{kModePP, 0, false, "Offline Two Player Mode\r\nWaiting for Black\r\n"}}) {
         ChessGame m;
         m.GameMode = c.mode;
         m.PlayerTurn = c.turn;
+        if (c.pieces)
+            m.ChessBoard = Board::startPosition();
         m.ChessBoard(0, 0) = 10;
         s = ShowChessStatus(m);
-        EXPECT_EQ(s.text, std::string(c.start) + " at A:1") << c.mode;
+        EXPECT_EQ(s.text, std::string(c.start) + " at A:1") << c.mode << " " << c.turn << " " << c.pieces;
         EXPECT_FALSE(s.tooltip.has_value()) << "code 10 leaves the tooltip as it was";
     }
 }

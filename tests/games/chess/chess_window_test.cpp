@@ -19,8 +19,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <memory>
+#include <string_view>
 
 using namespace chess;
 
@@ -497,4 +499,97 @@ TEST_F(ChessWindowTest, ClosedWhileABoxOrDialogIsOpenIsNotTouchedAgain) {
         EXPECT_EQ(prompts.script.asked.size(), dialogCloses ? 0u : 1u);
     }
     w = std::make_unique<frmChess3Offline>();
+}
+
+namespace {
+
+// Boards of the computer's positions, drawn as eight rows from the top: "rnbqkp" black, "RNBQKP" white, "." empty.
+Board boardOf(const std::array<std::string_view, 8>& rows) {
+    const std::string_view codes = ".rnbqkp....RNBQKP";
+    Board b;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            b(x, y) = static_cast<std::uint8_t>(codes.find(rows[y][x]));
+    return b;
+}
+
+// Black's king on A:1 is attacked by the rook on A:2, which the rook on A:8 protects; its only move is to B:1.
+const Board kLoneKing =
+    boardOf({"k.......", "R.......", "........", "........", "........", "........", "........", "R......K"});
+// Black has only quiet queen and king steps.
+const Board kQuietQueen =
+    boardOf({"k.......", "........", "........", "...q....", "........", "........", "........", "......K."});
+// Black's king in check beside the rook that the queen protects; only the knight can move.
+const Board kKnightOnly =
+    boardOf({"...K....", ".......R", ".......k", ".....Q..", "........", "n.......", "........", "........"});
+// The same without the knight: black has no legal move, and the game is not lost (the king stands beside an enemy
+// piece).
+const Board kNoLegalMove =
+    boardOf({"...K....", ".......R", ".......k", ".....Q..", "........", "........", "........", "........"});
+
+} // namespace
+
+// The computer plays black against the player at the given level, black to move on `b`.
+static void computerToMove(frmChess3Offline& w, int level, const Board& b) {
+    w.game().GameMode = kModePC;
+    w.game().AILevel = level;
+    w.game().ChessBoard = b;
+    w.game().PlayerTurn = kBlackTurn;
+    w.DrawChessBoard();
+}
+
+// One tick of the timer and the think it starts: afterwards the computer has moved, whatever its level.
+TEST_F(ChessWindowTest, ComputerMovesAfterOneThinkWhenItsOwnPickIsNotLegal) {
+    for (const Board& b : {kLoneKing, kQuietQueen, kKnightOnly})
+        for (int level = 0; level < 4; ++level) {
+            SCOPED_TRACE(level);
+            computerToMove(*w, level, b);
+            ASSERT_TRUE(w->Timer1().enabled());
+            w->Timer1_Timer();
+            ASSERT_TRUE(w->thinking());
+            w->finishComputerMove();
+            EXPECT_FALSE(w->thinking());
+            EXPECT_EQ(w->game().PlayerTurn, kWhiteTurn);
+            EXPECT_NE(w->game().ChessBoard, b);
+            EXPECT_TRUE(prompts.script.asked.empty());
+        }
+}
+
+// Without a legal move, one think ends the wait: the status says the computer cannot move, and the timer asks no
+// more in that position.
+TEST_F(ChessWindowTest, ComputerWithoutALegalMoveDoesNotWait) {
+    for (int level = 0; level < 4; ++level) {
+        SCOPED_TRACE(level);
+        computerToMove(*w, level, kNoLegalMove);
+        w->picFrontBuffer_MouseMove(0, 0);
+        w->Timer1_Timer();
+        w->finishComputerMove();
+        EXPECT_EQ(w->game().ChessBoard, kNoLegalMove);
+        EXPECT_EQ(w->game().PlayerTurn, kBlackTurn);
+        EXPECT_TRUE(prompts.script.asked.empty()) << "the game is not lost";
+        EXPECT_EQ(w->lblStatus()->text().toStdString(),
+                  "Offline Playing CPU Mode\nCPU has no legal move\nEmpty at A:1");
+        EXPECT_FALSE(w->Timer1().enabled());
+        w->Timer1_Timer();
+        EXPECT_FALSE(w->thinking()) << "no second think on the same position";
+        w->picFrontBuffer_MouseMove(0, 0);
+        EXPECT_TRUE(w->lblStatus()->text().contains("CPU has no legal move"));
+    }
+}
+
+// A side without a legal move that has lost (here: no pieces at all) ends the game after one think.
+TEST_F(ChessWindowTest, ComputerWithoutAMoveOnALostBoardEndsTheGame) {
+    Board whiteAlone;
+    whiteAlone(4, 7) = kKing + kWhite;
+    for (int level = 0; level < 4; ++level) {
+        SCOPED_TRACE(level);
+        computerToMove(*w, level, whiteAlone);
+        prompts.script.asked.clear();
+        prompts.script.answers = {platform::kNo};
+        w->Timer1_Timer();
+        w->finishComputerMove();
+        ASSERT_EQ(prompts.script.asked.size(), 1u);
+        EXPECT_EQ(prompts.script.asked[0].text, "White Win. Black Lose. Play again?");
+        EXPECT_EQ(w->game().GameMode, "");
+    }
 }
