@@ -300,6 +300,8 @@ void frmChess3Offline::optPvsP_Click() {
 }
 
 void frmChess3Offline::lblGiveUp_Click() {
+    // Against the computer the player may give up on either side's turn, so also while the computer thinks or has
+    // found no move.
     const std::string& mode = game_.GameMode;
     const int turn = game_.PlayerTurn;
     QString question;
@@ -309,11 +311,13 @@ void frmChess3Offline::lblGiveUp_Click() {
     else if (mode == kModePP && turn == kWhiteTurn)
         question = "White Player are you sure that you wish to throw in the towel and afford victory to the Enemy "
                    "Black?";
-    else if (mode == kModePC && turn == kWhiteTurn)
+    else if (mode == kModePC && (turn == kWhiteTurn || turn == kBlackTurn))
         question = "Player are you sure that you wish to throw in the towel and afford victory to the Enemy CPU?";
     else
         return;
 
+    // No move is made behind the question; after No the next tick thinks again.
+    stopThinking();
     asking_ = true;
     DrawChessBoard();
     QPointer<frmChess3Offline> self(this);
@@ -322,7 +326,6 @@ void frmChess3Offline::lblGiveUp_Click() {
         return;
     asking_ = false;
     if (answer == platform::kYes) {
-        stopThinking();
         optPvsP_->setEnabled(true);
         optPvsC_->setEnabled(true);
         if (mode == kModePP && turn == kBlackTurn) {

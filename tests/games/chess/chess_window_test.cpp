@@ -218,7 +218,7 @@ TEST_F(ChessWindowTest, GiveUpTable) {
         bool levelsEnabled;
     };
     for (const Case& c : {Case{kModePP, kBlackTurn, true, true, false}, Case{kModePP, kWhiteTurn, true, false, true},
-                          Case{kModePC, kWhiteTurn, true, false, true}, Case{kModePC, kBlackTurn, false, false, false},
+                          Case{kModePC, kWhiteTurn, true, false, true}, Case{kModePC, kBlackTurn, true, false, true},
                           Case{kModeEdit, kWhiteTurn, false, false, false}}) {
         SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.turn));
         (std::string(c.mode) == kModePC ? w->optPvsC() : w->optPvsP())->click();
@@ -555,8 +555,8 @@ TEST_F(ChessWindowTest, ComputerMovesAfterOneThinkWhenItsOwnPickIsNotLegal) {
         }
 }
 
-// Without a legal move, one think ends the wait: the status says the computer cannot move, and the timer asks no
-// more in that position.
+// Without a legal move, one think ends the wait: the status says the computer cannot move, the timer asks no more
+// in that position, and Give Up ends the game.
 TEST_F(ChessWindowTest, ComputerWithoutALegalMoveDoesNotWait) {
     for (int level = 0; level < 4; ++level) {
         SCOPED_TRACE(level);
@@ -575,6 +575,11 @@ TEST_F(ChessWindowTest, ComputerWithoutALegalMoveDoesNotWait) {
         w->picFrontBuffer_MouseMove(0, 0);
         EXPECT_TRUE(w->lblStatus()->text().contains("CPU has no legal move"));
     }
+    prompts.script.answers = {platform::kYes};
+    w->lblGiveUp_Click();
+    ASSERT_EQ(prompts.script.asked.size(), 1u);
+    EXPECT_EQ(w->game().GameMode, "");
+    EXPECT_EQ(w->game().PlayerTurn, kNoGame);
 }
 
 // A side without a legal move that has lost (here: no pieces at all) ends the game after one think.
@@ -592,4 +597,39 @@ TEST_F(ChessWindowTest, ComputerWithoutAMoveOnALostBoardEndsTheGame) {
         EXPECT_EQ(prompts.script.asked[0].text, "White Win. Black Lose. Play again?");
         EXPECT_EQ(w->game().GameMode, "");
     }
+}
+
+// Give Up while the computer thinks: the search stops before the question, No lets it think again at the next
+// tick, Yes ends the game.
+TEST_F(ChessWindowTest, GiveUpWhileTheComputerThinks) {
+    w->optPvsC()->click();
+    test_support::runPosted();
+    w->lblNew_Click();
+    move(4, 6, 4, 4);
+    w->Timer1_Timer();
+    ASSERT_TRUE(w->thinking());
+    prompts.script.answers = {platform::kNo};
+    prompts.script.whileOpen = [this](const platform::ScriptedPrompts::Asked&) { EXPECT_FALSE(w->thinking()); };
+    w->lblGiveUp_Click();
+    ASSERT_EQ(prompts.script.asked.size(), 1u);
+    EXPECT_EQ(prompts.script.asked[0].text,
+              "Player are you sure that you wish to throw in the towel and afford victory to the Enemy CPU?");
+    EXPECT_EQ(w->game().PlayerTurn, kBlackTurn);
+    EXPECT_TRUE(w->Timer1().enabled());
+    w->Timer1_Timer();
+    w->finishComputerMove();
+    EXPECT_EQ(w->game().PlayerTurn, kWhiteTurn);
+
+    move(3, 6, 3, 4);
+    w->Timer1_Timer();
+    ASSERT_TRUE(w->thinking());
+    prompts.script.answers = {platform::kYes};
+    w->lblGiveUp_Click();
+    EXPECT_FALSE(w->thinking());
+    w->finishComputerMove();
+    EXPECT_EQ(w->game().GameMode, "");
+    EXPECT_EQ(w->game().ChessBoard, Board{});
+    EXPECT_TRUE(w->optPvsP()->isEnabled());
+    EXPECT_TRUE(w->levelOption(0)->isEnabled());
+    prompts.script.whileOpen = nullptr;
 }
