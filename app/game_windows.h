@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The launcher's table of games: the window each row opens. The program, the windows benchmark and the
-// accessibility walk fill their launcher from here, so they open every game exactly as the program does.
+// The table of games: every game's row, as the game's own folder describes it. The program, the windows benchmark
+// and the accessibility walk build their launcher from here, so they open every game exactly as the program does.
 
-class frmMain;
+#include "shell/game_info.h"
+
+#include <vector>
 
 namespace app {
 
-// One factory per game row of the launcher.
-void fillGameTable(frmMain& launcher);
+// The thirteen games' rows.
+std::vector<shell::GameInfo> games();
 
 } // namespace app

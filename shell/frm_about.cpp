@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frm_about.h"
 
-#include "artwork.h"
+#include "launcher_art.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>

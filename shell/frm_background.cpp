@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frm_background.h"
 
-#include "artwork.h"
+#include "launcher_art.h"
 
 #include <QPaintEvent>
 #include <QPainter>

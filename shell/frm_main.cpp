@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frm_main.h"
 
-#include "artwork.h"
 #include "button_strip.h"
 #include "frm_about.h"
 #include "frm_background.h"
 #include "help_window.h"
+#include "launcher_art.h"
 #include "picture_button.h"
+#include "picture_kit.h"
 #include "placeholder_window.h"
 
 #include "platform/prompts.h"
@@ -21,23 +22,9 @@
 #include <QMenuBar>
 #include <QScreen>
 
-namespace {
-
-shell::StripIcon iconOf(int page, int button) {
-    using I = shell::StripIcon;
-    static const I icons[5][4] = {
-        {I::Gobble, I::Tumble, I::Worm, I::Worm},
-        {I::Solitaire, I::Quintet, I::Pyramid, I::BlackJack},
-        {I::Box, I::PicPuzzle, I::Gravity, I::Gravity},
-        {I::Chess, I::Checkers, I::Stick, I::Stick},
-        {I::Contents, I::SendHiscore, I::SendHiscore, I::SendHiscore},
-    };
-    return icons[page - 1][button - 1];
-}
-} // namespace
-
-frmMain::frmMain(platform::DisplayModes& modes, QWidget* parent)
-    : QMainWindow(parent), mdi_(new QMdiArea(this)), strip_(new ButtonStrip), display_(modes) {
+frmMain::frmMain(platform::DisplayModes& modes, std::vector<shell::GameInfo> games, QWidget* parent)
+    : QMainWindow(parent), mdi_(new QMdiArea(this)), strip_(new ButtonStrip), display_(modes),
+      games_(std::move(games)) {
     setObjectName("frmMain");
     setWindowTitle("Quorrel");
     setWindowIcon(shell::programIcon());
@@ -55,10 +42,6 @@ frmMain::~frmMain() {
     qApp->removeEventFilter(this);
 }
 
-void frmMain::setGameWindow(shell::GameCode code, WindowFactory factory) {
-    factories_[code] = std::move(factory);
-}
-
 void frmMain::setSendHiScore(std::function<void(QWidget*)> show) {
     sendHiScore_ = std::move(show);
 }
@@ -74,9 +57,22 @@ void frmMain::buildStrip() {
     addDockWidget(Qt::LeftDockWidgetArea, dock);
     for (const shell::StripPage& p : shell::stripPages())
         strip_->addPage(p.caption, p.tooltip);
-    for (const shell::StripButton& b : shell::stripButtons())
-        strip_->addButton(b.page, b.caption, b.tooltip, shell::stripIconSize(iconOf(b.page, b.button)),
-                          [icon = iconOf(b.page, b.button)] { return shell::stripIcon(icon); });
+    for (const shell::StripButton& b : games_.stripButtons()) {
+        // Each icon is drawn when its page first opens.
+        if (b.game) {
+            const shell::GameInfo& g = *b.game;
+            strip_->addButton(b.page, b.caption, b.tooltip, g.iconSize, [&g] {
+                return QPixmap::fromImage(g.drawIcon ? shell::kit::stripIcon(g.iconSize, g.drawIcon)
+                                                     : shell::kit::stripIcon(g.iconSize, [](QPainter&, QSizeF) {}));
+            });
+        } else if (b.action == shell::StripAction::Contents) {
+            strip_->addButton(b.page, b.caption, b.tooltip, QSize(35, 35),
+                              [] { return QPixmap::fromImage(shell::contentsIcon()); });
+        } else {
+            strip_->addButton(b.page, b.caption, b.tooltip, QSize(34, 34),
+                              [] { return QPixmap::fromImage(shell::sendHiscoreIcon()); });
+        }
+    }
     strip_->setCurrentPage(1);
     connect(strip_, &ButtonStrip::buttonEvent, this, [this](int page, int button) { LaunchGame(page, button); });
 }
@@ -94,7 +90,7 @@ void frmMain::buildMenus() {
     for (const Menu& m : menus) {
         QMenu* menu = menuBar()->addMenu(m.caption);
         menu->setObjectName(m.name);
-        for (const shell::StripButton& b : shell::stripButtons()) {
+        for (const shell::StripButton& b : games_.stripButtons()) {
             if (b.page != m.page)
                 continue;
             if (b.action == shell::StripAction::SendHiscore)
@@ -125,7 +121,7 @@ bool frmMain::startUp() {
     if (leaving_)
         return false;
     helpContext_ = shell::kLauncherHelpContext;
-    gCurrentGame = shell::game::None;
+    gCurrentGame = 0;
     showChild(new shell::frmBackGround);
     // A damaged settings file is left as it is, and the games fall back to their defaults; the player hears of it
     // once here rather than find options and best scores gone without a word.
@@ -143,10 +139,10 @@ bool frmMain::startUp() {
 }
 
 void frmMain::menuItem(const QString& menuName) {
-    for (const shell::StripButton& b : shell::stripButtons()) {
+    for (const shell::StripButton& b : games_.stripButtons()) {
         if (b.menuName != menuName)
             continue;
-        strip_->parentWidget()->setVisible(menuName != "mnuGravity");
+        strip_->parentWidget()->setVisible(!b.game || !b.game->hidesStrip);
         strip_->setCurrentPage(b.page);
         strip_->setPageCurrentButton(b.page, b.button);
         return;
@@ -154,8 +150,8 @@ void frmMain::menuItem(const QString& menuName) {
 }
 
 void frmMain::LaunchGame(int page, int button) {
-    if (const shell::GameRow* row = shell::findGameRow(page, button)) {
-        openGame(*row);
+    if (const shell::GameInfo* game = games_.find(page, button)) {
+        openGame(*game);
     } else if (page == 5 && button == 1) {
         helpContext_ = shell::kLauncherHelpContext;
         // As a press of F1 would: the help opens once the current event is done.
@@ -167,27 +163,26 @@ void frmMain::LaunchGame(int page, int button) {
     }
 }
 
-void frmMain::openGame(const shell::GameRow& row) {
+void frmMain::openGame(const shell::GameInfo& game) {
     UnloadCurrentGame();
-    gCurrentGame = row.code;
-    helpContext_ = row.helpContext;
-    if (row.code == shell::game::Gravity)
+    gCurrentGame = game.code;
+    helpContext_ = game.helpContext;
+    if (game.hidesStrip)
         strip_->parentWidget()->hide();
     const int opening = ++opening_;
-    auto f = factories_.find(row.code);
-    QWidget* window = f != factories_.end() && f->second ? f->second() : nullptr;
+    QWidget* window = game.open ? game.open(*this) : nullptr;
     // A window that asks something while it is made may see another game chosen, or the launcher closed, meanwhile.
     if (opening != opening_ || leaving_) {
         delete window;
         return;
     }
     if (!window)
-        window = new shell::PlaceholderWindow(row.windowName, row.windowCaption);
+        window = new shell::PlaceholderWindow(game.windowName, game.windowCaption);
     showChild(window);
 }
 
 void frmMain::UnloadCurrentGame() {
-    for (const QString& name : shell::windowsOfGame(gCurrentGame))
+    for (const QString& name : games_.windowsOf(gCurrentGame))
         closeWindowNamed(name);
     shell::PictureForm::unload();
 }

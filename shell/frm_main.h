@@ -21,17 +21,15 @@ namespace shell {
 class HelpWindow;
 }
 
-class frmMain : public QMainWindow {
+class frmMain : public QMainWindow, public shell::GameHost {
     Q_OBJECT
 public:
-    // Creates a game's main window (its object name and caption set); the launcher shows it as an MDI child.
-    using WindowFactory = std::function<QWidget*()>;
-
-    explicit frmMain(platform::DisplayModes& modes, QWidget* parent = nullptr);
+    // `games` are the rows of the table of games (app/ collects them from the games' folders). A row without a
+    // window opens a placeholder.
+    frmMain(platform::DisplayModes& modes, std::vector<shell::GameInfo> games, QWidget* parent = nullptr);
     ~frmMain() override;
 
-    // Fills the table of games: the window the row of `code` opens. Rows without one open a placeholder.
-    void setGameWindow(shell::GameCode code, WindowFactory factory);
+    const shell::GameTable& games() const { return games_; }
     // The score submission dialog, shown modally by the Help page's second button.
     void setSendHiScore(std::function<void(QWidget* owner)> show);
 
@@ -48,6 +46,9 @@ public:
 
     // Shows a window as a maximised MDI child without border; it is destroyed when closed.
     QMdiSubWindow* showChild(QWidget* window);
+    // What a game's windows ask of the launcher: another window of the game shown, the program closed.
+    void showGameWindow(QWidget* window) override { showChild(window); }
+    void closeProgram() override { close(); }
     // The open window with this object name (MDI child or top-level), if any.
     QWidget* findWindow(const QString& name) const;
 
@@ -67,14 +68,14 @@ protected:
 private:
     void buildMenus();
     void buildStrip();
-    void openGame(const shell::GameRow& row);
+    void openGame(const shell::GameInfo& game);
     void closeWindowNamed(const QString& name);
 
     QMdiArea* mdi_;
     ButtonStrip* strip_;
     shell::DisplaySwitch display_;
     shell::HelpWindow* help_ = nullptr;
-    std::map<shell::GameCode, WindowFactory> factories_;
+    shell::GameTable games_;
     std::function<void(QWidget*)> sendHiScore_;
     shell::GameCode gCurrentGame = 0;
     int helpContext_ = shell::kLauncherHelpContext;

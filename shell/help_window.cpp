@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "help_window.h"
 
-#include "artwork.h"
+#include "launcher_art.h"
 
 #include "platform/program_folder.h"
 

@@ -251,9 +251,8 @@ public:
             mainWindow_->showMaximized();
             return;
         }
-        launcher_ = std::make_unique<frmMain>(platform::displayModes());
+        launcher_ = std::make_unique<frmMain>(platform::displayModes(), app::games());
         shell::setBoxOwner(launcher_.get()); // as the program does
-        app::fillGameTable(*launcher_);
         if (name == "launcher") {
             new PaintWatch("frmMain", [this, processStart] { shown(msSince(processStart)); });
             launcher_->startUp();
@@ -378,7 +377,7 @@ private:
     QString windowName() const {
         if (!target_.menuName)
             return QStringLiteral("EmptyWindow");
-        for (const shell::GameRow& r : shell::gameRows())
+        for (const shell::GameInfo& r : launcher_->games().games())
             if (r.menuName == QLatin1String(target_.menuName))
                 return r.windowName;
         return {};

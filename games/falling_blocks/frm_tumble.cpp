@@ -21,8 +21,6 @@
 
 namespace falling_blocks {
 
-std::function<void()> frmTumble::openTwoPlayer;
-
 frmTumble::frmTumble(platform::Random& rng, QWidget* parent)
     : QWidget(parent), rng_(rng), game_(rng), tmrFall_(this), tmrKeyPressLeft_(this, kRepeatLeftInterval),
       tmrKeyPressRight_(this, kRepeatRightInterval), tmrAnimate_Ending_(this, kAnimationInterval) {
@@ -264,6 +262,7 @@ void frmTumble::leaveForTwoPlayers() {
         sub->close();
     else
         close();
+    // Called after the window has closed: the window is deleted only once this event is done.
     if (openTwoPlayer)
         openTwoPlayer();
 }

@@ -39,7 +39,7 @@ public:
     // Shows the score table, entering the finished game's score when one is given. Tests replace it.
     scores::ShowScoreTable showScoreTable;
     // Opens the two-player window in this window's place.
-    static std::function<void()> openTwoPlayer;
+    std::function<void()> openTwoPlayer;
 
     // The window's handlers, as the events and timers call them.
     void keyDown(QKeyEvent* e);

@@ -44,8 +44,6 @@ QPixmap keyCap(const QString& symbol, int width) {
 
 } // namespace
 
-std::function<void()> frmTumble_2Player::openOnePlayer;
-std::function<void()> frmTumble_2Player::endProgram;
 
 frmTumble_2Player::PlayerTimers::PlayerTimers(QObject* owner)
     : fall(owner), topple(owner, kAnimationInterval), left(owner, kRepeatIntervalTwoPlayers),

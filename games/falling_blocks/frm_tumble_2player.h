@@ -38,9 +38,9 @@ public:
     // replace it.
     std::function<std::optional<std::int32_t>()> askTimeLimit;
     // Opens the one-player window in this window's place.
-    static std::function<void()> openOnePlayer;
+    std::function<void()> openOnePlayer;
     // Ends the program through the launcher's normal close.
-    static std::function<void()> endProgram;
+    std::function<void()> endProgram;
 
     // Handlers, as the events and timers call them.
     void keyDown(QKeyEvent* e);

@@ -101,8 +101,6 @@ MazeGame& mazeModule() {
     return game;
 }
 
-std::function<QImage()> frmGobble::mazePictureSource = [] { return mazePicture(); };
-
 frmGobble::frmGobble(MazeGame& game, platform::Random& rng, QWidget* parent)
     : QWidget(parent), game_(game), rng_(rng), tmrKeyBoard_(this, 10, false), tmrReady_(this, 500, false) {
     setObjectName("frmGobble");
@@ -111,6 +109,7 @@ frmGobble::frmGobble(MazeGame& game, platform::Random& rng, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName("Gobble");
     showScoreTable = scores::scoreTableOver(kScoreTable);
+    mazePictureSource = [] { return mazePicture(); };
 
     QWidget* fraScore = displayFrame(this, "fraScore", "Score", {32, 80, 97, 55});
     QWidget* fraLevel = displayFrame(this, "fraLevel", "Level", {48, 176, 66, 54});

@@ -42,7 +42,7 @@ public:
     // Shows the score table after a game, entering its score; tests replace it.
     scores::ShowScoreTable showScoreTable;
     // The empty maze's picture; a null picture makes the game unplayable. Tests replace it.
-    static std::function<QImage()> mazePictureSource;
+    std::function<QImage()> mazePictureSource;
 
     // The window's handlers, as the events and timers call them.
     void keyDown(int key);

@@ -87,8 +87,6 @@ protected:
 
 } // namespace
 
-std::function<bool()> frmPyramid::anotherCopyRunning = [] { return anotherCopyOfTheProgramRuns(); };
-
 // ---- CardBox
 
 CardBox::CardBox(Kind kind, int index, QWidget* parent) : QWidget(parent), kind_(kind), index_(index) {
@@ -144,7 +142,8 @@ void frmPyramid::EventRelay::winMessage() {
         static_cast<PyramidEvents*>(window_.data())->winMessage();
 }
 
-frmPyramid::frmPyramid(platform::Random& rng, QWidget* parent) : QWidget(parent), rng_(rng) {
+frmPyramid::frmPyramid(std::function<bool()> anotherCopyRunning, platform::Random& rng, QWidget* parent)
+    : QWidget(parent), rng_(rng) {
     setObjectName("frmPyramid");
     setWindowTitle("Pyramid");
     setMinimumSize(690, 466);

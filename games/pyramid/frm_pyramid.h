@@ -4,6 +4,7 @@
 // mouse into the rules' moves, paints the card boxes as the rules describe them, plays the sounds and writes the
 // settings file whole when it closes.
 
+#include "pyramid_instance.h"
 #include "pyramid_rules.h"
 
 #include "platform/random.h"
@@ -54,11 +55,10 @@ private:
 class frmPyramid : public QWidget, private PyramidEvents {
     Q_OBJECT
 public:
-    explicit frmPyramid(platform::Random& rng = platform::programRandom(), QWidget* parent = nullptr);
+    // `anotherCopyRunning` tells whether another copy of the program runs on the same data (tests answer it).
+    explicit frmPyramid(std::function<bool()> anotherCopyRunning = anotherCopyOfTheProgramRuns,
+                        platform::Random& rng = platform::programRandom(), QWidget* parent = nullptr);
     ~frmPyramid() override;
-
-    // Whether another copy of the program runs on the same data; tests replace it.
-    static std::function<bool()> anotherCopyRunning;
 
     const PyramidGame& game() const { return *game_; }
     PyramidGame& game() { return *game_; }

@@ -4,7 +4,7 @@
 //   quorrel_draw_background <file.png>
 // It needs no display (it runs on Qt's offscreen platform).
 
-#include "shell/artwork.h"
+#include "shell/launcher_art.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -138,10 +138,9 @@ TEST_F(MatchWindowTest, PauseButtonOnlyPausesAndSpaceOrPContinues) {
 
 TEST_F(MatchWindowTest, EscClosesTheProgramNormallyAndF5OrOneGoBackToOnePlayer) {
     int ended = 0, back = 0;
-    fb::frmTumble_2Player::endProgram = [&] { ++ended; };
-    fb::frmTumble_2Player::openOnePlayer = [&] { ++back; };
     {
         fb::frmTumble_2Player a(rng);
+        a.endProgram = [&] { ++ended; };
         a.askTimeLimit = [] { return std::optional<std::int32_t>(); };
         a.show();
         QTest::keyClick(a.board(1), Qt::Key_Escape);
@@ -149,6 +148,7 @@ TEST_F(MatchWindowTest, EscClosesTheProgramNormallyAndF5OrOneGoBackToOnePlayer) 
     }
     for (auto [key, mods] : {std::pair{Qt::Key_F5, Qt::NoModifier}, {Qt::Key_1, Qt::NoModifier}}) {
         fb::frmTumble_2Player b(rng);
+        b.openOnePlayer = [&] { ++back; };
         b.askTimeLimit = [] { return std::optional<std::int32_t>(); };
         b.show();
         QTest::keyClick(b.board(1), Qt::Key_1, Qt::KeypadModifier); // the numeric pad's 1 is not it
@@ -156,8 +156,6 @@ TEST_F(MatchWindowTest, EscClosesTheProgramNormallyAndF5OrOneGoBackToOnePlayer) 
         QTest::keyClick(b.board(1), key, mods);
     }
     EXPECT_EQ(back, 2);
-    fb::frmTumble_2Player::endProgram = nullptr;
-    fb::frmTumble_2Player::openOnePlayer = nullptr;
 }
 
 // The time-limit box itself: what it accepts and what it refuses.

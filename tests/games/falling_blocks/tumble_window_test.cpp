@@ -174,18 +174,18 @@ TEST_F(TumbleWindowTest, AGameEndingWhileTheHiScoreTableIsOpenHandsItsScoreOverA
 
 TEST_F(TumbleWindowTest, F9AndTwoSwitchToTheTwoPlayerWindow) {
     int opened = 0;
-    fb::frmTumble::openTwoPlayer = [&] { ++opened; };
+    w.openTwoPlayer = [&] { ++opened; };
     tap(Qt::Key_P);
     tap(Qt::Key_F9);
     EXPECT_EQ(opened, 1);
     EXPECT_FALSE(w.tmrFall().enabled());
     fb::frmTumble other(rng);
+    other.openTwoPlayer = [&] { ++opened; };
     other.show();
     QTest::keyClick(other.board(), Qt::Key_2, Qt::KeypadModifier); // the numeric pad's 2 is not it
     EXPECT_EQ(opened, 1);
     QTest::keyClick(other.board(), Qt::Key_2);
     EXPECT_EQ(opened, 2);
-    fb::frmTumble::openTwoPlayer = nullptr;
 }
 
 TEST(TumbleWindowScore, TheRealTableEntersTheFinishedGamesScore) {

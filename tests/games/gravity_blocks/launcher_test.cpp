@@ -3,12 +3,14 @@
 // when another game starts, also while a box is open or a move is playing.
 
 #include "games/gravity_blocks/frm_gravity_puzzle.h"
+#include "games/gravity_blocks/gravity_blocks_info.h"
 #include "games/gravity_blocks/gravity_board_view.h"
 
 #include "platform/display_modes.h"
 #include "shell/box_owner.h"
 #include "shell/frm_main.h"
 #include "shell/game_table.h"
+#include "tests/support/game_rows.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -25,8 +27,11 @@ namespace {
 
 class GravityInLauncherTest : public testing::Test {
 protected:
-    GravityInLauncherTest() : modes(800, 600, 24), launcher(modes), rng(3) {
-        launcher.setGameWindow(shell::game::Gravity, [this] { return new gb::frmGravityPuzzle(rng); });
+    GravityInLauncherTest()
+        : modes(800, 600, 24),
+          launcher(modes, {test_support::opening(gb::gameInfo(), [this] { return new gb::frmGravityPuzzle(rng); }),
+                           test_support::otherGame(11, 3, 2, "mnuPicPuzzle")}),
+          rng(3) {
         shell::setBoxOwner(&launcher); // as the program does
         launcher.startUp();
     }
@@ -62,7 +67,7 @@ TEST_F(GravityInLauncherTest, OpensMaximisedAndClosesWhenAnotherGameStarts) {
     QPointer<gb::frmGravityPuzzle> w = open();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), "Gravity Puzzle");
-    EXPECT_EQ(launcher.currentGame(), shell::game::Gravity);
+    EXPECT_EQ(launcher.currentGame(), gb::kGameCode);
     EXPECT_TRUE(launcher.mdiArea()->activeSubWindow()->isMaximized());
     startAnotherGame();
     settle();

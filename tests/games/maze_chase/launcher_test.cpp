@@ -13,6 +13,7 @@
 #include "shell/frm_main.h"
 #include "shell/game_table.h"
 #include "tests/support/close_during_box.h"
+#include "tests/support/game_rows.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -29,8 +30,12 @@ namespace {
 
 class GobbleInLauncher : public testing::Test {
 protected:
-    GobbleInLauncher() : modes(800, 600, 24), launcher(modes), rng(9) {
-        launcher.setGameWindow(shell::game::Gobble, [this] { return new frmGobble(game, rng); });
+    GobbleInLauncher()
+        : modes(800, 600, 24),
+          launcher(modes,
+                   {test_support::opening(gameInfo(), [this] { return new frmGobble(game, rng); }),
+                    test_support::otherGame(3, 1, 3, "mnuWorm"), test_support::otherGame(12, 3, 3, "mnuGravity")}),
+          rng(9) {
         shell::setBoxOwner(&launcher); // as the program does
         launcher.startUp();
     }
@@ -52,7 +57,7 @@ TEST_F(GobbleInLauncher, OpensMaximisedAndClosesWhenAnotherGameStartsEvenDuringP
     QPointer<frmGobble> w = open();
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), "Gobble");
-    EXPECT_EQ(launcher.currentGame(), shell::game::Gobble);
+    EXPECT_EQ(launcher.currentGame(), kGameCode);
     EXPECT_EQ(launcher.helpContext(), 1009);
     EXPECT_TRUE(launcher.mdiArea()->activeSubWindow()->isMaximized());
     w->keyDown(49);
@@ -112,10 +117,8 @@ TEST_F(GobbleInLauncher, ChoosingAnotherGameWhileABoxIsOpenLeavesTheWindowAlone)
         };
         prompts.script.whileOpen = [&](const platform::ScriptedPrompts::Asked&) { leave(); };
         if (c.box == Box::MapError) {
-            const auto source = frmGobble::mazePictureSource;
-            frmGobble::mazePictureSource = [] { return QImage(); };
+            w->mazePictureSource = [] { return QImage(); };
             w->keyDown(49);
-            frmGobble::mazePictureSource = source;
         } else {
             if (c.box == Box::BestNotSaved) {
                 // A settings file with a damaged line: the store refuses to rewrite it.
@@ -141,7 +144,7 @@ TEST_F(GobbleInLauncher, ChoosingAnotherGameWhileABoxIsOpenLeavesTheWindowAlone)
         }
         std::filesystem::remove(settings);
         EXPECT_FALSE(w);
-        EXPECT_EQ(launcher.currentGame(), shell::game::Worm);
+        EXPECT_EQ(launcher.currentGame(), 3);
         EXPECT_EQ(prompts.script.asked.size(), c.box == Box::MapError || c.box == Box::BestNotSaved ? 1u : 0u);
         game.running = false;
     }

@@ -361,10 +361,8 @@ TEST_F(GobbleWindow, TheStatusBarShowsSpareLivesAndTheFruitsEaten) {
 
 TEST_F(GobbleWindow, AMazeThatCannotBeDrawnLeavesTheGameUnplayableButTheWindowOpen) {
     platform::ScopedPrompts prompts;
-    const auto source = frmGobble::mazePictureSource;
-    frmGobble::mazePictureSource = [] { return QImage(); };
+    w->mazePictureSource = [] { return QImage(); };
     tap(Qt::Key_1);
-    frmGobble::mazePictureSource = source;
     ASSERT_EQ(prompts.script.asked.size(), 1u);
     EXPECT_EQ(prompts.script.asked[0].text, "Map Error,Please reinstall the software!");
     EXPECT_TRUE(w->unplayable());

@@ -36,19 +36,20 @@ namespace {
 class PyramidWindow : public testing::Test {
 protected:
     PyramidWindow() {
-        frmPyramid::anotherCopyRunning = [this] { return otherCopy; };
         test_support::RecordingSound::install(&sounds);
         file = platform::ProgramFolder::locateForWrite(kSettingsFile);
         fs::remove(file);
     }
-    ~PyramidWindow() override {
-        frmPyramid::anotherCopyRunning = [] { return false; }; // the hook must not outlive this fixture
-        platform::WavePlayer::instance().setBackend(nullptr);
+    ~PyramidWindow() override { platform::WavePlayer::instance().setBackend(nullptr); }
+
+    // Whether another copy of the program runs, as the test says.
+    std::function<bool()> otherCopyRuns() {
+        return [this] { return otherCopy; };
     }
 
     std::unique_ptr<frmPyramid> open(std::uint64_t seed = 3) {
         rng = std::make_unique<platform::Random>(seed);
-        auto w = std::make_unique<frmPyramid>(*rng);
+        auto w = std::make_unique<frmPyramid>(otherCopyRuns(), *rng);
         w->show();
         return w;
     }
@@ -341,7 +342,7 @@ TEST_F(PyramidWindow, AsAnMdiChildItWritesWhenItsFrameClosesAndARefusedCopyClose
     QMdiArea area;
     area.show();
     platform::Random r(9);
-    auto* w = new frmPyramid(r);
+    auto* w = new frmPyramid(otherCopyRuns(), r);
     w->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* sub = area.addSubWindow(w, Qt::FramelessWindowHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -351,7 +352,7 @@ TEST_F(PyramidWindow, AsAnMdiChildItWritesWhenItsFrameClosesAndARefusedCopyClose
     EXPECT_EQ(ini("Game"), "2");
 
     otherCopy = true;
-    auto* refused = new frmPyramid(r);
+    auto* refused = new frmPyramid(otherCopyRuns(), r);
     QPointer<QMdiSubWindow> refusedSub = area.addSubWindow(refused, Qt::FramelessWindowHint);
     refusedSub->setAttribute(Qt::WA_DeleteOnClose);
     refusedSub->showMaximized();

@@ -3,6 +3,7 @@
 // go through the prompts, and the mouse pointer follows the game and comes back when the window goes.
 
 #include "games/stick_game/frm_stick_game.h"
+#include "games/stick_game/stick_game_info.h"
 #include "games/stick_game/stick_widgets.h"
 
 #include "shell/box_owner.h"
@@ -12,6 +13,8 @@
 #include "platform/display_modes.h"
 #include "platform/prompts.h"
 #include "tests/support/event_loop.h"
+
+#include "tests/support/game_rows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -306,8 +309,7 @@ TEST(StickWindowInLauncher, ClosedByTheNextGameAndReopenedWithTheWinsOfTheRun) {
     const StickWins saved = session;
     session = {};
     {
-        frmMain launcher(modes);
-        launcher.setGameWindow(shell::game::Stick, [] { return new frmStickGame; });
+        frmMain launcher(modes, {gameInfo(), test_support::otherGame(2, 1, 2, "mnuTumble")});
         shell::setBoxOwner(&launcher); // as the program does
         launcher.startUp();
         launcher.LaunchGame(4, 3);

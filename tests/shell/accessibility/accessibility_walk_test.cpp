@@ -229,9 +229,8 @@ public:
 
 class AccessibilityWalk : public testing::Test {
 protected:
-    AccessibilityWalk() : modes(800, 600, 24), launcher(modes) {
-        // The table of games as the program fills it.
-        app::fillGameTable(launcher);
+    // The table of games as the program has it.
+    AccessibilityWalk() : modes(800, 600, 24), launcher(modes, app::games()) {
         launcher.startUp();
         QApplication::processEvents();
     }
@@ -283,7 +282,7 @@ TEST_F(AccessibilityWalk, TheLauncherAndItsHelpWindow) {
 }
 
 TEST_F(AccessibilityWalk, EveryGameInTheLauncher) {
-    for (const shell::GameRow& row : shell::gameRows()) {
+    for (const shell::GameInfo& row : launcher.games().games()) {
         SCOPED_TRACE(row.windowName.toStdString());
         launcher.LaunchGame(row.page, row.button);
         QApplication::processEvents();

@@ -66,15 +66,14 @@ TEST(ReaderActions, TheGamesOptionsAndCheckBoxes) {
 
     {
         int opened = 0;
-        falling_blocks::frmTumble::openTwoPlayer = [&opened] { ++opened; };
         falling_blocks::frmTumble w;
+        w.openTwoPlayer = [&opened] { ++opened; };
         readerToggles(w.findChild<QRadioButton*>("opt2Player"));
         test_support::runPosted();
         EXPECT_EQ(opened, 1);
-        falling_blocks::frmTumble::openTwoPlayer = nullptr;
     }
     {
-        pyramid::frmPyramid w;
+        pyramid::frmPyramid w([] { return false; });
         w.show();
         readerToggles(w.chkShowCards());
         test_support::runPosted();

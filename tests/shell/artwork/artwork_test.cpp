@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/game_windows.h"
 #include "shell/artwork.h"
+#include "shell/launcher_art.h"
+#include "shell/picture_kit.h"
 
 #include <QPainter>
 #include <QSet>
@@ -14,7 +17,6 @@
 namespace {
 
 using shell::ButtonFace;
-using shell::StripIcon;
 
 int distinctColours(const QImage& img) {
     QSet<QRgb> colours;
@@ -25,26 +27,37 @@ int distinctColours(const QImage& img) {
 }
 
 struct IconCase {
-    StripIcon icon;
+    QString caption;
     QSize size;
 };
 
 const std::vector<IconCase> kIcons = {
-    {StripIcon::Gobble, {36, 36}},    {StripIcon::Tumble, {36, 36}},   {StripIcon::Worm, {36, 36}},
-    {StripIcon::Solitaire, {30, 33}}, {StripIcon::Quintet, {34, 34}},  {StripIcon::Pyramid, {32, 32}},
-    {StripIcon::BlackJack, {36, 36}}, {StripIcon::Box, {36, 36}},      {StripIcon::PicPuzzle, {36, 36}},
-    {StripIcon::Gravity, {36, 36}},   {StripIcon::Chess, {36, 36}},    {StripIcon::Checkers, {36, 36}},
-    {StripIcon::Stick, {36, 36}},     {StripIcon::Contents, {35, 35}}, {StripIcon::SendHiscore, {34, 34}},
+    {"Gobble", {36, 36}},    {"Tumble", {36, 36}},         {"Worm", {36, 36}},         {"Solitaire", {30, 33}},
+    {"Quintet", {34, 34}},   {"Pyramid", {32, 32}},        {"Black Jack", {36, 36}},   {"Box", {36, 36}},
+    {"PicPuzzle", {36, 36}}, {"Gravity Blocks", {36, 36}}, {"Chess", {36, 36}},        {"Checkers", {36, 36}},
+    {"Stick", {36, 36}},     {"Contents", {35, 35}},       {"Send Hiscore", {34, 34}},
 };
 
+// Every strip icon as the launcher draws it: each game's from its own row, the Help page's two from the launcher.
+std::vector<std::pair<QString, QImage>> stripIcons() {
+    std::vector<std::pair<QString, QImage>> icons;
+    for (const shell::GameInfo& g : app::games())
+        icons.emplace_back(g.caption, shell::kit::stripIcon(g.iconSize, g.drawIcon));
+    icons.emplace_back("Contents", shell::contentsIcon());
+    icons.emplace_back("Send Hiscore", shell::sendHiscoreIcon());
+    return icons;
+}
+
 TEST(StripIcons, EachHasItsSizeAndAPictureOfItsOwn) {
+    const auto icons = stripIcons();
+    ASSERT_EQ(icons.size(), kIcons.size());
     std::vector<QImage> drawn;
-    for (const IconCase& c : kIcons) {
-        const QPixmap pm = shell::stripIcon(c.icon);
-        SCOPED_TRACE(static_cast<int>(c.icon));
-        ASSERT_FALSE(pm.isNull());
-        EXPECT_EQ(pm.size(), c.size);
-        const QImage img = pm.toImage();
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        const auto& [caption, img] = icons[i];
+        SCOPED_TRACE(caption.toStdString());
+        EXPECT_EQ(caption, kIcons[i].caption);
+        ASSERT_FALSE(img.isNull());
+        EXPECT_EQ(img.size(), kIcons[i].size);
         // A real drawing, not a flat placeholder.
         EXPECT_GT(distinctColours(img), 20);
         // The corners are left clear of the rounded tile; the centre is covered.
@@ -55,15 +68,6 @@ TEST(StripIcons, EachHasItsSizeAndAPictureOfItsOwn) {
     for (std::size_t i = 0; i < drawn.size(); ++i)
         for (std::size_t j = i + 1; j < drawn.size(); ++j)
             EXPECT_NE(drawn[i], drawn[j]) << "icons " << i << " and " << j << " are the same picture";
-}
-
-TEST(StripIcons, AreDrawnOnceAndSharedAfterwards) {
-    for (const IconCase& c : kIcons) {
-        const QPixmap first = shell::stripIcon(c.icon);
-        const QPixmap second = shell::stripIcon(c.icon);
-        EXPECT_EQ(first.cacheKey(), second.cacheKey());
-        EXPECT_EQ(first.toImage(), second.toImage());
-    }
 }
 
 TEST(BackgroundPicture, IsAnOpaqueDrawingOfTheGivenSize) {

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/artwork.h"
+#include "app/game_windows.h"
 #include "shell/button_strip.h"
 #include "shell/frm_background.h"
 #include "shell/frm_main.h"
 #include "shell/game_table.h"
 #include "shell/help_window.h"
+#include "shell/launcher_art.h"
 #include "shell/picture_button.h"
 
 #include "platform/atomic_file.h"
@@ -28,9 +29,17 @@ using namespace shell;
 
 namespace {
 
+// The program's table of games, each row opening the launcher's placeholder instead of the game's window.
+std::vector<GameInfo> placeholderRows() {
+    std::vector<GameInfo> rows = app::games();
+    for (GameInfo& r : rows)
+        r.open = nullptr;
+    return rows;
+}
+
 class LauncherTest : public testing::Test {
 protected:
-    LauncherTest() : modes(800, 600, 24), launcher(modes) {}
+    LauncherTest() : modes(800, 600, 24), launcher(modes, placeholderRows()) {}
     void SetUp() override { launcher.startUp(); }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -76,20 +85,23 @@ TEST(GameTable, PagesAndButtonsNameTheirGames) {
         {4, 1, 13, 1007, "frmChess3Offline", "mnuChess"}, {4, 2, 14, 1006, "frmCheckersMain", "mnuCheckers"},
         {4, 3, 16, 1013, "frmStickGame", "mnuStick"},
     };
+    const GameTable table(app::games());
     for (const Case& c : cases) {
-        const GameRow* r = findGameRow(c.page, c.button);
+        const GameInfo* r = table.find(c.page, c.button);
         ASSERT_NE(r, nullptr);
         EXPECT_EQ(r->code, c.code);
         EXPECT_EQ(r->helpContext, c.help);
         EXPECT_EQ(r->windowName, c.window);
         EXPECT_EQ(r->menuName, c.menu);
-        EXPECT_EQ(findGameRow(c.code), r);
+        EXPECT_EQ(table.find(c.code), r);
     }
     for (auto [p, b] : {std::pair{5, 1}, {5, 2}, {5, 3}, {6, 1}, {1, 0}, {1, 4}, {0, 0}})
-        EXPECT_EQ(findGameRow(p, b), nullptr) << p << "." << b;
+        EXPECT_EQ(table.find(p, b), nullptr) << p << "." << b;
 }
 
 TEST(GameTable, UnloadListsNameEachGamesWindowsInOrder) {
+    const GameTable table(app::games());
+    const auto windowsOfGame = [&](GameCode code) { return table.windowsOf(code); };
     EXPECT_EQ(windowsOfGame(0), (std::vector<QString>{"frmBackGround"}));
     EXPECT_EQ(windowsOfGame(2), (std::vector<QString>{"frmTumble", "frmTumble_2Player", "frmTumbleGraphics",
                                                       "frmTumbleInputTime", "frmTumbleHiScores", "frmNewHiscore"}));
@@ -123,7 +135,7 @@ TEST_F(LauncherTest, StartsWithTheBackgroundAndPageOne) {
 }
 
 TEST_F(LauncherTest, EachStripButtonOpensItsGameAndClosesThePrevious) {
-    for (const GameRow& r : gameRows()) {
+    for (const GameInfo& r : launcher.games().games()) {
         launcher.strip()->parentWidget()->show();
         launcher.strip()->setCurrentPage(r.page);
         launcher.strip()->button(r.page, r.button)->click();
@@ -131,7 +143,7 @@ TEST_F(LauncherTest, EachStripButtonOpensItsGameAndClosesThePrevious) {
         EXPECT_EQ(launcher.currentGame(), r.code);
         EXPECT_EQ(launcher.helpContext(), r.helpContext);
         EXPECT_EQ(openChildren(), QStringList{r.windowName}) << r.caption.toStdString();
-        EXPECT_EQ(stripVisible(), r.code != game::Gravity);
+        EXPECT_EQ(stripVisible(), r.code != 12);
         ASSERT_NE(launcher.findWindow(r.windowName), nullptr);
         EXPECT_EQ(launcher.findWindow(r.windowName)->windowTitle(), r.windowCaption);
     }
@@ -157,14 +169,14 @@ TEST_F(LauncherTest, GravityHidesTheStripUntilAnotherMenuItemShowsIt) {
     EXPECT_TRUE(stripVisible());
     EXPECT_EQ(launcher.strip()->currentPage(), 4);
     EXPECT_EQ(launcher.strip()->pageCurrentButton(4), 2);
-    EXPECT_EQ(launcher.currentGame(), game::Checkers);
+    EXPECT_EQ(launcher.currentGame(), 14);
 }
 
 TEST_F(LauncherTest, ButtonEventsThatNameNoGameDoNothing) {
     trigger("mnuBox");
     for (auto [p, b] : {std::pair{5, 3}, {6, 1}, {1, 0}, {0, 0}, {3, 9}}) {
         launcher.LaunchGame(p, b);
-        EXPECT_EQ(launcher.currentGame(), game::Box);
+        EXPECT_EQ(launcher.currentGame(), 9);
         EXPECT_EQ(openChildren(), QStringList{"frmBox"});
     }
 }
@@ -181,7 +193,7 @@ TEST_F(LauncherTest, UnloadClosesOnlyTheListedWindowsAndTheFaceHolder) {
     QApplication::processEvents();
     EXPECT_EQ(openChildren(), QStringList{"frmBJMain"});
     EXPECT_FALSE(PictureForm::loaded());
-    EXPECT_EQ(launcher.currentGame(), game::Worm); // unloading does not change the running game's code
+    EXPECT_EQ(launcher.currentGame(), 3); // unloading does not change the running game's code
 }
 
 TEST_F(LauncherTest, F1OpensHelpAtTheRunningGamesTopicAndContentsAt1001) {
@@ -195,7 +207,7 @@ TEST_F(LauncherTest, F1OpensHelpAtTheRunningGamesTopicAndContentsAt1001) {
     trigger("mnuContents");
     QApplication::processEvents(); // the posted F1
     EXPECT_EQ(launcher.helpWindow()->topic(), 1001);
-    EXPECT_EQ(launcher.currentGame(), game::Stick); // the game keeps running
+    EXPECT_EQ(launcher.currentGame(), 16); // the game keeps running
     EXPECT_EQ(openChildren(), QStringList{"frmStickGame"});
     QApplication::sendEvent(launcher.findWindow("frmStickGame"), &f1);
     EXPECT_EQ(launcher.helpWindow()->topic(), 1001);
@@ -207,7 +219,7 @@ TEST_F(LauncherTest, SendHiscoreShowsTheDialogAndKeepsTheGame) {
     trigger("mnuTumble");
     trigger("mnuSendHiscore");
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(launcher.currentGame(), game::Tumble);
+    EXPECT_EQ(launcher.currentGame(), 2);
     EXPECT_EQ(launcher.strip()->currentPage(), 5);
 }
 
@@ -233,7 +245,7 @@ TEST(LauncherStart, ClosingRestoresTheSwitchedDisplay) {
         platform::FakeDisplayModes modes(1024, 768, 32);
         modes.accepted = {{800, 600, 24}, {1024, 768, 0}};
         {
-            frmMain launcher(modes);
+            frmMain launcher(modes, placeholderRows());
             launcher.startUp();
             EXPECT_EQ(modes.size.width, 800);
             modes.calls.clear();
@@ -259,7 +271,7 @@ TEST(LauncherStart, ReportsADamagedSettingsFileOnceAndLeavesIt) {
                                                   isDamaged ? damaged : "[Gobble]\nGobbleHighscore\\Score=4500\n"));
         platform::ScopedPrompts prompts;
         platform::FakeDisplayModes modes(800, 600, 24);
-        frmMain launcher(modes);
+        frmMain launcher(modes, placeholderRows());
         launcher.startUp();
         if (isDamaged) {
             ASSERT_EQ(prompts.script.asked.size(), 1u);
@@ -297,7 +309,7 @@ TEST(LauncherStart, ClosedWhileAStartUpBoxIsOpenGoesNoFurther) {
         platform::FakeDisplayModes modes =
             displayQuestion ? platform::FakeDisplayModes(1024, 768, 32) : platform::FakeDisplayModes(800, 600, 24);
         modes.accepted = {{800, 600, 24}, {1024, 768, 0}};
-        frmMain launcher(modes);
+        frmMain launcher(modes, placeholderRows());
         prompts.script.whileOpen = [&](const platform::ScriptedPrompts::Asked&) { launcher.close(); };
         EXPECT_FALSE(launcher.startUp());
         EXPECT_EQ(prompts.script.asked.size(), 1u);
@@ -311,18 +323,24 @@ TEST(LauncherStart, ClosedWhileAStartUpBoxIsOpenGoesNoFurther) {
 
 // A game chosen, or the launcher closed, while another game's window asks something as it is made: the window
 // being made is dropped, and only the game chosen last is open.
-TEST_F(LauncherTest, AGameChosenWhileAWindowIsBeingMadeReplacesIt) {
+TEST(LauncherStart, AGameChosenWhileAWindowIsBeingMadeReplacesIt) {
     for (const bool closeLauncher : {false, true}) {
         SCOPED_TRACE(closeLauncher ? "launcher closed" : "another game chosen");
         platform::ScopedPrompts prompts;
+        platform::FakeDisplayModes modes(800, 600, 24);
         QPointer<QWidget> made;
-        launcher.setGameWindow(game::Tumble, [&] {
-            auto* w = new QWidget;
-            w->setObjectName("frmTumble");
-            made = w;
-            platform::prompts().message(nullptr, "asked while made", platform::kOkOnly, "Tumble");
-            return w;
-        });
+        std::vector<GameInfo> rows = placeholderRows();
+        for (GameInfo& r : rows)
+            if (r.code == 2)
+                r.open = [&](GameHost&) {
+                    auto* w = new QWidget;
+                    w->setObjectName("frmTumble");
+                    made = w;
+                    platform::prompts().message(nullptr, "asked while made", platform::kOkOnly, "Tumble");
+                    return w;
+                };
+        frmMain launcher(modes, std::move(rows));
+        launcher.startUp();
         prompts.script.whileOpen = [&](const platform::ScriptedPrompts::Asked&) {
             if (closeLauncher)
                 launcher.close();
@@ -332,9 +350,13 @@ TEST_F(LauncherTest, AGameChosenWhileAWindowIsBeingMadeReplacesIt) {
         launcher.menuItem("mnuTumble");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(made);
-        EXPECT_EQ(openChildren(), closeLauncher ? QStringList() : QStringList{"frmVermes"});
+        QStringList open;
+        for (QMdiSubWindow* sub : launcher.mdiArea()->subWindowList())
+            if (sub->widget() && !sub->isHidden())
+                open << sub->widget()->objectName();
+        EXPECT_EQ(open, closeLauncher ? QStringList() : QStringList{"frmVermes"});
         if (!closeLauncher) {
-            EXPECT_EQ(launcher.currentGame(), game::Worm);
+            EXPECT_EQ(launcher.currentGame(), 3);
         }
     }
 }
