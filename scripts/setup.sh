@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-qpa-plugins qtkeychain-qt6-dev libgl-dev
-    libx11-dev libxrandr-dev
+    libx11-dev libxrandr-dev libxdamage-dev
     libgtest-dev libbenchmark-dev
     kdegames-card-data-kf5 fonts-liberation fonts-dejavu-core
     xvfb xauth xdotool dbus-daemon python3-aiosmtpd openssl appstream

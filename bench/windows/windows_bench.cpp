@@ -1,30 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What each window costs, measured side by side in one run: the time from the menu action to the window shown,
 // the resident memory with it open, its wakeups a second while it waits, the memory it keeps per open over many
-// opens and closes, and for the games that run the CPU time they and the X server take while played. The floor is
-// an empty Qt window (its time from its program's start to its first picture on the screen, the median of five
-// starts, as is the launcher's); an empty window opened in the launcher is measured too, for comparison.
+// opens and closes, and for the games that move the CPU time they and the X server take while played and the
+// pixels the X server draws for them, with the pictures sent through the connection (as the program does) and
+// through shared memory. The floor is an empty Qt window (its time from its program's start to its first picture
+// on the screen, the median of five starts, as is the launcher's); an empty window opened in the launcher is
+// measured too, for comparison.
 //
-// Run without arguments, it starts itself once per window ("--probe <name>") and prints a Markdown table. A probe
-// opens its window, says so on standard output, and then only waits for commands on standard input, so that what
-// the runner counts from /proc while the window waits is the window's own doing:
+// Run without arguments, it starts itself once per window ("--probe <name>") and prints two Markdown tables. A
+// probe opens its window, says so on standard output, and then only waits for commands on standard input, so that
+// what the runner counts from /proc while the window waits is the window's own doing:
 //   grow <n>   open and close the window n times (after a few unmeasured ones) and report what the heap and the
 //              resident memory kept, a open
 //   time <n>   open and close the window n times, each followed by an empty window, and report both medians
-//   play <s>   (the games that run) start a game and report the CPU time it and the X server took a second
-//              while it played, over s seconds or until the game ended
+//   play <s>   (the games that move) start a game and let it settle, say "playing", then report the CPU time it
+//              and the X server took a second while it played, over s seconds or until the game ended
+// The runner counts the pixels drawn on the screen between "playing" and the report (X DAMAGE on the root window).
 // The probes talk to the X server as the program does (shell::prepareWindowSystem); with --shared-memory they
-// leave Qt's default, for comparison.
+// leave Qt's default, which the table of play measures for every game that moves either way.
 // Run it under a session bus and an X server, as a desktop has: bench/windows/run.sh <build-folder>.
 
 #include "app/game_windows.h"
+#include "damage_counter.h"
 #include "games/blackjack/frm_bj_main.h"
 #include "games/box_puzzle/frm_box.h"
 #include "games/checkers/frm_checkers_main.h"
 #include "games/chess/frm_chess3_offline.h"
 #include "games/dice_game/frm_quintet_main.h"
 #include "games/falling_blocks/frm_tumble.h"
+#include "games/falling_blocks/frm_tumble_2player.h"
 #include "games/gravity_blocks/frm_gravity_puzzle.h"
+#include "games/gravity_blocks/gravity_blocks_art.h"
 #include "games/maze_chase/frm_gobble.h"
 #include "games/picture_puzzle/frm_pic_puzzle.h"
 #include "games/pyramid/frm_pyramid.h"
@@ -42,10 +48,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -173,26 +183,30 @@ struct Target {
     const char* name;     // the probe's argument
     const char* label;    // the table's row
     const char* menuName; // the launcher's menu item, or nullptr for the floors and the launcher
-    bool runs;            // plays by itself once open: measured, but no wakeup target
+    bool runs;            // plays by itself once a game is started: no wakeup target
+    bool played;          // what it costs while played is measured, both ways of sending pictures
+    bool opened = true;   // a row of the table of opening, waiting and memory
 };
 
 const Target kTargets[] = {
-    {"empty-main", "empty Qt window (the floor)", nullptr, false},
-    {"launcher", "launcher", nullptr, false},
-    {"empty-child", "empty window in the launcher", nullptr, false},
-    {"gobble", "Gobble", "mnuGobble", true},
-    {"tumble", "Tumble", "mnuTumble", true},
-    {"worm", "Worm", "mnuWorm", true},
-    {"solitaire", "Solitaire", "mnuSolitaire", false},
-    {"quintet", "Quintet", "mnuQuintet", false},
-    {"pyramid", "Pyramid", "mnuPyramid", false},
-    {"blackjack", "Black Jack", "mnuBlackJack", false},
-    {"box", "Box", "mnuBox", false},
-    {"picpuzzle", "PicPuzzle", "mnuPicPuzzle", false},
-    {"gravity", "Gravity Blocks", "mnuGravity", false},
-    {"chess", "Chess", "mnuChess", false},
-    {"checkers", "Checkers", "mnuCheckers", false},
-    {"stick", "Stick", "mnuStick", false},
+    {"empty-main", "empty Qt window (the floor)", nullptr, false, false},
+    {"launcher", "launcher", nullptr, false, false},
+    {"empty-child", "empty window in the launcher", nullptr, false, false},
+    {"gobble", "Gobble", "mnuGobble", true, true},
+    {"tumble", "Tumble", "mnuTumble", true, true},
+    // Opened from Tumble's window, as a player does: measured only while played.
+    {"tumble-match", "Tumble, the two-player match", "mnuTumble", true, true, false},
+    {"worm", "Worm", "mnuWorm", true, true},
+    {"solitaire", "Solitaire", "mnuSolitaire", false, false},
+    {"quintet", "Quintet", "mnuQuintet", false, false},
+    {"pyramid", "Pyramid", "mnuPyramid", false, false},
+    {"blackjack", "Black Jack", "mnuBlackJack", false, false},
+    {"box", "Box", "mnuBox", false, false},
+    {"picpuzzle", "PicPuzzle", "mnuPicPuzzle", false, false},
+    {"gravity", "Gravity Blocks", "mnuGravity", false, true},
+    {"chess", "Chess", "mnuChess", false, false},
+    {"checkers", "Checkers", "mnuCheckers", false, false},
+    {"stick", "Stick", "mnuStick", false, false},
 };
 
 const Target* findTarget(const std::string& name) {
@@ -320,9 +334,14 @@ public:
         });
     }
 
-    // Starts a game as a player would (Gobble's '1', Tumble's and the worm's New), lets it settle for a second
-    // (the worm, which nobody steers, reaches the wall in under two: a tenth of a second), then takes the CPU time
-    // this process and the X server used a second, over `seconds` or until a box (the game's end) opens.
+    // Starts a game as a player would and lets it settle, says "playing", then takes the CPU time this process
+    // and the X server used a second, over `seconds` or until a box (the game's end) opens. Gobble: its 1 key,
+    // then its READY blink (four and a half seconds) and half a second of play. Tumble and the worm: their New
+    // button and a second (the worm, which nobody steers, reaches the wall in under two: a tenth of a second). The
+    // match: Tumble's "2 Players" option, 300 seconds given as the match's length, its New button and a second.
+    // Gravity Blocks: a click on the board every tenth of a second from the start, each on the next cell of a
+    // sweep over the board, so that one move follows another; the clicks in between fall on a moving board or on
+    // a block without neighbours of its colour and do nothing.
     void play(int seconds) {
         QWidget* window = launcher_ ? launcher_->findChild<QWidget*>(windowName()) : nullptr;
         if (!window) {
@@ -335,6 +354,31 @@ public:
             QKeyEvent release(QEvent::KeyRelease, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
             QApplication::sendEvent(window, &press);
             QApplication::sendEvent(window, &release);
+            measureAfter(5000, seconds);
+        } else if (name == "tumble-match") {
+            startMatch(window, seconds);
+        } else if (name == "gravity") {
+            auto* board = window->findChild<QWidget*>("picBoard");
+            if (!board) {
+                reply("played - - -");
+                return;
+            }
+            auto* clicks = new QTimer(this);
+            clicks->start(100);
+            connect(clicks, &QTimer::timeout, this, [board, next = 0]() mutable {
+                // The middle of each cell in turn, row by row, then again from the first (the board has a
+                // one-pixel frame).
+                const QSize cell = gravity_blocks::blankCell().size();
+                const int columns = std::max(1, (board->width() - 2) / cell.width());
+                const int rows = std::max(1, (board->height() - 2) / cell.height());
+                const int i = next++ % (columns * rows);
+                const QPointF at(1 + cell.width() * (i % columns) + cell.width() / 2,
+                                 1 + cell.height() * (i / columns) + cell.height() / 2);
+                QMouseEvent release(QEvent::MouseButtonRelease, at, board->mapToGlobal(at), Qt::LeftButton,
+                                    Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(board, &release);
+            });
+            measureAfter(1000, seconds);
         } else {
             auto* start = window->findChild<shell::PictureButton*>(name == "tumble" ? "cmdNewGame" : "lblVermesNew");
             if (!start) {
@@ -342,9 +386,19 @@ public:
                 return;
             }
             emit start->clicked();
+            measureAfter(name == "worm" ? 100 : 1000, seconds);
         }
-        QTimer::singleShot(name == "worm" ? 100 : 1000, this, [this, seconds] {
+    }
+
+private:
+    bool opens() const { return target_.menuName || std::string(target_.name) == "empty-child"; }
+
+    // After `settleMs`, counts the CPU time of this process and of the X server over `seconds` or until a box
+    // opens, and reports both a second.
+    void measureAfter(int settleMs, int seconds) {
+        QTimer::singleShot(settleMs, this, [this, seconds] {
             const pid_t server = xServerPid();
+            reply("playing");
             const double own0 = ownCpuMs(), server0 = server > 0 ? cpuMs(server) : NAN;
             const Clock::time_point t0 = Clock::now();
             auto* poll = new QTimer(this);
@@ -363,8 +417,37 @@ public:
         });
     }
 
-private:
-    bool opens() const { return target_.menuName || std::string(target_.name) == "empty-child"; }
+    // Tumble's "2 Players" option: the launcher opens the match, which asks its length in a box of its own event
+    // loop; a poll answers it, then presses the match's New button.
+    void startMatch(QWidget* tumble, int seconds) {
+        auto* option = tumble->findChild<QRadioButton*>("opt2Player");
+        if (!option) {
+            reply("played - - -");
+            return;
+        }
+        auto* poll = new QTimer(this);
+        poll->start(50);
+        connect(poll, &QTimer::timeout, this, [this, poll, seconds] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                auto* text = box->findChild<QLineEdit*>("txtLeftTime");
+                auto* ok = box->findChild<QPushButton*>("cmdCertain");
+                if (text && ok) {
+                    text->setText(QStringLiteral("300"));
+                    ok->click();
+                }
+                return;
+            }
+            QWidget* match = launcher_->findChild<QWidget*>(QStringLiteral("frmTumble_2Player"));
+            auto* newGame = match ? match->findChild<shell::PictureButton*>("cmdNewGame") : nullptr;
+            if (!newGame)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            emit newGame->clicked();
+            measureAfter(1000, seconds);
+        });
+        option->setChecked(true);
+    }
 
     void shown(double ms) {
         std::ostringstream out;
@@ -496,10 +579,22 @@ struct Row {
     double heapPerOpen = NAN;
     double heapPerOpenAll = NAN;
     double residentPerOpen = NAN;
-    double playedSeconds = NAN;
-    double playCpu = NAN;       // the program's CPU time a second while it plays (ms)
-    double playServerCpu = NAN; // the X server's
     std::string error;
+};
+
+// A game played one way of sending pictures, each figure a second.
+struct Played {
+    double seconds = NAN;  // played for
+    double cpuMs = NAN;    // the program's CPU time
+    double serverMs = NAN; // the X server's
+    double pixels = NAN;   // drawn on the screen
+    std::string error;
+};
+
+struct PlayRow {
+    const Target* target = nullptr;
+    Played connection;   // as the program sends its pictures
+    Played sharedMemory; // as Qt does by default
 };
 
 class Child {
@@ -541,8 +636,8 @@ public:
         if (write(toChild_, l.data(), l.size()) < 0)
             std::perror("write");
     }
-    // The next line the probe writes, or nothing after `timeoutMs`.
-    std::optional<std::string> line(int timeoutMs) {
+    // The next line the probe writes, or nothing after `timeoutMs`; meanwhile the damage reports are read.
+    std::optional<std::string> line(int timeoutMs, DamageCounter* damage = nullptr) {
         const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;) {
             if (const auto nl = buffer_.find('\n'); nl != std::string::npos) {
@@ -551,9 +646,13 @@ public:
                 return l;
             }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            pollfd fd{fromChild_, POLLIN, 0};
-            if (left <= 0 || poll(&fd, 1, static_cast<int>(left)) <= 0)
+            pollfd fds[2] = {{fromChild_, POLLIN, 0}, {damage ? damage->fd() : -1, POLLIN, 0}};
+            if (left <= 0 || poll(fds, 2, static_cast<int>(left)) <= 0)
                 return std::nullopt;
+            if (fds[1].revents)
+                damage->read();
+            if (!fds[0].revents)
+                continue;
             char chunk[512];
             const ssize_t n = read(fromChild_, chunk, sizeof chunk);
             if (n <= 0)
@@ -569,6 +668,23 @@ private:
 };
 
 constexpr int kPlaySeconds = 5;
+
+// Lets the start settle (the start-up tick of solitaire's deal, a first repaint), then counts the wakeups while
+// the window waits.
+void countWaiting(const Child& child, int idleSeconds, Row& row) {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const long s0 = voluntarySwitches(child.pid());
+    const long m0 = voluntarySwitches(child.pid(), child.pid());
+    const Clock::time_point t0 = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
+    const long s1 = voluntarySwitches(child.pid());
+    const long m1 = voluntarySwitches(child.pid(), child.pid());
+    const double seconds = msSince(t0) / 1000.0;
+    row.wakeupsPerSecond = static_cast<double>(s1 - s0) / seconds;
+    row.wakeups = s1 - s0;
+    row.idleSeconds = seconds;
+    row.mainWakeupsPerSecond = static_cast<double>(m1 - m0) / seconds;
+}
 
 Row measure(const char* self, const Target& target, int opens, int timings, int idleSeconds, bool sharedMemory) {
     Row row;
@@ -592,19 +708,7 @@ Row measure(const char* self, const Target& target, int opens, int timings, int 
         std::sort(starts.begin(), starts.end());
         row.firstOpenMs = starts[starts.size() / 2];
     }
-    // Let the start settle (the start-up tick of solitaire's deal, a first repaint), then count while it waits.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    const long s0 = voluntarySwitches(child.pid());
-    const long m0 = voluntarySwitches(child.pid(), child.pid());
-    const Clock::time_point t0 = Clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
-    const long s1 = voluntarySwitches(child.pid());
-    const long m1 = voluntarySwitches(child.pid(), child.pid());
-    const double seconds = msSince(t0) / 1000.0;
-    row.wakeupsPerSecond = static_cast<double>(s1 - s0) / seconds;
-    row.wakeups = s1 - s0;
-    row.idleSeconds = seconds;
-    row.mainWakeupsPerSecond = static_cast<double>(m1 - m0) / seconds;
+    countWaiting(child, idleSeconds, row);
     row.residentKiB = residentKiB(child.pid());
     child.send("grow " + std::to_string(opens));
     if (const auto g = child.line(600000); g && g->rfind("growth ", 0) == 0) {
@@ -631,22 +735,58 @@ Row measure(const char* self, const Target& target, int opens, int timings, int 
     } else {
         row.error = "no times reported";
     }
-    // Last, as a game's end leaves a box open.
-    if (target.runs) {
-        child.send("play " + std::to_string(kPlaySeconds));
-        if (const auto p = child.line(60000); p && p->rfind("played ", 0) == 0) {
-            std::istringstream in(p->substr(7));
-            std::string played, own, server;
-            in >> played >> own >> server;
-            if (played != "-") {
-                row.playedSeconds = std::atof(played.c_str());
-                row.playCpu = std::atof(own.c_str());
-                row.playServerCpu = std::atof(server.c_str());
-            }
-        } else {
-            row.error = "no play reported";
-        }
+    return row;
+}
+
+// Opens the window in a probe of its own, plays it (see Probe::play) and counts what the program and the X server
+// did meanwhile, and the pixels drawn on the screen.
+Played measurePlay(const char* self, const Target& target, bool sharedMemory) {
+    Played p;
+    Child child(self, target, sharedMemory);
+    if (const auto first = child.line(60000); !first || first->rfind("shown ", 0) != 0) {
+        p.error = "not shown";
+        return p;
     }
+    DamageCounter damage;
+    if (!damage.ok()) {
+        p.error = "no X DAMAGE";
+        return p;
+    }
+    child.send("play " + std::to_string(kPlaySeconds));
+    std::optional<std::string> line = child.line(60000, &damage);
+    if (line == "playing") {
+        damage.start();
+        line = child.line(60000, &damage);
+    }
+    const long long pixels = damage.stop();
+    if (!line || line->rfind("played ", 0) != 0) {
+        p.error = "no play reported";
+        return p;
+    }
+    std::istringstream in(line->substr(7));
+    std::string played, own, server;
+    in >> played >> own >> server;
+    if (played == "-") {
+        p.error = "not played";
+        return p;
+    }
+    p.seconds = std::atof(played.c_str());
+    p.cpuMs = std::atof(own.c_str());
+    p.serverMs = std::atof(server.c_str());
+    p.pixels = static_cast<double>(pixels) / p.seconds;
+    return p;
+}
+
+// The wakeups of a window waiting, in a probe of its own.
+Row measureWaiting(const char* self, const Target& target, int idleSeconds, bool sharedMemory) {
+    Row row;
+    row.target = &target;
+    Child child(self, target, sharedMemory);
+    if (const auto first = child.line(60000); !first || first->rfind("shown ", 0) != 0) {
+        row.error = "not shown";
+        return row;
+    }
+    countWaiting(child, idleSeconds, row);
     return row;
 }
 
@@ -660,26 +800,21 @@ std::string fixed(double v, int decimals) {
     return out.str();
 }
 
-int runAll(const char* self, int opens, int timings, int idleSeconds, bool sharedMemory,
-           const std::vector<std::string>& only) {
-    std::vector<Row> rows;
-    for (const Target& t : kTargets) {
-        const bool floor = std::string(t.name).rfind("empty-", 0) == 0;
-        if (!only.empty() && !floor && std::find(only.begin(), only.end(), t.name) == only.end())
-            continue;
-        std::cerr << "measuring " << t.label << "..." << std::endl;
-        rows.push_back(measure(self, t, opens, timings, idleSeconds, sharedMemory));
-    }
+bool selected(const Target& t, const std::vector<std::string>& only) {
+    return only.empty() || std::find(only.begin(), only.end(), t.name) != only.end();
+}
+
+// The table of opening, waiting and memory.
+void printOpenTable(const std::vector<Row>& rows, int opens, int timings) {
     const Row* mainFloor = nullptr;
     for (const Row& r : rows)
         if (std::string(r.target->name) == "empty-main")
             mainFloor = &r;
     std::cout << "| window | shown after, first (ms) | x floor | shown after, median of " << timings
               << " (ms) | empty window in the launcher alongside (ms) | resident open (MiB) | wakeups/s waiting | "
-                 "of them main thread | CPU playing (ms/s) | X server CPU playing (ms/s) | heap kept per "
-                 "open (B) | heap kept per open, all "
+                 "of them main thread | heap kept per open (B) | heap kept per open, all "
               << opens << " (B) | resident kept per open (B) | targets |\n"
-              << "|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|---|\n";
+              << "|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|---|\n";
     for (const Row& r : rows) {
         const std::string name = r.target->name;
         const bool isFloor = name.rfind("empty-", 0) == 0;
@@ -708,15 +843,80 @@ int runAll(const char* self, int opens, int timings, int idleSeconds, bool share
             verdict += " " + m;
         if (r.target->runs && !isFloor)
             verdict += " (plays: no wakeup target)";
-        if (r.playedSeconds < kPlaySeconds - 0.5)
-            verdict += " (its game ended after " + fixed(r.playedSeconds, 1) + " s)";
         std::cout << "| " << r.target->label << " | " << fixed(r.firstOpenMs, 0) << " | " << fixed(ratio, 2) << " | "
                   << fixed(r.medianOpenMs, 1) << " | " << fixed(r.emptyAlongsideMs, 1) << " | "
                   << fixed(r.residentKiB < 0 ? NAN : r.residentKiB / 1024.0, 1) << " | " << fixed(r.wakeupsPerSecond, 1)
-                  << " | " << fixed(r.mainWakeupsPerSecond, 1) << " | " << fixed(r.playCpu, 0) << " | "
-                  << fixed(r.playServerCpu, 0) << " | " << fixed(r.heapPerOpen, 0) << " | "
+                  << " | " << fixed(r.mainWakeupsPerSecond, 1) << " | " << fixed(r.heapPerOpen, 0) << " | "
                   << fixed(r.heapPerOpenAll, 0) << " | " << fixed(r.residentPerOpen, 0) << " | " << verdict << " |\n";
     }
+}
+
+// The table of the games played, the pictures sent through the connection and through shared memory side by side,
+// and the waiting solitaire's wakeups both ways: what the choice between the two ways weighs.
+void printPlayTable(const std::vector<PlayRow>& rows, const Row* solitaire[2]) {
+    std::cout
+        << "\n| played | pixels drawn a second | CPU (ms/s) | X server CPU (ms/s) | together (ms/s) | pixels drawn "
+           "a second, shared memory | CPU, shared memory (ms/s) | X server CPU, shared memory (ms/s) | "
+           "together, shared memory (ms/s) | notes |\n"
+        << "|---|--:|--:|--:|--:|--:|--:|--:|--:|---|\n";
+    auto figures = [](const Played& p) {
+        return fixed(p.pixels, 0) + " | " + fixed(p.cpuMs, 1) + " | " + fixed(p.serverMs, 1) + " | " +
+               fixed(p.cpuMs + p.serverMs, 1);
+    };
+    for (const PlayRow& r : rows) {
+        std::string notes;
+        for (const auto& [way, p] : {std::pair{"", &r.connection}, std::pair{", shared memory", &r.sharedMemory}}) {
+            if (!p->error.empty())
+                notes += std::string(notes.empty() ? "" : "; ") + p->error + way;
+            else if (p->seconds < kPlaySeconds - 0.5)
+                notes += std::string(notes.empty() ? "" : "; ") + "its game ended after " + fixed(p->seconds, 1) +
+                         " s" + way;
+        }
+        std::cout << "| " << r.target->label << " | " << figures(r.connection) << " | " << figures(r.sharedMemory)
+                  << " | " << notes << " |\n";
+    }
+    if (solitaire[0] && solitaire[1])
+        std::cout << "\nSolitaire waiting: " << fixed(solitaire[0]->wakeupsPerSecond, 1)
+                  << " wakeups a second with the pictures sent through the connection, "
+                  << fixed(solitaire[1]->wakeupsPerSecond, 1) << " through shared memory (target: at most 1).\n";
+}
+
+int runAll(const char* self, int opens, int timings, int idleSeconds, bool sharedMemory,
+           const std::vector<std::string>& only) {
+    std::vector<Row> rows;
+    for (const Target& t : kTargets) {
+        const bool floor = std::string(t.name).rfind("empty-", 0) == 0;
+        if (!t.opened || (!floor && !selected(t, only)))
+            continue;
+        std::cerr << "measuring " << t.label << "..." << std::endl;
+        rows.push_back(measure(self, t, opens, timings, idleSeconds, sharedMemory));
+    }
+    std::vector<PlayRow> played;
+    for (const Target& t : kTargets) {
+        if (!t.played || !selected(t, only))
+            continue;
+        std::cerr << "playing " << t.label << "..." << std::endl;
+        PlayRow r;
+        r.target = &t;
+        r.connection = measurePlay(self, t, false);
+        r.sharedMemory = measurePlay(self, t, true);
+        played.push_back(r);
+    }
+    // Solitaire's clock is what the choice weighs against the games played: its waiting, both ways, the one this
+    // run's table holds and the other measured alone.
+    const Row* solitaire[2] = {nullptr, nullptr};
+    Row other;
+    if (const Target* t = findTarget("solitaire"); selected(*t, only)) {
+        for (const Row& r : rows)
+            if (r.target == t)
+                solitaire[sharedMemory ? 1 : 0] = &r;
+        std::cerr << "waiting in " << t->label << (sharedMemory ? " through the connection" : " with shared memory")
+                  << "..." << std::endl;
+        other = measureWaiting(self, *t, idleSeconds, !sharedMemory);
+        solitaire[sharedMemory ? 0 : 1] = &other;
+    }
+    printOpenTable(rows, opens, timings);
+    printPlayTable(played, solitaire);
     return 0;
 }
 
