@@ -3,6 +3,7 @@
 
 #include "maze_chase_art.h"
 #include "maze_chase_info.h"
+#include "play_area_picture.h"
 
 #include "shell/box_owner.h"
 #include "shell/picture_box.h"
@@ -282,6 +283,7 @@ void frmGobble::showNewGame() {
     showHiscore();
     if (!MazeDrawMap())
         return;
+    pctScreen_->sync();
     pctStats_->setShown(true);
     playSounds();
     PlayIntro();
@@ -334,8 +336,10 @@ void frmGobble::tmrKeyBoard_Timer() {
     if (!game_.running || waitingKilled_)
         return;
     const TickResult r = game_.tick(held_, rng_);
-    if (r.ateCell)
-        pctScreen_->eraseCell(r.ateCol, r.ateRow);
+    // The play area goes to the screen first, at once (see GobblePlayArea::sync); the displays follow together
+    // when the event loop runs.
+    if (r.kind != TickResult::LevelChanged)
+        pctScreen_->sync();
     showScore();
     showHiscore();
     switch (r.kind) {
@@ -343,7 +347,6 @@ void frmGobble::tmrKeyBoard_Timer() {
         // The game stands still while the "killed" sound plays, then the lost life is handled.
         tmrKeyBoard_.setEnabled(false);
         const std::optional<int> length = playSounds();
-        pctScreen_->update();
         waitingKilled_ = true;
         killedTimer_.start(length.value_or(0));
         return;
@@ -355,12 +358,11 @@ void frmGobble::tmrKeyBoard_Timer() {
             return;
         playSounds();
         PlayIntro();
-        pctScreen_->update();
+        pctScreen_->sync();
         return;
     case TickResult::Play:
         playSounds();
         pctStats_->refresh();
-        pctScreen_->update();
         return;
     }
 }
@@ -386,7 +388,7 @@ void frmGobble::PacDied() {
         showScore();
         showHiscore();
         PlayIntro();
-        pctScreen_->update();
+        pctScreen_->sync();
         return;
     case DeathResult::GameOver:
         gameOver();
@@ -493,17 +495,29 @@ bool GobblePlayArea::drawMap(const QImage& maze) {
             if (tile == kPill || tile == kPowerPill)
                 p.drawImage(16 * col, 16 * row, pillPicture(tile == kPowerPill));
         }
-    p.end();
-    update();
+    ++mazeDrawn_;
     return true;
 }
 
-void GobblePlayArea::eraseCell(int col, int row) {
-    if (screen_.isNull() || !MazeMap::inside(col, row))
-        return;
-    QPainter p(&screen_);
-    const QRect cell(16 * col, 16 * row, 16, 16);
-    p.drawImage(cell.topLeft(), clean_, cell);
+void GobblePlayArea::sync() {
+    const PlayAreaPicture now = pictureOf(game_, mazeDrawn_);
+    const QRegion changed = changedRegion(shown_, now, rect());
+    // Within one drawing of the maze its pills only go: an eaten pill's cell shows the bare maze again.
+    if (now.mazeDrawn == shown_.mazeDrawn && !screen_.isNull()) {
+        QPainter p(&screen_);
+        for (int col = 0; col < kCols; ++col)
+            for (int row = 0; row < kRows; ++row) {
+                const auto i = static_cast<std::size_t>(col * kRows + row);
+                if (now.tiles[i] != shown_.tiles[i] && now.tiles[i] == kEmpty)
+                    p.drawImage(cellRect(col, row).topLeft(), clean_, cellRect(col, row));
+            }
+    }
+    shown_ = now;
+    // Through the connection to the X server Qt sends the areas of one repaint in a single copy, which the server
+    // counts as drawn over their bounding rectangle, maze and all between two sprites far apart. Each group of
+    // areas that touch is repainted on its own instead, at once.
+    for (const QRect& group : separateGroups(changed))
+        repaint(changed & group);
 }
 
 void GobblePlayArea::paintOn(QPainter& p) const {

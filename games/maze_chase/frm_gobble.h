@@ -5,6 +5,7 @@
 // finished game's score to the score table.
 
 #include "maze_chase_rules.h"
+#include "play_area_picture.h"
 
 #include "scores/hiscore_table.h"
 
@@ -129,10 +130,12 @@ class GobblePlayArea : public QWidget {
     Q_OBJECT
 public:
     GobblePlayArea(const MazeGame& game, QWidget* parent);
-    // Draws the maze and every pill of the live player's layer; false when there is no maze picture.
+    // Draws the maze and every pill of the live player's layer; false when there is no maze picture. The next
+    // sync() shows it.
     bool drawMap(const QImage& maze);
-    // Erases an eaten pill's cell.
-    void eraseCell(int col, int row);
+    // Brings what is shown up to the game after a step: erases the pills eaten since the last sync and repaints
+    // only what changed (all of it after drawMap).
+    void sync();
     // The drawn maze with its pills, without sprites.
     const QImage& screen() const { return screen_; }
     // Everything as shown: maze, pills, fruit and sprites.
@@ -146,6 +149,8 @@ private:
     const MazeGame& game_;
     QImage clean_;
     QImage screen_;
+    int mazeDrawn_ = 0;
+    PlayAreaPicture shown_;
 };
 
 // The status bar: lives left beyond the one in play and the fruits eaten.
