@@ -12,9 +12,9 @@
 #include "platform/wave_player.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/recording_sound.h"
+#include "tests/support/repaints.h"
 
 #include <QKeyEvent>
-#include <QPaintEvent>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -26,27 +26,6 @@
 using namespace maze_chase;
 
 namespace {
-
-// Unites the regions a widget is asked to paint.
-class PaintRecorder : public QObject {
-public:
-    explicit PaintRecorder(QWidget* widget) { widget->installEventFilter(this); }
-    QRegion painted;
-    // The pixels painted: the region's rectangles do not overlap.
-    long long pixels() const {
-        long long n = 0;
-        for (const QRect& r : painted)
-            n += static_cast<long long>(r.width()) * r.height();
-        return n;
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint)
-            painted += static_cast<QPaintEvent*>(e)->region();
-        return false;
-    }
-};
 
 class GobbleWindow : public testing::Test {
 protected:
@@ -404,26 +383,13 @@ TEST_F(GobbleWindow, ATickRepaintsOnlyWhatChangedAndTheScreenShowsTheWholeState)
     auto* area = w->findChild<QWidget*>("pctScreen");
     ASSERT_NE(area, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    const QRect screenPart = QRect(area->mapTo(w.get(), QPoint(0, 0)), area->size()) & w->rect();
-    // What the screen shows equals a full repaint of the state: no trail behind a sprite, no eaten pill.
-    auto showsTheState = [&] {
-        const QImage shown =
-            w->screen()
-                ->grabWindow(w->winId(), screenPart.x(), screenPart.y(), screenPart.width(), screenPart.height())
-                .toImage()
-                .convertToFormat(QImage::Format_RGB32);
-        const QImage full = area->grab(QRect(area->mapFrom(w.get(), screenPart.topLeft()), screenPart.size()))
-                                .toImage()
-                                .convertToFormat(QImage::Format_RGB32);
-        return shown.size() == full.size() && shown == full;
-    };
     // At the insane speed the sprites jump 4 pixels a tick, past the clear edge of their pictures.
     tap(Qt::Key_S);
     tap(Qt::Key_S);
     tap(Qt::Key_1);
     finishReady();
     test_support::runPosted();
-    PaintRecorder recorder(area);
+    test_support::PaintRecorder recorder(area);
     // The player heads left along row 23 eating pills while the ghosts bounce in the house and leave it.
     QTest::keyPress(w.get(), Qt::Key_Left);
     for (int tick = 0; tick < 40; ++tick) {
@@ -434,7 +400,7 @@ TEST_F(GobbleWindow, ATickRepaintsOnlyWhatChangedAndTheScreenShowsTheWholeState)
         // At most each sprite's old and new place and an eaten pill's cell; the whole play area is 221 760.
         EXPECT_GT(recorder.pixels(), 0);
         ASSERT_LE(recorder.pixels(), 6 * 2 * 32 * 32 + 16 * 16);
-        ASSERT_TRUE(showsTheState());
+        ASSERT_TRUE(test_support::showsAFullRepaint(area));
     }
     // An eaten pill's cell, far from every sprite, shows the bare maze.
     ASSERT_EQ(game.map.at(9, 23).Tile, kEmpty);
@@ -448,5 +414,5 @@ TEST_F(GobbleWindow, ATickRepaintsOnlyWhatChangedAndTheScreenShowsTheWholeState)
     // Caught: the sprites go back to their starting places, and none is left where it was.
     loseLife();
     test_support::runPosted();
-    EXPECT_TRUE(showsTheState());
+    EXPECT_TRUE(test_support::showsAFullRepaint(area));
 }
