@@ -145,7 +145,7 @@ void frmTumble::sync() {
     lblSpeed_->setText(QString::number(game_.gSpeedLevel()));
     cmdPause_->setCaption(QString::fromStdString(game_.pauseCaption()));
     next_->setType(game_.board().hasPiece() ? game_.board().Next_Type() : 0);
-    board_->update();
+    board_->sync();
 }
 
 void frmTumble::keyDown(QKeyEvent* e) {

@@ -195,7 +195,7 @@ void frmTumble_2Player::sync() {
         t.right.setEnabled(p.keyRight);
         scores_[n - 1]->setText(QString::number(p.score));
         next_[n - 1]->setType(p.board.hasPiece() ? p.board.Next_Type() : 0);
-        boards_[n - 1]->update();
+        boards_[n - 1]->sync();
     }
     Timer_.setEnabled(match_.clockEnabled());
     if (match_.matchStarted())

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 namespace falling_blocks {
 
@@ -15,7 +16,10 @@ class TumbleBoardView : public QWidget {
     Q_OBJECT
 public:
     explicit TumbleBoardView(QWidget* parent = nullptr);
-    void setBoard(const Board* board) { board_ = board; }
+    void setBoard(const Board* board);
+    // Repaints the cells whose picture changed since the last sync: the cells of the board that changed, and the
+    // falling piece's old and new cells when it moved, turned, came or went.
+    void sync();
 
     // Key events go to these handlers (autorepeated presses arrive as presses, their releases are dropped, as
     // the classic keyboard delivers them).
@@ -32,7 +36,17 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
+    // What the board shows: each cell's tile, row after row, and the falling piece's cells and tile (none when
+    // it is hidden).
+    struct Shown {
+        std::vector<int> tiles;
+        std::vector<QPoint> piece;
+        int pieceTile = 0;
+    };
+    Shown shownNow() const;
+
     const Board* board_ = nullptr;
+    Shown shown_;
 };
 
 } // namespace falling_blocks

@@ -7,6 +7,8 @@
 
 #include "platform/prompts.h"
 #include "tests/support/close_during_box.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/repaints.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -98,6 +100,29 @@ TEST_F(MatchWindowTest, EachPlayersDropReachesOnlyTheirBoard) {
     const auto before1 = w.match().player(1).board.grid();
     QTest::keyClick(w.board(1), Qt::Key_Q);
     EXPECT_EQ(w.match().player(1).board.grid(), before1);
+}
+
+TEST_F(MatchWindowTest, AFallRepaintsOnlyThePiecesCellsOnItsOwnBoard) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.cmdNewGame_Click();
+    fallIn();
+    test_support::runPosted();
+    auto* board1 = w.findChild<QWidget*>("TumbleBoard");
+    auto* board2 = w.findChild<QWidget*>("TumbleBoard_2");
+    ASSERT_TRUE(board1 && board2);
+    test_support::PaintRecorder one(board1), two(board2);
+    // Player 1's piece falls row by row, locks, and the next one comes in.
+    for (int tick = 0; tick < 30; ++tick) {
+        SCOPED_TRACE(tick);
+        one.painted = QRegion();
+        two.painted = QRegion();
+        w.tmrFall_Timer(1);
+        test_support::runPosted();
+        EXPECT_TRUE(two.painted.isEmpty());
+        // At most a locked piece's four cells, the next piece's four and their four before; the board is 59 432.
+        ASSERT_LE(one.pixels(), 12 * 13 * 13);
+        ASSERT_TRUE(test_support::showsAFullRepaint(board1));
+    }
 }
 
 TEST_F(MatchWindowTest, TheClockEndsTheMatchWithItsResultAndStartsTheNext) {

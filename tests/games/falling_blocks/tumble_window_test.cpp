@@ -10,6 +10,8 @@
 
 #include "platform/program_folder.h"
 #include "tests/support/close_during_box.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/repaints.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -76,6 +78,27 @@ TEST_F(TumbleWindowTest, OpensWaitingAndStartsWithThePauseKeys) {
     tap(Qt::Key_F3);
     EXPECT_TRUE(w.tmrFall().enabled());
     EXPECT_EQ(w.pauseCaption(), "Pause");
+}
+
+TEST_F(TumbleWindowTest, AFallOrAShiftRepaintsOnlyThePiecesCells) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    w.cmdNewGame_Click();
+    test_support::runPosted();
+    auto* board = w.findChild<QWidget*>("TumbleBoard");
+    ASSERT_NE(board, nullptr);
+    test_support::PaintRecorder recorder(board);
+    for (int tick = 0; tick < 30; ++tick) {
+        SCOPED_TRACE(tick);
+        recorder.painted = QRegion();
+        if (tick % 3 == 0)
+            tap(Qt::Key_Left);
+        else
+            w.tmrFall_Timer();
+        test_support::runPosted();
+        // At most a locked piece's four cells, the next piece's four and their four before; the board is 59 432.
+        ASSERT_LE(recorder.pixels(), 12 * 13 * 13);
+        ASSERT_TRUE(test_support::showsAFullRepaint(board));
+    }
 }
 
 TEST_F(TumbleWindowTest, HeldLeftMovesAtOnceThenRepeatsUntilReleased) {
