@@ -69,21 +69,32 @@ WormBoardView::WormBoardView(const WormGame& game, QWidget* parent) : QWidget(pa
 void WormBoardView::WormDrawField() {
     if (game_.hasField() && drawnRevision_ != game_.fieldRevision()) {
         const int w = game_.WormFieldWidth(), h = game_.WormFieldHeight();
-        if (buffer_.size() != QSize(w * kCellSize, h * kCellSize))
-            buffer_ = QImage(w * kCellSize, h * kCellSize, QImage::Format_RGB32);
-        // One 8 x 8 copy per cell, row by row of pixels (both images are 32 bits a pixel).
+        const Point origin = boardOrigin(kBoardWidth, kBoardHeight, w, h);
+        const QRect field(origin.x, origin.y, w * kCellSize, h * kCellSize);
+        const bool whole = field != shownField_ || drawnCells_.size() != static_cast<std::size_t>(w * h);
+        if (buffer_.size() != field.size())
+            buffer_ = QImage(field.size(), QImage::Format_RGB32);
+        drawnCells_.resize(static_cast<std::size_t>(w * h));
+        // One 8 x 8 copy per cell that changed (every cell of a new field), row by row of pixels (both images are
+        // 32 bits a pixel); only those cells are repainted.
+        QRegion changed;
         for (int x = 0; x < w; ++x)
             for (int y = 0; y < h; ++y) {
-                const QImage& tile = wormTile(game_.cell(x, y));
+                const int cell = game_.cell(x, y);
+                int& drawn = drawnCells_[static_cast<std::size_t>(y * w + x)];
+                if (!whole && drawn == cell)
+                    continue;
+                drawn = cell;
+                const QImage& tile = wormTile(cell);
                 for (int row = 0; row < kCellSize; ++row)
                     std::memcpy(buffer_.scanLine(y * kCellSize + row) + x * kCellSize * 4, tile.constScanLine(row),
                                 kCellSize * 4);
+                if (!whole)
+                    changed += QRect(field.x() + x * kCellSize, field.y() + y * kCellSize, kCellSize, kCellSize);
             }
         drawnRevision_ = game_.fieldRevision();
-        const Point origin = boardOrigin(kBoardWidth, kBoardHeight, w, h);
-        const QRect field(origin.x, origin.y, buffer_.width(), buffer_.height());
-        // Only the field's area (and the old field's, when the size changed) needs repainting.
-        update(field.united(shownField_));
+        // A new field repaints its area and the old field's, when its size changed.
+        update(whole ? QRegion(field.united(shownField_)) : changed);
         shownField_ = field;
     }
     const bool paused = game_.WormState() == kPaused;

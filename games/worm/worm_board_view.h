@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QKeyEvent;
 class QLabel;
@@ -47,6 +48,7 @@ private:
     const WormGame& game_;
     QImage buffer_;
     std::uint64_t drawnRevision_ = 0;
+    std::vector<int> drawnCells_; // what the back buffer holds, row after row
     QRect shownField_;
     QLabel* paused_;
     QLabel* continue_;

@@ -13,6 +13,8 @@
 #include "shell/picture_box.h"
 #include "shell/picture_button.h"
 #include "tests/support/close_during_box.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/repaints.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -99,6 +101,26 @@ TEST_F(WormWindowTest, NewGameReadsTheSettingsAndDrawsTheFieldCentred) {
 
     w->Timer1_Timer();
     EXPECT_EQ(w->board()->grab().toImage().pixel(203 + 6 * 8 + 5, 216 + 14 * 8 + 5), wormColour);
+}
+
+TEST_F(WormWindowTest, ATickRepaintsOnlyTheCellsThatChanged) {
+    auto* board = w->findChild<QWidget*>("picFrontBuffer");
+    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    QTest::mouseClick(w->findChild<shell::PictureButton*>("lblVermesNew"), Qt::LeftButton);
+    test_support::runPosted();
+    test_support::PaintRecorder recorder(board);
+    // Along the bottom row of the 20 x 15 field, from column 5 towards the wall.
+    for (int tick = 0; tick < 12; ++tick) {
+        SCOPED_TRACE(tick);
+        recorder.painted = QRegion();
+        w->Timer1_Timer();
+        test_support::runPosted();
+        // The head's new cell and the tail's old one, or the head's and the new food's; the field is 19 200.
+        EXPECT_GT(recorder.pixels(), 0);
+        ASSERT_LE(recorder.pixels(), 2 * 8 * 8);
+        ASSERT_TRUE(test_support::showsAFullRepaint(board));
+    }
 }
 
 TEST_F(WormWindowTest, ArrowKeysSteerAndOtherKeysAreStored) {
