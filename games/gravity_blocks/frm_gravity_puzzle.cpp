@@ -129,7 +129,6 @@ void frmGravityPuzzle::playSteps() {
         }
         stepWaiting_ = false;
         picBoard_->apply(step.paints);
-        picBoard_->update();
         ++nextStep_;
     }
     finishMove();

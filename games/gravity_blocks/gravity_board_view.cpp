@@ -31,8 +31,10 @@ void GravityBoardView::apply(const std::vector<Paint>& paints) {
     const QImage& fades = fadeFrames();
     const QImage& blank = blankCell();
     const int w = blank.width(), h = blank.height();
+    QRegion painted;
     for (const Paint& paint : paints) {
         const QPoint at(paint.left, paint.top);
+        painted += QRect(at + QPoint(1, 1), QSize(w, h)); // the drawing lies inside the one-pixel border
         switch (paint.kind) {
         case Paint::Kind::Block:
             p.drawImage(at, strip, QRect(paint.type * w, 0, w, h));
@@ -45,6 +47,7 @@ void GravityBoardView::apply(const std::vector<Paint>& paints) {
             break;
         }
     }
+    update(painted & rect());
 }
 
 void GravityBoardView::paintEvent(QPaintEvent*) {

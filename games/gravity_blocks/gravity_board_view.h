@@ -22,7 +22,7 @@ public:
     // Sizes the board for blocks covering `outerWidth` x `outerHeight` pixels, border included, and clears the
     // drawing to the empty grey. The drawing area is 2 pixels narrower and lower than the blocks.
     void resetCanvas(int outerWidth, int outerHeight);
-    // Draws into the persistent drawing; the board shows it on its next repaint.
+    // Draws into the persistent drawing and repaints the cells drawn.
     void apply(const std::vector<Paint>& paints);
     const QImage& canvas() const { return canvas_; }
 

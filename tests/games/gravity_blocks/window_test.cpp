@@ -10,7 +10,9 @@
 
 #include "platform/program_folder.h"
 #include "platform/wave_player.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/recording_sound.h"
+#include "tests/support/repaints.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -140,6 +142,38 @@ TEST_F(GravityWindowTest, AMovePlaysFromTheTimerAndRefusesClicksAndF2MeanWhile) 
     // A stray timer call after the move does nothing.
     w.tmrMove_Timer();
     EXPECT_EQ(w.board()->canvas(), atEnd);
+}
+
+TEST_F(GravityWindowTest, EachStepOfAMoveRepaintsOnlyTheCellsItDrew) {
+    // A full board of 15 x 10 in a checkerboard of A and B, where no click finds a group, but for two C at the
+    // bottom left: the move fades them, lets columns 0 and 1 fall a cell and closes nothing up.
+    std::vector<int> types;
+    for (int row = 0; row < 10; ++row)
+        for (int col = 0; col < 15; ++col)
+            types.push_back(row == 9 && col < 2 ? 2 : (row + col) % 2);
+    w.startBoard(3, 2, 15, 10, types);
+    auto* board = w.findChild<QWidget*>("picBoard");
+    ASSERT_NE(board, nullptr);
+    // The window as large as the board's place asks: all of the board is on the screen.
+    w.resize(w.size().expandedTo(QSize(board->geometry().right() + 1, board->geometry().bottom() + 1)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    test_support::runPosted();
+    test_support::PaintRecorder recorder(board);
+    click(0, 9);
+    // The two columns' cells, drawn one pixel in from the board's edge.
+    const QRegion leftColumns = QRegion(1, 1, 100, 500) & board->rect();
+    QRegion wholeMove;
+    // Five fades and the falls; the calls after the move's end do nothing.
+    for (int step = 0; step < 20; ++step) {
+        SCOPED_TRACE(step);
+        recorder.painted = QRegion();
+        w.tmrMove_Timer();
+        test_support::runPosted();
+        wholeMove += recorder.painted;
+        EXPECT_EQ(recorder.painted - leftColumns, QRegion());
+        ASSERT_TRUE(test_support::showsAFullRepaint(board));
+    }
+    EXPECT_EQ(wholeMove, leftColumns);
 }
 
 TEST_F(GravityWindowTest, ClicksThatFindNoGroupDoNothing) {
