@@ -27,8 +27,6 @@
 #include "games/checkers/frm_checkers_main.h"
 #include "games/chess/frm_chess3_offline.h"
 #include "games/dice_game/frm_quintet_main.h"
-#include "games/falling_blocks/frm_tumble.h"
-#include "games/falling_blocks/frm_tumble_2player.h"
 #include "games/gravity_blocks/frm_gravity_puzzle.h"
 #include "games/gravity_blocks/gravity_blocks_art.h"
 #include "games/maze_chase/frm_gobble.h"
