@@ -3,30 +3,16 @@
 // Turns Qt key events into the classic virtual-key codes the games' rules take. Each window states the keys it
 // uses as a table; every other key reads as 0 ("a key the game does not use").
 
+#include "platform/virtual_keys.h"
+
 #include <span>
 
 class QKeyEvent;
 
 namespace shell {
 
-// The classic virtual-key codes of the keys that have no character of their own. Letters and digits of the main
-// keyboard have their upper-case character codes ('A' to 'Z', '0' to '9').
-namespace vk {
-inline constexpr int Backspace = 8;
-inline constexpr int Tab = 9;
-inline constexpr int Enter = 13;
-inline constexpr int Shift = 16;
-inline constexpr int Control = 17;
-inline constexpr int Alt = 18;
-inline constexpr int Escape = 27;
-inline constexpr int Space = 32;
-inline constexpr int Left = 37;
-inline constexpr int Up = 38;
-inline constexpr int Right = 39;
-inline constexpr int Down = 40;
-inline constexpr int F1 = 112; // F1 to F24 follow on: F12 is 123
-inline constexpr int F12 = 123;
-} // namespace vk
+// The codes, as the rules know them.
+namespace vk = platform::vk;
 
 // A run of codes a window takes, first to last; a single code is a run of one.
 struct KeyRange {

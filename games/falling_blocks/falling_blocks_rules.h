@@ -9,6 +9,8 @@
 // timer: every call that can score a row takes the current time of a monotonic millisecond clock. Random draws come
 // from the `platform::Random` passed in, so a test replays a game exactly.
 
+#include "platform/virtual_keys.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -168,7 +170,8 @@ public:
     // `Shoot_Blocks_Down`: the hard drop. Falls row by row, running the row test after every step, then locks and
     // makes the next piece, which waits at its spawn cells for the next fall step.
     DropResult Shoot_Blocks_Down(platform::Random& rng, const RowScorer& onRow);
-    // Steps 1 to 5 of a fall tick: collision test, lock or top-out, one row down, row test.
+    // One fall tick: the collision test, then either locking the piece (or topping out) or moving it one row
+    // down, then the row test.
     FallResult fallStep(platform::Random& rng, const RowScorer& onRow);
 
     // Empties the board and blanks its pictures (a new game); the piece and the next type stay.
@@ -185,29 +188,7 @@ private:
 };
 
 // Virtual-key codes the windows pass in for their keys.
-namespace vk {
-inline constexpr int Enter = 13;
-inline constexpr int Escape = 27;
-inline constexpr int Space = 32;
-inline constexpr int Left = 37;
-inline constexpr int Up = 38;
-inline constexpr int Right = 39;
-inline constexpr int Down = 40;
-inline constexpr int Digit1 = 49; // the main keyboard's 1, not the numeric pad's
-inline constexpr int Digit2 = 50;
-inline constexpr int A = 65;
-inline constexpr int D = 68;
-inline constexpr int P = 80;
-inline constexpr int Q = 81;
-inline constexpr int S = 83;
-inline constexpr int W = 87;
-inline constexpr int Z = 90;
-inline constexpr int F2 = 113;
-inline constexpr int F3 = 114;
-inline constexpr int F5 = 116;
-inline constexpr int F6 = 117;
-inline constexpr int F9 = 120;
-} // namespace vk
+namespace vk = platform::vk;
 
 // What a key asks of the window beyond the state it changed.
 enum class WindowRequest {

@@ -7,6 +7,7 @@
 // Standard library only; the random generator comes in as a parameter so a test can replay a game exactly.
 
 #include "platform/random.h"
+#include "platform/virtual_keys.h"
 
 #include <cstdint>
 #include <deque>
@@ -16,10 +17,7 @@
 namespace worm {
 
 // The key codes the game looks at (the classic virtual-key codes).
-namespace vk {
-constexpr int Space = 32, Left = 37, Up = 38, Right = 39, Down = 40, C = 67, P = 80, F1 = 112, F2 = 113, F3 = 114,
-              F4 = 115;
-}
+namespace vk = platform::vk;
 
 // `WormState`: 0 idle (before the first game and after a game over), 1 running, 2 paused, 3 crashed (the worm hit
 // something; the game ends in the same tick).
