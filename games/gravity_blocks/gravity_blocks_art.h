@@ -11,9 +11,9 @@
 
 namespace gravity_blocks {
 
-// The empty cell's and the board's colour (&H808080).
+// The empty cell's and the board's colour, RGB 128, 128, 128.
 inline const QColor kEmptyGrey(0x80, 0x80, 0x80);
-// The window's ground (&H808000, teal).
+// The window's ground, teal: RGB 0, 128, 128.
 inline const QColor kWindowTeal(0x00, 0x80, 0x80);
 
 // Six block pictures, type t at x = t x 50: a grey tile with a yellow circle, a cyan diamond, a green triangle, a

@@ -25,7 +25,7 @@ namespace maze_chase {
 
 namespace {
 
-const QColor kLightBlue(0x80, 0x80, 0xFF); // &HFF8080
+const QColor kLightBlue(0x80, 0x80, 0xFF); // RGB 128, 128, 255
 const char* const kApp = "Gobble";
 const char* const kSection = "GobbleHighscore";
 const char* const kKey = "Score";

@@ -27,7 +27,7 @@ frmVermesGameConfig* frmVermes::configDialog() const {
 
 namespace {
 
-// &HFF8080: the help bar's and the score frame's light blue.
+// The help bar's and the score frame's light blue, RGB 128, 128, 255.
 const QColor kLightBlue(128, 128, 255);
 // The window's own ground (the system's window-frame colour).
 const QColor kGround(0, 0, 0);
