@@ -99,7 +99,7 @@ StickWins& frmStickGame::sessionWins() {
 
 frmStickGame::frmStickGame(platform::Random* rng, StickWins* wins, QWidget* parent)
     : QWidget(parent), ownRng_(rng ? nullptr : std::make_unique<platform::Random>(clockSeed())),
-      rng_(rng ? *rng : *ownRng_), game_(rng_, wins ? *wins : sessionWins(), *this), tmrAI_(this) {
+      rng_(rng ? *rng : *ownRng_), wins_(wins ? *wins : sessionWins()), game_(rng_, wins_), tmrAI_(this) {
     setObjectName("frmStickGame");
     setWindowTitle("Splinto");
     setMinimumSize(kDesignSize);
@@ -247,44 +247,51 @@ void frmStickGame::sync() {
     pointer_.set(game_.pointer());
 }
 
-StickAnswer frmStickGame::message(StickBox box, const std::string& text, const std::string& title) {
-    // The board as it stands is shown behind the box (the last stick gone when a game ends), under a plain arrow.
-    sync();
-    // The computer's turn waits while a box is open (the Reset question may come during it); the handler that
-    // asked mirrors the rules again afterwards, which starts its count afresh.
-    tmrAI_.setEnabled(false);
-    QApplication::setOverrideCursor(Qt::ArrowCursor);
-    int style = platform::kOkOnly;
-    switch (box) {
-    case StickBox::DifferentRows:
-        style = platform::kOkOnly | platform::kCritical;
-        break;
-    case StickBox::Scores:
-        style = platform::kOkOnly | platform::kInformation;
-        break;
-    case StickBox::ResetScores:
-        style = platform::kYesNo | platform::kQuestion | platform::kDefaultButton2;
-        break;
+bool frmStickGame::runEffects() {
+    QPointer<frmStickGame> self(this);
+    // The wins outlive the window, which may be closed while a box is open: only they are touched after it.
+    StickWins& wins = wins_;
+    for (const Effect& e : game_.takeEffects()) {
+        // The board as it stands is shown behind the box (the last stick gone when a game ends), under a plain
+        // arrow. The computer's turn waits while a box is open (the Reset question may come during it); the
+        // handler that called mirrors the rules again afterwards, which starts its count afresh.
+        sync();
+        tmrAI_.setEnabled(false);
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        int style = platform::kOkOnly;
+        switch (e.box) {
+        case StickBox::DifferentRows:
+            style = platform::kOkOnly | platform::kCritical;
+            break;
+        case StickBox::Scores:
+            style = platform::kOkOnly | platform::kInformation;
+            break;
+        case StickBox::ResetScores:
+            style = platform::kYesNo | platform::kQuestion | platform::kDefaultButton2;
+            break;
+        }
+        QString shown = QString::fromStdString(e.text);
+        shown.replace("\r\n", "\n");
+        const int answer = platform::prompts().message(this, shown, style, QString::fromStdString(e.title));
+        QApplication::restoreOverrideCursor();
+        if (e.box == StickBox::ResetScores && answer == platform::kYes)
+            resetWins(wins);
+        if (!self)
+            return false;
     }
-    QString shown = QString::fromStdString(text);
-    shown.replace("\r\n", "\n");
-    const int answer = platform::prompts().message(this, shown, style, QString::fromStdString(title));
-    QApplication::restoreOverrideCursor();
-    return answer == platform::kYes ? StickAnswer::Yes : answer == platform::kNo ? StickAnswer::No : StickAnswer::Ok;
+    return true;
 }
 
 void frmStickGame::Stick_Click(int row, int index) {
-    QPointer<frmStickGame> self(this);
     game_.Stick_Click(row, index);
-    if (!self)
+    if (!runEffects())
         return;
     sync();
 }
 
 void frmStickGame::lblEndTurn_Click() {
-    QPointer<frmStickGame> self(this);
     game_.lblEndTurn_Click();
-    if (!self)
+    if (!runEffects())
         return;
     sync();
 }
@@ -295,9 +302,8 @@ void frmStickGame::lblNew_Click() {
 }
 
 void frmStickGame::lblReset_Click() {
-    QPointer<frmStickGame> self(this);
     game_.lblReset_Click();
-    if (!self)
+    if (!runEffects())
         return;
     sync();
 }
@@ -328,9 +334,8 @@ void frmStickGame::optPvsC_Click() {
 }
 
 void frmStickGame::tmrAI_Timer() {
-    QPointer<frmStickGame> self(this);
     game_.tmrAI_Timer();
-    if (!self)
+    if (!runEffects())
         return;
     sync();
 }

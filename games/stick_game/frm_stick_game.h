@@ -40,7 +40,7 @@ private:
     Pointer current_ = Pointer::Default;
 };
 
-class frmStickGame : public QWidget, private StickHost {
+class frmStickGame : public QWidget {
     Q_OBJECT
 public:
     // Without a generator the window uses its own, seeded from the clock when it opens. The wins are those of
@@ -87,7 +87,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    StickAnswer message(StickBox box, const std::string& text, const std::string& title) override;
+    // Shows the boxes the last call queued; false when the window went away while one was open.
+    bool runEffects();
     // Mirrors the rules' state into the controls, the timer and the mouse pointer after every call.
     void sync();
     void buildGameFrame();
@@ -95,6 +96,7 @@ private:
 
     std::unique_ptr<platform::Random> ownRng_;
     platform::Random& rng_;
+    StickWins& wins_;
     StickGame game_;
     platform::GameTimer tmrAI_;
     ScreenPointer pointer_;

@@ -3,7 +3,7 @@
 
 namespace stick {
 
-StickGame::StickGame(platform::Random& rng, StickWins& wins, StickHost& host) : rng_(rng), wins_(wins), host_(host) {}
+StickGame::StickGame(platform::Random& rng, StickWins& wins) : rng_(rng), wins_(wins) {}
 
 void StickGame::Form_Load() {
     GamesPlayed_ = 0;
@@ -95,12 +95,12 @@ bool StickGame::StickCheckGameOver() {
         ++wins_.Wins2;
         winner = SideName2_;
     }
-    // The next game is set up before the box: the window that shows it may be closed while it is open, and
-    // nothing of the game is touched after it.
-    const std::string text = scoresText(winner, SideName1_, wins_.Wins1, SideName2_, wins_.Wins2);
+    // The next game is set up before the box shows: the window may be closed while it is open, and nothing of the
+    // game is touched after it.
+    std::string text = scoresText(winner, SideName1_, wins_.Wins1, SideName2_, wins_.Wins2);
     ++GamesPlayed_;
     StickNewGame();
-    host_.message(StickBox::Scores, text, "Splinto - Scores");
+    show(StickBox::Scores, std::move(text), "Splinto - Scores");
     return true;
 }
 
@@ -115,7 +115,7 @@ bool StickGame::StickCheckSameRow(int row) {
         if (other == row || !board_.anySelected(other))
             continue;
         if (options_.errorMessages)
-            host_.message(StickBox::DifferentRows, "You can't pick up sticks from different rows.", "Splinto - Error");
+            show(StickBox::DifferentRows, "You can't pick up sticks from different rows.", "Splinto - Error");
         return false;
     }
     return true;
@@ -147,13 +147,7 @@ void StickGame::lblNew_Click() {
 }
 
 void StickGame::lblReset_Click() {
-    // The wins outlive the window, which may be closed while the box is open: only they are touched after it.
-    StickWins& wins = wins_;
-    if (host_.message(StickBox::ResetScores, "Are you sure you want to Re-set the scores?", "Re-set the Scores") ==
-        StickAnswer::Yes) {
-        wins.Wins1 = 0;
-        wins.Wins2 = 0;
-    }
+    show(StickBox::ResetScores, "Are you sure you want to Re-set the scores?", "Re-set the Scores");
 }
 
 void StickGame::optRow_Click(int rows) {

@@ -2,8 +2,8 @@
 #pragma once
 // The stick game's flow: two sides take sticks in turn, any number from one row, and whoever takes the last stick
 // loses. The sides are two people or the computer (always the first side) and a person. The window hands every
-// click and its computer-turn timer to this class and mirrors its state afterwards; the message boxes go through
-// the host.
+// click and its computer-turn timer to this class, mirrors its state afterwards and shows the message boxes the
+// call queued (takeEffects), as every game's rules hand their window a list of effects.
 
 #include "stick_ai.h"
 #include "stick_board.h"
@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace stick {
 
@@ -42,13 +44,20 @@ enum class StickBox {
     Scores,        // information icon, OK
     ResetScores,   // question icon, Yes and No, No the default
 };
-enum class StickAnswer { Ok, Yes, No };
 
-class StickHost {
-public:
-    virtual ~StickHost() = default;
-    virtual StickAnswer message(StickBox box, const std::string& text, const std::string& title) = 0;
+// A message box the window shows after a call, in the order queued. Only the Reset question has an answer that
+// matters: Yes clears the wins (resetWins).
+struct Effect {
+    StickBox box;
+    std::string text;
+    std::string title;
+    bool operator==(const Effect&) const = default;
 };
+
+// The Reset question answered Yes. The wins outlive the window, which may have closed while the box was open.
+inline void resetWins(StickWins& wins) {
+    wins = {};
+}
 
 // The computer's thinking delay with "Computer Thinks" checked, and its answer time without.
 constexpr int kThinkMin = 1000;
@@ -57,7 +66,7 @@ constexpr int kQuickAnswer = 50;
 
 class StickGame {
 public:
-    StickGame(platform::Random& rng, StickWins& wins, StickHost& host);
+    StickGame(platform::Random& rng, StickWins& wins);
 
     // Opening the window: the names of Player Vs Computer, no game played yet, and a new game.
     void Form_Load();
@@ -97,6 +106,8 @@ public:
     int aiInterval() const { return aiInterval_; }
     int aiStarts() const { return aiStarts_; }
     Pointer pointer() const { return pointer_; }
+    // The boxes the calls since the last take asked for, in order; the queue is emptied.
+    std::vector<Effect> takeEffects() { return std::exchange(effects_, {}); }
 
     // The text of the box that closes a game.
     static std::string scoresText(const std::string& winner, const std::string& name1, std::int32_t wins1,
@@ -110,10 +121,12 @@ private:
     bool StickCheckSameRow(int row);
     void showTurn(const std::string& name) { playerCaption_ = name + "'s Turn"; }
     void newMode(Mode mode);
+    void show(StickBox box, std::string text, std::string title) {
+        effects_.push_back({box, std::move(text), std::move(title)});
+    }
 
     platform::Random& rng_;
     StickWins& wins_;
-    StickHost& host_;
     StickBoard board_;
     StickOptions options_;
     int StickTurn_ = 1;
@@ -126,6 +139,7 @@ private:
     int aiInterval_ = 0;
     int aiStarts_ = 0;
     Pointer pointer_ = Pointer::Default;
+    std::vector<Effect> effects_;
 };
 
 } // namespace stick

@@ -15,29 +15,16 @@ using namespace stick;
 
 namespace {
 
-struct Shown {
-    StickBox box;
-    std::string text;
-    std::string title;
-};
-
-class FakeHost : public StickHost {
-public:
-    std::vector<Shown> shown;
-    std::deque<StickAnswer> answers;
-    StickAnswer message(StickBox box, const std::string& text, const std::string& title) override {
-        shown.push_back({box, text, title});
-        if (answers.empty())
-            return box == StickBox::ResetScores ? StickAnswer::Yes : StickAnswer::Ok;
-        const StickAnswer a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-};
-
 class StickGameTest : public testing::Test {
 protected:
-    StickGameTest() : rng(5), game(rng, wins, host) { game.Form_Load(); }
+    StickGameTest() : rng(5), game(rng, wins) { game.Form_Load(); }
+
+    // Every box the game asked for so far (taken from the game as its window takes them), in order.
+    std::vector<Effect>& shown() {
+        for (Effect& e : game.takeEffects())
+            boxes.push_back(std::move(e));
+        return boxes;
+    }
 
     // Selects every stick of the row that is on the table.
     void selectRow(int row) {
@@ -69,7 +56,7 @@ protected:
     void setUpGamesPlayed(int parity) {
         if (game.GamesPlayed() % 2 != parity)
             finishGame();
-        host.shown.clear();
+        shown().clear();
     }
     void setRows(int rows) {
         game.optRow_Click(rows);
@@ -78,8 +65,8 @@ protected:
 
     platform::Random rng;
     StickWins wins;
-    FakeHost host;
     StickGame game;
+    std::vector<Effect> boxes;
 };
 
 int sticksOnTable(const StickBoard& b) {
@@ -134,8 +121,7 @@ TEST_F(StickGameTest, WhoMovesFirstByModeRowsAndGamesPlayed) {
                                         << (c.parity ? "odd" : "even"));
         platform::Random r(9);
         StickWins w;
-        FakeHost h;
-        StickGame g(r, w, h);
+        StickGame g(r, w);
         g.Form_Load();
         if (c.mode == Mode::PlayerVsPlayer)
             g.optPvsP_Click();
@@ -191,8 +177,7 @@ TEST(StickGameFourRows, BeginnerOpeningOutsideRowFourStandsAndTheComputerMovesAg
     for (std::uint64_t seed = 1; seed <= 60; ++seed) {
         platform::Random rng(seed);
         StickWins wins;
-        FakeHost host;
-        StickGame game(rng, wins, host);
+        StickGame game(rng, wins);
         game.Form_Load();
         game.optBeginner_Click();
         game.optRow_Click(4);
@@ -245,13 +230,13 @@ TEST_F(StickGameTest, SelectionStaysInOneRowAndEndTurnFollowsIt) {
     // A stick of another row is refused, with the message while "Error Messages" is checked.
     game.Stick_Click(2, 1);
     EXPECT_EQ(game.board().state(2, 1), kOnTable);
-    ASSERT_EQ(host.shown.size(), 1u);
-    EXPECT_EQ(host.shown[0].box, StickBox::DifferentRows);
-    EXPECT_EQ(host.shown[0].text, "You can't pick up sticks from different rows.");
-    EXPECT_EQ(host.shown[0].title, "Splinto - Error");
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].box, StickBox::DifferentRows);
+    EXPECT_EQ(shown()[0].text, "You can't pick up sticks from different rows.");
+    EXPECT_EQ(shown()[0].title, "Splinto - Error");
     game.setErrorMessages(false);
     game.Stick_Click(5, 0);
-    EXPECT_EQ(host.shown.size(), 1u);
+    EXPECT_EQ(shown().size(), 1u);
     EXPECT_EQ(game.board().state(5, 0), kOnTable);
 
     // Deselecting keeps End Turn while one stick of the row stays selected.
@@ -334,10 +319,10 @@ TEST_F(StickGameTest, TakingTheLastStickLosesAndTheScoresBoxCountsTheWin) {
     EXPECT_EQ(game.playerCaption(), "Player2's Turn");
     game.Stick_Click(3, 2);
     game.lblEndTurn_Click();
-    ASSERT_EQ(host.shown.size(), 1u);
-    EXPECT_EQ(host.shown[0].box, StickBox::Scores);
-    EXPECT_EQ(host.shown[0].title, "Splinto - Scores");
-    EXPECT_EQ(host.shown[0].text, "Winner:\t\tPlayer1\r\n\r\nPlayer1's Wins:\t1\r\nPlayer2's Wins:\t\t0");
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].box, StickBox::Scores);
+    EXPECT_EQ(shown()[0].title, "Splinto - Scores");
+    EXPECT_EQ(shown()[0].text, "Winner:\t\tPlayer1\r\n\r\nPlayer1's Wins:\t1\r\nPlayer2's Wins:\t\t0");
     EXPECT_EQ(game.Wins1(), 1);
     EXPECT_EQ(game.Wins2(), 0);
     EXPECT_EQ(game.GamesPlayed(), 1);
@@ -369,8 +354,8 @@ TEST_F(StickGameTest, BestPlayFromTheFullBoardBeatsTheExpertAndThePlayerIsCounte
     ASSERT_EQ(game.GamesPlayed(), 2);
     EXPECT_EQ(game.Wins1(), before1);
     EXPECT_EQ(game.Wins2(), before2 + 1);
-    ASSERT_EQ(host.shown.size(), 1u);
-    EXPECT_EQ(host.shown[0].text, StickGame::scoresText("Player", "Computer", before1, "Player", before2 + 1));
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].text, StickGame::scoresText("Player", "Computer", before1, "Player", before2 + 1));
     // The computer opens the next game.
     EXPECT_EQ(game.board().position(), "12344");
 }
@@ -389,18 +374,18 @@ TEST_F(StickGameTest, ResetScoreAsksAndClearsOnlyTheWins) {
     ASSERT_EQ(game.Wins1() + game.Wins2(), 2);
     const StickBoard board = game.board();
     const std::string caption = game.playerCaption();
-    host.shown.clear();
+    shown().clear();
 
-    host.answers = {StickAnswer::No};
+    // The question changes nothing itself; No leaves the wins.
     game.lblReset_Click();
-    ASSERT_EQ(host.shown.size(), 1u);
-    EXPECT_EQ(host.shown[0].box, StickBox::ResetScores);
-    EXPECT_EQ(host.shown[0].text, "Are you sure you want to Re-set the scores?");
-    EXPECT_EQ(host.shown[0].title, "Re-set the Scores");
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(shown()[0].box, StickBox::ResetScores);
+    EXPECT_EQ(shown()[0].text, "Are you sure you want to Re-set the scores?");
+    EXPECT_EQ(shown()[0].title, "Re-set the Scores");
     EXPECT_EQ(game.Wins1() + game.Wins2(), 2);
 
-    host.answers = {StickAnswer::Yes};
-    game.lblReset_Click();
+    // Yes clears only the wins.
+    resetWins(wins);
     EXPECT_EQ(game.Wins1(), 0);
     EXPECT_EQ(game.Wins2(), 0);
     EXPECT_EQ(game.board(), board);
@@ -443,7 +428,7 @@ TEST_F(StickGameTest, AnAbandonedGameCountsForNobodyAndClickingTheSelectedOption
     EXPECT_EQ(game.Wins1() + game.Wins2(), 0);
     EXPECT_EQ(game.GamesPlayed(), 0);
     EXPECT_FALSE(game.endTurnEnabled());
-    EXPECT_TRUE(host.shown.empty());
+    EXPECT_TRUE(shown().empty());
 
     // Clicking the options already selected starts no new game.
     game.Stick_Click(3, 1);
@@ -479,7 +464,7 @@ TEST_F(StickGameTest, WinsOutliveTheWindowWhileTheGameCountAndNamesStartAfresh) 
     game.Form_Unload();
     EXPECT_EQ(game.pointer(), Pointer::Default);
 
-    StickGame reopened(rng, wins, host);
+    StickGame reopened(rng, wins);
     reopened.Form_Load();
     EXPECT_EQ(reopened.Wins1(), kept.Wins1);
     EXPECT_EQ(reopened.Wins2(), kept.Wins2);
