@@ -35,7 +35,8 @@ public:
 };
 
 // XRandR on the X server the program shows its windows on. The colour depth of an X screen is fixed: a request
-// for another depth is refused, so a caller that tries several depths ends on the one the server has.
+// for another depth is refused, so a caller that tries several depths ends on the one the server has. XWayland
+// takes no connection at all: there every request is refused and the screen is measured by Qt.
 class XRandrDisplayModes : public DisplayModes {
 public:
     // The connection to the X server is opened on the first question that needs it: measuring the screen at start
@@ -44,10 +45,15 @@ public:
         if (tried_)
             return dpy_ != nullptr;
         tried_ = true;
+        XServerFacts facts;
+        facts.waylandDisplaySet = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+        // In a Wayland session the answer is known without a connection.
+        if (isXWayland(facts))
+            return false;
         dpy_ = XOpenDisplay(nullptr);
         if (dpy_) {
             int eventBase = 0, errorBase = 0;
-            if (!XRRQueryExtension(dpy_, &eventBase, &errorBase)) {
+            if (!XRRQueryExtension(dpy_, &eventBase, &errorBase) || isXWayland(learnFacts(facts))) {
                 XCloseDisplay(dpy_);
                 dpy_ = nullptr;
             }
@@ -132,6 +138,22 @@ public:
     }
 
 private:
+    // Adds what the server says of itself to `facts`: its XWAYLAND extension and its outputs' names.
+    XServerFacts learnFacts(XServerFacts facts) {
+        int opcode = 0, eventBase = 0, errorBase = 0;
+        facts.xwaylandExtension = XQueryExtension(dpy_, "XWAYLAND", &opcode, &eventBase, &errorBase);
+        if (XRRScreenResources* res = XRRGetScreenResourcesCurrent(dpy_, DefaultRootWindow(dpy_))) {
+            for (int i = 0; i < res->noutput; ++i) {
+                if (XRROutputInfo* o = XRRGetOutputInfo(dpy_, res, res->outputs[i])) {
+                    facts.outputNames.emplace_back(o->name, static_cast<std::size_t>(o->nameLen));
+                    XRRFreeOutputInfo(o);
+                }
+            }
+            XRRFreeScreenResources(res);
+        }
+        return facts;
+    }
+
     struct Target {
         XRRScreenResources* res = nullptr;
         XRROutputInfo* output = nullptr;
@@ -223,6 +245,15 @@ DisplayModes& platformModes() {
 }
 
 } // namespace
+
+bool isXWayland(const XServerFacts& facts) {
+    if (facts.waylandDisplaySet || facts.xwaylandExtension)
+        return true;
+    for (const std::string& name : facts.outputNames)
+        if (name.starts_with("XWAYLAND"))
+            return true;
+    return false;
+}
 
 DisplayModes& displayModes() {
     return g_installed ? *g_installed : platformModes();

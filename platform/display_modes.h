@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The display's size and mode: measure the screen, switch it to a width, height and colour depth, switch back.
-// On X11 the switch goes through XRandR and lasts only while the program runs; elsewhere (Wayland, the offscreen
-// platform) the switch is not available and every request is refused.
+// On X11 the switch goes through XRandR and lasts only while the program runs; elsewhere (Wayland, XWayland, the
+// offscreen platform) the switch is not available and every request is refused.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -28,6 +29,18 @@ public:
     // display took the mode.
     virtual bool setMode(int width, int height, int depth) = 0;
 };
+
+// What the program learns of the X server it shows its windows on, to tell XWayland from a real X server.
+struct XServerFacts {
+    bool waylandDisplaySet = false;       // WAYLAND_DISPLAY names a Wayland compositor's socket
+    bool xwaylandExtension = false;       // the server offers the XWAYLAND extension
+    std::vector<std::string> outputNames; // the names of its XRandR outputs
+};
+
+// True when the X server is XWayland, the X server of a Wayland session. Its screen cannot be switched: the
+// compositor owns the display, and a mode XWayland accepts changes only what X programs are told. Any one sign is
+// enough: a Wayland socket named in the environment, the XWAYLAND extension, or an output named XWAYLAND<n>.
+bool isXWayland(const XServerFacts& facts);
 
 // The display modes of the platform the program runs on.
 DisplayModes& displayModes();

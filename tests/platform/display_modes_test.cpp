@@ -30,3 +30,24 @@ TEST(DisplayModes, InstalledModesReplaceThePlatformsUntilRemoved) {
     setDisplayModes(nullptr);
     EXPECT_NE(&displayModes(), &d);
 }
+
+TEST(DisplayModes, AnXWaylandServerCannotSwitchARealXServerCan) {
+    struct Case {
+        const char* what;
+        XServerFacts facts;
+        bool xwayland;
+    };
+    const Case cases[] = {
+        {"an X server with one monitor", {false, false, {"VGA-0"}}, false},
+        {"an X server with two monitors", {false, false, {"HDMI-1", "DP-2"}}, false},
+        {"an X server without outputs", {false, false, {}}, false},
+        {"an output whose name only holds the word", {false, false, {"MY-XWAYLAND"}}, false},
+        {"a Wayland session's socket is named", {true, false, {"VGA-0"}}, true},
+        {"the server offers the XWAYLAND extension", {false, true, {"VGA-0"}}, true},
+        {"its outputs are XWayland's", {false, false, {"XWAYLAND0"}}, true},
+        {"one of several outputs is XWayland's", {false, false, {"XWAYLAND0", "XWAYLAND1"}}, true},
+        {"all three signs", {true, true, {"XWAYLAND0"}}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isXWayland(c.facts), c.xwayland) << c.what;
+}
