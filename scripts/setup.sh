@@ -14,6 +14,7 @@ packages=(
     kdegames-card-data-kf5 fonts-liberation fonts-dejavu-core
     xvfb xauth xdotool dbus-daemon python3-aiosmtpd openssl appstream
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
+    xwayland
     clang libclang-rt-14-dev
 )
 
