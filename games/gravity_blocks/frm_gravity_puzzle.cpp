@@ -70,10 +70,24 @@ void frmGravityPuzzle::showNewBoard() {
     picBoard_->move(place.left, place.top);
     picBoard_->apply(engine_.takePaints());
     picBoard_->update();
+    // A board filled without any group to remove is over already: its summary comes at once, or, for a board made
+    // while the window is hidden (its first game), once the window is up.
+    summaryDue_ = engine_.gameIsOver();
+    if (summaryDue_ && isVisible())
+        showDueSummary();
 }
 
 void frmGravityPuzzle::showEvent(QShowEvent*) {
     picBoard_->setFocus();
+    if (summaryDue_)
+        QMetaObject::invokeMethod(this, &frmGravityPuzzle::showDueSummary, Qt::QueuedConnection);
+}
+
+void frmGravityPuzzle::showDueSummary() {
+    if (!summaryDue_)
+        return;
+    summaryDue_ = false;
+    showGameOver(engine_.summary());
 }
 
 void frmGravityPuzzle::closeEvent(QCloseEvent* e) {
@@ -82,6 +96,7 @@ void frmGravityPuzzle::closeEvent(QCloseEvent* e) {
     move_ = {};
     nextStep_ = 0;
     stepWaiting_ = false;
+    summaryDue_ = false;
     QWidget::closeEvent(e);
 }
 

@@ -3,7 +3,7 @@
 // `frmGravityPuzzle`: the gravity blocks window. It shows only the board: a click removes the group under the
 // mouse, F2 opens the new-game dialog. The engine works a whole move out at once; the window then plays the
 // move's steps (fade frames, falling passes, column closing) from a single-shot timer and refuses clicks and F2
-// until the last step has shown. When no group is left it shows the summary box.
+// until the last step has shown. When no group is left, after a move or on a new board, it shows the summary box.
 
 #include "gravity_blocks_rules.h"
 
@@ -58,6 +58,8 @@ private:
     // Plays steps until one must wait for its pause, or the move is done.
     void playSteps();
     void finishMove();
+    // Shows the summary of a board that was over when it was filled, unless a new board or closing came first.
+    void showDueSummary();
     void GravityPlayDropSound();
     std::optional<Settings> defaultAskNewGame(const Settings& current);
     void defaultShowGameOver(const GameSummary& summary);
@@ -70,6 +72,7 @@ private:
     Move move_;
     std::size_t nextStep_ = 0;
     bool stepWaiting_ = false; // the next step's sound has sounded and its pause runs
+    bool summaryDue_ = false;  // the board is over from its fill and its summary has not been shown
 };
 
 } // namespace gravity_blocks

@@ -85,7 +85,9 @@ void GravityEngine::GravityInitializeBlocks(int types, int min, int width, int h
     for (int row = 0; row < PuzzleHeight; ++row)
         for (int col = 0; col < PuzzleWidth; ++col, ++n)
             placeRecord(n, col, row, std::min(NumBlockTypes - 1, static_cast<int>(rng.next() * NumBlockTypes)));
-    GameIsOver = false;
+    // A fill can leave no group to remove (likely on a small board with many types and a high minimum): such a
+    // game is over before its first click.
+    GameIsOver = GravityIsGameOver();
 }
 
 void GravityEngine::loadBoard(int types, int min, int width, int height, const std::vector<int>& blockTypes) {
@@ -102,7 +104,7 @@ void GravityEngine::loadBoard(int types, int min, int width, int height, const s
     for (int row = 0; row < PuzzleHeight; ++row)
         for (int col = 0; col < PuzzleWidth; ++col, ++n)
             placeRecord(n, col, row, blockTypes[static_cast<std::size_t>(n)]);
-    GameIsOver = false;
+    GameIsOver = GravityIsGameOver();
 }
 
 void GravityEngine::GravityReleaseCollections() {

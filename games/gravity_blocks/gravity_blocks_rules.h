@@ -126,14 +126,16 @@ public:
     explicit GravityEngine(int blockWidth = 50, int blockHeight = 50);
 
     // Starts a new game: stores the settings, makes the board afresh and fills it with random blocks, row by row
-    // from the top. Throws std::invalid_argument for settings out of range.
+    // from the top. A board without a group of the minimum is over at once (gameIsOver). Throws
+    // std::invalid_argument for settings out of range.
     void GravityInitializeBlocks(int types, int min, int width, int height, platform::Random& rng);
     void GravityInitializeBlocks(const Settings& s, platform::Random& rng) {
         GravityInitializeBlocks(s.numBlockTypes, s.minBlocksToClick, s.width, s.height, rng);
     }
     // Makes every block type of the board from a list, row by row from the top (tests and fixed positions). Any
     // size up to the largest board is taken; the list has width x height entries, each below `types` (at most 6).
-    // Throws std::invalid_argument otherwise.
+    // As after a fill, a board without a group of the minimum is over at once. Throws std::invalid_argument
+    // otherwise.
     void loadBoard(int types, int min, int width, int height, const std::vector<int>& blockTypes);
 
     // The whole move of a click at board pixel (x, y), its engine state already at the move's end. A click that

@@ -388,8 +388,15 @@ TEST(GravityGameOver, EndsWhenNoGroupReachesTheMinimum) {
     for (const Case& c : cases) {
         gb::GravityEngine e;
         load(e, c.board, c.min);
+        // A board loaded without a group is over before any click, and a click then does nothing.
+        EXPECT_EQ(e.gameIsOver(), c.over) << c.board[0] << "/" << c.board[1] << " min " << c.min;
         EXPECT_EQ(e.GravityIsGameOver(), c.over) << c.board[0] << "/" << c.board[1] << " min " << c.min;
         EXPECT_FALSE(anyMarkedLive(e));
+        if (c.over) {
+            const gb::Move m = clickCell(e, 0, 0);
+            EXPECT_FALSE(m.removed);
+            EXPECT_EQ(picture(e), c.board);
+        }
     }
     // The move that leaves only lone blocks ends the game and keeps the count of what is left.
     gb::GravityEngine e;
@@ -399,6 +406,32 @@ TEST(GravityGameOver, EndsWhenNoGroupReachesTheMinimum) {
     EXPECT_EQ(picture(e), (Picture{"...", "AC."}));
     EXPECT_EQ(e.summary().blocksLeft, 2);
     EXPECT_EQ(e.summary().blocksRemoved, 4);
+}
+
+// A small board with many types and a high minimum is often filled without any group: that game is over at once,
+// with nothing removed and every block left, and a fill that has a group is not.
+TEST(GravityGameOver, AFillWithoutAGroupIsOverBeforeTheFirstClick) {
+    int over = 0, playable = 0;
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        platform::Random rng(seed);
+        gb::GravityEngine e;
+        e.GravityInitializeBlocks({6, 4, 5, 5}, rng);
+        const bool noGroup = largestGroup(e) < 4;
+        EXPECT_EQ(e.gameIsOver(), noGroup) << "seed " << seed;
+        EXPECT_FALSE(anyMarkedLive(e)) << "seed " << seed;
+        if (!noGroup) {
+            ++playable;
+            continue;
+        }
+        ++over;
+        const gb::GameSummary s = e.summary();
+        EXPECT_EQ(s.totalBlocks, 25);
+        EXPECT_EQ(s.blocksRemoved, 0);
+        EXPECT_EQ(s.blocksLeft, 25);
+    }
+    // Both kinds of board came up, so both answers were checked.
+    EXPECT_GT(over, 0);
+    EXPECT_GT(playable, 0);
 }
 
 // --------------------------------------------------------------------------------------------------------------

@@ -248,6 +248,62 @@ TEST_F(GravityWindowTest, ClearingTheBoardReportsNothingLeft) {
     EXPECT_EQ(w.board()->canvas(), grey);
 }
 
+// A board with no group to remove ends before any click: the summary comes as the board is shown, and clicks do
+// nothing. With 5 x 5, six types and a minimum of 4 most new boards are such.
+TEST_F(GravityWindowTest, ANewBoardWithoutAGroupShowsItsSummaryAtOnce) {
+    w.startBoard(4, 2, 2, 2, {0, 1, 1, 0}); // "AB", "BA"
+    ASSERT_EQ(summaries.size(), 1u);
+    EXPECT_EQ(summaries[0].totalBlocks, 4);
+    EXPECT_EQ(summaries[0].blocksRemoved, 0);
+    EXPECT_EQ(summaries[0].blocksLeft, 4);
+    EXPECT_TRUE(w.engine().gameIsOver());
+    click(0, 0);
+    EXPECT_FALSE(w.boolProcessing());
+    EXPECT_EQ(summaries.size(), 1u);
+
+    answer = gb::Settings{6, 4, 5, 5};
+    int over = 0;
+    for (int game = 0; game < 20; ++game) {
+        summaries.clear();
+        pressF2();
+        const bool isOver = w.engine().gameIsOver();
+        EXPECT_EQ(summaries.size(), isOver ? 1u : 0u) << "game " << game;
+        if (isOver) {
+            EXPECT_EQ(summaries[0].blocksLeft, 25);
+        }
+        over += isOver;
+    }
+    EXPECT_GT(over, 0);
+}
+
+// A board over from its fill that is made while the window is hidden (as its first game is) reports once the window
+// is shown, and only once; a later board that can be played drops a summary not yet shown.
+TEST(GravityWindowDialogs, ABoardWithoutAGroupMadeWhileHiddenReportsWhenShown) {
+    platform::Random rng(3);
+    gb::frmGravityPuzzle w(rng);
+    std::vector<gb::GameSummary> summaries;
+    w.showGameOver = [&](const gb::GameSummary& s) { summaries.push_back(s); };
+    w.startBoard(4, 3, 2, 2, {0, 0, 1, 1});
+    EXPECT_TRUE(summaries.empty());
+    w.show();
+    EXPECT_TRUE(summaries.empty()); // the window shows first
+    QCoreApplication::processEvents();
+    ASSERT_EQ(summaries.size(), 1u);
+    EXPECT_EQ(summaries[0].minBlocksToClick, 3);
+    w.hide();
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(summaries.size(), 1u);
+
+    gb::frmGravityPuzzle other(rng);
+    other.showGameOver = [&](const gb::GameSummary& s) { summaries.push_back(s); };
+    other.startBoard(4, 3, 2, 2, {0, 0, 1, 1});
+    other.startBoard(4, 2, 2, 2, {0, 0, 1, 1});
+    other.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(summaries.size(), 1u);
+}
+
 TEST_F(GravityWindowTest, CancelledF2KeepsTheGameAndOtherKeysDoNothing) {
     const std::vector<gb::BlockInfo> before = w.engine().blocks();
     const QImage canvas = w.board()->canvas();
