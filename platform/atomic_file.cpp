@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,9 +85,29 @@ void removeStaleTemporaries(const fs::path& path) {
     }
 }
 
+// Creates the temporary a write of `path` fills: "." + its name + "." + six random letters or digits, made with
+// `mode` less the umask, as any new file of the user. -1 with errno set when it could not be made.
+int createTemporary(const fs::path& path, mode_t mode, std::string& name) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    thread_local std::mt19937_64 pick{
+        std::random_device{}() ^
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
+    const std::string prefix = (path.parent_path() / ("." + path.filename().string() + ".")).string();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = prefix;
+        for (int i = 0; i < 6; ++i)
+            name += kLetters[letter(pick)];
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
 } // namespace
 
-bool writeFileAtomically(const fs::path& path, std::string_view bytes, std::string* error) {
+bool writeFileAtomically(const fs::path& path, std::string_view bytes, std::string* error, NewFile newFile) {
     auto fail = [&](const std::string& what) {
         if (error)
             *error = what + ": " + std::strerror(errno);
@@ -96,8 +117,13 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes, std::stri
     if (path.has_parent_path())
         fs::create_directories(path.parent_path(), ec);
     removeStaleTemporaries(path);
-    std::string tmpl = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+    // A file that is replaced keeps its mode (a settings file the user made 0600 stays private) and, where the
+    // user may give it, its group; the owner is the writer's either way. Its replacement is made for the owner
+    // alone and given that mode once written, so that it is never readable by more people than the file was.
+    struct stat old {};
+    const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    std::string tmpl;
+    int fd = createTemporary(path, replacing || newFile == NewFile::OwnerOnly ? 0600 : 0666, tmpl);
     if (fd < 0)
         return fail("cannot create a file beside " + path.string());
     // Held until the rename, so that another write of the file never takes this temporary for a stale one.
@@ -121,8 +147,14 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes, std::stri
         p += n;
         left -= static_cast<size_t>(n);
     }
-    // The new file takes the usual permissions of a user file, not mkstemp's 0600.
-    ::fchmod(fd, 0644);
+    if (replacing) {
+        // The group first: changing it clears the set-user and set-group bits that the mode then restores.
+        if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
+            // Not a group of the user: the new file keeps the group it was made with.
+        }
+        if (::fchmod(fd, old.st_mode & 07777) != 0)
+            return abandon("cannot give " + path.string() + " its permissions");
+    }
     if (::fsync(fd) != 0)
         return abandon("cannot write " + path.string());
     if (::rename(tmpl.c_str(), path.c_str()) != 0)

@@ -12,8 +12,14 @@ namespace platform {
 // Reads the whole file into `out`; false (and `out` empty) when it cannot be read.
 bool readWholeFile(const std::filesystem::path& path, std::string& out);
 
+// Who may read a file that a write creates: anyone the umask lets (0666 less the umask), or its owner alone (0600;
+// for a file holding logins and addresses).
+enum class NewFile { Usual, OwnerOnly };
+
 // Writes `bytes` as the whole content of `path`; false when anything failed, and then the old file is untouched.
-// `error`, when given, receives a one-line reason.
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+// `error`, when given, receives a one-line reason. A file that is replaced keeps its permissions and, where the
+// user may set it, its group; a new file gets those `newFile` says.
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr,
+                         NewFile newFile = NewFile::Usual);
 
 } // namespace platform

@@ -21,6 +21,9 @@
 namespace platform {
 namespace {
 
+constexpr const char* kSettingsFile = "settings.ini";
+constexpr const char* kMachineFile = "machine.ini";
+
 QString groupOf(QString path) {
     path.replace('\\', '/');
     while (path.startsWith('/'))
@@ -273,7 +276,11 @@ bool changeStore(const char* name, const std::function<void(QSettings&)>& change
     if (!written.open(QIODevice::ReadOnly))
         return false;
     const QByteArray bytes = withoutUnsoundLines(written.readAll());
-    if (!writeFileAtomically(target, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
+    // The settings file holds the mail login, the addresses and the trusted certificates: a new one is the user's
+    // alone. A file that is there keeps the permissions it has.
+    const NewFile newFile = std::string_view(name) == kSettingsFile ? NewFile::OwnerOnly : NewFile::Usual;
+    if (!writeFileAtomically(target, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                             nullptr, newFile))
         return false;
     // QSettings keeps what it read of a file and reads it again only when the file's size or time (to the
     // millisecond) changed, so a new version of the same size written within the same millisecond gets a later
@@ -295,24 +302,24 @@ QString settingsFolder() {
 }
 
 QString getSetting(const QString& app, const QString& section, const QString& key, const QString& defaultValue) {
-    Store s("settings.ini");
+    Store s(kSettingsFile);
     if (!s.usable())
         return defaultValue;
     return s.settings.value(groupOf(app + "/" + section) + "/" + key, defaultValue).toString();
 }
 
 bool saveSetting(const QString& app, const QString& section, const QString& key, const QString& value) {
-    return changeStore("settings.ini",
+    return changeStore(kSettingsFile,
                        [&](QSettings& s) { s.setValue(groupOf(app + "/" + section) + "/" + key, value); });
 }
 
 bool deleteSetting(const QString& app, const QString& section, const QString& key) {
-    return changeStore("settings.ini", [&](QSettings& s) { s.remove(groupOf(app + "/" + section) + "/" + key); });
+    return changeStore(kSettingsFile, [&](QSettings& s) { s.remove(groupOf(app + "/" + section) + "/" + key); });
 }
 
 QStringList damagedSettingsFiles() {
     QStringList damaged;
-    for (const char* name : {"settings.ini", "machine.ini"}) {
+    for (const char* name : {kSettingsFile, kMachineFile}) {
         const Store s(name);
         if (QFileInfo::exists(s.path) && !s.usable())
             damaged << s.path;
@@ -321,7 +328,7 @@ QStringList damagedSettingsFiles() {
 }
 
 std::optional<QString> readMachineValue(const QString& keyPath, const QString& name) {
-    Store s("machine.ini");
+    Store s(kMachineFile);
     const QString k = groupOf(keyPath) + "/" + name;
     if (!s.usable() || !s.settings.contains(k))
         return std::nullopt;
@@ -330,7 +337,7 @@ std::optional<QString> readMachineValue(const QString& keyPath, const QString& n
 
 std::map<QString, QString> readMachineValues(const QString& keyPath) {
     std::map<QString, QString> values;
-    Store s("machine.ini");
+    Store s(kMachineFile);
     if (!s.usable())
         return values;
     s.settings.beginGroup(groupOf(keyPath));
@@ -344,7 +351,7 @@ bool writeMachineValue(const QString& keyPath, const QString& name, const QStrin
 }
 
 bool writeMachineValues(const QString& keyPath, const std::vector<std::pair<QString, QString>>& values) {
-    return changeStore("machine.ini", [&](QSettings& s) {
+    return changeStore(kMachineFile, [&](QSettings& s) {
         for (const auto& [name, value] : values)
             s.setValue(groupOf(keyPath) + "/" + name, value);
     });

@@ -10,6 +10,9 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace platform;
@@ -113,5 +116,83 @@ TEST(AtomicFile, NextWriteRemovesStaleTemporariesOfItsOwnName) {
     std::string back;
     ASSERT_TRUE(readWholeFile(dir / "Recordes.dat", back));
     EXPECT_EQ(back, std::string(340, 'n'));
+    fs::remove_all(dir);
+}
+
+namespace {
+
+mode_t modeOf(const fs::path& f) {
+    struct stat st {};
+    EXPECT_EQ(::stat(f.c_str(), &st), 0) << f;
+    return st.st_mode & 07777;
+}
+
+// Sets the process's umask for a scope.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(mode_t mask) : saved_(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(saved_); }
+
+private:
+    mode_t saved_;
+};
+
+} // namespace
+
+// A save keeps the mode of the file it replaces, whatever the umask: a file the user made private stays so. A new
+// file gets 0666 less the umask, or 0600 when it is to be the owner's alone.
+TEST(AtomicFile, ASaveKeepsTheReplacedFilesModeAndANewFileFollowsTheUmask) {
+    const fs::path dir = fs::temp_directory_path() / ("atomic_mode_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const mode_t mask : {mode_t{022}, mode_t{077}, mode_t{0}}) {
+        const ScopedUmask umask(mask);
+        for (const mode_t kept : {mode_t{0600}, mode_t{0640}, mode_t{0664}, mode_t{0444}}) {
+            SCOPED_TRACE(testing::Message() << "umask " << std::oct << mask << ", file " << kept);
+            const fs::path f = dir / "settings.ini";
+            ASSERT_TRUE(writeFileAtomically(f, "old"));
+            ASSERT_EQ(::chmod(f.c_str(), kept), 0);
+            for (const NewFile newFile : {NewFile::Usual, NewFile::OwnerOnly}) {
+                ASSERT_TRUE(writeFileAtomically(f, "new", nullptr, newFile));
+                EXPECT_EQ(modeOf(f), kept);
+            }
+            fs::remove(f);
+        }
+        const fs::path usual = dir / "usual.ini", owner = dir / "owner.ini";
+        ASSERT_TRUE(writeFileAtomically(usual, "x"));
+        ASSERT_TRUE(writeFileAtomically(owner, "x", nullptr, NewFile::OwnerOnly));
+        EXPECT_EQ(modeOf(usual), 0666 & ~mask) << std::oct << mask;
+        EXPECT_EQ(modeOf(owner), 0600) << std::oct << mask;
+        fs::remove(usual);
+        fs::remove(owner);
+    }
+    fs::remove_all(dir);
+}
+
+// The replacement keeps the file's group too, when the user may give it that group (root may give any; another
+// user one of the groups he is in).
+TEST(AtomicFile, ASaveKeepsTheReplacedFilesGroup) {
+    std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+    groups.resize(static_cast<std::size_t>(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+    gid_t other = ::getegid();
+    if (::geteuid() == 0)
+        other = ::getegid() == 1 ? 2 : 1;
+    for (const gid_t g : groups)
+        if (g != ::getegid())
+            other = g;
+    if (other == ::getegid())
+        GTEST_SKIP() << "the user is in one group only, so no file of his can have another";
+    const fs::path dir = fs::temp_directory_path() / ("atomic_group_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path f = dir / "settings.ini";
+    ASSERT_TRUE(writeFileAtomically(f, "old"));
+    ASSERT_EQ(::chown(f.c_str(), static_cast<uid_t>(-1), other), 0);
+    ASSERT_EQ(::chmod(f.c_str(), 0640), 0);
+    ASSERT_TRUE(writeFileAtomically(f, "new"));
+    struct stat st {};
+    ASSERT_EQ(::stat(f.c_str(), &st), 0);
+    EXPECT_EQ(st.st_gid, other);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
     fs::remove_all(dir);
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <sys/stat.h>
 
 using namespace platform;
 
@@ -221,4 +222,30 @@ TEST(SettingsStore, SavesOfTheSameSizeReadBackAtOnce) {
         ASSERT_TRUE(saveSetting("Gobble", "GobbleHighscore", "Score", value));
         ASSERT_EQ(getSetting("Gobble", "GobbleHighscore", "Score"), value);
     }
+}
+
+// The settings file holds the mail login, addresses and trusted certificates: it is made for its owner alone, and
+// a save keeps whatever permissions the user gave it. The checkers' file is made as any other file of the user.
+TEST(SettingsStore, TheSettingsFileIsMadePrivateAndASaveKeepsItsMode) {
+    const mode_t savedMask = ::umask(022);
+    const auto modeOf = [](const QString& name) {
+        struct stat st {};
+        EXPECT_EQ(::stat((settingsFolder() + "/" + name).toLocal8Bit().constData(), &st), 0) << name.toStdString();
+        return st.st_mode & 07777;
+    };
+    const QString settings = settingsFolder() + "/settings.ini";
+    QFile::remove(settings);
+    ASSERT_TRUE(saveSetting("Mail", "Settings", "MailLogin", "someone"));
+    EXPECT_EQ(modeOf("settings.ini"), 0600u);
+    for (const mode_t chosen : {mode_t{0640}, mode_t{0600}, mode_t{0644}}) {
+        ASSERT_EQ(::chmod(settings.toLocal8Bit().constData(), chosen), 0);
+        ASSERT_TRUE(saveSetting("Mail", "Settings", "MailSender", "me@example.org"));
+        EXPECT_EQ(modeOf("settings.ini"), chosen);
+        ASSERT_TRUE(deleteSetting("Mail", "Settings", "MailSender"));
+        EXPECT_EQ(modeOf("settings.ini"), chosen);
+    }
+    QFile::remove(settingsFolder() + "/machine.ini");
+    ASSERT_TRUE(writeMachineValue("SOFTWARE\\Quorrel\\Checkers", "MaxDepth", "4"));
+    EXPECT_EQ(modeOf("machine.ini"), 0644u);
+    ::umask(savedMask);
 }
