@@ -16,6 +16,7 @@ packages=(
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
     xwayland
     clang libclang-rt-14-dev
+    locales
 )
 
 missing=()
@@ -29,6 +30,14 @@ if ((${#missing[@]})); then
     $sudo apt-get update -q
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+# The tests read files under the Turkish and German locales (other letter cases, a decimal comma).
+for name in tr_TR de_DE; do
+    if ! locale -a 2>/dev/null | grep -qix "$name.utf-\?8"; then
+        echo "Generating the locale $name.UTF-8"
+        $([ "$(id -u)" -eq 0 ] || echo sudo) localedef -i "$name" -f UTF-8 "$name.UTF-8"
+    fi
+done
 
 build=${1:-build}
 shift || true
