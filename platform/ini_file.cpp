@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ini_file.h"
 
+#include "ascii_text.h"
 #include "atomic_file.h"
 
 #include <algorithm>
@@ -26,12 +27,9 @@ std::string_view trimmed(std::string_view s) {
 
 namespace {
 
+// Names are compared by ASCII letter case, the same under every locale.
 bool sameName(std::string_view a, std::string_view b) {
-    a = trimmed(a);
-    b = trimmed(b);
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
+    return equalsIgnoringAsciiCase(trimmed(a), trimmed(b));
 }
 
 struct Parsed {

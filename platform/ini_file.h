@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading and writing one key of one section of an INI file, the classic private-profile way:
-// - section and key names are compared without regard to letter case, and blanks around names and values are
-//   ignored; a value wrapped in matching quotes loses them;
+// - section and key names are compared without regard to ASCII letter case (the same under every locale), and
+//   blanks around names and values are ignored; a value wrapped in matching quotes loses them;
 // - a missing file, section or key reads as the default;
 // - a write replaces the key's line in place, adds a missing key at the end of its section, and adds a missing
 //   section (or file) at the end; every other line stays as it was;

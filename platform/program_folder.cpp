@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "program_folder.h"
 
+#include "ascii_text.h"
 #include "atomic_file.h"
 
 #include <QCoreApplication>
@@ -8,7 +9,6 @@
 #include <QStandardPaths>
 
 #include <algorithm>
-#include <cctype>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -27,12 +27,6 @@ struct Roots {
 Roots& roots() {
     static Roots r;
     return r;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
 }
 
 fs::path defaultResourceRoot() {
@@ -59,7 +53,7 @@ fs::path defaultDataRoot() {
 }
 
 bool isDataPath(const std::vector<std::string>& parts) {
-    return !parts.empty() && equalsIgnoringCase(parts.front(), "data");
+    return !parts.empty() && equalsIgnoringAsciiCase(parts.front(), "data");
 }
 
 std::string joinTail(const std::vector<std::string>& parts) {
@@ -107,7 +101,7 @@ fs::path resolveCaseInsensitive(const fs::path& root, std::string_view programPa
         if (exists && !fs::exists(cur / part, ec)) {
             std::optional<fs::path> match;
             for (fs::directory_iterator it(cur, ec), end; !ec && it != end; it.increment(ec)) {
-                if (equalsIgnoringCase(it->path().filename().string(), part)) {
+                if (equalsIgnoringAsciiCase(it->path().filename().string(), part)) {
                     match = it->path();
                     break;
                 }

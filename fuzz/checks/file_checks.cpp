@@ -3,12 +3,12 @@
 
 #include "checks.h"
 
+#include "platform/ascii_text.h"
 #include "platform/ini_file.h"
 #include "platform/wave_player.h"
 #include "scores/score_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -86,14 +86,9 @@ struct Name {
     std::string section, key;
 };
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
-
+// As the INI file compares names: by ASCII letter case.
 bool sameName(const Name& a, const Name& b) {
-    return sameIgnoringCase(a.section, b.section) && sameIgnoringCase(a.key, b.key);
+    return platform::equalsIgnoringAsciiCase(a.section, b.section) && platform::equalsIgnoringAsciiCase(a.key, b.key);
 }
 
 // Up to eight section and key names of the file's "key=value" lines, as far as they are plain names.

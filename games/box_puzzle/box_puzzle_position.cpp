@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "games/box_puzzle/box_puzzle_position.h"
 
+#include "platform/ascii_text.h"
 #include "platform/atomic_file.h"
 
 #include <algorithm>
@@ -80,7 +81,8 @@ std::optional<int> levelFromFirstLine(std::string_view firstLine) {
             break;
         }
     }
-    const double value = std::strtod(number.c_str(), nullptr);
+    // Read as in the C locale: under a German or Turkish one strtod would read ".7" as 0.
+    const double value = platform::strtodInC(number.c_str(), nullptr);
     return static_cast<int>(std::nearbyint(value));
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chess_board_file.h"
 
+#include "platform/ascii_text.h"
 #include "platform/atomic_file.h"
 
 #include <cctype>
@@ -53,10 +54,8 @@ std::optional<std::string> SaveNiFile(const ChessGame& game, const std::filesyst
 bool niFileNameAccepted(std::string_view name) {
     if (name.empty() || name == "*.Nif" || name.size() < 4)
         return false;
-    std::string ending(name.substr(name.size() - 4));
-    for (char& c : ending)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return ending == ".NIF";
+    // By ASCII letter case: under a Turkish locale the C library's toupper keeps 'i'.
+    return platform::equalsIgnoringAsciiCase(name.substr(name.size() - 4), ".NIF");
 }
 
 std::string niFileNameRefusal(const std::filesystem::path& path) {

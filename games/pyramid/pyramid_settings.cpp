@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pyramid_settings.h"
 
+#include "platform/ascii_text.h"
 #include "platform/ini_file.h"
 
 #include <algorithm>
@@ -15,15 +16,6 @@ namespace pyramid {
 namespace {
 
 using platform::trimmed;
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 // Whether the file's bytes can be read as a file: a folder in its place, or a read error, reads as no file. (The
 // stream library reports some read errors by throwing, so the readers below are guarded too.)
@@ -94,8 +86,9 @@ std::optional<double> parseNumber(std::string_view text) {
     }
     if (i != t.size())
         return std::nullopt;
+    // Read as in the C locale: under a German one strtod would stop at the '.' of "7.6".
     const std::string s(t);
-    const double v = std::strtod(s.c_str(), nullptr);
+    const double v = platform::strtodInC(s.c_str(), nullptr);
     if (!std::isfinite(v))
         return std::nullopt;
     return v;
@@ -112,9 +105,9 @@ int roundHalfEven(double value, int lo, int hi) {
 
 std::optional<bool> parseBoolean(std::string_view text) {
     const std::string_view t = trimmed(text);
-    if (t.empty() || equalsNoCase(t, "False"))
+    if (t.empty() || platform::equalsIgnoringAsciiCase(t, "False"))
         return false;
-    if (equalsNoCase(t, "True"))
+    if (platform::equalsIgnoringAsciiCase(t, "True"))
         return true;
     if (const auto n = parseNumber(t))
         return *n != 0.0;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "solitaire_rules.h"
 
+#include "platform/ascii_text.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -517,7 +519,8 @@ std::optional<std::int16_t> toInt16(std::string_view text) {
     s = s.substr(first, s.find_last_not_of(" \t") - first + 1);
     const char* begin = s.c_str();
     char* end = nullptr;
-    const double d = std::strtod(begin, &end);
+    // Read as in the C locale: under a German or Turkish one strtod would stop at the '.' of "2.5".
+    const double d = platform::strtodInC(begin, &end);
     if (end == begin || *end != '\0' || !std::isfinite(d) || s.find_first_of("xXpPeEnNiI") != std::string::npos)
         return std::nullopt;
     const double r = std::nearbyint(d); // rounds halves to even

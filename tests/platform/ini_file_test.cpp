@@ -3,6 +3,7 @@
 #include "platform/ini_file.h"
 
 #include "tests/support/file_writes.h"
+#include "tests/support/scoped_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,26 @@ TEST_F(IniFileTest, ReadsValuesIgnoringCaseBlanksAndQuotes) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(readIniString(file, c.section, c.key, "dflt"), c.expected) << c.section << "/" << c.key;
+}
+
+// Names match by ASCII letter case under every locale: under a Turkish one the C library's tolower keeps 'I', so
+// "WINS" did not match "Wins", the count read as missing and a write added a second key. A letter outside ASCII
+// (the dotless 'ı') is no spelling of 'i'.
+TEST_F(IniFileTest, NamesMatchByAsciiCaseUnderEveryLocale) {
+    for (const char* name : test_support::kOtherLocales) {
+        const test_support::ScopedLocale locale(name);
+        ASSERT_TRUE(locale.active());
+        put("[PYRAMID]\r\nWINS=9\r\nW\xC4\xB1ns=5\r\n[Vermes]\r\nnivel=3\r\n");
+        EXPECT_EQ(readIniString(file, "Pyramid", "Wins", "0"), "9") << name;
+        EXPECT_EQ(readIniString(file, "pyramid", "wins", "0"), "9") << name;
+        EXPECT_EQ(readIniString(file, "VERMES", "NIVEL", "0"), "3") << name;
+        EXPECT_EQ(readIniString(file, "Pyramid", "W\xC4\xB0NS", "0"), "0") << name;
+        ASSERT_TRUE(writeIniString(file, "Pyramid", "Wins", std::string_view("10")));
+        ASSERT_TRUE(writeIniStrings(file, "vermes", {{"NIVEL", "4"}, {"Info", "x"}}));
+        EXPECT_EQ(content(), "[PYRAMID]\r\nWINS=10\r\nW\xC4\xB1ns=5\r\n[Vermes]\r\nnivel=4\r\nInfo=x\r\n") << name;
+        ASSERT_TRUE(deleteIniSection(file, "VERMES"));
+        EXPECT_EQ(content(), "[PYRAMID]\r\nWINS=10\r\nW\xC4\xB1ns=5\r\n") << name;
+    }
 }
 
 TEST_F(IniFileTest, MissingFileReadsDefaultAndIsNotCreated) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/atomic_file.h"
 #include "platform/program_folder.h"
+#include "tests/support/scoped_locale.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -43,6 +44,19 @@ TEST_F(ProgramFolderTest, ReadOnlyFilesComeFromResourcesInAnySpelling) {
     const fs::path expected = res / "Music" / "Quintet" / "clap.wav";
     EXPECT_EQ(ProgramFolder::locate("\\music\\quintet\\clap.wav"), expected);
     EXPECT_EQ(ProgramFolder::locate("MUSIC\\QUINTET\\CLAP.WAV"), expected);
+}
+
+// The spellings match by ASCII letter case under every locale (under a Turkish one the C library's tolower keeps
+// 'I', so "QUINTET" was no spelling of "Quintet").
+TEST_F(ProgramFolderTest, SpellingsMatchUnderEveryLocale) {
+    const fs::path written = ProgramFolder::locateForWrite("\\data\\Quintet\\Recordes.dat");
+    ASSERT_TRUE(platform::writeFileAtomically(written, "scores"));
+    for (const char* name : test_support::kOtherLocales) {
+        const test_support::ScopedLocale locale(name);
+        ASSERT_TRUE(locale.active());
+        EXPECT_EQ(ProgramFolder::locate("MUSIC\\QUINTET\\CLAP.WAV"), res / "Music" / "Quintet" / "clap.wav") << name;
+        EXPECT_EQ(ProgramFolder::locateForWrite("\\DATA\\QUINTET\\RECORDES.DAT"), written) << name;
+    }
 }
 
 TEST_F(ProgramFolderTest, DataFilesAreSeededIntoTheUserFolderOnce) {

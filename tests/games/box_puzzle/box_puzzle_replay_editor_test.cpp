@@ -5,6 +5,7 @@
 #include "games/box_puzzle/box_puzzle_position.h"
 #include "games/box_puzzle/box_puzzle_replay.h"
 #include "tests/games/box_puzzle/box_puzzle_test_boards.h"
+#include "tests/support/scoped_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -495,13 +496,20 @@ TEST(BoxPositionFile, BoardThatCouldNotBeOpenedIsNotSaved) {
 
 TEST(BoxPositionFile, FirstLineGivesTheLevelNumber) {
     const std::pair<const char*, std::optional<int>> cases[] = {
-        {"level7", 7},           {"level25", 25},    {"level100", std::nullopt},
-        {"level", std::nullopt}, {"abcdef", 0},      {"xxxxx 9", 9},
-        {"level-3", -3},         {"level.5", 0},     {"level1.", 1},
-        {"LEVEL12", 12},         {"", std::nullopt},
+        {"level7", 7},           {"level25", 25}, {"level100", std::nullopt},
+        {"level", std::nullopt}, {"abcdef", 0},   {"xxxxx 9", 9},
+        {"level-3", -3},         {"level.5", 0},  {"level1.", 1},
+        {"level.7", 1},          {"LEVEL12", 12}, {"", std::nullopt},
     };
     for (const auto& [line, level] : cases) {
         EXPECT_EQ(levelFromFirstLine(line), level) << line;
+    }
+    // The same under every locale: under a German or Turkish one strtod read ".7" as 0.
+    for (const char* name : test_support::kOtherLocales) {
+        const test_support::ScopedLocale locale(name);
+        ASSERT_TRUE(locale.active());
+        for (const auto& [line, level] : cases)
+            EXPECT_EQ(levelFromFirstLine(line), level) << line << " under " << name;
     }
 }
 

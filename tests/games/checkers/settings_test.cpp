@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "games/checkers/checkers_settings.h"
+#include "tests/support/scoped_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,13 @@ TEST(CheckersSettings, LeadingNumberOfAStoredText) {
                                                  {"-99999999999", -2147483647 - 1}};
     for (const auto& [text, value] : cases)
         EXPECT_EQ(LeadingNumber(text), value) << text;
+    // The same under the locales whose decimal point is a comma.
+    for (const char* name : test_support::kOtherLocales) {
+        const test_support::ScopedLocale locale(name);
+        ASSERT_TRUE(locale.active());
+        for (const auto& [text, value] : cases)
+            EXPECT_EQ(LeadingNumber(text), value) << text << " under " << name;
+    }
 }
 
 TEST(CheckersSettings, ReadValuesAreBroughtIntoRange) {

@@ -2,6 +2,7 @@
 // The chess board file: the text Save writes, the names that may be read, and files that are refused whole.
 
 #include "games/chess/chess_board_file.h"
+#include "tests/support/scoped_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,13 @@ TEST(ChessBoardFile, NamesThatMayBeRead) {
     };
     for (const auto& [name, ok] : names)
         EXPECT_EQ(niFileNameAccepted(name), ok) << name;
+    // The same under every locale: under a Turkish one the C library's toupper keeps 'i', so "game.nif" was refused.
+    for (const char* locale : test_support::kOtherLocales) {
+        const test_support::ScopedLocale scope(locale);
+        ASSERT_TRUE(scope.active());
+        for (const auto& [name, ok] : names)
+            EXPECT_EQ(niFileNameAccepted(name), ok) << name << " under " << locale;
+    }
 }
 
 TEST(ChessBoardFile, NumbersAsTheLinesGiveThem) {

@@ -7,6 +7,7 @@
 #include "platform/ini_file.h"
 
 #include "tests/support/file_writes.h"
+#include "tests/support/scoped_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,31 @@ TEST_F(PyramidSettingsFile, ValuesReadBackAreHeldToTheirRanges) {
     write("[pyramid]\nWINS = 12 \n1-3=x\n4-9=-4\n10-18=2.5\n19-28=1e9\n");
     const Statistics s = loadSettings(file).settings.stats;
     EXPECT_EQ(s, (Statistics{12, 0, 0, 2, 32767}));
+}
+
+// The file reads the same under every locale: under a Turkish one "WINS" did not match "Wins" (the C library's
+// tolower keeps 'I'), so the count restarted and the next save added a second key; under a German one "7.6" read
+// as 7.
+TEST_F(PyramidSettingsFile, ReadsTheSameUnderEveryLocale) {
+    for (const char* name : test_support::kOtherLocales) {
+        const test_support::ScopedLocale locale(name);
+        ASSERT_TRUE(locale.active());
+        EXPECT_EQ(parseNumber("7.6"), 7.6) << name;
+        EXPECT_EQ(parseNumber("-2.5E1"), -25.0) << name;
+        EXPECT_EQ(parseNumber("7,6"), std::nullopt) << name;
+        EXPECT_EQ(parseBoolean("TRUE"), true) << name;
+        write("[PYRAMID]\nWINS=9\nGAME=7.6\nSHOW CARDS=TRUE\nRANDOM DECK=0.4\n");
+        const LoadedSettings l = loadSettings(file);
+        EXPECT_TRUE(l.problems.empty()) << name;
+        EXPECT_EQ(l.settings.stats.wins, 9) << name;
+        EXPECT_EQ(l.settings.gameNumber, 8) << name;
+        EXPECT_TRUE(l.settings.showCards) << name;
+        EXPECT_TRUE(l.settings.randomDeck) << name;
+        ASSERT_TRUE(saveSettings(file, l.settings));
+        EXPECT_EQ(contents(), "[PYRAMID]\nWINS=9\nGAME=8\nSHOW CARDS=True\nRANDOM DECK=True\nTake=3\nCardback=54\n"
+                              "Sound=True\n1-3=0\n4-9=0\n10-18=0\n19-28=0\n")
+            << name;
+    }
 }
 
 TEST_F(PyramidSettingsFile, AnUnreadableFlagFallsBackAndIsReported) {

@@ -3,6 +3,7 @@
 // fly-back, the score, the undo and the settings.
 
 #include "games/solitaire/solitaire_rules.h"
+#include "tests/support/scoped_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -522,6 +523,14 @@ TEST(SolitaireSettings, ConversionValidationSectionAndTiles) {
                 {"", {}}, {"abc", {}}, {"40000", {}}, {"1e3", {}}, {"0x10", {}}};
     for (const Conv& c : conv)
         EXPECT_EQ(sol::toInt16(c.text), c.value) << c.text;
+    // The same under every locale: under a German or Turkish one strtod stopped at the '.' of "2.5".
+    for (const char* name : test_support::kOtherLocales) {
+        const test_support::ScopedLocale locale(name);
+        ASSERT_TRUE(locale.active());
+        for (const Conv& c : conv)
+            EXPECT_EQ(sol::toInt16(c.text), c.value) << c.text << " under " << name;
+        EXPECT_EQ(sol::toInt16("2,5"), std::nullopt) << name;
+    }
 
     sol::Settings s;
     s.background = 7;

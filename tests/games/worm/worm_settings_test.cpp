@@ -5,6 +5,7 @@
 #include "games/worm/worm_settings.h"
 
 #include "platform/atomic_file.h"
+#include "tests/support/scoped_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,28 @@ TEST_F(SettingsFile, EmptyValuesCountAsMissingAndOtherLinesStay) {
     EXPECT_EQ(readGameSettings(file), (GameSettings{20, 15, 6}));
     EXPECT_EQ(contents(),
               "; worm settings\n[Other]\nNivel=5\n[MATRIZ]\nDimensao_Matriz_X=20\nNivel=6\nDimensao_Matriz_Y=15\n");
+}
+
+// The file reads the same under every locale: under a Turkish one "NIVEL" and "MATRIZ" did not match "Nivel" and
+// "Matriz" (the C library's tolower keeps 'I'), so the defaults were played and written as second keys.
+TEST_F(SettingsFile, ReadsTheSameUnderEveryLocale) {
+    for (const char* name : test_support::kOtherLocales) {
+        const test_support::ScopedLocale locale(name);
+        ASSERT_TRUE(locale.active());
+        EXPECT_EQ(leadingNumber(" 25.5x"), 25.5) << name;
+        EXPECT_TRUE(isNumericText("2.5E1")) << name;
+        EXPECT_FALSE(isNumericText("25,5")) << name;
+        EXPECT_EQ(numberText(25.5), "25.5") << name;
+        const std::string text = "[MATRIZ]\nDIMENSAO_MATRIZ_X=30.4\nDIMENSAO_MATRIZ_Y=25\nNIVEL=4\n";
+        write(text);
+        const worm::GameSettings s = readGameSettings(file);
+        EXPECT_EQ(s.width, 30) << name;
+        EXPECT_EQ(s.height, 25) << name;
+        EXPECT_EQ(s.level, 4) << name;
+        EXPECT_EQ(contents(), text) << name << ": nothing is added";
+        ASSERT_TRUE(writeDialogValues(file, "40", "30.5", 2));
+        EXPECT_EQ(contents(), "[MATRIZ]\nDIMENSAO_MATRIZ_X=40\nDIMENSAO_MATRIZ_Y=30.5\nNIVEL=3\n") << name;
+    }
 }
 
 TEST_F(SettingsFile, DamagedOrUnreadableFilesGiveTheDefaults) {
