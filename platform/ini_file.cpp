@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -194,10 +198,35 @@ void setKey(Parsed& p, std::string_view section, std::string_view key, std::opti
     p.lines.insert(p.lines.begin() + static_cast<long>(at), std::string(trimmed(key)) + "=" + std::string(*value));
 }
 
+// Every write reads the file, changes its lines and writes it whole. Two copies of the program writing two keys at
+// once would each write the file as they read it, losing the other's key, so a write holds an exclusive lock on the
+// file's folder (flock, which ends with the process too) from its reading to its writing.
+class WriteLock {
+public:
+    explicit WriteLock(const std::filesystem::path& file) {
+        const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+        // A folder that is not there yet holds no file to lose; the write makes it.
+        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~WriteLock() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 } // namespace
 
 bool writeIniString(const std::filesystem::path& file, std::string_view section, std::string_view key,
                     std::optional<std::string_view> value) {
+    const WriteLock lock(file);
     std::optional<Parsed> loaded = loadForWrite(file);
     if (!loaded)
         return false;
@@ -210,6 +239,7 @@ bool writeIniString(const std::filesystem::path& file, std::string_view section,
 
 bool writeIniStrings(const std::filesystem::path& file, std::string_view section,
                      const std::vector<std::pair<std::string, std::string>>& values) {
+    const WriteLock lock(file);
     std::optional<Parsed> loaded = loadForWrite(file);
     if (!loaded)
         return false;
@@ -219,6 +249,7 @@ bool writeIniStrings(const std::filesystem::path& file, std::string_view section
 }
 
 bool deleteIniSection(const std::filesystem::path& file, std::string_view section) {
+    const WriteLock lock(file);
     std::optional<Parsed> loaded = loadForWrite(file);
     if (!loaded)
         return false;

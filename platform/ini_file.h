@@ -6,7 +6,8 @@
 // - a missing file, section or key reads as the default;
 // - a write replaces the key's line in place, adds a missing key at the end of its section, and adds a missing
 //   section (or file) at the end; every other line stays as it was;
-// - the file is written whole or not at all;
+// - the file is written whole or not at all, and a write holds a lock on the file's folder from its reading of the
+//   file to its writing, so that two copies of the program writing at once keep each other's keys;
 // - a damaged file (one that cannot be read, or holds bytes no text has, such as NULs) is never rewritten: a write
 //   leaves it as it is and reports failure; reading takes the keys its lines still hold.
 

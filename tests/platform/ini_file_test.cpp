@@ -7,8 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <sched.h>
+#include <sstream>
 #include <string>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -70,6 +77,57 @@ TEST_F(IniFileTest, NamesMatchByAsciiCaseUnderEveryLocale) {
         ASSERT_TRUE(deleteIniSection(file, "VERMES"));
         EXPECT_EQ(content(), "[PYRAMID]\r\nWINS=10\r\nW\xC4\xB1ns=5\r\n") << name;
     }
+}
+
+namespace {
+
+// Whether the process waits for an flock lock (a "->" line of /proc/locks names the waiters).
+bool waitsForLock(pid_t pid) {
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream fields(line);
+        std::string number, arrow, kind, advisory, mode;
+        pid_t who = 0;
+        if (fields >> number >> arrow >> kind >> advisory >> mode >> who && arrow == "->" && kind == "FLOCK" &&
+            who == pid)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// A write reads the file, changes its lines and writes it whole: two copies of the program writing two keys at once
+// would each write the file as they read it, and one key would be lost. A write holds the lock on the file's folder
+// from its reading to its writing: while another copy holds it, the write waits, then keeps that copy's change.
+TEST_F(IniFileTest, AWriteWaitsForTheFoldersLockAndKeepsWhatWasWrittenMeanwhile) {
+    put("[Matriz]\r\nNivel=2\r\n");
+    const int held = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(held); // the parent's lock, which the child's copy of the descriptor would share
+        ::_exit(writeIniString(file, "Matriz", "Largura", std::string_view("30")) ? 0 : 1);
+    }
+    // Until the child waits for the lock, or has ended without it.
+    bool blocked = false, ended = false;
+    int status = 0;
+    while (!blocked && !ended) {
+        blocked = waitsForLock(child);
+        ended = ::waitpid(child, &status, WNOHANG) == child;
+        ::sched_yield();
+    }
+    EXPECT_TRUE(blocked) << "the write did not wait for the lock";
+    // What the other copy writes meanwhile.
+    ASSERT_TRUE(writeFileAtomically(file, "[Matriz]\r\nNivel=5\r\n"));
+    ::close(held);
+    if (!ended) {
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(content(), "[Matriz]\r\nNivel=5\r\nLargura=30\r\n");
 }
 
 TEST_F(IniFileTest, MissingFileReadsDefaultAndIsNotCreated) {
