@@ -52,8 +52,9 @@ Failure checkWormSettings(std::string_view input) {
         return "the dialog shows another level than the game plays";
     if (damaged)
         return std::nullopt;
-    // What the dialog writes, it shows again.
-    if (!worm::writeDialogValues(file, d.horz, d.vert, d.levelIndex))
+    // What the dialog writes, it shows again (typed into a dialog that showed other values, so that all three are
+    // written).
+    if (!worm::writeDialogValues(file, worm::DialogValues{"", "", -1}, d.horz, d.vert, d.levelIndex))
         return "writing the dialog's values failed";
     if (worm::readDialogValues(file) != d)
         return "the dialog's values do not read back";

@@ -75,10 +75,10 @@ frmVermesGameConfig::frmVermesGameConfig(std::filesystem::path settingsFile, QWi
     connect(cancel, &QPushButton::clicked, this, &frmVermesGameConfig::VermesCancelCommand_Click);
 
     // The load: the three settings, with the defaults of missing keys written to the file.
-    const DialogValues v = readDialogValues(file_);
-    txtHorzSize_->setText(QString::fromStdString(v.horz));
-    txtVertSize_->setText(QString::fromStdString(v.vert));
-    cboLevel_->setCurrentIndex(v.levelIndex);
+    shown_ = readDialogValues(file_);
+    txtHorzSize_->setText(QString::fromStdString(shown_.horz));
+    txtVertSize_->setText(QString::fromStdString(shown_.vert));
+    cboLevel_->setCurrentIndex(shown_.levelIndex);
 
     if (QScreen* s = owner ? owner->screen() : QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
@@ -96,7 +96,7 @@ void frmVermesGameConfig::VermesOkCommand_Click() {
         (problem->field == InputProblem::Horz ? txtHorzSize_ : txtVertSize_)->setFocus();
         return;
     }
-    if (!writeDialogValues(file_, horz, vert, cboLevel_->currentIndex())) {
+    if (!writeDialogValues(file_, shown_, horz, vert, cboLevel_->currentIndex())) {
         // The dialog stays open with its edits, so nothing typed is lost.
         platform::prompts().message(this, "The settings could not be saved.", platform::kOkOnly | platform::kCritical,
                                     kTitle);

@@ -4,6 +4,8 @@
 // the field size and level from the settings file, checks the sizes on Ok and writes the three settings back.
 // Changed settings take effect at the next new game.
 
+#include "worm_settings.h"
+
 #include <QDialog>
 
 #include <filesystem>
@@ -30,6 +32,7 @@ protected:
 
 private:
     std::filesystem::path file_;
+    DialogValues shown_; // what the dialog showed when it opened
     QComboBox* cboLevel_;
     QLineEdit* txtHorzSize_;
     QLineEdit* txtVertSize_;

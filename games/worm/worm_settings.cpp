@@ -210,15 +210,18 @@ std::optional<InputProblem> checkDialogInput(std::string_view horz, std::string_
     return std::nullopt;
 }
 
-bool writeDialogValues(const std::filesystem::path& file, std::string_view horz, std::string_view vert,
-                       int levelIndex) {
+bool writeDialogValues(const std::filesystem::path& file, const DialogValues& shown, std::string_view horz,
+                       std::string_view vert, int levelIndex) {
+    const DialogValues typed{numberText(leadingNumber(horz)), numberText(leadingNumber(vert)), levelIndex};
+    // The file as it is now: another copy of the program may have changed it since the dialog read it.
+    const DialogValues now = readDialogValues(file);
     VermesCArquivoINI ini = accessor(file);
     ini.Chave = kKeyWidth;
-    bool ok = ini.setValor(numberText(leadingNumber(horz)));
+    bool ok = ini.setValor(typed.horz != shown.horz ? typed.horz : now.horz);
     ini.Chave = kKeyHeight;
-    ok = ini.setValor(numberText(leadingNumber(vert))) && ok;
+    ok = ini.setValor(typed.vert != shown.vert ? typed.vert : now.vert) && ok;
     ini.Chave = kKeyLevel;
-    ok = ini.setValor(numberText(levelIndex + 1)) && ok;
+    ok = ini.setValor(numberText((typed.levelIndex != shown.levelIndex ? typed.levelIndex : now.levelIndex) + 1)) && ok;
     return ok;
 }
 

@@ -77,8 +77,11 @@ struct InputProblem {
 };
 std::optional<InputProblem> checkDialogInput(std::string_view horz, std::string_view vert);
 
-// Writes the dialog's values (the sizes' numbers as text and the level index + 1). False when the file could not
-// be written.
-bool writeDialogValues(const std::filesystem::path& file, std::string_view horz, std::string_view vert, int levelIndex);
+// Writes the dialog's values (the sizes' numbers as text and the level index + 1): each value the player changed
+// from what the dialog showed (`shown`) and, for each one he left as it was, the value the file holds now, so that
+// what another copy of the program wrote while the dialog was open is kept. False when the file could not be
+// written.
+bool writeDialogValues(const std::filesystem::path& file, const DialogValues& shown, std::string_view horz,
+                       std::string_view vert, int levelIndex);
 
 } // namespace worm

@@ -96,6 +96,21 @@ TEST_F(WormConfigTest, LevelOutOfRangeShowsTwoAndStaysInTheFileUntilOk) {
     EXPECT_EQ(contents(), "[Matriz]\nDimensao_Matriz_X=40\nDimensao_Matriz_Y=45\nNivel=2\n");
 }
 
+// Another copy of the program changes the settings while this dialog is open: Ok writes what the player changed
+// here and keeps the other copy's values of the fields he left as they were shown.
+TEST_F(WormConfigTest, OkKeepsWhatAnotherCopyWroteToTheFieldsLeftAlone) {
+    ASSERT_TRUE(platform::writeFileAtomically(file, "[Matriz]\r\nDimensao_Matriz_X=20\r\nDimensao_Matriz_Y=25\r\n"
+                                                    "Nivel=2\r\n"));
+    open();
+    ASSERT_TRUE(platform::writeFileAtomically(file, "[Matriz]\r\nDimensao_Matriz_X=50\r\nDimensao_Matriz_Y=40\r\n"
+                                                    "Nivel=5\r\n"));
+    dialog->txtHorzSize()->setText("30");
+    dialog->cboLevel()->setCurrentIndex(1); // chosen again as it was shown
+    dialog->VermesOkCommand_Click();
+    EXPECT_TRUE(prompts.script.asked.empty());
+    EXPECT_EQ(contents(), "[Matriz]\r\nDimensao_Matriz_X=30\r\nDimensao_Matriz_Y=40\r\nNivel=5\r\n");
+}
+
 TEST_F(WormConfigTest, AFailedWriteIsToldAndTheDialogStaysOpen) {
     std::filesystem::create_directories(file); // a folder where the file should be
     open();

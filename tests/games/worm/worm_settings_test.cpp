@@ -166,7 +166,7 @@ TEST_F(SettingsFile, ReadsTheSameUnderEveryLocale) {
         EXPECT_EQ(s.height, 25) << name;
         EXPECT_EQ(s.level, 4) << name;
         EXPECT_EQ(contents(), text) << name << ": nothing is added";
-        ASSERT_TRUE(writeDialogValues(file, "40", "30.5", 2));
+        ASSERT_TRUE(writeDialogValues(file, readDialogValues(file), "40", "30.5", 2));
         EXPECT_EQ(contents(), "[MATRIZ]\nDIMENSAO_MATRIZ_X=40\nDIMENSAO_MATRIZ_Y=30.5\nNIVEL=3\n") << name;
     }
 }
@@ -183,7 +183,7 @@ TEST_F(SettingsFile, DamagedOrUnreadableFilesGiveTheDefaults) {
     fs::remove(file);
     fs::create_directories(file);
     EXPECT_EQ(readGameSettings(file), (GameSettings{20, 15, 2}));
-    EXPECT_FALSE(writeDialogValues(file, "30", "30", 3));
+    EXPECT_FALSE(writeDialogValues(file, readDialogValues(file), "30", "30", 3));
     EXPECT_TRUE(fs::is_directory(file));
 }
 
@@ -228,7 +228,7 @@ TEST(WormDialogChecks, FirstFailingCheckTable) {
 
 TEST_F(SettingsFile, DialogWritesNumbersWithoutBlanksAndKeepsFractions) {
     write("[Matriz]\nNivel=9\nDimensao_Matriz_Y=15\n");
-    EXPECT_TRUE(writeDialogValues(file, " 30 ", "25.5", 4));
+    EXPECT_TRUE(writeDialogValues(file, readDialogValues(file), " 30 ", "25.5", 4));
     EXPECT_EQ(contents(), "[Matriz]\nNivel=5\nDimensao_Matriz_Y=25.5\nDimensao_Matriz_X=30\n");
     EXPECT_EQ(readGameSettings(file), (GameSettings{30, 26, 5}));
 }
