@@ -43,6 +43,17 @@ std::vector<std::pair<std::string, std::string>> SettingsToValues(const Checkers
     return values;
 }
 
+std::vector<std::pair<std::string, std::string>> ChangedValues(const CheckersSettings& before,
+                                                               const CheckersSettings& after) {
+    const auto old = SettingsToValues(before);
+    auto values = SettingsToValues(after);
+    std::vector<std::pair<std::string, std::string>> changed;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (values[i].second != old[i].second)
+            changed.push_back(std::move(values[i]));
+    return changed;
+}
+
 int LeadingNumber(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))

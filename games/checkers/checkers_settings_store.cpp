@@ -17,11 +17,24 @@ CheckersSettings LoadCheckersSettings(bool* firstRun) {
         firstRun);
 }
 
-bool SaveCheckersSettings(const CheckersSettings& settings) {
+namespace {
+
+bool writeValues(const std::vector<std::pair<std::string, std::string>>& named) {
     std::vector<std::pair<QString, QString>> values;
-    for (const auto& [name, value] : SettingsToValues(settings))
+    for (const auto& [name, value] : named)
         values.emplace_back(QString::fromStdString(name), QString::fromStdString(value));
     return platform::writeMachineValues(QString::fromUtf8(SettingsKeyPath), values);
+}
+
+} // namespace
+
+bool SaveCheckersSettings(const CheckersSettings& settings) {
+    return writeValues(SettingsToValues(settings));
+}
+
+bool SaveChangedCheckersSettings(const CheckersSettings& before, const CheckersSettings& settings) {
+    const auto changed = ChangedValues(before, settings);
+    return changed.empty() || writeValues(changed);
 }
 
 bool CheckersSettingsStored(const CheckersSettings& settings) {

@@ -320,6 +320,7 @@ void frmCheckersMain::Form_Load() {
     // neither needs filling here.
     loading_ = true;
     settings_ = LoadCheckersSettings();
+    stored_ = settings_;
     selectOption(settings_.GametypeMode == 1);
     setCheck(checkForce_, settings_.ForceMove == -1 ? 1 : 0);
     setCheck(checkAutoSwitch_, 0);
@@ -338,7 +339,7 @@ void frmCheckersMain::Form_Load() {
     // Once, with every value the load set (the defaults of a first start among them), and only when the file does
     // not hold them already: opening the window costs no write of the file, with its syncs, otherwise.
     if (!CheckersSettingsStored(settings_))
-        save();
+        save(true);
     CheckersNewGame();
     RefreshGameInfo();
 }
@@ -353,12 +354,17 @@ int frmCheckersMain::message(const QString& text, int style) {
     return platform::prompts().message(messageOwner(), text, style | platform::kExclamation, kTitle);
 }
 
-bool frmCheckersMain::save() {
+bool frmCheckersMain::save(bool everyValue) {
     if (loading_)
         return true; // the load's option handlers; the load saves once when it has set them all
+    // Only what changed here is written: another copy of the program may have changed the other values since this
+    // window read them.
+    const bool saved = everyValue ? SaveCheckersSettings(settings_) : SaveChangedCheckersSettings(stored_, settings_);
+    if (saved)
+        stored_ = settings_;
     // A settings file that cannot be written (damaged, read-only) is left as it is. The player is told once, not at
     // every click of an option, that the settings are not kept.
-    if (!SaveCheckersSettings(settings_) && !saveFailureShown_) {
+    if (!saved && !saveFailureShown_) {
         saveFailureShown_ = true;
         QPointer<frmCheckersMain> self(this);
         message("The checkers settings could not be saved: the settings file is damaged or cannot be written.",
@@ -448,6 +454,7 @@ void frmCheckersMain::CheckersNewGame() {
     RefreshGameInfo();
     DrawPieces();
     settings_ = LoadCheckersSettings();
+    stored_ = settings_;
     piecesLeft_ = {20, 20};
     if (session_.autoDebug)
         CheckersComputerMove(g.currentPlayer);

@@ -124,8 +124,9 @@ private:
     int message(const QString& text, int style = 0);
     void selectOption(bool onePlayer);
     void setCheck(QCheckBox* box, int value);
-    // Writes the settings; false when the window was closed while the message of a failed write was open.
-    bool save();
+    // Writes the settings that changed since they were last read or written, or with `everyValue` all of them;
+    // false when the window was closed while the message of a failed write was open.
+    bool save(bool everyValue = false);
     void showClock(QLabel* label, const GameClock& clock);
     void updateClockTimer();
     void setPicture(int boardSquare, int image);
@@ -154,6 +155,7 @@ private:
 
     CheckersSession& session_;
     CheckersSettings settings_;
+    CheckersSettings stored_; // the settings as this window last read or wrote them
     GameClocks clocks_;
     bool gameInProgress_ = false;
     bool loading_ = false;

@@ -58,6 +58,17 @@ TEST(CheckersSettings, StoredValuesRoundTrip) {
     EXPECT_FALSE(first);
 }
 
+TEST(CheckersSettings, ChangedValuesAreThoseThatDifferInTheirOrder) {
+    const CheckersSettings before;
+    EXPECT_TRUE(ChangedValues(before, before).empty());
+    CheckersSettings after = before;
+    after.MaxDepth = 9;
+    after.Name1 = "Zoë";
+    after.CheatMode = 2;
+    EXPECT_EQ(ChangedValues(before, after),
+              (std::vector<std::pair<std::string, std::string>>{{"Cheat", "2"}, {"Name 1", "Zoë"}, {"MaxDepth", "9"}}));
+}
+
 TEST(CheckersSettings, LeadingNumberOfAStoredText) {
     const std::pair<const char*, int> cases[] = {{"7abc", 7},
                                                  {" 12", 12},

@@ -314,6 +314,25 @@ TEST_F(CheckersWindow, OpeningWritesTheSettingsFileOnceAtMostAndEachOptionOnce) 
     }
 }
 
+// Another copy of the program changes settings while this window is open: an option clicked here writes its own
+// value and keeps the other copy's values; a new game reads them.
+TEST_F(CheckersWindow, AnOptionKeepsWhatAnotherCopyWroteMeanwhile) {
+    storeQuickSettings(2);
+    open();
+    ASSERT_TRUE(platform::writeMachineValues(SettingsKeyPath, {{"Name 1", "Other"}, {"MaxDepth", "7"}}));
+    QTest::mouseClick(radio("optSlow"), Qt::LeftButton);
+    test_support::runPosted();
+    check("CheckCheat")->setChecked(true);
+    EXPECT_EQ(stored("Move Speed"), "1000");
+    EXPECT_EQ(stored("Cheat"), "1");
+    EXPECT_EQ(stored("Name 1"), "Other");
+    EXPECT_EQ(stored("MaxDepth"), "7");
+    w->lblNew_Click();
+    EXPECT_EQ(w->settings().Name1, "Other");
+    EXPECT_EQ(w->settings().MaxDepth, 7);
+    EXPECT_EQ(w->settings().MoveSpeed, 1000);
+}
+
 TEST_F(CheckersWindow, SettingsTheFileCannotTakeAreReportedOnceAndTheFileKept) {
     // A settings file with a damaged line: the store never rewrites it.
     const QString path = platform::settingsFolder() + "/machine.ini";
