@@ -242,8 +242,9 @@ QByteArray withoutUnsoundLines(const QByteArray& bytes) {
 
 // Changes one of our files through QSettings, which keeps its spelling of the values, but on a copy: the result
 // goes in place whole and without the lines QSettings cannot read back, so that a file the store accepts is still
-// accepted after any save. False when the file is damaged or could not be written.
-bool changeStore(const char* name, const std::function<void(QSettings&)>& change) {
+// accepted after any save. `change` answers whether it changed anything; when not, the file is left as it is.
+// False when the file is damaged or could not be written.
+bool changeStore(const char* name, const std::function<bool(QSettings&)>& change) {
     const QString path = fileIn(name);
     // The lock QSettings itself takes while it writes the file, so that two writers do not lose each other's
     // values.
@@ -267,7 +268,8 @@ bool changeStore(const char* name, const std::function<void(QSettings&)>& change
         QSettings s(copy, QSettings::IniFormat);
         if (s.status() == QSettings::FormatError)
             return false;
-        change(s);
+        if (!change(s))
+            return true;
         s.sync();
         if (s.status() == QSettings::AccessError)
             return false;
@@ -309,12 +311,37 @@ QString getSetting(const QString& app, const QString& section, const QString& ke
 }
 
 bool saveSetting(const QString& app, const QString& section, const QString& key, const QString& value) {
-    return changeStore(kSettingsFile,
-                       [&](QSettings& s) { s.setValue(groupOf(app + "/" + section) + "/" + key, value); });
+    return changeStore(kSettingsFile, [&](QSettings& s) {
+        s.setValue(groupOf(app + "/" + section) + "/" + key, value);
+        return true;
+    });
 }
 
 bool deleteSetting(const QString& app, const QString& section, const QString& key) {
-    return changeStore(kSettingsFile, [&](QSettings& s) { s.remove(groupOf(app + "/" + section) + "/" + key); });
+    return changeStore(kSettingsFile, [&](QSettings& s) {
+        s.remove(groupOf(app + "/" + section) + "/" + key);
+        return true;
+    });
+}
+
+bool updateSettings(const QString& app, const QString& section,
+                    const std::function<void(std::map<QString, QString>& values)>& change) {
+    return changeStore(kSettingsFile, [&](QSettings& s) {
+        s.beginGroup(groupOf(app + "/" + section));
+        std::map<QString, QString> before;
+        for (const QString& key : s.childKeys())
+            before[key] = s.value(key).toString();
+        std::map<QString, QString> after = before;
+        change(after);
+        for (const auto& [key, value] : before)
+            if (!after.contains(key))
+                s.remove(key);
+        for (const auto& [key, value] : after)
+            if (const auto old = before.find(key); old == before.end() || old->second != value)
+                s.setValue(key, value);
+        s.endGroup();
+        return after != before;
+    });
 }
 
 QStringList damagedSettingsFiles() {
@@ -354,6 +381,7 @@ bool writeMachineValues(const QString& keyPath, const std::vector<std::pair<QStr
     return changeStore(kMachineFile, [&](QSettings& s) {
         for (const auto& [name, value] : values)
             s.setValue(groupOf(keyPath) + "/" + name, value);
+        return true;
     });
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <utility>
@@ -20,6 +21,12 @@ QString getSetting(const QString& app, const QString& section, const QString& ke
                    const QString& defaultValue = QString());
 bool saveSetting(const QString& app, const QString& section, const QString& key, const QString& value);
 bool deleteSetting(const QString& app, const QString& section, const QString& key);
+// Reads the section's values and writes back what `change` makes of them (it changes, adds or removes values by
+// key), in one step under the lock every save of the file takes: no other copy of the program writes between the
+// reading and the writing. The file is written only when a value changed. False when the file is damaged (then
+// `change` is not called) or could not be written.
+bool updateSettings(const QString& app, const QString& section,
+                    const std::function<void(std::map<QString, QString>& values)>& change);
 
 std::optional<QString> readMachineValue(const QString& keyPath, const QString& name);
 bool writeMachineValue(const QString& keyPath, const QString& name, const QString& value);

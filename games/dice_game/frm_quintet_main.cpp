@@ -426,14 +426,26 @@ void frmQuintetMain::DiceAnnounceWinner() {
     if (!self)
         return;
 
-    if (total > leadingNumber(lblHighscore_->text().toStdString()))
-        storeBestScore(total, name);
+    storeBestScore(total, name);
 }
 
 void frmQuintetMain::storeBestScore(int total, const QString& name) {
-    const bool saved = platform::saveSetting(kSettingsApp, kSettingsSection, "Score", QString::number(total)) &&
-                       platform::saveSetting(kSettingsApp, kSettingsSection, "Name", name);
-    if (!saved) {
+    // The total is compared with the best score stored now, not with the one shown since the window opened: another
+    // copy of the program may have stored a better one meanwhile. Score and name are read and written in one step.
+    bool read = false, beaten = false;
+    const bool saved =
+        platform::updateSettings(kSettingsApp, kSettingsSection, [&](std::map<QString, QString>& values) {
+            read = true;
+            const auto stored = values.find("Score");
+            beaten = total > leadingNumber(stored == values.end() ? "0" : stored->second.toStdString());
+            if (beaten) {
+                values["Score"] = QString::number(total);
+                values["Name"] = name;
+            }
+        });
+    // A file that could not be read is reported when the total beats the best score shown, which is the default
+    // then; one that could be read but not written when the total beat its best.
+    if (!saved && (read ? beaten : total > leadingNumber(lblHighscore_->text().toStdString()))) {
         platform::prompts().message(this,
                                     "The best score could not be saved: the settings file is damaged or "
                                     "cannot be written.",
@@ -441,7 +453,8 @@ void frmQuintetMain::storeBestScore(int total, const QString& name) {
         return;
     }
     DiceLoadBestScore();
-    shell::PlayWave("clap");
+    if (saved && beaten)
+        shell::PlayWave("clap");
 }
 
 void frmQuintetMain::DiceLoadBestScore() {

@@ -68,6 +68,7 @@ private:
     void DiceSetHelpTips();
     void DiceShowScoreHints();
     void DiceAnnounceWinner();
+    // Stores the total and the name when the total beats the best score stored, and shows the best score.
     void storeBestScore(int total, const QString& name);
     void playRollSound();
     void setRollTip(int rolls);

@@ -2,6 +2,7 @@
 #include "fuzz/checks/checks.h"
 #include "platform/atomic_file.h"
 #include "platform/settings_store.h"
+#include "tests/support/file_writes.h"
 
 #include <QDir>
 #include <QFile>
@@ -248,4 +249,43 @@ TEST(SettingsStore, TheSettingsFileIsMadePrivateAndASaveKeepsItsMode) {
     ASSERT_TRUE(writeMachineValue("SOFTWARE\\Quorrel\\Checkers", "MaxDepth", "4"));
     EXPECT_EQ(modeOf("machine.ini"), 0644u);
     ::umask(savedMask);
+}
+
+// A read-modify-write of one section in one step: the change sees the values stored then, and what it changes,
+// adds and removes is written while every other value stays; a change that changes nothing writes nothing, and a
+// damaged file is neither handed over nor written.
+TEST(SettingsStore, UpdateChangesASectionFromItsStoredValues) {
+    ASSERT_TRUE(saveSetting("Quintet", "QuintetHighscore", "Score", "200"));
+    ASSERT_TRUE(saveSetting("Quintet", "QuintetHighscore", "Name", "Bea"));
+    ASSERT_TRUE(saveSetting("Quintet", "QuintetHighscore", "Old", "x"));
+    ASSERT_TRUE(saveSetting("Gobble", "GobbleHighscore", "Score", "4500"));
+    std::map<QString, QString> seen;
+    ASSERT_TRUE(updateSettings("Quintet", "QuintetHighscore", [&](std::map<QString, QString>& values) {
+        seen = values;
+        values["Score"] = "250";
+        values["Added"] = "y";
+        values.erase("Old");
+    }));
+    EXPECT_EQ(seen, (std::map<QString, QString>{{"Name", "Bea"}, {"Old", "x"}, {"Score", "200"}}));
+    EXPECT_EQ(getSetting("Quintet", "QuintetHighscore", "Score"), "250");
+    EXPECT_EQ(getSetting("Quintet", "QuintetHighscore", "Name"), "Bea");
+    EXPECT_EQ(getSetting("Quintet", "QuintetHighscore", "Added"), "y");
+    EXPECT_EQ(getSetting("Quintet", "QuintetHighscore", "Old", "gone"), "gone");
+    EXPECT_EQ(getSetting("Gobble", "GobbleHighscore", "Score"), "4500");
+
+    const std::string path = (settingsFolder() + "/settings.ini").toStdString();
+    testsupport::FileWrites writes(path);
+    ASSERT_TRUE(writes.watching());
+    ASSERT_TRUE(updateSettings("Quintet", "QuintetHighscore",
+                               [](std::map<QString, QString>& values) { values["Score"] = "250"; }));
+    EXPECT_EQ(writes.take(), 0);
+
+    const std::string damaged = "[Quintet]\nQuintetHighscore\\Score=250\nno equals sign\n";
+    ASSERT_TRUE(writeFileAtomically(path, damaged));
+    bool called = false;
+    EXPECT_FALSE(updateSettings("Quintet", "QuintetHighscore", [&](std::map<QString, QString>&) { called = true; }));
+    EXPECT_FALSE(called);
+    std::string after;
+    readWholeFile(path, after);
+    EXPECT_EQ(after, damaged);
 }

@@ -413,6 +413,33 @@ TEST_F(DiceWindowTest, OnlyATotalAboveTheStoredBestReplacesIt) {
     }
 }
 
+// Another copy of the program stores its best score while this game is played or its score table is open: the
+// total is compared with the best stored then, not with the one read when the window opened.
+TEST_F(DiceWindowTest, ABestScoreStoredMeanwhileByAnotherCopyIsComparedAndKept) {
+    struct Case {
+        const char* otherBest;
+        bool replaced; // the total, 225, is stored
+    };
+    for (const Case c : {Case{"230", false}, Case{"224", true}}) {
+        SCOPED_TRACE(c.otherBest);
+        QFile::remove(platform::settingsFolder() + "/settings.ini");
+        platform::saveSetting("Quintet", "QuintetHighscore", "Score", "200");
+        makeWindow();
+        w->showScoreTable = [&] {
+            ASSERT_TRUE(platform::saveSetting("Quintet", "QuintetHighscore", "Score", c.otherBest));
+            ASSERT_TRUE(platform::saveSetting("Quintet", "QuintetHighscore", "Name", "Other"));
+        };
+        sounds.clear();
+        playOnePlayerGame(0);
+        const QString score = c.replaced ? "225" : c.otherBest, name = c.replaced ? "Ann" : "Other";
+        EXPECT_EQ(platform::getSetting("Quintet", "QuintetHighscore", "Score"), score);
+        EXPECT_EQ(platform::getSetting("Quintet", "QuintetHighscore", "Name"), name);
+        EXPECT_EQ(w->highscoreText(), score);
+        EXPECT_EQ(w->highscoreNameText(), name);
+        EXPECT_EQ(count("clap.wav"), c.replaced ? 2 : 1);
+    }
+}
+
 TEST_F(DiceWindowTest, ABestScoreThatCannotBeStoredIsReportedAndTheFileLeftAlone) {
     const QString path = platform::settingsFolder() + "/settings.ini";
     QDir().mkpath(platform::settingsFolder());
