@@ -249,6 +249,9 @@ TEST(SettingsStore, TheSettingsFileIsMadePrivateAndASaveKeepsItsMode) {
     ASSERT_TRUE(writeMachineValue("SOFTWARE\\Quorrel\\Checkers", "MaxDepth", "4"));
     EXPECT_EQ(modeOf("machine.ini"), 0644u);
     ::umask(savedMask);
+    // The tests after this one start without either file.
+    QFile::remove(settings);
+    QFile::remove(settingsFolder() + "/machine.ini");
 }
 
 // A read-modify-write of one section in one step: the change sees the values stored then, and what it changes,
@@ -288,4 +291,5 @@ TEST(SettingsStore, UpdateChangesASectionFromItsStoredValues) {
     std::string after;
     readWholeFile(path, after);
     EXPECT_EQ(after, damaged);
+    QFile::remove(QString::fromStdString(path));
 }
