@@ -425,7 +425,7 @@ TEST_F(DiceWindowTest, ABestScoreStoredMeanwhileByAnotherCopyIsComparedAndKept) 
         QFile::remove(platform::settingsFolder() + "/settings.ini");
         platform::saveSetting("Quintet", "QuintetHighscore", "Score", "200");
         makeWindow();
-        w->showScoreTable = [&] {
+        w->showScoreTable = [&](std::optional<scores::NewScore>) {
             ASSERT_TRUE(platform::saveSetting("Quintet", "QuintetHighscore", "Score", c.otherBest));
             ASSERT_TRUE(platform::saveSetting("Quintet", "QuintetHighscore", "Name", "Other"));
         };
