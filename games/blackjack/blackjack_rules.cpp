@@ -78,10 +78,11 @@ std::optional<double> parseAmount(std::string_view text) {
 std::string formatAmount(double amount) {
     if (amount == 0 || !std::isfinite(amount))
         return "0";
-    // The 15 significant digits and the exponent, then written out as a plain decimal.
+    // The 15 significant digits and the exponent, then written out as a plain decimal. to_chars writes the C form
+    // whatever the locale (snprintf would write a decimal comma under a German one).
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", amount);
-    std::string s(buf);
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, amount, std::chars_format::scientific, 14);
+    std::string s(buf, ec == std::errc() ? end : buf);
     std::string out;
     size_t i = 0;
     if (s[0] == '-') {

@@ -3,6 +3,8 @@
 
 #include "games/blackjack/blackjack_rules.h"
 
+#include "tests/support/scoped_locale.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -171,6 +173,16 @@ TEST(BlackjackAmounts, ReadingAndWriting) {
                                                      {1234567.125, "1234567.125"}};
     for (auto [value, text] : writes)
         EXPECT_EQ(bj::formatAmount(value), text) << value;
+    // The same under locales with a decimal comma, and what is written reads back.
+    for (const char* locale : test_support::kOtherLocales) {
+        test_support::ScopedLocale scoped(locale);
+        for (auto [value, text] : writes) {
+            EXPECT_EQ(bj::formatAmount(value), text) << locale << " " << value;
+            if (value >= 0) {
+                EXPECT_EQ(bj::parseAmount(bj::formatAmount(value)), bj::parseAmount(text)) << locale;
+            }
+        }
+    }
 
     const std::pair<double, double> rounds[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {4.5, 4}, {4.6, 5}, {3.49, 3}};
     for (auto [x, r] : rounds)
