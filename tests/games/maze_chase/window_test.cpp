@@ -260,10 +260,21 @@ TEST_F(GobbleWindow, ACaughtPlayerWaitsForTheKilledSoundThenLosesALife) {
 TEST_F(GobbleWindow, GameOverHandsTheScoreOverAndKeepsTheBest) {
     const struct {
         std::int32_t score;
+        const char* otherCopyStores; // while the table is open
         bool stored;
-    } cases[] = {{5000, true}, {4500, true}, {300, false}};
+        std::int32_t best;
+    } cases[] = {{5000, nullptr, true, 5000},
+                 {4500, nullptr, true, 4500},
+                 {300, nullptr, false, 4500},
+                 {5000, "6000", false, 6000},
+                 {5000, "4800", true, 5000}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.score);
+        SCOPED_TRACE(testing::Message() << c.score << " " << (c.otherCopyStores ? c.otherCopyStores : ""));
+        w->showScoreTable = [this, &c](std::optional<scores::NewScore> score) {
+            tables.push_back(score ? score->score : -1);
+            if (c.otherCopyStores)
+                platform::saveSetting("Gobble", "GobbleHighscore", "Score", c.otherCopyStores);
+        };
         platform::saveSetting("Gobble", "GobbleHighscore", "Score", "4500");
         w->MazeLoadBestScore();
         sounds.clear();
@@ -281,10 +292,10 @@ TEST_F(GobbleWindow, GameOverHandsTheScoreOverAndKeepsTheBest) {
         EXPECT_FALSE(w->tmrKeyBoard().enabled());
         EXPECT_FALSE(w->tmrReady().enabled());
         EXPECT_FALSE(w->statusBar()->shown());
-        EXPECT_EQ(platform::getSetting("Gobble", "GobbleHighscore", "Score"),
-                  c.stored ? QString::number(c.score) : "4500");
+        EXPECT_EQ(platform::getSetting("Gobble", "GobbleHighscore", "Score"), QString::number(c.best));
         EXPECT_EQ(count("clap.wav"), c.stored ? 1 : 0);
-        EXPECT_EQ(game.bestScore, c.stored ? c.score : 4500);
+        EXPECT_EQ(game.bestScore, c.best);
+        EXPECT_EQ(w->hiscoreShown(), QString::number(c.best));
     }
 }
 
