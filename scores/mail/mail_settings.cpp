@@ -49,11 +49,12 @@ MailSettings loadMailSettings() {
     return settings;
 }
 
-bool saveMailSettings(const MailSettings& settings) {
-    bool ok = true;
-    for (const Key& key : kKeys)
-        ok = platform::saveSetting(kMailSettingsApp, kMailSettingsSection, key.name, settings.*key.field) && ok;
-    return ok;
+bool saveMailSettings(const MailSettings& settings, const std::optional<MailSettings>& shown) {
+    return platform::updateSettings(kMailSettingsApp, kMailSettingsSection, [&](std::map<QString, QString>& values) {
+        for (const Key& key : kKeys)
+            if (!shown || (*shown).*key.field != settings.*key.field)
+                values[key.name] = settings.*key.field;
+    });
 }
 
 std::optional<MailServerAddress> parseMailServer(const QString& server) {

@@ -25,8 +25,10 @@ inline const QString kMailSettingsSection = QStringLiteral("Mail");
 
 // Reads the six settings; a missing one is empty.
 MailSettings loadMailSettings();
-// Writes the six settings; false when the store could not be written.
-bool saveMailSettings(const MailSettings& settings);
+// Writes the six settings in one step; false when the store could not be written. With `shown` (what a dialog read
+// when it opened) only the settings that differ from it are written: one that another copy of the program changed
+// meanwhile, and the player left as shown, keeps that change.
+bool saveMailSettings(const MailSettings& settings, const std::optional<MailSettings>& shown = std::nullopt);
 
 struct MailServerAddress {
     QString host;

@@ -27,10 +27,10 @@ QLineEdit* addBox(QFormLayout* form, const QString& label, const QString& access
 } // namespace
 
 MailSettingsDialog::MailSettingsDialog(MailPasswordKeeper& keeper, QWidget* parent)
-    : QDialog(parent), m_keeper(keeper) {
+    : QDialog(parent), m_keeper(keeper), m_shown(loadMailSettings()) {
     setWindowTitle(QStringLiteral("Mail Settings"));
     setModal(true);
-    const MailSettings stored = loadMailSettings();
+    const MailSettings& stored = m_shown;
 
     auto* form = new QFormLayout;
     m_server = addBox(form, QStringLiteral("Mail &server:"), QStringLiteral("Mail server"), stored.server);
@@ -110,7 +110,7 @@ void MailSettingsDialog::forgetCertificate() {
 void MailSettingsDialog::accept() {
     const MailSettings entered = settings();
     QString problem = mailSettingsProblem(entered);
-    if (problem.isEmpty() && !saveMailSettings(entered))
+    if (problem.isEmpty() && !saveMailSettings(entered, m_shown))
         problem = QStringLiteral("The settings could not be saved");
     if (!problem.isEmpty()) {
         m_problem->setText(problem);

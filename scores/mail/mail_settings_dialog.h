@@ -51,6 +51,8 @@ private:
     void showCertificate();
 
     MailPasswordKeeper& m_keeper;
+    // The settings as the dialog read them when it opened.
+    MailSettings m_shown;
     QLineEdit* m_server;
     QLineEdit* m_heloName;
     QLineEdit* m_login;

@@ -246,6 +246,25 @@ TEST(MailSettingsDialog, StoresCheckedSettingsAndHandsThePasswordToTheKeeper) {
     EXPECT_EQ(rig.fetch(), std::make_pair(true, QString("hunter2")));
 }
 
+// Two copies of the program: what the other copy stored while this dialog was open stays, but for the settings the
+// player changed here.
+TEST(MailSettingsDialog, OkWritesOnlyWhatThePlayerChangedAndKeepsAnotherCopysChanges) {
+    ASSERT_TRUE(saveMailSettings(kGood));
+    KeeperRig rig(ScriptedVault::Mode::Works);
+    MailSettingsDialog dialog(*rig.keeper);
+    MailSettings other = kGood;
+    other.recipient = "elsewhere@example.org";
+    other.heloName = "other.example.org";
+    ASSERT_TRUE(saveMailSettings(other)); // the other copy, meanwhile
+    dialog.heloNameBox()->setText("here.example.org");
+    dialog.accept();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    const MailSettings now = loadMailSettings();
+    EXPECT_EQ(now.recipient, "elsewhere@example.org");
+    EXPECT_EQ(now.heloName, "here.example.org");
+    EXPECT_EQ(now.server, kGood.server);
+}
+
 TEST(MailSettingsDialog, AnEmptyPasswordBoxKeepsThePassword) {
     ASSERT_TRUE(saveMailSettings(kGood));
     KeeperRig rig(ScriptedVault::Mode::Works);
