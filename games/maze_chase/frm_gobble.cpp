@@ -103,7 +103,8 @@ MazeGame& mazeModule() {
 }
 
 frmGobble::frmGobble(MazeGame& game, platform::Random& rng, QWidget* parent)
-    : QWidget(parent), game_(game), rng_(rng), tmrKeyBoard_(this, 10, false), tmrReady_(this, 500, false) {
+    : QWidget(parent), game_(game), rng_(rng), tmrKeyBoard_(this, 10, false), tmrReady_(this, 500, false),
+      killedTimer_(this) {
     setObjectName("frmGobble");
     setWindowTitle("Gobble");
     setMinimumSize(684, 535); // 10260 x 8025 twips
@@ -148,6 +149,9 @@ frmGobble::frmGobble(MazeGame& game, platform::Random& rng, QWidget* parent)
     pctStats_->setAccessibleName("Lives and fruits");
     pctStats_->setGeometry(0, 500, 680, 30);
 
+    tmrKeyBoard_.setObjectName("tmrKeyBoard");
+    tmrReady_.setObjectName("tmrReady");
+    killedTimer_.setObjectName("killedTimer");
     connect(&tmrKeyBoard_, &platform::GameTimer::timeout, this, &frmGobble::tmrKeyBoard_Timer);
     connect(&tmrReady_, &platform::GameTimer::timeout, this, &frmGobble::tmrReady_Timer);
     killedTimer_.setSingleShot(true);
@@ -170,25 +174,6 @@ frmGobble::frmGobble(MazeGame& game, platform::Random& rng, QWidget* parent)
 
 void frmGobble::MazeLoadBestScore() {
     game_.bestScore = leadingNumber(platform::getSetting(kApp, kSection, kKey, "0").toStdString());
-}
-
-QString frmGobble::readyText() const {
-    return lblReady_->text();
-}
-QString frmGobble::playerText() const {
-    return lblPlayer_->text();
-}
-QString frmGobble::speedText() const {
-    return lblSpeed_->text();
-}
-QString frmGobble::titleText() const {
-    return lblTitle_->text();
-}
-bool frmGobble::playAreaVisible() const {
-    return !pctScreen_->isHidden();
-}
-bool frmGobble::keysHelpVisible() const {
-    return !lblKeys_->isHidden();
 }
 
 void frmGobble::keyPressEvent(QKeyEvent* e) {
@@ -541,13 +526,6 @@ void GobblePlayArea::paintOn(QPainter& p) const {
         draw(game_.spriteSlots[5]);
     for (std::size_t i = 0; i < 5; ++i)
         draw(game_.spriteSlots[i]);
-}
-
-QImage GobblePlayArea::render() const {
-    QImage img(size(), QImage::Format_RGB32);
-    QPainter p(&img);
-    paintOn(p);
-    return img;
 }
 
 void GobblePlayArea::paintEvent(QPaintEvent*) {

@@ -54,25 +54,6 @@ public:
 
     void MazeLoadBestScore();
 
-    const platform::GameTimer& tmrKeyBoard() const { return tmrKeyBoard_; }
-    const platform::GameTimer& tmrReady() const { return tmrReady_; }
-    const HeldKeys& heldKeys() const { return held_; }
-    bool waitingForKilledSound() const { return waitingKilled_; }
-    // How long the game stands still for the "killed" sound, in ms.
-    int killedWaitMs() const { return killedTimer_.interval(); }
-    bool unplayable() const { return unplayable_; }
-    QString readyText() const;
-    QString playerText() const;
-    QString speedText() const;
-    QString titleText() const;
-    QString scoreShown() const { return scoreText_; }
-    QString levelShown() const { return levelText_; }
-    QString hiscoreShown() const { return hiscoreText_; }
-    bool playAreaVisible() const;
-    bool keysHelpVisible() const;
-    GobblePlayArea* playArea() const { return pctScreen_; }
-    GobbleStatusBar* statusBar() const { return pctStats_; }
-
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
@@ -104,6 +85,7 @@ private:
 
     platform::GameTimer tmrKeyBoard_;
     platform::GameTimer tmrReady_;
+    // Runs while the game stands still for the "killed" sound, for as long as the sound lasts.
     QTimer killedTimer_;
 
     GobblePlayArea* pctScreen_;
@@ -136,10 +118,6 @@ public:
     // Brings what is shown up to the game after a step: erases the pills eaten since the last sync and repaints
     // only what changed (all of it after drawMap).
     void sync();
-    // The drawn maze with its pills, without sprites.
-    const QImage& screen() const { return screen_; }
-    // Everything as shown: maze, pills, fruit and sprites.
-    QImage render() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -159,7 +137,6 @@ class GobbleStatusBar : public QWidget {
 public:
     GobbleStatusBar(const MazeGame& game, QWidget* parent);
     void setShown(bool shown);
-    bool shown() const { return shown_; }
     // Repaints when the lives, the level or the fruits eaten changed since the last painting.
     void refresh();
     // Where the icons stand: the life icons' and the fruit icons' left edges, and each fruit's level.

@@ -12,6 +12,8 @@
 #include "shell/box_owner.h"
 #include "shell/frm_main.h"
 #include "shell/game_table.h"
+#include "shell/picture_box.h"
+#include "tests/support/child.h"
 #include "tests/support/close_during_box.h"
 #include "tests/support/game_rows.h"
 
@@ -25,6 +27,7 @@
 #include <fstream>
 
 using namespace maze_chase;
+using test_support::child;
 
 namespace {
 
@@ -63,7 +66,7 @@ TEST_F(GobbleInLauncher, OpensMaximisedAndClosesWhenAnotherGameStartsEvenDuringP
     w->keyDown(49);
     for (int i = 0; i < 9; ++i)
         w->tmrReady_Timer();
-    ASSERT_TRUE(w->tmrKeyBoard().enabled());
+    ASSERT_TRUE(child<platform::GameTimer>(w, "tmrKeyBoard")->enabled());
     launcher.LaunchGame(3, 3);
     settle();
     EXPECT_FALSE(w);
@@ -72,8 +75,8 @@ TEST_F(GobbleInLauncher, OpensMaximisedAndClosesWhenAnotherGameStartsEvenDuringP
     QPointer<frmGobble> again = open();
     ASSERT_TRUE(again);
     EXPECT_FALSE(game.running);
-    EXPECT_FALSE(again->tmrKeyBoard().enabled());
-    EXPECT_EQ(again->scoreShown(), "0");
+    EXPECT_FALSE(child<platform::GameTimer>(again, "tmrKeyBoard")->enabled());
+    EXPECT_EQ(child<PictureBox>(again, "picScore")->shownText(), "0");
     again->keyDown(49);
     EXPECT_TRUE(game.running);
 }
@@ -126,7 +129,7 @@ TEST_F(GobbleInLauncher, ChoosingAnotherGameWhileABoxIsOpenLeavesTheWindowAlone)
                 out << "[Gobble]\nGobbleHighscore\\Score=4500\n\x01\x02 not a key line\n";
             }
             w->keyDown(49);
-            for (int i = 0; i < 9 && w->tmrReady().enabled(); ++i)
+            for (int i = 0; i < 9 && child<platform::GameTimer>(w, "tmrReady")->enabled(); ++i)
                 w->tmrReady_Timer();
             game.player.Lives = 1;
             game.player.Score = 5000;
@@ -139,7 +142,7 @@ TEST_F(GobbleInLauncher, ChoosingAnotherGameWhileABoxIsOpenLeavesTheWindowAlone)
             g.Y = game.player.Y;
             g.SubTile = 3;
             w->tmrKeyBoard_Timer();
-            ASSERT_TRUE(w->waitingForKilledSound());
+            ASSERT_TRUE(child<QTimer>(w, "killedTimer")->isActive()); // the game stands still for the sound
             w->killedSoundEnded();
         }
         std::filesystem::remove(settings);

@@ -3,18 +3,22 @@
 
 #include "games/maze_chase/frm_gobble.h"
 #include "games/maze_chase/maze_chase_art.h"
+#include "games/maze_chase/play_area_picture.h"
 
 #include "scores/hiscore_table.h"
+#include "shell/picture_box.h"
 
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "platform/wave_player.h"
+#include "tests/support/child.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/recording_sound.h"
 #include "tests/support/repaints.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -24,6 +28,7 @@
 #include <iterator>
 
 using namespace maze_chase;
+using test_support::child;
 
 namespace {
 
@@ -39,6 +44,19 @@ protected:
             tables.push_back(score ? score->score : -1);
         };
         w->show();
+        tmrKeyBoard = child<platform::GameTimer>(w.get(), "tmrKeyBoard");
+        tmrReady = child<platform::GameTimer>(w.get(), "tmrReady");
+        killedTimer = child<QTimer>(w.get(), "killedTimer");
+        pctScreen = child<GobblePlayArea>(w.get(), "pctScreen");
+        pctStats = child<GobbleStatusBar>(w.get(), "pctStats");
+        lblReady = child<QLabel>(w.get(), "lblReady");
+        lblPlayer = child<QLabel>(w.get(), "lblPlayer");
+        lblSpeed = child<QLabel>(w.get(), "lblSpeed");
+        lblTitle = child<QLabel>(w.get(), "lblTitle");
+        lblKeys = child<QLabel>(w.get(), "lblKeys");
+        picScore = child<PictureBox>(w.get(), "picScore");
+        picLevel = child<PictureBox>(w.get(), "picLevel");
+        picHiscore = child<PictureBox>(w.get(), "picHiscore");
     }
     ~GobbleWindow() override {
         w.reset();
@@ -53,10 +71,10 @@ protected:
     }
     // Runs the READY blink to its end.
     void finishReady() {
-        ASSERT_TRUE(w->tmrReady().enabled());
-        for (int i = 0; i < 9 && w->tmrReady().enabled(); ++i)
+        ASSERT_TRUE(tmrReady->enabled());
+        for (int i = 0; i < 9 && tmrReady->enabled(); ++i)
             w->tmrReady_Timer();
-        ASSERT_TRUE(w->tmrKeyBoard().enabled());
+        ASSERT_TRUE(tmrKeyBoard->enabled());
     }
     // Lets ghost 1 catch the player in the next tick.
     void catchPlayer() {
@@ -71,8 +89,20 @@ protected:
     void loseLife() {
         catchPlayer();
         w->tmrKeyBoard_Timer();
-        ASSERT_TRUE(w->waitingForKilledSound());
+        ASSERT_TRUE(killedTimer->isActive()); // the game stands still for the "killed" sound
         w->killedSoundEnded();
+    }
+    // Expects the play area to show the bare maze in `cell` wherever no sprite is drawn over it.
+    void expectBareMaze(const QRect& cell) {
+        QRegion uncovered(cell);
+        for (const DrawnSprite& s : pictureOf(game, 0).sprites)
+            if (s.shown)
+                uncovered -= spriteRect(s.at);
+        ASSERT_FALSE(uncovered.isEmpty()) << "the sprites cover the whole cell";
+        const QImage shown = pctScreen->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage maze = mazePicture().convertToFormat(QImage::Format_RGB32);
+        for (const QRect& r : uncovered)
+            EXPECT_TRUE(shown.copy(r) == maze.copy(r)) << "not the bare maze at " << r.x() << ", " << r.y();
     }
 
     platform::Random rng;
@@ -80,6 +110,20 @@ protected:
     std::unique_ptr<frmGobble> w;
     std::vector<std::string> sounds;
     std::vector<std::int32_t> tables;
+    // The window's parts.
+    platform::GameTimer* tmrKeyBoard = nullptr;
+    platform::GameTimer* tmrReady = nullptr;
+    QTimer* killedTimer = nullptr;
+    GobblePlayArea* pctScreen = nullptr;
+    GobbleStatusBar* pctStats = nullptr;
+    QLabel* lblReady = nullptr;
+    QLabel* lblPlayer = nullptr;
+    QLabel* lblSpeed = nullptr;
+    QLabel* lblTitle = nullptr;
+    QLabel* lblKeys = nullptr;
+    PictureBox* picScore = nullptr;
+    PictureBox* picLevel = nullptr;
+    PictureBox* picHiscore = nullptr;
 };
 
 } // namespace
@@ -87,33 +131,33 @@ protected:
 TEST_F(GobbleWindow, OpensWaitingWithItsDisplaysAndTheFirstBestScore) {
     EXPECT_EQ(w->objectName(), "frmGobble");
     EXPECT_EQ(w->windowTitle(), "Gobble");
-    EXPECT_EQ(w->scoreShown(), "0");
-    EXPECT_EQ(w->hiscoreShown(), "0");
-    EXPECT_EQ(w->levelShown(), "1");
-    EXPECT_FALSE(w->playAreaVisible());
-    EXPECT_TRUE(w->keysHelpVisible());
-    EXPECT_FALSE(w->tmrKeyBoard().enabled());
-    EXPECT_FALSE(w->tmrReady().enabled());
-    EXPECT_EQ(w->tmrKeyBoard().interval(), 10);
-    EXPECT_EQ(w->tmrReady().interval(), 500);
+    EXPECT_EQ(picScore->shownText(), "0");
+    EXPECT_EQ(picHiscore->shownText(), "0");
+    EXPECT_EQ(picLevel->shownText(), "1");
+    EXPECT_FALSE(pctScreen->isVisible());
+    EXPECT_TRUE(lblKeys->isVisible());
+    EXPECT_FALSE(tmrKeyBoard->enabled());
+    EXPECT_FALSE(tmrReady->enabled());
+    EXPECT_EQ(tmrKeyBoard->interval(), 10);
+    EXPECT_EQ(tmrReady->interval(), 500);
     EXPECT_EQ(game.bestScore, 4500);
     EXPECT_TRUE(std::filesystem::exists(platform::ProgramFolder::locate("\\data\\gobble\\Recordes.dat")));
     // The best score shows once a game starts.
     tap(Qt::Key_1);
-    EXPECT_EQ(w->hiscoreShown(), "4500");
+    EXPECT_EQ(picHiscore->shownText(), "4500");
 }
 
 TEST_F(GobbleWindow, SpeedAndVariantKeysWorkOnlyBetweenGames) {
     tap(Qt::Key_Space); // no game: nothing
-    EXPECT_EQ(w->readyText(), "");
+    EXPECT_EQ(lblReady->text(), "");
     std::vector<QString> speeds;
     for (int i = 0; i < 3; ++i) {
         tap(Qt::Key_S);
-        speeds.push_back(w->speedText());
+        speeds.push_back(lblSpeed->text());
     }
     EXPECT_EQ(speeds, (std::vector<QString>{"TURBO SPEED!", "INSANE SPEED!!", "NORMAL SPEED"}));
     tap(Qt::Key_E);
-    EXPECT_EQ(w->titleText(), "ORIGINAL GOBBLE");
+    EXPECT_EQ(lblTitle->text(), "ORIGINAL GOBBLE");
     EXPECT_EQ(count("fruiteat.wav"), 4);
 
     tap(Qt::Key_1);
@@ -121,60 +165,60 @@ TEST_F(GobbleWindow, SpeedAndVariantKeysWorkOnlyBetweenGames) {
     tap(Qt::Key_S);
     tap(Qt::Key_E);
     tap(Qt::Key_2);
-    EXPECT_EQ(w->speedText(), "NORMAL SPEED");
-    EXPECT_EQ(w->titleText(), "ORIGINAL GOBBLE");
+    EXPECT_EQ(lblSpeed->text(), "NORMAL SPEED");
+    EXPECT_EQ(lblTitle->text(), "ORIGINAL GOBBLE");
     EXPECT_EQ(game.playerCount, 1);
     EXPECT_EQ(count("fruiteat.wav"), 4);
 }
 
 TEST_F(GobbleWindow, AGameStartsWithFourReadyBlinksThenTheLoop) {
     tap(Qt::Key_1);
-    EXPECT_TRUE(w->playAreaVisible());
-    EXPECT_FALSE(w->keysHelpVisible());
+    EXPECT_TRUE(pctScreen->isVisible());
+    EXPECT_FALSE(lblKeys->isVisible());
     EXPECT_EQ(count("startMusic.wav"), 1);
-    EXPECT_FALSE(w->tmrKeyBoard().enabled());
+    EXPECT_FALSE(tmrKeyBoard->enabled());
     std::vector<QString> shown;
     for (int i = 0; i < 9; ++i) {
-        EXPECT_TRUE(w->tmrReady().enabled());
+        EXPECT_TRUE(tmrReady->enabled());
         w->tmrReady_Timer();
-        shown.push_back(w->readyText());
+        shown.push_back(lblReady->text());
     }
     EXPECT_EQ(shown, (std::vector<QString>{"READY!", "", "READY!", "", "READY!", "", "READY!", "", ""}));
-    EXPECT_FALSE(w->tmrReady().enabled());
-    EXPECT_TRUE(w->tmrKeyBoard().enabled());
-    EXPECT_EQ(w->playerText(), "");
+    EXPECT_FALSE(tmrReady->enabled());
+    EXPECT_TRUE(tmrKeyBoard->enabled());
+    EXPECT_EQ(lblPlayer->text(), "");
 }
 
 TEST_F(GobbleWindow, SpaceDuringTheBlinkPausesUntilTheBlinkOverwritesIt) {
     tap(Qt::Key_1);
     w->tmrReady_Timer();
     tap(Qt::Key_Space);
-    EXPECT_EQ(w->readyText(), "Game Paused.");
-    EXPECT_FALSE(w->tmrKeyBoard().enabled());
+    EXPECT_EQ(lblReady->text(), "Game Paused.");
+    EXPECT_FALSE(tmrKeyBoard->enabled());
     w->tmrReady_Timer();
-    EXPECT_EQ(w->readyText(), "");
+    EXPECT_EQ(lblReady->text(), "");
     finishReady();
     // The next Space only empties the label of the loop already running.
     tap(Qt::Key_Space);
-    EXPECT_TRUE(w->tmrKeyBoard().enabled());
-    EXPECT_EQ(w->readyText(), "");
+    EXPECT_TRUE(tmrKeyBoard->enabled());
+    EXPECT_EQ(lblReady->text(), "");
     // Now Space pauses and continues.
     tap(Qt::Key_Space);
-    EXPECT_FALSE(w->tmrKeyBoard().enabled());
-    EXPECT_EQ(w->readyText(), "Game Paused.");
+    EXPECT_FALSE(tmrKeyBoard->enabled());
+    EXPECT_EQ(lblReady->text(), "Game Paused.");
     tap(Qt::Key_Space);
-    EXPECT_TRUE(w->tmrKeyBoard().enabled());
+    EXPECT_TRUE(tmrKeyBoard->enabled());
 
     // Two presses during a blink start play while READY still blinks.
     game.player.FreshStart = true;
     catchPlayer();
     w->tmrKeyBoard_Timer();
     w->killedSoundEnded();
-    ASSERT_TRUE(w->tmrReady().enabled());
+    ASSERT_TRUE(tmrReady->enabled());
     tap(Qt::Key_Space);
     tap(Qt::Key_Space);
-    EXPECT_TRUE(w->tmrKeyBoard().enabled());
-    EXPECT_TRUE(w->tmrReady().enabled());
+    EXPECT_TRUE(tmrKeyBoard->enabled());
+    EXPECT_TRUE(tmrReady->enabled());
 }
 
 TEST_F(GobbleWindow, ABlinkOutrunByTheLoopStillEnds) {
@@ -185,72 +229,77 @@ TEST_F(GobbleWindow, ABlinkOutrunByTheLoopStillEnds) {
         w->tmrReady_Timer();
     tap(Qt::Key_Space);
     tap(Qt::Key_Space);
-    ASSERT_TRUE(w->tmrKeyBoard().enabled());
+    ASSERT_TRUE(tmrKeyBoard->enabled());
     w->tmrKeyBoard_Timer();
     EXPECT_EQ(game.readyLength(), 6);
     w->tmrReady_Timer();
-    EXPECT_FALSE(w->tmrReady().enabled());
-    EXPECT_TRUE(w->tmrKeyBoard().enabled());
-    EXPECT_EQ(w->readyText(), "");
+    EXPECT_FALSE(tmrReady->enabled());
+    EXPECT_TRUE(tmrKeyBoard->enabled());
+    EXPECT_EQ(lblReady->text(), "");
 }
 
 TEST_F(GobbleWindow, HeldArrowsSteerAndOnlyARealReleaseLetsGo) {
     tap(Qt::Key_1);
     finishReady();
+    // The player starts heading right; Left, held through the release an autorepeat sends, turns it.
+    ASSERT_EQ(game.player.Direction, kRight);
     QTest::keyPress(w.get(), Qt::Key_Left);
-    EXPECT_TRUE(w->heldKeys().left);
     QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier, QString(), true);
     QApplication::sendEvent(w.get(), &repeatRelease);
-    EXPECT_TRUE(w->heldKeys().left);
     for (int i = 0; i < 12; ++i)
         w->tmrKeyBoard_Timer();
     EXPECT_EQ(game.player.Direction, kLeft);
     QTest::keyRelease(w.get(), Qt::Key_Left);
-    EXPECT_FALSE(w->heldKeys().left);
 
     // Leaving the centre of (23, 12) ate the pill of (23, 11): its cell shows the bare maze again.
     for (int i = 0; i < 30; ++i)
         w->tmrKeyBoard_Timer();
     EXPECT_EQ(game.map.at(11, 23).Tile, kEmpty);
-    const QRect cell(16 * 11, 16 * 23, 16, 16);
-    EXPECT_EQ(w->playArea()->screen().copy(cell), mazePicture().convertToFormat(QImage::Format_RGB32).copy(cell));
+    expectBareMaze(cellRect(11, 23));
     EXPECT_GT(count("eatpill.wav"), 0);
-    EXPECT_EQ(w->scoreShown(), QString::number(game.player.Score));
+    EXPECT_EQ(picScore->shownText(), QString::number(game.player.Score));
+
+    // Released, Left steers no more: a player sent right at a cell's centre goes on right.
+    for (int i = 0; i < 16 && game.player.SubTile != 0; ++i)
+        w->tmrKeyBoard_Timer();
+    ASSERT_EQ(game.player.SubTile, 0);
+    game.player.Direction = kRight;
+    w->tmrKeyBoard_Timer();
+    EXPECT_EQ(game.player.Direction, kRight);
 }
 
 TEST_F(GobbleWindow, ACaughtPlayerWaitsForTheKilledSoundThenLosesALife) {
     tap(Qt::Key_1);
     finishReady();
-    EXPECT_EQ(w->statusBar()->lifeIcons(), (std::vector<int>{0, 32}));
+    EXPECT_EQ(pctStats->lifeIcons(), (std::vector<int>{0, 32}));
     // Caught while leaving the centre before a pill: the pill is eaten and goes from the screen too.
     game.player.X = 16 * 15 + 8;
     game.player.SubTile = 0;
     catchPlayer();
     w->tmrKeyBoard_Timer();
-    EXPECT_TRUE(w->waitingForKilledSound());
+    EXPECT_TRUE(killedTimer->isActive());
     EXPECT_EQ(game.map.at(16, 23).Tile, kEmpty);
-    const QRect cell(16 * 16, 16 * 23, 16, 16);
-    EXPECT_EQ(w->playArea()->screen().copy(cell), mazePicture().convertToFormat(QImage::Format_RGB32).copy(cell));
-    EXPECT_FALSE(w->tmrKeyBoard().enabled());
+    expectBareMaze(cellRect(16, 23));
+    EXPECT_FALSE(tmrKeyBoard->enabled());
     EXPECT_EQ(count("killed.wav"), 1);
     const auto length = platform::waveDurationMs(platform::ProgramFolder::locate("\\Music\\Gobble\\killed.wav"));
     ASSERT_TRUE(length);
     EXPECT_GT(*length, 1000);
-    EXPECT_EQ(w->killedWaitMs(), *length);
+    EXPECT_EQ(killedTimer->interval(), *length);
     const int x = game.player.X;
     w->tmrKeyBoard_Timer(); // the game stands still
     tap(Qt::Key_Space);
     EXPECT_EQ(game.player.X, x);
-    EXPECT_EQ(w->readyText(), "");
+    EXPECT_EQ(lblReady->text(), "");
 
     w->killedSoundEnded();
-    EXPECT_FALSE(w->waitingForKilledSound());
     EXPECT_EQ(game.player.Lives, 2);
     EXPECT_EQ(game.player.X, 224);
-    EXPECT_EQ(w->statusBar()->lifeIcons(), (std::vector<int>{0}));
+    expectBareMaze(cellRect(16, 23)); // the sprites have gone back to their starting places
+    EXPECT_EQ(pctStats->lifeIcons(), (std::vector<int>{0}));
     // The short blink: three READYs, play after six half-seconds.
     int ticks = 0;
-    while (w->tmrReady().enabled() && ticks < 20) {
+    while (tmrReady->enabled() && ticks < 20) {
         w->tmrReady_Timer();
         ++ticks;
     }
@@ -287,15 +336,16 @@ TEST_F(GobbleWindow, GameOverHandsTheScoreOverAndKeepsTheBest) {
         loseLife();
         EXPECT_EQ(tables, std::vector<std::int32_t>{c.score});
         EXPECT_FALSE(game.running);
-        EXPECT_FALSE(w->playAreaVisible());
-        EXPECT_TRUE(w->keysHelpVisible());
-        EXPECT_FALSE(w->tmrKeyBoard().enabled());
-        EXPECT_FALSE(w->tmrReady().enabled());
-        EXPECT_FALSE(w->statusBar()->shown());
+        EXPECT_FALSE(pctScreen->isVisible());
+        EXPECT_TRUE(lblKeys->isVisible());
+        EXPECT_FALSE(tmrKeyBoard->enabled());
+        EXPECT_FALSE(tmrReady->enabled());
+        EXPECT_TRUE(pctStats->lifeIcons().empty());
+        EXPECT_TRUE(pctStats->fruitIcons().empty());
         EXPECT_EQ(platform::getSetting("Gobble", "GobbleHighscore", "Score"), QString::number(c.best));
         EXPECT_EQ(count("clap.wav"), c.stored ? 1 : 0);
         EXPECT_EQ(game.bestScore, c.best);
-        EXPECT_EQ(w->hiscoreShown(), QString::number(c.best));
+        EXPECT_EQ(picHiscore->shownText(), QString::number(c.best));
     }
 }
 
@@ -340,24 +390,24 @@ TEST_F(GobbleWindow, TwoPlayersAlternateWithTheirOwnMazeAndReady) {
     const std::int32_t p1Score = game.players[0].Score;
     EXPECT_EQ(game.currentPlayer, 1);
     EXPECT_EQ(game.player.PillsLeft, kPillsPerLevel);
-    EXPECT_EQ(w->scoreShown(), "0");
+    EXPECT_EQ(picScore->shownText(), "0");
     std::vector<QString> players;
     for (int i = 0; i < 9; ++i) {
         w->tmrReady_Timer();
-        players.push_back(w->playerText());
+        players.push_back(lblPlayer->text());
     }
     EXPECT_EQ(players[0], "PLAYER 2");
     EXPECT_EQ(players[1], "");
-    EXPECT_TRUE(w->tmrKeyBoard().enabled());
+    EXPECT_TRUE(tmrKeyBoard->enabled());
 
     // Player 2 is caught: player 1's score comes back; the level display keeps the level last started.
     game.player.Level = 4;
     loseLife();
     EXPECT_EQ(game.currentPlayer, 0);
-    EXPECT_EQ(w->scoreShown(), QString::number(p1Score));
-    EXPECT_EQ(w->levelShown(), "1");
+    EXPECT_EQ(picScore->shownText(), QString::number(p1Score));
+    EXPECT_EQ(picLevel->shownText(), "1");
     w->tmrReady_Timer();
-    EXPECT_EQ(w->playerText(), "PLAYER 1");
+    EXPECT_EQ(lblPlayer->text(), "PLAYER 1");
 }
 
 TEST_F(GobbleWindow, TheStatusBarShowsSpareLivesAndTheFruitsEaten) {
@@ -367,10 +417,10 @@ TEST_F(GobbleWindow, TheStatusBarShowsSpareLivesAndTheFruitsEaten) {
     game.fruitEaten[5] = true; // a later level's fruit shows only once that level is reached
     game.player.Level = 3;
     using Icons = std::vector<std::pair<int, int>>;
-    EXPECT_EQ(w->statusBar()->fruitIcons(), (Icons{{645, 1}, {613, 2}}));
-    EXPECT_EQ(w->statusBar()->lifeIcons(), (std::vector<int>{0, 32}));
-    EXPECT_FALSE(w->statusBar()->grab().isNull());
-    EXPECT_FALSE(w->playArea()->render().isNull());
+    EXPECT_EQ(pctStats->fruitIcons(), (Icons{{645, 1}, {613, 2}}));
+    EXPECT_EQ(pctStats->lifeIcons(), (std::vector<int>{0, 32}));
+    EXPECT_FALSE(pctStats->grab().isNull());
+    EXPECT_FALSE(pctScreen->grab().isNull());
 }
 
 TEST_F(GobbleWindow, AMazeThatCannotBeDrawnLeavesTheGameUnplayableButTheWindowOpen) {
@@ -379,20 +429,18 @@ TEST_F(GobbleWindow, AMazeThatCannotBeDrawnLeavesTheGameUnplayableButTheWindowOp
     tap(Qt::Key_1);
     ASSERT_EQ(prompts.script.asked.size(), 1u);
     EXPECT_EQ(prompts.script.asked[0].text, "Map Error,Please reinstall the software!");
-    EXPECT_TRUE(w->unplayable());
     EXPECT_FALSE(game.running);
-    EXPECT_FALSE(w->playAreaVisible());
-    EXPECT_FALSE(w->tmrReady().enabled());
-    tap(Qt::Key_2);
+    EXPECT_FALSE(pctScreen->isVisible());
+    EXPECT_FALSE(tmrReady->enabled());
+    tap(Qt::Key_2); // unplayable: no game starts, nothing is asked again
     EXPECT_EQ(prompts.script.asked.size(), 1u);
     EXPECT_FALSE(game.running);
     tap(Qt::Key_S); // the rest of the window still answers
-    EXPECT_EQ(w->speedText(), "TURBO SPEED!");
+    EXPECT_EQ(lblSpeed->text(), "TURBO SPEED!");
 }
 
 TEST_F(GobbleWindow, ATickRepaintsOnlyWhatChangedAndTheScreenShowsTheWholeState) {
-    auto* area = w->findChild<QWidget*>("pctScreen");
-    ASSERT_NE(area, nullptr);
+    QWidget* area = pctScreen;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     // At the insane speed the sprites jump 4 pixels a tick, past the clear edge of their pictures.
     tap(Qt::Key_S);
