@@ -101,6 +101,7 @@ frmStickGame::frmStickGame(platform::Random* rng, StickWins* wins, QWidget* pare
     : QWidget(parent), ownRng_(rng ? nullptr : std::make_unique<platform::Random>(clockSeed())),
       rng_(rng ? *rng : *ownRng_), wins_(wins ? *wins : sessionWins()), game_(rng_, wins_), tmrAI_(this) {
     setObjectName("frmStickGame");
+    tmrAI_.setObjectName("tmrAI");
     setWindowTitle("Splinto");
     setMinimumSize(kDesignSize);
     // The window's own pointer; the game changes the application's pointer on top of it.
@@ -209,14 +210,6 @@ void frmStickGame::buildOptionFrame() {
     chkMsgError_ = check("Error Messages", fraOther, "chkMsgError", {16, 26});
     connect(chkComputerThink_, &QCheckBox::toggled, this, [this](bool on) { game_.setComputerThinks(on); });
     connect(chkMsgError_, &QCheckBox::toggled, this, [this](bool on) { game_.setErrorMessages(on); });
-}
-
-QWidget* frmStickGame::gameFrame() const {
-    return frame2_;
-}
-
-QString frmStickGame::playerText() const {
-    return lblPlayer_->text();
 }
 
 void frmStickGame::sync() {

@@ -65,22 +65,6 @@ public:
     void optPvsC_Click();
     void tmrAI_Timer();
 
-    const platform::GameTimer& tmrAI() const { return tmrAI_; }
-    StickView* stick(int row, int index) const { return sticks_[row - 1][index]; }
-    QString playerText() const;
-    StickButton* endTurnButton() const { return picEndTurn_; }
-    StickButton* newButton() const { return picNew_; }
-    StickButton* resetButton() const { return picReset_; }
-    QWidget* gameFrame() const;
-    QWidget* optionImage() const { return imgOption_; }
-    QRadioButton* rowOption(int rows) const { return optRow_[rows - 3]; }
-    QRadioButton* optPvsC() const { return optPvsC_; }
-    QRadioButton* optPvsP() const { return optPvsP_; }
-    QRadioButton* optBeginner() const { return optBeginner_; }
-    QRadioButton* optExpert() const { return optExpert_; }
-    QCheckBox* chkComputerThink() const { return chkComputerThink_; }
-    QCheckBox* chkMsgError() const { return chkMsgError_; }
-
 protected:
     void paintEvent(QPaintEvent*) override;
     void showEvent(QShowEvent*) override;

@@ -12,6 +12,7 @@
 
 #include "platform/display_modes.h"
 #include "platform/prompts.h"
+#include "tests/support/child.h"
 #include "tests/support/event_loop.h"
 
 #include "tests/support/game_rows.h"
@@ -28,6 +29,7 @@
 #include <memory>
 
 using namespace stick;
+using test_support::child;
 
 namespace {
 
@@ -52,13 +54,20 @@ protected:
         QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(4, 4));
         test_support::runPosted();
     }
-    void clickStick(int row, int i) { click(w->stick(row, i)); }
+    // Stick `i` (from 0) of row `row` (from 1).
+    StickView* stick(int row, int i) const {
+        return dynamic_cast<StickView*>(child(w.get(), QString("Stick%1_%2").arg(row).arg(i)));
+    }
+    platform::GameTimer* tmrAI() const { return child<platform::GameTimer>(w.get(), "tmrAI"); }
+    QRadioButton* option(const char* name) const { return child<QRadioButton>(w.get(), name); }
+    QString turnText() const { return child<QLabel>(w.get(), "lblPlayer")->text(); }
+    void clickStick(int row, int i) { click(stick(row, i)); }
     // Selects every stick of the row on the table and ends the turn with the End Turn button.
     void takeRow(int row) {
         for (int i = 0; i < row; ++i)
-            if (w->stick(row, i)->state() == kOnTable)
+            if (stick(row, i)->state() == kOnTable)
                 clickStick(row, i);
-        click(w->endTurnButton());
+        click(child(w.get(), "picEndTurn"));
     }
 
     platform::ScopedPrompts prompts;
@@ -74,101 +83,101 @@ TEST_F(StickWindowTest, OpensAsDesignedWithTheComputersOpeningMade) {
     EXPECT_EQ(w->windowTitle(), "Splinto");
     EXPECT_EQ(w->cursor().shape(), Qt::UpArrowCursor);
     EXPECT_EQ(overrideShape(), Qt::UpArrowCursor);
-    EXPECT_EQ(w->playerText(), "Player's Turn");
-    EXPECT_FALSE(w->endTurnButton()->isEnabled());
+    EXPECT_EQ(turnText(), "Player's Turn");
+    EXPECT_FALSE(child(w.get(), "picEndTurn")->isEnabled());
     int shown[kRowCount + 1] = {};
     for (int row = 1; row <= kRowCount; ++row)
         for (int i = 0; i < row; ++i)
-            shown[row] += w->stick(row, i)->isVisible();
+            shown[row] += stick(row, i)->isVisible();
     EXPECT_EQ(std::vector<int>(shown + 1, shown + 6), (std::vector<int>{1, 2, 3, 4, 4}));
-    EXPECT_TRUE(w->rowOption(5)->isChecked());
-    EXPECT_FALSE(w->rowOption(3)->isChecked());
-    EXPECT_TRUE(w->optPvsC()->isChecked());
-    EXPECT_TRUE(w->optExpert()->isChecked());
-    EXPECT_FALSE(w->optBeginner()->isChecked());
-    EXPECT_TRUE(w->chkComputerThink()->isChecked());
-    EXPECT_TRUE(w->chkMsgError()->isChecked());
+    EXPECT_TRUE(option("optRow5")->isChecked());
+    EXPECT_FALSE(option("optRow3")->isChecked());
+    EXPECT_TRUE(option("optPvsC")->isChecked());
+    EXPECT_TRUE(option("optExpert")->isChecked());
+    EXPECT_FALSE(option("optBeginner")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(w.get(), "chkComputerThink")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(w.get(), "chkMsgError")->isChecked());
     // Every control a player uses can be found by its name.
-    EXPECT_EQ(w->endTurnButton()->accessibleName(), "End Turn");
-    EXPECT_EQ(w->newButton()->accessibleName(), "New");
-    EXPECT_EQ(w->resetButton()->accessibleName(), "Reset Score");
-    EXPECT_EQ(w->stick(3, 1)->accessibleName(), "Row 3, stick 2");
+    EXPECT_EQ(child(w.get(), "picEndTurn")->accessibleName(), "End Turn");
+    EXPECT_EQ(child(w.get(), "picNew")->accessibleName(), "New");
+    EXPECT_EQ(child(w.get(), "picReset")->accessibleName(), "Reset Score");
+    EXPECT_EQ(stick(3, 1)->accessibleName(), "Row 3, stick 2");
 }
 
 TEST_F(StickWindowTest, ClickingSticksSelectsThemAndEndTurnHandsOverToTheComputer) {
     clickStick(4, 0);
     clickStick(4, 3);
-    EXPECT_EQ(w->stick(4, 0)->state(), kSelected);
-    EXPECT_TRUE(w->endTurnButton()->isEnabled());
+    EXPECT_EQ(stick(4, 0)->state(), kSelected);
+    EXPECT_TRUE(child(w.get(), "picEndTurn")->isEnabled());
     // A right click is no click.
-    QTest::mouseClick(w->stick(4, 1), Qt::RightButton, {}, QPoint(4, 4));
-    EXPECT_EQ(w->stick(4, 1)->state(), kOnTable);
+    QTest::mouseClick(stick(4, 1), Qt::RightButton, {}, QPoint(4, 4));
+    EXPECT_EQ(stick(4, 1)->state(), kOnTable);
 
-    click(w->endTurnButton());
-    EXPECT_FALSE(w->stick(4, 0)->isVisible());
-    EXPECT_FALSE(w->stick(4, 3)->isVisible());
-    EXPECT_EQ(w->playerText(), "Computer's Turn");
-    EXPECT_FALSE(w->endTurnButton()->isEnabled());
-    EXPECT_TRUE(w->tmrAI().enabled());
-    EXPECT_GE(w->tmrAI().interval(), kThinkMin);
-    EXPECT_LE(w->tmrAI().interval(), kThinkMax);
+    click(child(w.get(), "picEndTurn"));
+    EXPECT_FALSE(stick(4, 0)->isVisible());
+    EXPECT_FALSE(stick(4, 3)->isVisible());
+    EXPECT_EQ(turnText(), "Computer's Turn");
+    EXPECT_FALSE(child(w.get(), "picEndTurn")->isEnabled());
+    EXPECT_TRUE(tmrAI()->enabled());
+    EXPECT_GE(tmrAI()->interval(), kThinkMin);
+    EXPECT_LE(tmrAI()->interval(), kThinkMax);
     EXPECT_EQ(overrideShape(), Qt::WaitCursor);
 
     // Sticks ignore clicks while the computer thinks.
     clickStick(1, 0);
-    EXPECT_EQ(w->stick(1, 0)->state(), kOnTable);
+    EXPECT_EQ(stick(1, 0)->state(), kOnTable);
 
     w->tmrAI_Timer();
-    EXPECT_FALSE(w->tmrAI().enabled());
-    EXPECT_EQ(w->playerText(), "Player's Turn");
+    EXPECT_FALSE(tmrAI()->enabled());
+    EXPECT_EQ(turnText(), "Player's Turn");
     EXPECT_EQ(overrideShape(), Qt::UpArrowCursor);
     EXPECT_EQ(w->game().board().position()[3] - '0', 2);
 }
 
 TEST_F(StickWindowTest, EachComputerTurnStartsAFreshCount) {
-    w->chkComputerThink()->setChecked(false);
+    child<QCheckBox>(w.get(), "chkComputerThink")->setChecked(false);
     test_support::runPosted();
     takeRow(1);
-    ASSERT_TRUE(w->tmrAI().enabled());
-    EXPECT_EQ(w->tmrAI().interval(), kQuickAnswer);
-    const int starts = w->tmrAI().countsStarted();
+    ASSERT_TRUE(tmrAI()->enabled());
+    EXPECT_EQ(tmrAI()->interval(), kQuickAnswer);
+    const int starts = tmrAI()->countsStarted();
     // Four rows in an even game: the new game stops the turn and starts the computer's next one in the same
     // click; the count begins again.
-    click(w->rowOption(4));
-    EXPECT_EQ(w->playerText(), "Computer's Turn");
-    EXPECT_TRUE(w->tmrAI().enabled());
-    EXPECT_GT(w->tmrAI().countsStarted(), starts);
+    click(option("optRow4"));
+    EXPECT_EQ(turnText(), "Computer's Turn");
+    EXPECT_TRUE(tmrAI()->enabled());
+    EXPECT_GT(tmrAI()->countsStarted(), starts);
     // The check box is read when the next turn starts.
-    w->chkComputerThink()->setChecked(true);
+    child<QCheckBox>(w.get(), "chkComputerThink")->setChecked(true);
     test_support::runPosted();
     w->tmrAI_Timer();
     takeRow(1);
-    EXPECT_GE(w->tmrAI().interval(), kThinkMin);
+    EXPECT_GE(tmrAI()->interval(), kThinkMin);
 }
 
 TEST_F(StickWindowTest, ADifferentRowIsRefusedWithAMessageOnlyWhenErrorMessagesIsChecked) {
     clickStick(2, 0);
     clickStick(3, 0);
-    EXPECT_EQ(w->stick(3, 0)->state(), kOnTable);
+    EXPECT_EQ(stick(3, 0)->state(), kOnTable);
     ASSERT_EQ(prompts.script.asked.size(), 1u);
     EXPECT_EQ(prompts.script.asked[0].text, "You can't pick up sticks from different rows.");
     EXPECT_EQ(prompts.script.asked[0].title, "Splinto - Error");
     EXPECT_EQ(prompts.script.asked[0].style, platform::kOkOnly | platform::kCritical);
-    click(w->chkMsgError());
+    click(child<QCheckBox>(w.get(), "chkMsgError"));
     test_support::runPosted();
-    EXPECT_FALSE(w->chkMsgError()->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(w.get(), "chkMsgError")->isChecked());
     clickStick(3, 0);
     EXPECT_EQ(prompts.script.asked.size(), 1u);
     // Deselecting the only selected stick disables End Turn.
     clickStick(2, 0);
-    EXPECT_FALSE(w->endTurnButton()->isEnabled());
+    EXPECT_FALSE(child(w.get(), "picEndTurn")->isEnabled());
 }
 
 TEST_F(StickWindowTest, TheLastStickEndsTheGameWithTheScoresBoxAndTheWinsSurviveReopening) {
-    click(w->optPvsP());
+    click(option("optPvsP"));
     test_support::runPosted();
-    click(w->rowOption(3));
-    ASSERT_EQ(w->playerText(), "Player1's Turn");
+    click(option("optRow3"));
+    ASSERT_EQ(turnText(), "Player1's Turn");
     takeRow(1);
     takeRow(2);
     takeRow(3); // Player1 takes the last stick: Player2 wins
@@ -176,8 +185,8 @@ TEST_F(StickWindowTest, TheLastStickEndsTheGameWithTheScoresBoxAndTheWinsSurvive
     EXPECT_EQ(prompts.script.asked[0].title, "Splinto - Scores");
     EXPECT_EQ(prompts.script.asked[0].style, platform::kOkOnly | platform::kInformation);
     EXPECT_EQ(prompts.script.asked[0].text, "Winner:\t\tPlayer2\n\nPlayer1's Wins:\t0\nPlayer2's Wins:\t\t1");
-    EXPECT_EQ(w->playerText(), "Player1's Turn");
-    EXPECT_TRUE(w->stick(3, 2)->isVisible());
+    EXPECT_EQ(turnText(), "Player1's Turn");
+    EXPECT_TRUE(stick(3, 2)->isVisible());
     EXPECT_EQ(wins.Wins2, 1);
 
     // Closed and opened again: the wins stay, the options and names start as designed.
@@ -187,8 +196,8 @@ TEST_F(StickWindowTest, TheLastStickEndsTheGameWithTheScoresBoxAndTheWinsSurvive
     w->show();
     EXPECT_EQ(w->game().Wins2(), 1);
     EXPECT_EQ(w->game().GamesPlayed(), 0);
-    EXPECT_TRUE(w->optPvsC()->isChecked());
-    EXPECT_EQ(w->playerText(), "Player's Turn");
+    EXPECT_TRUE(option("optPvsC")->isChecked());
+    EXPECT_EQ(turnText(), "Player's Turn");
 }
 
 TEST_F(StickWindowTest, TheSessionWinsAreSharedByEveryWindowOfTheRun) {
@@ -208,93 +217,95 @@ TEST_F(StickWindowTest, TheSessionWinsAreSharedByEveryWindowOfTheRun) {
 TEST_F(StickWindowTest, ModeOptionsEnableTheLevelsAndResetAsksBeforeClearing) {
     takeRow(5);
     w->tmrAI_Timer();
-    click(w->optPvsP());
+    click(option("optPvsP"));
     test_support::runPosted();
-    EXPECT_FALSE(w->optBeginner()->isEnabled());
-    EXPECT_FALSE(w->optExpert()->isEnabled());
-    EXPECT_FALSE(w->optBeginner()->isChecked());
-    EXPECT_FALSE(w->optExpert()->isChecked());
-    EXPECT_FALSE(w->optPvsC()->isChecked());
-    EXPECT_EQ(w->playerText(), "Player1's Turn");
-    EXPECT_FALSE(w->tmrAI().enabled());
+    EXPECT_FALSE(option("optBeginner")->isEnabled());
+    EXPECT_FALSE(option("optExpert")->isEnabled());
+    EXPECT_FALSE(option("optBeginner")->isChecked());
+    EXPECT_FALSE(option("optExpert")->isChecked());
+    EXPECT_FALSE(option("optPvsC")->isChecked());
+    EXPECT_EQ(turnText(), "Player1's Turn");
+    EXPECT_FALSE(tmrAI()->enabled());
 
     // Clicking the selected option leaves it selected and the game as it is.
     clickStick(2, 1);
-    click(w->optPvsP());
+    click(option("optPvsP"));
     test_support::runPosted();
-    EXPECT_TRUE(w->optPvsP()->isChecked());
-    EXPECT_EQ(w->stick(2, 1)->state(), kSelected);
+    EXPECT_TRUE(option("optPvsP")->isChecked());
+    EXPECT_EQ(stick(2, 1)->state(), kSelected);
 
-    click(w->optPvsC());
+    click(option("optPvsC"));
     test_support::runPosted();
-    EXPECT_TRUE(w->optExpert()->isEnabled());
-    EXPECT_TRUE(w->optExpert()->isChecked());
-    click(w->optBeginner());
+    EXPECT_TRUE(option("optExpert")->isEnabled());
+    EXPECT_TRUE(option("optExpert")->isChecked());
+    click(option("optBeginner"));
     test_support::runPosted();
-    EXPECT_TRUE(w->optBeginner()->isChecked());
-    EXPECT_FALSE(w->optExpert()->isChecked());
+    EXPECT_TRUE(option("optBeginner")->isChecked());
+    EXPECT_FALSE(option("optExpert")->isChecked());
 
     wins = {4, 5};
     prompts.script.answers = {platform::kNo};
-    click(w->resetButton());
+    click(child(w.get(), "picReset"));
     ASSERT_EQ(prompts.script.asked.size(), 1u);
     EXPECT_EQ(prompts.script.asked[0].style, platform::kYesNo | platform::kQuestion | platform::kDefaultButton2);
     EXPECT_EQ(prompts.script.asked[0].title, "Re-set the Scores");
     EXPECT_EQ(wins.Wins1, 4);
     prompts.script.answers = {platform::kYes};
-    click(w->resetButton());
+    click(child(w.get(), "picReset"));
     EXPECT_EQ(wins.Wins1, 0);
     EXPECT_EQ(wins.Wins2, 0);
 }
 
 TEST_F(StickWindowTest, ResetDuringTheComputersTurnHoldsItsTimerUntilTheBoxCloses) {
     takeRow(1);
-    ASSERT_TRUE(w->tmrAI().enabled());
+    ASSERT_TRUE(tmrAI()->enabled());
     bool timerRanDuringBox = true;
     struct Watching : platform::Prompts {
-        const frmStickGame* w;
+        const platform::GameTimer* timer;
         bool* running;
         int message(QWidget*, const QString&, int, const QString&) override {
-            *running = w->tmrAI().enabled();
+            *running = timer->enabled();
             return platform::kNo;
         }
         std::optional<QString> input(QWidget*, const QString&, const QString&, const QString&) override {
             return std::nullopt;
         }
     } watching;
-    watching.w = w.get();
+    watching.timer = tmrAI();
     watching.running = &timerRanDuringBox;
     platform::setPrompts(&watching);
-    click(w->resetButton());
+    click(child(w.get(), "picReset"));
     platform::setPrompts(&prompts.script);
     EXPECT_FALSE(timerRanDuringBox);
-    EXPECT_TRUE(w->tmrAI().enabled());
+    EXPECT_TRUE(tmrAI()->enabled());
     EXPECT_EQ(overrideShape(), Qt::WaitCursor);
 }
 
 TEST_F(StickWindowTest, MovesOverTheSurfacesRestoreTheButtonFaces) {
     clickStick(5, 0);
-    QTest::mousePress(w->newButton(), Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseMove(w->endTurnButton(), QPoint(5, 5));
-    ASSERT_NE(w->newButton()->face(), shell::Face::Normal);
-    ASSERT_NE(w->endTurnButton()->face(), shell::Face::Normal);
+    auto* newButton = child<StickButton>(w.get(), "picNew");
+    auto* endTurn = child<StickButton>(w.get(), "picEndTurn");
+    QTest::mousePress(newButton, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(endTurn, QPoint(5, 5));
+    ASSERT_NE(newButton->face(), shell::Face::Normal);
+    ASSERT_NE(endTurn->face(), shell::Face::Normal);
     QMouseEvent overImage(QEvent::MouseMove, QPointF(100, 120), QPointF(100, 120), Qt::NoButton, Qt::NoButton,
                           Qt::NoModifier);
-    QApplication::sendEvent(w->optionImage(), &overImage);
-    EXPECT_EQ(w->newButton()->face(), shell::Face::Normal);
-    EXPECT_NE(w->endTurnButton()->face(), shell::Face::Normal);
+    QApplication::sendEvent(child(w.get(), "imgOption"), &overImage);
+    EXPECT_EQ(newButton->face(), shell::Face::Normal);
+    EXPECT_NE(endTurn->face(), shell::Face::Normal);
     QMouseEvent overFrame(QEvent::MouseMove, QPointF(5, 240), QPointF(5, 240), Qt::NoButton, Qt::NoButton,
                           Qt::NoModifier);
-    QApplication::sendEvent(w->gameFrame(), &overFrame);
-    EXPECT_EQ(w->endTurnButton()->face(), shell::Face::Normal);
+    QApplication::sendEvent(child(w.get(), "Frame2"), &overFrame);
+    EXPECT_EQ(endTurn->face(), shell::Face::Normal);
 }
 
 TEST_F(StickWindowTest, ClosingMidTurnStopsTheComputerAndGivesThePointerBack) {
     takeRow(1);
-    ASSERT_TRUE(w->tmrAI().enabled());
+    ASSERT_TRUE(tmrAI()->enabled());
     ASSERT_EQ(overrideShape(), Qt::WaitCursor);
     w->close();
-    EXPECT_FALSE(w->tmrAI().enabled());
+    EXPECT_FALSE(tmrAI()->enabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     // Shown again, it loads afresh.
     w->show();
@@ -367,9 +378,9 @@ TEST_F(StickWindowTest, ClosingTheWindowWhileABoxIsOpenLeavesItAlone) {
             break;
         case Box::Scores:
             prompts.script.whileOpen = nullptr;
-            click(w->optPvsP());
+            click(option("optPvsP"));
             test_support::runPosted();
-            click(w->rowOption(3));
+            click(option("optRow3"));
             takeRow(1);
             takeRow(2);
             wins = {4, 5}; // a change of mode starts the count afresh
@@ -377,7 +388,7 @@ TEST_F(StickWindowTest, ClosingTheWindowWhileABoxIsOpenLeavesItAlone) {
             takeRow(3);
             break;
         case Box::Reset:
-            click(w->resetButton());
+            click(child(w.get(), "picReset"));
             break;
         }
         prompts.script.whileOpen = nullptr;

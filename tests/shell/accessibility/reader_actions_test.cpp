@@ -87,7 +87,7 @@ TEST(ReaderActions, TheGamesOptionsAndCheckBoxes) {
     }
     {
         stick::frmStickGame w;
-        readerToggles(w.rowOption(3));
+        readerToggles(w.findChild<QRadioButton*>("optRow3"));
         test_support::runPosted();
         EXPECT_EQ(w.game().options().rows, 3);
         readerToggles(w.findChild<QRadioButton*>("optPvsP"));
