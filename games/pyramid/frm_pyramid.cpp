@@ -364,11 +364,6 @@ void frmPyramid::sync() {
         setWindowTitle(QString::fromStdString(g.caption()));
 }
 
-QString frmPyramid::counterText(const char* name) const {
-    const auto* l = findChild<QLabel*>(name);
-    return l ? l->text() : QString();
-}
-
 // ---- Sounds and the win
 
 void frmPyramid::sound(Sound s) {

@@ -62,9 +62,6 @@ public:
 
     const PyramidGame& game() const { return *game_; }
     PyramidGame& game() { return *game_; }
-    // False when the window refused to open (another copy runs); it then closes itself and writes nothing.
-    bool loaded() const { return game_ != nullptr; }
-    const std::filesystem::path& settingsPath() const { return settingsPath_; }
 
     // The handlers, as the controls call them.
     void lblNew_Click();
@@ -79,20 +76,6 @@ public:
     void Form_Unload();
     // Mirrors the rules' state into the boxes, counters, statistics and caption.
     void sync();
-
-    CardBox* picCard(int position) const { return picCard_[position]; }
-    CardBox* picPack() const { return picPack_; }
-    CardBox* picShown() const { return picShown_; }
-    // 1 the third waste card from the top, 2 the second.
-    CardBox* picCards(int index) const { return index == 1 ? picCards1_ : picCards2_; }
-    QWidget* fraScore() const { return fraScore_; }
-    QString counterText(const char* name) const;
-    QCheckBox* chkShowCards() const { return chkShowCards_; }
-    QCheckBox* chkDisplayScore() const { return chkDisplayScore_; }
-    QRadioButton* optOne() const { return optOne_; }
-    QRadioButton* optThree() const { return optThree_; }
-    // The drag outline, shown while a card is dragged.
-    QWidget* dragOutline() const { return outline_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -12,12 +12,14 @@
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/wave_player.h"
+#include "tests/support/child.h"
 #include "tests/support/close_during_box.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/recording_sound.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -29,6 +31,7 @@
 #include <memory>
 
 using namespace pyramid;
+using test_support::child;
 namespace fs = std::filesystem;
 
 namespace {
@@ -67,6 +70,10 @@ protected:
     static void click(QWidget* w, Qt::MouseButton b = Qt::LeftButton) {
         QTest::mouseClick(w, b, {}, w->rect().center());
     }
+    // The card box named `name`: "picCard0" to "picCard27" in the pyramid, "picPack" the stock, "picShown0" the
+    // waste's top card.
+    static CardBox* box(const QWidget* w, const QString& name) { return child<CardBox>(w, name); }
+    static QString counter(const QWidget* w, const char* name) { return child<QLabel>(w, name)->text(); }
 
     bool otherCopy = false;
     platform::ScopedPrompts prompts;
@@ -84,16 +91,16 @@ TEST_F(PyramidWindow, FirstLoadWritesTheDefaultsAndDealsGameOne) {
     EXPECT_EQ(ini("Cardback"), "58");
     EXPECT_EQ(ini("Sound"), "True");
     EXPECT_EQ(ini("19-28"), "0");
-    EXPECT_FALSE(w->chkShowCards()->isChecked());
-    EXPECT_TRUE(w->optThree()->isChecked());
-    EXPECT_TRUE(w->chkDisplayScore()->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(w.get(), "chkShowCards")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(w.get(), "optThree")->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(w.get(), "chkDisplayScore")->isChecked());
     for (int p = 0; p < 21; ++p)
-        EXPECT_EQ(w->picCard(p)->picture(), (Picture{Picture::Back, 58})) << p;
-    EXPECT_EQ(w->picPack()->picture(), (Picture{Picture::Back, w->game().settings().cardBack}));
-    EXPECT_EQ(w->counterText("lblCardNum"), "28");
-    EXPECT_EQ(w->counterText("lblFrom"), "21");
-    EXPECT_EQ(w->counterText("lblHand"), "3");
-    EXPECT_TRUE(w->picShown()->isVisible());
+        EXPECT_EQ(box(w.get(), QString("picCard%1").arg(p))->picture(), (Picture{Picture::Back, 58})) << p;
+    EXPECT_EQ(box(w.get(), "picPack")->picture(), (Picture{Picture::Back, w->game().settings().cardBack}));
+    EXPECT_EQ(counter(w.get(), "lblCardNum"), "28");
+    EXPECT_EQ(counter(w.get(), "lblFrom"), "21");
+    EXPECT_EQ(counter(w.get(), "lblHand"), "3");
+    EXPECT_TRUE(box(w.get(), "picShown0")->isVisible());
     EXPECT_EQ(sounds, std::vector<std::string>{"Shuffle.wav"});
     EXPECT_TRUE(prompts.script.asked.empty());
 }
@@ -104,12 +111,11 @@ TEST_F(PyramidWindow, StoredValuesAreReadBackWithinRangeAndTheFileIsLeftUntilClo
     auto w = open();
     ASSERT_EQ(prompts.script.asked.size(), 1u); // the unreadable value is named, and the game goes on
     EXPECT_TRUE(prompts.script.asked[0].text.contains("Show Cards=maybe"));
-    EXPECT_TRUE(w->loaded());
-    EXPECT_FALSE(w->chkShowCards()->isChecked());
-    EXPECT_TRUE(w->optThree()->isChecked());
-    EXPECT_EQ(w->picCard(0)->picture(), (Picture{Picture::Back, 54}));
+    EXPECT_FALSE(child<QCheckBox>(w.get(), "chkShowCards")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(w.get(), "optThree")->isChecked());
+    EXPECT_EQ(box(w.get(), "picCard0")->picture(), (Picture{Picture::Back, 54}));
     EXPECT_EQ(w->windowTitle(), "Pyramid - Game:2");
-    EXPECT_EQ(w->counterText("lblWins"), "4");
+    EXPECT_EQ(counter(w.get(), "lblWins"), "4");
     std::string now;
     platform::readWholeFile(file, now);
     EXPECT_EQ(now, text);
@@ -126,91 +132,92 @@ TEST_F(PyramidWindow, StoredValuesAreReadBackWithinRangeAndTheFileIsLeftUntilClo
 
 TEST_F(PyramidWindow, HoldingACoveredCardShowsItsFaceUntilTheRelease) {
     auto w = open();
-    CardBox* box = w->picCard(3);
-    QTest::mousePress(box, Qt::LeftButton, {}, box->rect().center());
-    EXPECT_EQ(box->picture(), (Picture{Picture::Face, w->game().card(3)}));
-    QTest::mouseRelease(box, Qt::LeftButton, {}, box->rect().center());
-    EXPECT_EQ(box->picture(), (Picture{Picture::Back, w->game().settings().cardBack}));
+    CardBox* covered = box(w.get(), "picCard3");
+    QTest::mousePress(covered, Qt::LeftButton, {}, covered->rect().center());
+    EXPECT_EQ(covered->picture(), (Picture{Picture::Face, w->game().card(3)}));
+    QTest::mouseRelease(covered, Qt::LeftButton, {}, covered->rect().center());
+    EXPECT_EQ(covered->picture(), (Picture{Picture::Back, w->game().settings().cardBack}));
 
-    w->chkShowCards()->click();
+    child<QCheckBox>(w.get(), "chkShowCards")->click();
     test_support::runPosted();
-    EXPECT_EQ(box->picture().kind, Picture::Face);
-    QTest::mousePress(box, Qt::LeftButton, {}, box->rect().center());
-    QTest::mouseRelease(box, Qt::LeftButton, {}, box->rect().center());
-    EXPECT_EQ(box->picture().kind, Picture::Face);
+    EXPECT_EQ(covered->picture().kind, Picture::Face);
+    QTest::mousePress(covered, Qt::LeftButton, {}, covered->rect().center());
+    QTest::mouseRelease(covered, Qt::LeftButton, {}, covered->rect().center());
+    EXPECT_EQ(covered->picture().kind, Picture::Face);
     EXPECT_FALSE(w->game().played());
 }
 
 TEST_F(PyramidWindow, DraggingPairsAndClickingRemovesAKing) {
     auto w = open();
-    w->optOne()->click();
+    child<QRadioButton>(w.get(), "optOne")->click();
     test_support::runPosted();
     w->game().arrange(pyramid_test::solvableDeck());
     w->sync();
     // 21 K, 22 A, 23 Q, 24 2, 25 J: a drop on a card that does not pair, then on its partner.
-    drag(w->picCard(22), w->picCard(24));
-    EXPECT_TRUE(w->picCard(22)->isVisible());
+    drag(box(w.get(), "picCard22"), box(w.get(), "picCard24"));
+    EXPECT_TRUE(box(w.get(), "picCard22")->isVisible());
     EXPECT_TRUE(w->game().played());
-    EXPECT_FALSE(w->dragOutline()->isVisible());
-    drag(w->picCard(22), w->picCard(23));
-    EXPECT_FALSE(w->picCard(22)->isVisible());
-    EXPECT_FALSE(w->picCard(23)->isVisible());
-    EXPECT_EQ(w->picCard(16)->picture(), (Picture{Picture::Face, w->game().card(16)})); // freed
-    EXPECT_EQ(w->counterText("lblCardNum"), "26");
-    EXPECT_EQ(w->counterText("lblHand"), "1"); // the empty waste was filled at once
+    EXPECT_FALSE(child(w.get(), "dragOutline")->isVisible());
+    drag(box(w.get(), "picCard22"), box(w.get(), "picCard23"));
+    EXPECT_FALSE(box(w.get(), "picCard22")->isVisible());
+    EXPECT_FALSE(box(w.get(), "picCard23")->isVisible());
+    EXPECT_EQ(box(w.get(), "picCard16")->picture(), (Picture{Picture::Face, w->game().card(16)})); // freed
+    EXPECT_EQ(counter(w.get(), "lblCardNum"), "26");
+    EXPECT_EQ(counter(w.get(), "lblHand"), "1"); // the empty waste was filled at once
 
-    click(w->picCard(21)); // a click on a free King
-    EXPECT_FALSE(w->picCard(21)->isVisible());
-    EXPECT_TRUE(w->picCard(15)->isVisible());
-    EXPECT_EQ(w->counterText("lblCardNum"), "25");
+    click(box(w.get(), "picCard21")); // a click on a free King
+    EXPECT_FALSE(box(w.get(), "picCard21")->isVisible());
+    EXPECT_TRUE(box(w.get(), "picCard15")->isVisible());
+    EXPECT_EQ(counter(w.get(), "lblCardNum"), "25");
 
     // A drop on the window's ground or the stock does nothing.
-    drag(w->picCard(24), w->picPack());
-    EXPECT_TRUE(w->picCard(24)->isVisible());
+    drag(box(w.get(), "picCard24"), box(w.get(), "picPack"));
+    EXPECT_TRUE(box(w.get(), "picCard24")->isVisible());
 }
 
 TEST_F(PyramidWindow, TheWasteCardPairsByDragAndByTheRightButton) {
     auto w = open();
-    w->optOne()->click();
+    child<QRadioButton>(w.get(), "optOne")->click();
     test_support::runPosted();
     w->game().arrange(pyramid_test::solvableDeck());
     w->sync();
     // The stock's next card is the Ace of hearts; the Queen of diamonds lies free at 23.
-    click(w->picPack());
-    ASSERT_EQ(w->picShown()->picture(), (Picture{Picture::Face, pyramid_test::code(1, 2)}));
+    click(box(w.get(), "picPack"));
+    ASSERT_EQ(box(w.get(), "picShown0")->picture(), (Picture{Picture::Face, pyramid_test::code(1, 2)}));
     sounds.clear();
-    drag(w->picShown(), w->picCard(23));
-    EXPECT_FALSE(w->picCard(23)->isVisible());
+    drag(box(w.get(), "picShown0"), box(w.get(), "picCard23"));
+    EXPECT_FALSE(box(w.get(), "picCard23")->isVisible());
     EXPECT_EQ(sounds, std::vector<std::string>{"Turn.wav"});
-    EXPECT_EQ(w->counterText("lblCardNum"), "27");
+    EXPECT_EQ(counter(w.get(), "lblCardNum"), "27");
 
     // Turn on to the Jack of hearts and pair it with the free 2 of diamonds by the right button.
-    for (int turns = 0; turns < 100 && w->picShown()->picture() != Picture{Picture::Face, pyramid_test::code(11, 2)};
+    for (int turns = 0;
+         turns < 100 && box(w.get(), "picShown0")->picture() != Picture{Picture::Face, pyramid_test::code(11, 2)};
          ++turns)
-        click(w->picPack());
-    ASSERT_EQ(w->picShown()->picture(), (Picture{Picture::Face, pyramid_test::code(11, 2)}));
-    QTest::mousePress(w->picCard(24), Qt::RightButton, {}, QPoint(10, 10));
-    EXPECT_FALSE(w->picCard(24)->isVisible());
+        click(box(w.get(), "picPack"));
+    ASSERT_EQ(box(w.get(), "picShown0")->picture(), (Picture{Picture::Face, pyramid_test::code(11, 2)}));
+    QTest::mousePress(box(w.get(), "picCard24"), Qt::RightButton, {}, QPoint(10, 10));
+    EXPECT_FALSE(box(w.get(), "picCard24")->isVisible());
 }
 
 TEST_F(PyramidWindow, StockTurnsByClickAndByTheRightButtonOnTheGround) {
     auto w = open();
     sounds.clear();
-    click(w->picPack());
-    EXPECT_EQ(w->counterText("lblFrom"), "18");
-    EXPECT_EQ(w->counterText("lblHand"), "6");
+    click(box(w.get(), "picPack"));
+    EXPECT_EQ(counter(w.get(), "lblFrom"), "18");
+    EXPECT_EQ(counter(w.get(), "lblHand"), "6");
     QTest::mousePress(w.get(), Qt::RightButton, {}, QPoint(650, 20));
-    EXPECT_EQ(w->counterText("lblFrom"), "15");
+    EXPECT_EQ(counter(w.get(), "lblFrom"), "15");
     // Not on a picture: the options frame is no ground.
-    QTest::mousePress(w->fraScore(), Qt::RightButton, {}, QPoint(5, 5));
-    EXPECT_EQ(w->counterText("lblFrom"), "15");
+    QTest::mousePress(child(w.get(), "fraScore"), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(counter(w.get(), "lblFrom"), "15");
     EXPECT_EQ(sounds, (std::vector<std::string>{"Deal.wav", "Deal.wav"}));
     EXPECT_FALSE(w->game().played());
 
-    w->optOne()->click();
+    child<QRadioButton>(w.get(), "optOne")->click();
     test_support::runPosted();
-    click(w->picPack());
-    EXPECT_EQ(w->counterText("lblFrom"), "14");
+    click(box(w.get(), "picPack"));
+    EXPECT_EQ(counter(w.get(), "lblFrom"), "14");
     EXPECT_EQ(ini("Take"), "3"); // options are written when the window closes
 }
 
@@ -220,9 +227,9 @@ TEST_F(PyramidWindow, ButtonsResetTheScoresAndChangeTheBack) {
     while (w->game().settings().cardBack != 64)
         w->lblChgBack_Click();
     w->lblChgBack_Click();
-    EXPECT_EQ(w->picPack()->picture(), (Picture{Picture::Back, 65}));
+    EXPECT_EQ(box(w.get(), "picPack")->picture(), (Picture{Picture::Back, 65}));
     w->lblChgBack_Click();
-    EXPECT_EQ(w->picPack()->picture(), (Picture{Picture::Back, 54}));
+    EXPECT_EQ(box(w.get(), "picPack")->picture(), (Picture{Picture::Back, 54}));
 
     prompts.script.answers = {platform::kNo};
     w->lblReset_Click();
@@ -230,11 +237,11 @@ TEST_F(PyramidWindow, ButtonsResetTheScoresAndChangeTheBack) {
     EXPECT_EQ(prompts.script.asked[0].text, "Are you sure you want to Re-set the scores?");
     EXPECT_EQ(prompts.script.asked[0].title, "Re-set the Scores");
     EXPECT_EQ(prompts.script.asked[0].style, platform::kYesNo | platform::kQuestion | platform::kDefaultButton2);
-    EXPECT_EQ(w->counterText("lblWins"), "3");
+    EXPECT_EQ(counter(w.get(), "lblWins"), "3");
     prompts.script.answers = {platform::kYes};
     w->lblReset_Click();
-    EXPECT_EQ(w->counterText("lblWins"), "0");
-    EXPECT_EQ(w->counterText("lblUpt9"), "0");
+    EXPECT_EQ(counter(w.get(), "lblWins"), "0");
+    EXPECT_EQ(counter(w.get(), "lblUpt9"), "0");
     EXPECT_EQ(w->windowTitle(), "Pyramid - Game:41");
     w->lblNew_Click();
     EXPECT_EQ(w->windowTitle(), "Pyramid - Game:2");
@@ -243,18 +250,18 @@ TEST_F(PyramidWindow, ButtonsResetTheScoresAndChangeTheBack) {
 TEST_F(PyramidWindow, DisplayScoreHidesTheScoresUntilTheNextLoad) {
     {
         auto w = open();
-        w->chkDisplayScore()->click();
+        child<QCheckBox>(w.get(), "chkDisplayScore")->click();
         test_support::runPosted();
-        EXPECT_FALSE(w->fraScore()->isVisible());
-        w->chkDisplayScore()->click();
+        EXPECT_FALSE(child(w.get(), "fraScore")->isVisible());
+        child<QCheckBox>(w.get(), "chkDisplayScore")->click();
         test_support::runPosted();
-        EXPECT_TRUE(w->fraScore()->isVisible());
-        w->chkDisplayScore()->click();
+        EXPECT_TRUE(child(w.get(), "fraScore")->isVisible());
+        child<QCheckBox>(w.get(), "chkDisplayScore")->click();
         test_support::runPosted();
     }
     auto w = open();
-    EXPECT_TRUE(w->chkDisplayScore()->isChecked());
-    EXPECT_TRUE(w->fraScore()->isVisible());
+    EXPECT_TRUE(child<QCheckBox>(w.get(), "chkDisplayScore")->isChecked());
+    EXPECT_TRUE(child(w.get(), "fraScore")->isVisible());
 }
 
 TEST_F(PyramidWindow, WinningShowsTheMessageCountsAndDealsOn) {
@@ -265,14 +272,14 @@ TEST_F(PyramidWindow, WinningShowsTheMessageCountsAndDealsOn) {
         pyramid_test::clearRow(w->game(), row);
     w->sync();
     sounds.clear();
-    click(w->picCard(0));
+    click(box(w.get(), "picCard0"));
     ASSERT_EQ(prompts.script.asked.size(), 1u);
     EXPECT_EQ(prompts.script.asked[0].text, "Congratulations,you have won!");
     EXPECT_EQ(prompts.script.asked[0].style, platform::kOkOnly);
     EXPECT_EQ(sounds, (std::vector<std::string>{"Applause.wav", "Shuffle.wav"}));
-    EXPECT_EQ(w->counterText("lblWins"), "1");
+    EXPECT_EQ(counter(w.get(), "lblWins"), "1");
     EXPECT_EQ(w->windowTitle(), "Pyramid - Game:2");
-    EXPECT_EQ(w->counterText("lblCardNum"), "28");
+    EXPECT_EQ(counter(w.get(), "lblCardNum"), "28");
     w->close();
     EXPECT_EQ(ini("Wins"), "1");
     EXPECT_EQ(ini("Game"), "2");
@@ -288,7 +295,7 @@ TEST_F(PyramidWindow, AbandonedGameIsCountedByNewAndNotByClosing) {
     again->game().arrange(pyramid_test::solvableDeck());
     pyramid_test::clearRow(again->game(), 7);
     again->lblNew_Click();
-    EXPECT_EQ(again->counterText("lblUpt28"), "1");
+    EXPECT_EQ(counter(again.get(), "lblUpt28"), "1");
     EXPECT_EQ(again->windowTitle(), "Pyramid - Game:3");
 }
 
@@ -300,9 +307,9 @@ TEST_F(PyramidWindow, AnotherCopyRunningSaysSoAndWritesNothing) {
     EXPECT_TRUE(prompts.script.asked[0].text.endsWith(" is already running!"));
     EXPECT_TRUE(prompts.script.asked[0].title.endsWith(" Running"));
     EXPECT_EQ(prompts.script.asked[0].style, platform::kExclamation);
-    EXPECT_FALSE(w->loaded());
-    w->lblNew_Click(); // harmless
-    click(w->picPack());
+    EXPECT_EQ(w->windowTitle(), "Pyramid"); // no game dealt
+    w->lblNew_Click();                      // harmless
+    click(box(w.get(), "picPack"));
     w->close();
     std::string now;
     platform::readWholeFile(file, now);
@@ -316,8 +323,8 @@ TEST_F(PyramidWindow, ADamagedSettingsFileIsReportedReadAndNeverWritten) {
     auto w = open();
     ASSERT_EQ(prompts.script.asked.size(), 1u);
     EXPECT_TRUE(prompts.script.asked[0].text.contains("is damaged"));
-    EXPECT_TRUE(w->loaded());
-    EXPECT_EQ(w->counterText("lblWins"), "4");
+    EXPECT_EQ(w->windowTitle(), "Pyramid - Game:7");
+    EXPECT_EQ(counter(w.get(), "lblWins"), "4");
     w->lblNew_Click();
     w->close();
     std::string now;
@@ -330,9 +337,8 @@ TEST_F(PyramidWindow, AFolderInPlaceOfTheSettingsFileNeitherStopsTheGameNorIsWri
     fs::create_directories(file);
     auto w = open();
     EXPECT_EQ(prompts.script.asked.size(), 1u); // said to be damaged
-    EXPECT_TRUE(w->loaded());
     EXPECT_EQ(w->windowTitle(), "Pyramid - Game:1");
-    click(w->picPack());
+    click(box(w.get(), "picPack"));
     EXPECT_NO_THROW(w->close());
     EXPECT_TRUE(fs::is_directory(file));
     fs::remove_all(file);
@@ -380,7 +386,7 @@ TEST_F(PyramidWindow, ClosingTheWindowWhileABoxIsOpenLeavesItAlone) {
                 pyramid_test::clearRow(w->game(), row);
             w->sync();
             sounds.clear();
-            click(w->picCard(0));
+            click(box(w.get(), "picCard0"));
         } else {
             w->lblReset_Click();
         }

@@ -75,15 +75,17 @@ TEST(ReaderActions, TheGamesOptionsAndCheckBoxes) {
     {
         pyramid::frmPyramid w([] { return false; });
         w.show();
-        readerToggles(w.chkShowCards());
+        auto* showCards = w.findChild<QCheckBox*>("chkShowCards");
+        auto* one = w.findChild<QRadioButton*>("optOne");
+        readerToggles(showCards);
         test_support::runPosted();
-        EXPECT_EQ(w.game().settings().showCards, w.chkShowCards()->isChecked());
-        readerToggles(w.chkDisplayScore());
+        EXPECT_EQ(w.game().settings().showCards, showCards->isChecked());
+        readerToggles(w.findChild<QCheckBox*>("chkDisplayScore"));
         test_support::runPosted();
-        EXPECT_FALSE(w.fraScore()->isVisible());
-        readerToggles(w.optOne()->isChecked() ? w.optThree() : w.optOne());
+        EXPECT_FALSE(w.findChild<QWidget*>("fraScore")->isVisible());
+        readerToggles(one->isChecked() ? w.findChild<QRadioButton*>("optThree") : one);
         test_support::runPosted();
-        EXPECT_EQ(w.game().settings().take, w.optOne()->isChecked() ? 1 : 3);
+        EXPECT_EQ(w.game().settings().take, one->isChecked() ? 1 : 3);
     }
     {
         stick::frmStickGame w;
