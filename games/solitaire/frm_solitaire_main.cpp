@@ -109,8 +109,11 @@ frmSolitaireSplash::frmSolitaireSplash(frmSolitaireMain* main) {
 }
 
 frmSolitaireMain::frmSolitaireMain(QWidget* parent)
-    : QWidget(parent), random(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())) {
+    : QWidget(parent), random(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())),
+      tmrUpdateTime_(this), tmrWin_(this) {
     setObjectName("frmSolitaireMain");
+    tmrUpdateTime_.setObjectName("tmrUpdateTime");
+    tmrWin_.setObjectName("tmrWin");
     setWindowTitle("Solitaire");
     setAccessibleName("Solitaire table");
     resize(800, 517); // its design size, 12000 x 7755 twips
@@ -322,20 +325,9 @@ void frmSolitaireMain::layoutStatus() {
     panels_[2]->setGeometry(kPanelWidth + middle, 0, kPanelWidth, kStatusHeight);
 }
 
-QString frmSolitaireMain::statusText(int panel) const {
-    return panels_[panel - 1]->text();
-}
-int frmSolitaireMain::statusPanelWidth(int panel) const {
-    return panels_[panel - 1]->width();
-}
-
 void frmSolitaireMain::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawImage(0, 0, backBuffer_);
-}
-
-QWidget* frmSolitaireMain::dragLayer() const {
-    return dragLayer_;
 }
 
 void frmSolitaireMain::syncDragLayer() {
@@ -399,10 +391,7 @@ void frmSolitaireMain::mouseReleaseEvent(QMouseEvent* e) {
             return;
         scoreRule(at.x(), at.y());
     } else if (table_.dragging) {
-        table_.returnDraggedCards([this](const std::vector<Rect>& rects) {
-            ++flyBackPaints_;
-            refresh(rects, true);
-        });
+        table_.returnDraggedCards([this](const std::vector<Rect>& rects) { refresh(rects, true); });
         sync();
         update();
     }

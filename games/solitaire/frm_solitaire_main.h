@@ -68,21 +68,7 @@ public:
     // The end of the win sound: the next game is dealt.
     void tmrWin_Timer();
 
-    frmSolitaireSplash* splash() const { return splash_; }
-    const QTimer& tmrUpdateTime() const { return tmrUpdateTime_; }
-    const QTimer& tmrWin() const { return tmrWin_; }
-    int soundCount() const { return soundCount_; }
-    QString statusText(int panel) const; // panels 1 to 3
-    int statusPanelWidth(int panel) const;
-    // The table as last composed (piles without the lifted stack).
-    const QImage& backBuffer() const { return backBuffer_; }
     const Settings& settings() const { return settings_; }
-    QString settingsSection() const { return settingsSection_; }
-    QSize tableSize() const { return {tableWidth_, tableHeight_}; }
-    int flyBackPaints() const { return flyBackPaints_; }
-    // The widget the lifted stack is drawn in, above every other control on the table; hidden while no stack is
-    // lifted.
-    QWidget* dragLayer() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -117,7 +103,6 @@ private:
     QImage backBuffer_;
     int composedRevision_ = -1;
     bool inWinCheck_ = false;
-    int flyBackPaints_ = 0;
 
     int soundCount_ = 0;
     QTimer tmrUpdateTime_;

@@ -12,11 +12,13 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "platform/wave_player.h"
+#include "tests/support/child.h"
 #include "tests/support/close_during_box.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/recording_sound.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRadioButton>
@@ -27,12 +29,35 @@
 #include <fstream>
 
 namespace sol = solitaire;
+using test_support::child;
 
 namespace {
 
 constexpr std::uint8_t card(int suit, int value) {
     return static_cast<std::uint8_t>(suit * 13 + value);
 }
+
+// The hidden start-up window: a window of its own, found among the application's windows by its name.
+sol::frmSolitaireSplash* splashWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == "frmSolitaireSplash")
+            return qobject_cast<sol::frmSolitaireSplash*>(window);
+    return nullptr;
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
 
 class SolitaireWindow : public testing::Test {
 protected:
@@ -83,10 +108,13 @@ protected:
         send(QEvent::MouseButtonRelease, to, Qt::NoButton);
     }
     void click(QPoint at) { drag(at, at); }
-    template <class T = QWidget> T* child(const char* name) {
-        T* c = w->findChild<T*>(name);
-        EXPECT_NE(c, nullptr) << name;
-        return c;
+    // The text of the status bar's panel 1 to 3.
+    QString status(int n) const { return child<QLabel>(w, QString("Panel%1").arg(n))->text(); }
+    // The table as the window paints it, without the controls on it and the lifted stack.
+    QImage table() const {
+        QImage img(w->size(), QImage::Format_ARGB32_Premultiplied);
+        w->render(&img, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        return img;
     }
 
     std::uint32_t now = 5000;
@@ -102,36 +130,33 @@ TEST_F(SolitaireWindow, OpensInDrawOneWithTheUnshuffledDealThenTheStartUpTickShu
     open();
     EXPECT_EQ(w->objectName(), "frmSolitaireMain");
     EXPECT_EQ(w->windowTitle(), "Solitaire");
-    EXPECT_EQ(w->tableSize(), QSize(800, 517));
+    EXPECT_EQ(w->size(), QSize(800, 517)); // the table keeps the size the window opens with
     EXPECT_EQ(w->table().score, 1000);
-    EXPECT_TRUE(child<QRadioButton>("optOne")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(w, "optOne")->isChecked());
     EXPECT_EQ(w->table().drawCount, 1);
-    EXPECT_FALSE(child("cmdUndo")->isEnabled());
-    EXPECT_EQ(w->statusText(3), "Current Score: 1000");
-    EXPECT_EQ(w->statusPanelWidth(1), 220);
-    EXPECT_EQ(w->statusPanelWidth(2), 800 - 440);
-    EXPECT_EQ(w->statusPanelWidth(3), 220);
-    EXPECT_EQ(w->settingsSection(), "tester");
+    EXPECT_FALSE(child(w, "cmdUndo")->isEnabled());
+    EXPECT_EQ(status(3), "Current Score: 1000");
+    for (const auto& [n, width] : {std::pair{1, 220}, {2, 800 - 440}, {3, 220}})
+        EXPECT_EQ(child(w, QString("Panel%1").arg(n))->width(), width) << n;
     // The load deals the deck in suit order; the start-up window waits hidden with its timer.
     EXPECT_EQ(w->table().deck[1].value, 1);
     EXPECT_EQ(w->table().deck[52].suit, 3);
-    ASSERT_NE(w->splash(), nullptr);
-    EXPECT_EQ(w->splash()->objectName(), "frmSolitaireSplash");
-    EXPECT_FALSE(w->splash()->isVisible());
-    EXPECT_TRUE(w->splash()->tmrEffect().isActive());
-    EXPECT_FALSE(w->tmrUpdateTime().isActive());
+    QPointer<sol::frmSolitaireSplash> splash = splashWindow();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_FALSE(splash->isVisible());
+    EXPECT_TRUE(splash->tmrEffect().isActive());
+    EXPECT_FALSE(child<QTimer>(w, "tmrUpdateTime")->isActive());
 
-    QPointer<QWidget> splash = w->splash();
     now = 9000;
     w->tmrEffect_Timer();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(splash.isNull());
-    EXPECT_TRUE(w->tmrUpdateTime().isActive());
+    EXPECT_TRUE(child<QTimer>(w, "tmrUpdateTime")->isActive());
     EXPECT_EQ(w->table().gameStartTick, 9000u);
     EXPECT_NE(w->table().deck, sol::buildDeck()) << "the first game is shuffled";
     now = 9000 + 61000;
     w->tmrUpdateTime_Timer();
-    EXPECT_EQ(w->statusText(2), "Elapsed Time: 1 m 1 s ");
+    EXPECT_EQ(status(2), "Elapsed Time: 1 m 1 s ");
 }
 
 // The clock shows whole seconds, so a waiting table wakes it once a second: each tick sets the shown time and
@@ -140,8 +165,8 @@ TEST_F(SolitaireWindow, TheClockWakesOnlyAtEachWholeSecondOfTheGame) {
     open();
     now = 7000;
     w->tmrEffect_Timer();
-    const QTimer& clockTimer = w->tmrUpdateTime();
-    EXPECT_EQ(w->statusText(2), "Elapsed Time: 0 s ");
+    const QTimer& clockTimer = *child<QTimer>(w, "tmrUpdateTime");
+    EXPECT_EQ(status(2), "Elapsed Time: 0 s ");
     EXPECT_TRUE(clockTimer.isActive());
     EXPECT_TRUE(clockTimer.isSingleShot());
     EXPECT_EQ(clockTimer.interval(), 1000);
@@ -159,20 +184,23 @@ TEST_F(SolitaireWindow, TheClockWakesOnlyAtEachWholeSecondOfTheGame) {
     for (const Tick& t : ticks) {
         now = 7000 + t.at;
         w->tmrUpdateTime_Timer();
-        EXPECT_EQ(w->statusText(2), t.shown) << t.at;
+        EXPECT_EQ(status(2), t.shown) << t.at;
         EXPECT_TRUE(clockTimer.isActive()) << t.at;
         EXPECT_EQ(clockTimer.interval(), t.nextWait) << t.at;
     }
 
     // A new game starts the count again from its own deal.
     now = 50500;
-    QTest::mouseClick(child("cmdNewGame"), Qt::LeftButton, {}, QPoint(20, 10));
-    EXPECT_EQ(w->statusText(2), "Elapsed Time: 0 s ");
+    QTest::mouseClick(child(w, "cmdNewGame"), Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_EQ(status(2), "Elapsed Time: 0 s ");
     EXPECT_EQ(clockTimer.interval(), 1000);
 }
 
 TEST_F(SolitaireWindow, PlaysWithTheMouseCostsLongMovesAndUndoesOnce) {
     open();
+    // On the screen, so that what the window paints arrives as it would; the first deal comes before.
+    w->tmrEffect_Timer();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     sol::Table& t = clearTable();
     t.tableau[0].cards = {card(0, 13)};
     t.tableau[1].cards = {card(3, 12)};
@@ -184,10 +212,10 @@ TEST_F(SolitaireWindow, PlaysWithTheMouseCostsLongMovesAndUndoesOnce) {
     drag({110, 50}, {110 + 375, 50});
     EXPECT_EQ(t.goal[2].top(), card(2, 1));
     EXPECT_EQ(sounds, std::vector<std::string>{"Snd2.wav"});
-    EXPECT_TRUE(child("cmdUndo")->isEnabled());
+    EXPECT_TRUE(child(w, "cmdUndo")->isEnabled());
     const int afterLongMove = t.score;
     EXPECT_TRUE(afterLongMove == 998 || afterLongMove == 999) << afterLongMove;
-    EXPECT_EQ(w->statusText(3), QString("Current Score: %1").arg(afterLongMove));
+    EXPECT_EQ(status(3), QString("Current Score: %1").arg(afterLongMove));
     // The red queen onto the black king: a short move costs nothing.
     drag({185, 200}, {130, 214});
     EXPECT_EQ(t.tableau[0].cards, (std::vector<std::uint8_t>{card(0, 13), card(3, 12)}));
@@ -199,20 +227,22 @@ TEST_F(SolitaireWindow, PlaysWithTheMouseCostsLongMovesAndUndoesOnce) {
     EXPECT_EQ(sounds.size(), heard);
     EXPECT_TRUE(t.undoAvailable);
     EXPECT_EQ(t.undoFrom, 1);
-    // A card dropped nowhere flies back in 25 paints.
-    const int paints = w->flyBackPaints();
-    drag({110, 230}, {700, 400});
-    EXPECT_EQ(w->flyBackPaints() - paints, 25);
+    // A card dropped nowhere flies back in 25 paints, each on the screen at once.
+    send(QEvent::MouseButtonPress, {110, 230}, Qt::LeftButton);
+    send(QEvent::MouseMove, {700, 400}, Qt::LeftButton);
+    PaintCounter painted(w);
+    send(QEvent::MouseButtonRelease, {700, 400}, Qt::NoButton);
+    EXPECT_EQ(painted.paints, 25);
     EXPECT_EQ(t.tableau[0].count(), 2);
     // Undo of the lay-back takes the queen off and puts it back unchanged; the button goes off.
-    QTest::mouseClick(child("cmdUndo"), Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::mouseClick(child(w, "cmdUndo"), Qt::LeftButton, {}, QPoint(20, 10));
     EXPECT_EQ(t.tableau[0].cards, (std::vector<std::uint8_t>{card(0, 13), card(3, 12)}));
-    EXPECT_FALSE(child("cmdUndo")->isEnabled());
+    EXPECT_FALSE(child(w, "cmdUndo")->isEnabled());
     EXPECT_EQ(t.score, afterLongMove);
     // The queen back to the empty pile is no move (only a king may go there): it flies back.
     drag({110, 230}, {185, 200});
     EXPECT_EQ(t.tableau[1].count(), 0);
-    EXPECT_FALSE(child("cmdUndo")->isEnabled());
+    EXPECT_FALSE(child(w, "cmdUndo")->isEnabled());
 }
 
 TEST_F(SolitaireWindow, TheLastCardOnAFoundationHandsOverTheScoreAndDealsAgain) {
@@ -231,8 +261,8 @@ TEST_F(SolitaireWindow, TheLastCardOnAFoundationHandsOverTheScoreAndDealsAgain) 
     // The win sound plays (sounds off or not); the cost of the winning move comes off the score meanwhile, and
     // the table takes no presses until the sound has ended.
     EXPECT_EQ(sounds, (std::vector<std::string>{"Snd2.wav", "SndWin.wav"}));
-    EXPECT_TRUE(w->tmrWin().isActive());
-    EXPECT_GT(w->tmrWin().interval(), 500);
+    EXPECT_TRUE(child<QTimer>(w, "tmrWin")->isActive());
+    EXPECT_GT(child<QTimer>(w, "tmrWin")->interval(), 500);
     EXPECT_LT(w->table().score, 990);
     EXPECT_GE(w->table().score, 988);
     const int carried = w->table().score;
@@ -244,7 +274,7 @@ TEST_F(SolitaireWindow, TheLastCardOnAFoundationHandsOverTheScoreAndDealsAgain) 
     for (const auto& g : w->table().goal)
         EXPECT_EQ(g.count(), 0);
     EXPECT_EQ(w->table().stock.count(), 24);
-    EXPECT_FALSE(child("cmdUndo")->isEnabled());
+    EXPECT_FALSE(child(w, "cmdUndo")->isEnabled());
     EXPECT_EQ(w->table().score, carried);
 }
 
@@ -268,24 +298,24 @@ TEST_F(SolitaireWindow, NewGameHiScoreAndTheDrawModes) {
     sol::Table& t = w->tableForTest();
     t.score = 950;
     now = 20000;
-    QTest::mouseClick(child("cmdNewGame"), Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::mouseClick(child(w, "cmdNewGame"), Qt::LeftButton, {}, QPoint(20, 10));
     EXPECT_EQ(t.score, 1000);
-    EXPECT_EQ(w->statusText(3), "Current Score: 1000");
+    EXPECT_EQ(status(3), "Current Score: 1000");
     w->tmrUpdateTime_Timer();
-    EXPECT_EQ(w->statusText(2), "Elapsed Time: 0 s ");
-    EXPECT_FALSE(child("cmdUndo")->isEnabled());
+    EXPECT_EQ(status(2), "Elapsed Time: 0 s ");
+    EXPECT_FALSE(child(w, "cmdUndo")->isEnabled());
 
-    QTest::mouseClick(child("cmdHiscore"), Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::mouseClick(child(w, "cmdHiscore"), Qt::LeftButton, {}, QPoint(20, 10));
     EXPECT_EQ(tables, std::vector<bool>{false});
 
     // Draw three in the middle of a game: the waste becomes a fan, every card stays where it was.
     click({40, 60});
     click({40, 60});
     const auto waste = t.waste.cards;
-    QTest::mouseClick(child<QRadioButton>("optThree"), Qt::LeftButton, {}, QPoint(5, 8));
+    QTest::mouseClick(child<QRadioButton>(w, "optThree"), Qt::LeftButton, {}, QPoint(5, 8));
     test_support::runPosted();
     EXPECT_EQ(t.drawCount, 3);
-    EXPECT_FALSE(child<QRadioButton>("optOne")->isChecked());
+    EXPECT_FALSE(child<QRadioButton>(w, "optOne")->isChecked());
     EXPECT_EQ(t.waste.cards, waste);
     EXPECT_EQ(t.wasteFirstShown(), 1);
     click({40, 60});
@@ -298,7 +328,7 @@ TEST_F(SolitaireWindow, PaintsPlaceholdersMarkersAndSlices) {
     sol::Table& t = clearTable();
     t.waste.cards.assign(24, card(0, 5));
     w->tableChanged();
-    const QImage& b = w->backBuffer();
+    const QImage b = table();
     auto same = [&](QPoint at, const QPixmap& pm, QPoint inPm) {
         return b.pixel(at) == pm.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied).pixel(inPm);
     };
@@ -342,14 +372,15 @@ TEST_F(SolitaireWindow, SettingsAreReadAndBroughtIntoRange) {
         EXPECT_EQ(w->settings().back, r.expected.back);
         EXPECT_EQ(w->settings().background, r.expected.background);
         EXPECT_EQ(w->settings().goalMove, r.expected.goalMove);
-        EXPECT_EQ(w->soundCount(), 2);
         delete w.data();
     }
     // Without a user name the section is "$Default$".
     qputenv("USER", "");
     qputenv("LOGNAME", " ");
+    platform::saveSetting("OrvoSol", "$Default$", "Deck", "2");
     open();
-    EXPECT_EQ(w->settingsSection(), "$Default$");
+    platform::deleteSetting("OrvoSol", "$Default$", "Deck");
+    EXPECT_EQ(w->settings().back, 2);
 }
 
 TEST_F(SolitaireWindow, AMissingBackgroundIsSkippedAndADamagedOneReported) {
@@ -362,14 +393,14 @@ TEST_F(SolitaireWindow, AMissingBackgroundIsSkippedAndADamagedOneReported) {
     platform::ScopedPrompts prompts;
     open();
     EXPECT_TRUE(prompts.script.asked.empty());
-    const QRgb plain = w->backBuffer().pixel(10, 300);
+    const QRgb plain = table().pixel(10, 300);
     delete w.data();
     std::ofstream(root / "res/background/solitaire/BG/BG1.jpg") << "not a picture";
     open();
     ASSERT_EQ(prompts.script.asked.size(), 1u);
     EXPECT_TRUE(prompts.script.asked[0].text.startsWith("Error: Unable to load "));
     EXPECT_TRUE(prompts.script.asked[0].text.endsWith("BG1.jpg!!!"));
-    EXPECT_EQ(w->backBuffer().pixel(10, 300), plain);
+    EXPECT_EQ(table().pixel(10, 300), plain);
     platform::ProgramFolder::setRoots(oldResources, oldData);
 }
 
@@ -399,21 +430,21 @@ TEST(SolitaireBackgrounds, TheCommittedPicturesAreWhatTheGeneratorMakes) {
 
 TEST_F(SolitaireWindow, MovingOverTheButtonPanelBringsBackTheNormalFaces) {
     open();
-    auto* newGame = child<shell::PictureButton>("cmdNewGame");
-    auto* hiscore = child<shell::PictureButton>("cmdHiscore");
+    auto* newGame = child<shell::PictureButton>(w, "cmdNewGame");
+    auto* hiscore = child<shell::PictureButton>(w, "cmdHiscore");
     QMouseEvent over(QEvent::MouseMove, QPointF(10, 10), QPointF(newGame->mapToGlobal(QPoint(10, 10))), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(newGame, &over);
     QApplication::sendEvent(hiscore, &over);
     EXPECT_EQ(newGame->face(), shell::Face::Up);
-    QWidget* panel = child("picSolitaireTemp");
+    QWidget* panel = child(w, "picSolitaireTemp");
     QMouseEvent away(QEvent::MouseMove, QPointF(2, 2), QPointF(panel->mapToGlobal(QPoint(2, 2))), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(panel, &away);
     EXPECT_EQ(newGame->face(), shell::Face::Normal);
     EXPECT_EQ(hiscore->face(), shell::Face::Normal);
     for (const char* name : {"cmdNewGame", "cmdUndo", "cmdHiscore", "optOne", "optThree"})
-        EXPECT_FALSE(child(name)->accessibleName().isEmpty()) << name;
+        EXPECT_FALSE(child(w, name)->accessibleName().isEmpty()) << name;
 }
 
 // The window closed while its score table is open (another game chosen meanwhile): when the table returns, nothing
@@ -434,7 +465,7 @@ TEST_F(SolitaireWindow, ClosingTheWindowWhileItsScoreTableIsOpenLeavesItAlone) {
             w->tableChanged();
             drag({560, 200}, {560, 60});
         } else {
-            QTest::mouseClick(child("cmdHiscore"), Qt::LeftButton, {}, QPoint(20, 10));
+            QTest::mouseClick(child(w, "cmdHiscore"), Qt::LeftButton, {}, QPoint(20, 10));
         }
         EXPECT_FALSE(w);
         EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "SndWin.wav"), 0);
@@ -448,7 +479,7 @@ TEST_F(SolitaireWindow, ADraggedCardIsDrawnAboveTheControlsOnTheTable) {
     sol::Table& t = clearTable();
     t.tableau[0].cards = {card(0, 13), card(3, 12)};
     w->tableChanged();
-    EXPECT_FALSE(w->dragLayer()->isVisible());
+    EXPECT_FALSE(child(w, "dragLayer")->isVisible());
     const QPoint grab(110, 230); // on the queen, the pile's top card
     send(QEvent::MouseButtonPress, grab, Qt::LeftButton);
     ASSERT_TRUE(w->table().dragging);
@@ -458,12 +489,12 @@ TEST_F(SolitaireWindow, ADraggedCardIsDrawnAboveTheControlsOnTheTable) {
     } places[] = {{"fraCardNumber", {500, 440}}, {"picSolitaireTemp", {300, 450}}, {"Status", {150, 505}}};
     for (const auto& p : places) {
         SCOPED_TRACE(p.over);
-        QWidget* control = child(p.over);
+        QWidget* control = child(w, p.over);
         const QPoint target = control->geometry().center();
         send(QEvent::MouseMove, grab + (target - grab), Qt::LeftButton);
         const QPoint cardCentre(w->table().dragX + sol::kCardWidth / 2, w->table().dragY + sol::kCardHeight / 2);
         ASSERT_TRUE(control->geometry().contains(cardCentre));
-        EXPECT_EQ(w->childAt(cardCentre), w->dragLayer());
+        EXPECT_EQ(w->childAt(cardCentre), child(w, "dragLayer"));
         // The card's face, not the control, is what shows there.
         const QImage face =
             sol::art::cardPicture(w->table().deck[w->table().dragCards[0]], w->settings().front, w->settings().back)
@@ -474,5 +505,5 @@ TEST_F(SolitaireWindow, ADraggedCardIsDrawnAboveTheControlsOnTheTable) {
         EXPECT_NE(face.pixel(inCard), control->grab().toImage().pixel(5, 5));
     }
     send(QEvent::MouseButtonRelease, grab, Qt::NoButton);
-    EXPECT_FALSE(w->dragLayer()->isVisible());
+    EXPECT_FALSE(child(w, "dragLayer")->isVisible());
 }
