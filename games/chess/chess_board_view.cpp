@@ -50,13 +50,6 @@ void ChessBoardView::paintEvent(QPaintEvent*) {
     paintBoard(p);
 }
 
-QImage ChessBoardView::render() const {
-    QImage img(kSize, kSize, QImage::Format_RGB32);
-    QPainter p(&img);
-    paintBoard(p);
-    return img;
-}
-
 void ChessBoardView::mousePressEvent(QMouseEvent* e) {
     if (onMouseDown)
         onMouseDown(e->button(), e->position().toPoint().x(), e->position().toPoint().y());

@@ -22,9 +22,6 @@ public:
     void setPosition(const Board& board, bool selected, int selX, int selY);
     const Board& board() const { return board_; }
 
-    // Renders the picture as it is painted, for tests and for a look.
-    QImage render() const;
-
     std::function<void(Qt::MouseButton, int x, int y)> onMouseDown;
     std::function<void(int x, int y)> onMouseMove;
 

@@ -72,6 +72,7 @@ QGroupBox* frame(const QString& title, QWidget* parent, const char* name, QRect 
 
 frmChess3Offline::frmChess3Offline(QWidget* parent) : QWidget(parent), timer1_(this, kTimerInterval) {
     setObjectName("frmChess3Offline");
+    timer1_.setObjectName("Timer1");
     setWindowTitle("Chess");
     setMinimumSize(kDesignSize);
     setFont(windowFont(9));
@@ -169,7 +170,6 @@ shell::PictureButton* frmChess3Offline::makeButton(const char* name, const QStri
     b->move(at);
     b->setResetSurface(imgOption_);
     b->raise();
-    buttons_.push_back(b);
     return b;
 }
 
@@ -180,13 +180,6 @@ QRadioButton* frmChess3Offline::makeOption(const char* name, const QString& capt
     whiteText(o);
     o->adjustSize();
     return o;
-}
-
-shell::PictureButton* frmChess3Offline::button(const QString& caption) const {
-    for (shell::PictureButton* b : buttons_)
-        if (b->caption() == caption)
-            return b;
-    return nullptr;
 }
 
 void frmChess3Offline::setLevelsEnabled(bool on) {

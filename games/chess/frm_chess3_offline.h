@@ -21,7 +21,6 @@
 #include <functional>
 #include <optional>
 #include <thread>
-#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -65,21 +64,10 @@ public:
     // Asks the computer for a move for the side to move at the current level; nothing while it already thinks.
     void ChessComputerMove();
 
-    // True while the computer thinks.
-    bool thinking() const { return pending_; }
     // Waits for the computer's move and makes it (tests use this instead of waiting for the event loop).
     void finishComputerMove();
     // Shows the game as it stands (board, options, timer).
     void DrawChessBoard();
-
-    const platform::GameTimer& Timer1() const { return timer1_; }
-    ChessBoardView* picFrontBuffer() const { return board_; }
-    QLabel* lblStatus() const { return lblStatus_; }
-    QRadioButton* optPvsP() const { return optPvsP_; }
-    QRadioButton* optPvsC() const { return optPvsC_; }
-    QRadioButton* levelOption(int level) const { return levels_[level]; }
-    shell::PictureButton* button(const QString& caption) const;
-    QWidget* imgOption() const { return imgOption_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -134,7 +122,6 @@ private:
     QRadioButton* optPvsP_ = nullptr;
     QRadioButton* optPvsC_ = nullptr;
     std::array<QRadioButton*, 4> levels_{};
-    std::vector<shell::PictureButton*> buttons_;
 };
 
 } // namespace chess

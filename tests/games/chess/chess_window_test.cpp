@@ -9,6 +9,7 @@
 
 #include "platform/prompts.h"
 
+#include "tests/support/child.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/file_dialog_answer.h"
 
@@ -25,6 +26,7 @@
 #include <string_view>
 
 using namespace chess;
+using test_support::child;
 
 namespace {
 
@@ -39,6 +41,18 @@ protected:
         };
         w->show();
     }
+    // The window's parts, found by name.
+    const platform::GameTimer* timer() const { return child<platform::GameTimer>(w.get(), "Timer1"); }
+    ChessBoardView* board() const { return child<ChessBoardView>(w.get(), "picFrontBuffer"); }
+    QString status() const { return child<QLabel>(w.get(), "lblStatus")->text(); }
+    QRadioButton* option(const char* name) const { return child<QRadioButton>(w.get(), name); }
+    // The computer's level `level`, 0 (Very Easy) to 3.
+    QRadioButton* levelOption(int level) const {
+        static const char* const names[] = {"optWoodPusher", "optMarkI", "optMarkII", "optMarkIII"};
+        return option(names[level]);
+    }
+    // The computer thinks while the board shows the busy pointer.
+    bool thinking() const { return board()->cursor().shape() == Qt::BusyCursor; }
     void press(int x, int y) { w->picFrontBuffer_MouseDown(Qt::LeftButton, x * 48 + 10, y * 48 + 10); }
     void move(int x1, int y1, int x2, int y2) {
         press(x1, y1);
@@ -66,102 +80,107 @@ protected:
 TEST_F(ChessWindowTest, FreshWindow) {
     EXPECT_EQ(w->objectName(), "frmChess3Offline");
     EXPECT_EQ(w->windowTitle(), "Chess");
-    EXPECT_EQ(w->lblStatus()->text(), "No Game Currently in Session");
-    EXPECT_TRUE(w->optPvsP()->isChecked());
-    EXPECT_TRUE(w->optPvsP()->isEnabled());
-    EXPECT_TRUE(w->optPvsC()->isEnabled());
-    EXPECT_TRUE(w->levelOption(0)->isChecked());
+    EXPECT_EQ(status(), "No Game Currently in Session");
+    EXPECT_TRUE(option("optPvsP")->isChecked());
+    EXPECT_TRUE(option("optPvsP")->isEnabled());
+    EXPECT_TRUE(option("optPvsC")->isEnabled());
+    EXPECT_TRUE(levelOption(0)->isChecked());
     for (int i = 0; i < 4; ++i)
-        EXPECT_FALSE(w->levelOption(i)->isEnabled());
-    EXPECT_EQ(w->levelOption(3)->text(), "Difficulty ");
-    EXPECT_FALSE(w->Timer1().enabled()) << "no timer runs while nobody waits for the computer";
-    for (const char* caption : {"New", "Load Game", "Edit Board", "Save", "Give Up", "Mode"}) {
-        ASSERT_NE(w->button(caption), nullptr) << caption;
-        EXPECT_EQ(w->button(caption)->accessibleName(), caption);
+        EXPECT_FALSE(levelOption(i)->isEnabled());
+    EXPECT_EQ(levelOption(3)->text(), "Difficulty ");
+    EXPECT_FALSE(timer()->enabled()) << "no timer runs while nobody waits for the computer";
+    const std::pair<const char*, const char*> buttons[] = {{"picNew", "New"},         {"picLoadGame", "Load Game"},
+                                                           {"picEdit", "Edit Board"}, {"picSave", "Save"},
+                                                           {"picGiveUp", "Give Up"},  {"picMode", "Mode"}};
+    for (const auto& [name, caption] : buttons) {
+        auto* button = child<shell::PictureButton>(w.get(), name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(button->caption(), caption);
+        EXPECT_EQ(button->accessibleName(), caption);
     }
-    EXPECT_EQ(w->picFrontBuffer()->size(), QSize(388, 388));
+    EXPECT_EQ(board()->size(), QSize(388, 388));
 
     w->picFrontBuffer_MouseMove(0, 0);
-    EXPECT_EQ(w->lblStatus()->text(), "Rookwell Mark III\n\nEmpty at A:1");
+    EXPECT_EQ(status(), "Rookwell Mark III\n\nEmpty at A:1");
 }
 
 TEST_F(ChessWindowTest, NewAgainstTheComputerLocksTheOptions) {
-    w->optPvsC()->click();
+    option("optPvsC")->click();
     test_support::runPosted();
-    EXPECT_TRUE(w->levelOption(2)->isEnabled());
-    w->levelOption(2)->click();
+    EXPECT_TRUE(levelOption(2)->isEnabled());
+    levelOption(2)->click();
     test_support::runPosted();
     w->lblNew_Click();
     EXPECT_EQ(w->game().AILevel, 2);
     EXPECT_EQ(w->game().GameMode, kModePC);
     EXPECT_EQ(w->game().ChessBoard, Board::startPosition());
     EXPECT_EQ(w->game().PlayerTurn, kWhiteTurn);
-    EXPECT_FALSE(w->optPvsP()->isEnabled());
-    EXPECT_TRUE(w->optPvsC()->isEnabled());
+    EXPECT_FALSE(option("optPvsP")->isEnabled());
+    EXPECT_TRUE(option("optPvsC")->isEnabled());
     for (int i = 0; i < 4; ++i)
-        EXPECT_FALSE(w->levelOption(i)->isEnabled());
-    EXPECT_TRUE(w->Timer1().enabled());
+        EXPECT_FALSE(levelOption(i)->isEnabled());
+    EXPECT_TRUE(timer()->enabled());
     // A click on Player Vs Player disables the levels again and changes nothing else.
-    w->optPvsP()->setEnabled(true);
-    w->optPvsP()->click();
+    option("optPvsP")->setEnabled(true);
+    option("optPvsP")->click();
     test_support::runPosted();
     EXPECT_EQ(w->game().GameMode, kModePC);
 }
 
 TEST_F(ChessWindowTest, ComputerAnswersWhiteOnTheTimer) {
-    w->optPvsC()->click();
+    option("optPvsC")->click();
     test_support::runPosted();
-    w->levelOption(3)->click();
+    levelOption(3)->click();
     test_support::runPosted();
     w->lblNew_Click();
     // White to move: the timer does not ask the computer.
     w->Timer1_Timer();
-    EXPECT_FALSE(w->thinking());
+    EXPECT_FALSE(thinking());
     move(4, 6, 4, 4);
     EXPECT_EQ(w->game().PlayerTurn, kBlackTurn);
     w->Timer1_Timer();
-    EXPECT_TRUE(w->thinking());
-    EXPECT_EQ(w->picFrontBuffer()->cursor().shape(), Qt::BusyCursor);
+    EXPECT_TRUE(thinking());
+    EXPECT_EQ(board()->cursor().shape(), Qt::BusyCursor);
     // A second tick while it thinks starts nothing.
     w->Timer1_Timer();
     w->finishComputerMove();
-    EXPECT_FALSE(w->thinking());
+    EXPECT_FALSE(thinking());
     EXPECT_EQ(w->game().PlayerTurn, kWhiteTurn);
     EXPECT_EQ(std::count(w->game().MoveLog.begin(), w->game().MoveLog.end(), '\n'), 2);
-    EXPECT_EQ(w->picFrontBuffer()->board(), w->game().ChessBoard);
+    EXPECT_EQ(board()->board(), w->game().ChessBoard);
 }
 
 TEST_F(ChessWindowTest, MediumShowsThatItThinks) {
-    w->optPvsC()->click();
+    option("optPvsC")->click();
     test_support::runPosted();
-    w->levelOption(2)->click();
+    levelOption(2)->click();
     test_support::runPosted();
     w->lblNew_Click();
     move(0, 6, 0, 5);
     w->Timer1_Timer();
-    EXPECT_EQ(w->lblStatus()->text(), "Rookwell thinking...");
+    EXPECT_EQ(status(), "Rookwell thinking...");
     w->finishComputerMove();
-    EXPECT_EQ(w->lblStatus()->text(), "");
+    EXPECT_EQ(status(), "");
     EXPECT_EQ(w->game().PlayerTurn, kWhiteTurn);
 }
 
 TEST_F(ChessWindowTest, AMoveForAChangedPositionIsNotMade) {
-    w->optPvsC()->click();
+    option("optPvsC")->click();
     test_support::runPosted();
     w->lblNew_Click();
     move(4, 6, 4, 4);
     w->Timer1_Timer();
-    ASSERT_TRUE(w->thinking());
+    ASSERT_TRUE(thinking());
     // New cancels the search.
     w->lblNew_Click();
-    EXPECT_FALSE(w->thinking());
+    EXPECT_FALSE(thinking());
     w->finishComputerMove();
     EXPECT_EQ(w->game().ChessBoard, Board::startPosition());
 
     // Black moved by hand while the computer thought: its move is dropped.
     move(4, 6, 4, 4);
     w->Timer1_Timer();
-    ASSERT_TRUE(w->thinking());
+    ASSERT_TRUE(thinking());
     move(3, 1, 3, 3);
     w->finishComputerMove();
     EXPECT_EQ(w->game().PlayerTurn, kWhiteTurn);
@@ -175,12 +194,11 @@ TEST_F(ChessWindowTest, MouseOnTheBoard) {
     w->picFrontBuffer_MouseDown(Qt::LeftButton, 4 * 48, 6 * 48);
     EXPECT_TRUE(w->game().PieceSelected);
     w->picFrontBuffer_MouseMove(4 * 48, 4 * 48);
-    EXPECT_EQ(w->lblStatus()->text(),
-              "Offline Two Player Mode\nWaiting for White\nPawn at E:7 To E:5 (Empty)\n~Move Legal~");
-    EXPECT_EQ(w->picFrontBuffer()->toolTip(), "[Legal] Pawn at E:7 To E:5 (Empty)");
+    EXPECT_EQ(status(), "Offline Two Player Mode\nWaiting for White\nPawn at E:7 To E:5 (Empty)\n~Move Legal~");
+    EXPECT_EQ(board()->toolTip(), "[Legal] Pawn at E:7 To E:5 (Empty)");
     w->picFrontBuffer_MouseDown(Qt::LeftButton, 4 * 48, 4 * 48);
     EXPECT_EQ(w->game().ChessBoard(4, 4), 16);
-    EXPECT_EQ(w->picFrontBuffer()->board(), w->game().ChessBoard);
+    EXPECT_EQ(board()->board(), w->game().ChessBoard);
 }
 
 TEST_F(ChessWindowTest, EndOfGameQuestion) {
@@ -199,7 +217,7 @@ TEST_F(ChessWindowTest, EndOfGameQuestion) {
     EXPECT_EQ(w->game().PlayerTurn, kNoGame);
     EXPECT_EQ(w->game().GameMode, "");
     // The options stay as New left them.
-    EXPECT_FALSE(w->optPvsC()->isEnabled());
+    EXPECT_FALSE(option("optPvsC")->isEnabled());
 
     w->lblNew_Click();
     w->game().ChessBoard = b;
@@ -221,7 +239,7 @@ TEST_F(ChessWindowTest, GiveUpTable) {
                           Case{kModePC, kWhiteTurn, true, false, true}, Case{kModePC, kBlackTurn, true, false, true},
                           Case{kModeEdit, kWhiteTurn, false, false, false}}) {
         SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.turn));
-        (std::string(c.mode) == kModePC ? w->optPvsC() : w->optPvsP())->click();
+        (std::string(c.mode) == kModePC ? option("optPvsC") : option("optPvsP"))->click();
         test_support::runPosted();
         w->lblNew_Click();
         w->game().GameMode = c.mode;
@@ -238,12 +256,12 @@ TEST_F(ChessWindowTest, GiveUpTable) {
         EXPECT_EQ(w->game().GameMode, "");
         EXPECT_EQ(w->game().PlayerTurn, kNoGame);
         EXPECT_EQ(w->game().ChessBoard, Board{});
-        EXPECT_TRUE(w->optPvsP()->isEnabled());
-        EXPECT_TRUE(w->optPvsC()->isEnabled());
+        EXPECT_TRUE(option("optPvsP")->isEnabled());
+        EXPECT_TRUE(option("optPvsC")->isEnabled());
         if (std::string(c.mode) == kModePP) {
-            EXPECT_EQ(w->optPvsP()->isChecked(), c.pvpSelected);
+            EXPECT_EQ(option("optPvsP")->isChecked(), c.pvpSelected);
         }
-        EXPECT_EQ(w->levelOption(0)->isEnabled(), c.levelsEnabled);
+        EXPECT_EQ(levelOption(0)->isEnabled(), c.levelsEnabled);
     }
 }
 
@@ -269,9 +287,9 @@ TEST_F(ChessWindowTest, SaveThenLoadAndEdit) {
     w->lblEdit_Click();
     EXPECT_EQ(w->game().GameMode, kModeEdit);
     EXPECT_EQ(w->game().ChessBoard, Board::startPosition());
-    EXPECT_FALSE(w->Timer1().enabled());
+    EXPECT_FALSE(timer()->enabled());
     w->picFrontBuffer_MouseMove(0, 0);
-    EXPECT_TRUE(w->lblStatus()->text().startsWith("Board Editing Mode\n"));
+    EXPECT_TRUE(status().startsWith("Board Editing Mode\n"));
 
     // Load Game of a game against the computer with white to move: the computer moves for white at once.
     w->game().ClearChessGame();
@@ -279,10 +297,10 @@ TEST_F(ChessWindowTest, SaveThenLoadAndEdit) {
     writeFile(nextFile, niText("OfflinePC", "1", Board::startPosition()));
     w->lblLoadGame_Click();
     EXPECT_EQ(w->game().GameMode, kModePC);
-    ASSERT_TRUE(w->thinking());
+    ASSERT_TRUE(thinking());
     w->finishComputerMove();
     EXPECT_EQ(w->game().PlayerTurn, kBlackTurn);
-    EXPECT_TRUE(w->Timer1().enabled());
+    EXPECT_TRUE(timer()->enabled());
     EXPECT_TRUE(prompts.script.asked.empty());
 }
 
@@ -301,7 +319,7 @@ TEST_F(ChessWindowTest, LoadedModesComputerBothSidesAndMovesWithoutRules) {
         EXPECT_NE(w->game().PlayerTurn, before) << tick;
     }
     w->picFrontBuffer_MouseMove(0, 0);
-    EXPECT_TRUE(w->lblStatus()->text().startsWith("CPU vs CPU Mode\n"));
+    EXPECT_TRUE(status().startsWith("CPU vs CPU Mode\n"));
 
     // "EditGame": a move by hand onto the own side is made, and the computer does not play.
     w->game().ClearChessGame();
@@ -309,7 +327,7 @@ TEST_F(ChessWindowTest, LoadedModesComputerBothSidesAndMovesWithoutRules) {
     writeFile(nextFile, niText("EditGame", "1", Board::startPosition()));
     w->lblLoadGame_Click();
     w->finishComputerMove();
-    EXPECT_FALSE(w->Timer1().enabled());
+    EXPECT_FALSE(timer()->enabled());
     w->game().PlayerTurn = kWhiteTurn;
     move(0, 7, 0, 6);
     EXPECT_EQ(w->game().ChessBoard(0, 6), kRook + kWhite);
@@ -317,12 +335,12 @@ TEST_F(ChessWindowTest, LoadedModesComputerBothSidesAndMovesWithoutRules) {
 }
 
 TEST_F(ChessWindowTest, MovingOverThePanelRestoresTheButtonFaces) {
-    shell::PictureButton* save = w->button("Save");
+    auto* save = child<shell::PictureButton>(w.get(), "picSave");
     QMouseEvent over(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(save, &over);
     EXPECT_EQ(save->face(), shell::Face::Up);
     QMouseEvent panel(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w->imgOption(), &panel);
+    QApplication::sendEvent(child(w.get(), "imgOption"), &panel);
     EXPECT_EQ(save->face(), shell::Face::Normal);
 }
 
@@ -334,7 +352,7 @@ TEST_F(ChessWindowTest, RefusedFilesChangeNothing) {
         EXPECT_EQ(w->game().ChessBoard, before.ChessBoard);
         EXPECT_EQ(w->game().GameMode, before.GameMode);
         EXPECT_EQ(w->game().PlayerTurn, before.PlayerTurn);
-        EXPECT_FALSE(w->thinking());
+        EXPECT_FALSE(thinking());
     };
 
     // Cancelled and the bare pattern: quietly nothing.
@@ -427,7 +445,7 @@ TEST_F(ChessWindowTest, BoardPictureTints) {
     w->game().ChessBoard(5, 2) = kPawn;
     w->game().PlayerTurn = kWhiteTurn;
     press(0, 7);
-    const QImage img = w->picFrontBuffer()->render();
+    const QImage img = board()->grab().toImage();
     const auto corner = [&](int x, int y) { return img.pixelColor(x * 48 + 1, y * 48 + 1); };
     const QColor attacked = corner(0, 0), selected = corner(0, 7), plain = corner(5, 2), empty = corner(2, 0);
     EXPECT_GT(attacked.red(), attacked.green() + 60) << "red under the attacked knight";
@@ -544,11 +562,11 @@ TEST_F(ChessWindowTest, ComputerMovesAfterOneThinkWhenItsOwnPickIsNotLegal) {
         for (int level = 0; level < 4; ++level) {
             SCOPED_TRACE(level);
             computerToMove(*w, level, b);
-            ASSERT_TRUE(w->Timer1().enabled());
+            ASSERT_TRUE(timer()->enabled());
             w->Timer1_Timer();
-            ASSERT_TRUE(w->thinking());
+            ASSERT_TRUE(thinking());
             w->finishComputerMove();
-            EXPECT_FALSE(w->thinking());
+            EXPECT_FALSE(thinking());
             EXPECT_EQ(w->game().PlayerTurn, kWhiteTurn);
             EXPECT_NE(w->game().ChessBoard, b);
             EXPECT_TRUE(prompts.script.asked.empty());
@@ -567,13 +585,12 @@ TEST_F(ChessWindowTest, ComputerWithoutALegalMoveDoesNotWait) {
         EXPECT_EQ(w->game().ChessBoard, kNoLegalMove);
         EXPECT_EQ(w->game().PlayerTurn, kBlackTurn);
         EXPECT_TRUE(prompts.script.asked.empty()) << "the game is not lost";
-        EXPECT_EQ(w->lblStatus()->text().toStdString(),
-                  "Offline Playing CPU Mode\nCPU has no legal move\nEmpty at A:1");
-        EXPECT_FALSE(w->Timer1().enabled());
+        EXPECT_EQ(status().toStdString(), "Offline Playing CPU Mode\nCPU has no legal move\nEmpty at A:1");
+        EXPECT_FALSE(timer()->enabled());
         w->Timer1_Timer();
-        EXPECT_FALSE(w->thinking()) << "no second think on the same position";
+        EXPECT_FALSE(thinking()) << "no second think on the same position";
         w->picFrontBuffer_MouseMove(0, 0);
-        EXPECT_TRUE(w->lblStatus()->text().contains("CPU has no legal move"));
+        EXPECT_TRUE(status().contains("CPU has no legal move"));
     }
     prompts.script.answers = {platform::kYes};
     w->lblGiveUp_Click();
@@ -602,34 +619,34 @@ TEST_F(ChessWindowTest, ComputerWithoutAMoveOnALostBoardEndsTheGame) {
 // Give Up while the computer thinks: the search stops before the question, No lets it think again at the next
 // tick, Yes ends the game.
 TEST_F(ChessWindowTest, GiveUpWhileTheComputerThinks) {
-    w->optPvsC()->click();
+    option("optPvsC")->click();
     test_support::runPosted();
     w->lblNew_Click();
     move(4, 6, 4, 4);
     w->Timer1_Timer();
-    ASSERT_TRUE(w->thinking());
+    ASSERT_TRUE(thinking());
     prompts.script.answers = {platform::kNo};
-    prompts.script.whileOpen = [this](const platform::ScriptedPrompts::Asked&) { EXPECT_FALSE(w->thinking()); };
+    prompts.script.whileOpen = [this](const platform::ScriptedPrompts::Asked&) { EXPECT_FALSE(thinking()); };
     w->lblGiveUp_Click();
     ASSERT_EQ(prompts.script.asked.size(), 1u);
     EXPECT_EQ(prompts.script.asked[0].text,
               "Player are you sure that you wish to throw in the towel and afford victory to the Enemy CPU?");
     EXPECT_EQ(w->game().PlayerTurn, kBlackTurn);
-    EXPECT_TRUE(w->Timer1().enabled());
+    EXPECT_TRUE(timer()->enabled());
     w->Timer1_Timer();
     w->finishComputerMove();
     EXPECT_EQ(w->game().PlayerTurn, kWhiteTurn);
 
     move(3, 6, 3, 4);
     w->Timer1_Timer();
-    ASSERT_TRUE(w->thinking());
+    ASSERT_TRUE(thinking());
     prompts.script.answers = {platform::kYes};
     w->lblGiveUp_Click();
-    EXPECT_FALSE(w->thinking());
+    EXPECT_FALSE(thinking());
     w->finishComputerMove();
     EXPECT_EQ(w->game().GameMode, "");
     EXPECT_EQ(w->game().ChessBoard, Board{});
-    EXPECT_TRUE(w->optPvsP()->isEnabled());
-    EXPECT_TRUE(w->levelOption(0)->isEnabled());
+    EXPECT_TRUE(option("optPvsP")->isEnabled());
+    EXPECT_TRUE(levelOption(0)->isEnabled());
     prompts.script.whileOpen = nullptr;
 }

@@ -116,9 +116,9 @@ TEST(ReaderActions, TheGamesOptionsAndCheckBoxes) {
     }
     {
         chess::frmChess3Offline w;
-        readerToggles(w.optPvsC());
+        readerToggles(w.findChild<QRadioButton*>("optPvsC"));
         test_support::runPosted();
-        EXPECT_TRUE(w.levelOption(0)->isEnabled());
+        EXPECT_TRUE(w.findChild<QRadioButton*>("optWoodPusher")->isEnabled());
     }
     {
         solitaire::frmSolitaireMain w;
