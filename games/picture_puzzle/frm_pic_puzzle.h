@@ -58,10 +58,6 @@ public:
 
     // The tile place `position` (0 to 48).
     PuzzleTile* picSlize(int position) const { return tiles_[static_cast<std::size_t>(position)]; }
-    shell::PictureButton* shuffleButton() const { return shuffle_; }
-    shell::PictureButton* nextPicButton() const { return nextPic_; }
-    QComboBox* sizeList() const { return cmbSize_; }
-    QGroupBox* optionFrame() const { return fraOption_; }
     // The square around which the frame is drawn.
     static QRect pic3DLabel() { return QRect(kBoardLeft, kBoardTop, kPictureSize, kPictureSize); }
 

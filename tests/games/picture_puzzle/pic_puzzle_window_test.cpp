@@ -6,6 +6,7 @@
 
 #include "platform/prompts.h"
 #include "shell/picture_button.h"
+#include "tests/support/child.h"
 #include "tests/support/close_during_box.h"
 
 #include <QComboBox>
@@ -17,10 +18,25 @@
 #include <gtest/gtest.h>
 
 namespace pp = picture_puzzle;
+using test_support::child;
 
 namespace {
 
 constexpr double kLeft = 0.1, kRight = 0.3;
+
+// The window's parts, found by name.
+pp::PuzzleTile* tile(const QWidget* w, int position) {
+    return child<pp::PuzzleTile>(w, QStringLiteral("picSlize%1").arg(position));
+}
+shell::PictureButton* shuffleButton(const QWidget* w) {
+    return child<shell::PictureButton>(w, "picPicPuzzleShuffle");
+}
+shell::PictureButton* nextPicButton(const QWidget* w) {
+    return child<shell::PictureButton>(w, "picPicPuzzleNextPic");
+}
+QComboBox* sizeList(const QWidget* w) {
+    return child<QComboBox>(w, "cmbSize");
+}
 
 // Left and right in turn: from the bottom-right corner the gap ends one step left after an odd number of moves
 // and back home after an even one.
@@ -32,18 +48,18 @@ class PicPuzzleWindowTest : public testing::Test {
 protected:
     explicit PicPuzzleWindowTest(std::function<double()> random = leftRight()) : w(std::move(random)) { w.show(); }
 
-    void pressTile(int k, Qt::MouseButton button = Qt::LeftButton) { QTest::mouseClick(w.picSlize(k), button); }
+    void pressTile(int k, Qt::MouseButton button = Qt::LeftButton) { QTest::mouseClick(tile(&w, k), button); }
     void click(shell::PictureButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(10, 10)); }
     void chooseSize(int n) {
-        w.sizeList()->setCurrentIndex(n - 3);
-        emit w.sizeList()->activated(n - 3);
+        sizeList(&w)->setCurrentIndex(n - 3);
+        emit sizeList(&w)->activated(n - 3);
     }
     // The visible board as the player sees it: tooltip numbers, 0 for a hidden place.
     std::vector<int> shown() const {
         std::vector<int> b;
         const int n = w.puzzle().puzzleSize();
         for (int k = 0; k < n * n; ++k)
-            b.push_back(w.picSlize(k)->isVisible() ? w.picSlize(k)->toolTip().toInt() : 0);
+            b.push_back(tile(&w, k)->isVisible() ? tile(&w, k)->toolTip().toInt() : 0);
         return b;
     }
     std::vector<int> inOrder(int n) const {
@@ -63,24 +79,24 @@ protected:
 TEST_F(PicPuzzleWindowTest, OpensIdleWithTheFirstPictureCutFourByFour) {
     EXPECT_EQ(w.objectName(), "frmPicPuzzle");
     EXPECT_EQ(w.windowTitle(), "Picture Puzzle");
-    EXPECT_EQ(w.shuffleButton()->caption(), "Shuffle");
-    EXPECT_EQ(w.nextPicButton()->caption(), " Next Pic");
-    EXPECT_EQ(w.nextPicButton()->accessibleName(), "Next Pic");
-    EXPECT_EQ(w.sizeList()->currentText(), "4");
+    EXPECT_EQ(shuffleButton(&w)->caption(), "Shuffle");
+    EXPECT_EQ(nextPicButton(&w)->caption(), " Next Pic");
+    EXPECT_EQ(nextPicButton(&w)->accessibleName(), "Next Pic");
+    EXPECT_EQ(sizeList(&w)->currentText(), "4");
     QStringList items;
-    for (int i = 0; i < w.sizeList()->count(); ++i)
-        items << w.sizeList()->itemText(i);
+    for (int i = 0; i < sizeList(&w)->count(); ++i)
+        items << sizeList(&w)->itemText(i);
     EXPECT_EQ(items, (QStringList{"3", "4", "5", "6", "7"}));
     EXPECT_EQ(shown(), inOrder(4));
     for (int k = 0; k < pp::kTileCount; ++k) {
-        EXPECT_EQ(w.picSlize(k)->toolTip(), QString::number(k + 1));
-        EXPECT_EQ(w.picSlize(k)->isVisible(), k < 15) << k;
+        EXPECT_EQ(tile(&w, k)->toolTip(), QString::number(k + 1));
+        EXPECT_EQ(tile(&w, k)->isVisible(), k < 15) << k;
     }
-    EXPECT_EQ(w.picSlize(5)->geometry(), QRect(260, 120, 80, 80));
-    EXPECT_EQ(w.picSlize(5)->accessibleName(), "Tile 6");
+    EXPECT_EQ(tile(&w, 5)->geometry(), QRect(260, 120, 80, 80));
+    EXPECT_EQ(tile(&w, 5)->accessibleName(), "Tile 6");
     // Tile 6 shows square (row 1, column 1) of the first picture.
-    EXPECT_EQ(w.picSlize(5)->picture().toImage(), pp::frmPicPuzzle::cutTile(pp::puzzlePicture(0), 6, 4, 80));
-    EXPECT_EQ(w.optionFrame()->geometry(), QRect(224, 376, 210, 113));
+    EXPECT_EQ(tile(&w, 5)->picture().toImage(), pp::frmPicPuzzle::cutTile(pp::puzzlePicture(0), 6, 4, 80));
+    EXPECT_EQ(child<QGroupBox>(&w, "fraOption")->geometry(), QRect(224, 376, 210, 113));
 }
 
 TEST_F(PicPuzzleWindowTest, TilePressesBeforeTheFirstShuffleDoNothing) {
@@ -93,8 +109,8 @@ TEST_F(PicPuzzleWindowTest, TilePressesBeforeTheFirstShuffleDoNothing) {
 
 TEST_F(PicPuzzleWindowTest, ShuffleStartsAGameAndAnyButtonSlidesATileBesideTheGap) {
     chooseSize(3);
-    click(w.shuffleButton());
-    EXPECT_EQ(w.shuffleButton()->caption(), "New Game");
+    click(shuffleButton(&w));
+    EXPECT_EQ(shuffleButton(&w)->caption(), "New Game");
     // 81 moves of left and right leave the gap one left of home.
     ASSERT_EQ(w.puzzle().blankTile(), 7);
     EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 0, 8}));
@@ -103,21 +119,21 @@ TEST_F(PicPuzzleWindowTest, ShuffleStartsAGameAndAnyButtonSlidesATileBesideTheGa
     EXPECT_EQ(w.puzzle().blankTile(), 7);
     pressTile(4, Qt::MiddleButton); // above the gap
     EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3, 4, 0, 6, 7, 5, 8}));
-    EXPECT_EQ(w.focusWidget(), w.picSlize(7)); // the former gap's tile took the focus
-    EXPECT_EQ(w.picSlize(7)->picture().toImage(), pp::frmPicPuzzle::cutTile(pp::puzzlePicture(0), 5, 3, 107));
-    EXPECT_EQ(w.shuffleButton()->caption(), "New Game");
+    EXPECT_EQ(w.focusWidget(), tile(&w, 7)); // the former gap's tile took the focus
+    EXPECT_EQ(tile(&w, 7)->picture().toImage(), pp::frmPicPuzzle::cutTile(pp::puzzlePicture(0), 5, 3, 107));
+    EXPECT_EQ(shuffleButton(&w)->caption(), "New Game");
     EXPECT_TRUE(prompts.script.asked.empty());
 }
 
 TEST_F(PicPuzzleWindowTest, SolvingTheBoardCongratulatesAndEndsTheGame) {
     chooseSize(3);
-    click(w.shuffleButton());
+    click(shuffleButton(&w));
     pressTile(8);
     ASSERT_EQ(prompts.script.asked.size(), 1u);
     EXPECT_EQ(prompts.script.asked[0].text, "Congratulations,you have won!");
     EXPECT_EQ(prompts.script.asked[0].style, platform::kOkOnly);
     EXPECT_EQ(prompts.script.asked[0].title, "Quorrel");
-    EXPECT_EQ(w.shuffleButton()->caption(), "Shuffle");
+    EXPECT_EQ(shuffleButton(&w)->caption(), "Shuffle");
     EXPECT_EQ(shown(), inOrder(3));
     // After the win the tiles are still again.
     pressTile(5);
@@ -126,58 +142,58 @@ TEST_F(PicPuzzleWindowTest, SolvingTheBoardCongratulatesAndEndsTheGame) {
 }
 
 TEST_F(PicPuzzleWindowTest, AShuffleThatEndsInOrderIsWonByTheFirstPress) {
-    click(w.shuffleButton()); // 256 moves of left and right: back home, in order
-    EXPECT_EQ(w.shuffleButton()->caption(), "New Game");
+    click(shuffleButton(&w)); // 256 moves of left and right: back home, in order
+    EXPECT_EQ(shuffleButton(&w)->caption(), "New Game");
     EXPECT_EQ(shown(), inOrder(4));
     pressTile(0);
     ASSERT_EQ(prompts.script.asked.size(), 1u);
     EXPECT_EQ(prompts.script.asked[0].text, "Congratulations,you have won!");
-    EXPECT_EQ(w.shuffleButton()->caption(), "Shuffle");
+    EXPECT_EQ(shuffleButton(&w)->caption(), "Shuffle");
 }
 
 TEST_F(PicPuzzleWindowTest, NewGameGivesTheGameUpWithoutAQuestion) {
     chooseSize(3);
-    click(w.shuffleButton());
+    click(shuffleButton(&w));
     pressTile(4);
-    click(w.shuffleButton());
-    EXPECT_EQ(w.shuffleButton()->caption(), "Shuffle");
+    click(shuffleButton(&w));
+    EXPECT_EQ(shuffleButton(&w)->caption(), "Shuffle");
     EXPECT_EQ(shown(), inOrder(3));
     EXPECT_TRUE(prompts.script.asked.empty());
 }
 
 TEST_F(PicPuzzleWindowTest, NextPicAsksOnlyDuringAGame) {
     // Idle: the next picture at once.
-    click(w.nextPicButton());
+    click(nextPicButton(&w));
     EXPECT_TRUE(prompts.script.asked.empty());
     EXPECT_EQ(w.puzzle().pictureIndex(), 1);
-    EXPECT_EQ(w.picSlize(0)->picture().toImage(), pp::frmPicPuzzle::cutTile(pp::puzzlePicture(1), 1, 4, 80));
+    EXPECT_EQ(tile(&w, 0)->picture().toImage(), pp::frmPicPuzzle::cutTile(pp::puzzlePicture(1), 1, 4, 80));
 
     // During a game No keeps everything, Yes lays the next picture out whole.
     chooseSize(3);
-    click(w.shuffleButton());
+    click(shuffleButton(&w));
     pressTile(4);
     const std::vector<int> playing = shown();
     prompts.script.answers = {platform::kNo, platform::kYes};
-    click(w.nextPicButton());
+    click(nextPicButton(&w));
     ASSERT_EQ(prompts.script.asked.size(), 1u);
     EXPECT_EQ(prompts.script.asked[0].text, "This will end the current game,are you sure?");
     EXPECT_EQ(prompts.script.asked[0].style, platform::kYesNo);
     EXPECT_EQ(prompts.script.asked[0].title, "Quorrel");
     EXPECT_EQ(shown(), playing);
-    EXPECT_EQ(w.shuffleButton()->caption(), "New Game");
+    EXPECT_EQ(shuffleButton(&w)->caption(), "New Game");
     EXPECT_EQ(w.puzzle().pictureIndex(), 1);
     pressTile(1); // the game goes on
     EXPECT_EQ(w.puzzle().blankTile(), 1);
 
-    click(w.nextPicButton());
+    click(nextPicButton(&w));
     EXPECT_EQ(prompts.script.asked.size(), 2u);
     EXPECT_EQ(w.puzzle().pictureIndex(), 2);
     EXPECT_EQ(shown(), inOrder(3));
-    EXPECT_EQ(w.shuffleButton()->caption(), "Shuffle");
+    EXPECT_EQ(shuffleButton(&w)->caption(), "Shuffle");
 
     // The pictures follow one another and start again after the twelfth.
     for (int i = 0; i < 10; ++i)
-        click(w.nextPicButton());
+        click(nextPicButton(&w));
     EXPECT_EQ(w.puzzle().pictureIndex(), 0);
     EXPECT_EQ(prompts.script.asked.size(), 2u);
 }
@@ -187,39 +203,39 @@ TEST_F(PicPuzzleWindowTest, EverySizeLaysOutAtOnceAndCoversItsArea) {
         int n, edge, covered;
     };
     for (const Case c : {Case{3, 107, 321}, Case{5, 64, 320}, Case{6, 53, 318}, Case{7, 46, 322}, Case{4, 80, 320}}) {
-        click(w.shuffleButton());
+        click(shuffleButton(&w));
         chooseSize(c.n); // also during a game
-        EXPECT_EQ(w.shuffleButton()->caption(), "Shuffle") << c.n;
+        EXPECT_EQ(shuffleButton(&w)->caption(), "Shuffle") << c.n;
         EXPECT_EQ(shown(), inOrder(c.n)) << c.n;
-        const QRect first = w.picSlize(0)->geometry();
-        const QRect last = w.picSlize(c.n * c.n - 2)->geometry(); // bottom row, next to the gap
+        const QRect first = tile(&w, 0)->geometry();
+        const QRect last = tile(&w, c.n * c.n - 2)->geometry(); // bottom row, next to the gap
         EXPECT_EQ(first, QRect(180, 40, c.edge, c.edge)) << c.n;
         EXPECT_EQ(last.bottom() + 1 - 40, c.covered) << c.n;
-        EXPECT_EQ(w.picSlize(c.n - 1)->geometry().right() + 1 - 180, c.covered) << c.n;
+        EXPECT_EQ(tile(&w, c.n - 1)->geometry().right() + 1 - 180, c.covered) << c.n;
         for (int k = c.n * c.n; k < pp::kTileCount; ++k)
-            ASSERT_FALSE(w.picSlize(k)->isVisible()) << c.n << " " << k;
+            ASSERT_FALSE(tile(&w, k)->isVisible()) << c.n << " " << k;
     }
     EXPECT_TRUE(prompts.script.asked.empty());
 }
 
 TEST_F(PicPuzzleWindowTest, ChoosingTheSizeInUseKeepsTheGame) {
     chooseSize(3);
-    click(w.shuffleButton());
+    click(shuffleButton(&w));
     pressTile(4);
     const std::vector<int> playing = shown();
     chooseSize(3);
     EXPECT_EQ(shown(), playing);
-    EXPECT_EQ(w.shuffleButton()->caption(), "New Game");
+    EXPECT_EQ(shuffleButton(&w)->caption(), "New Game");
 }
 
 TEST_F(PicPuzzleWindowTest, MovingOverTheOptionFrameRestoresBothButtonFaces) {
-    QTest::mouseMove(w.shuffleButton(), QPoint(5, 5));
-    QTest::mouseMove(w.nextPicButton(), QPoint(5, 5));
-    EXPECT_EQ(w.shuffleButton()->face(), shell::Face::Up);
-    EXPECT_EQ(w.nextPicButton()->face(), shell::Face::Up);
-    QTest::mouseMove(w.optionFrame(), QPoint(200, 8));
-    EXPECT_EQ(w.shuffleButton()->face(), shell::Face::Normal);
-    EXPECT_EQ(w.nextPicButton()->face(), shell::Face::Normal);
+    QTest::mouseMove(shuffleButton(&w), QPoint(5, 5));
+    QTest::mouseMove(nextPicButton(&w), QPoint(5, 5));
+    EXPECT_EQ(shuffleButton(&w)->face(), shell::Face::Up);
+    EXPECT_EQ(nextPicButton(&w)->face(), shell::Face::Up);
+    QTest::mouseMove(child<QGroupBox>(&w, "fraOption"), QPoint(200, 8));
+    EXPECT_EQ(shuffleButton(&w)->face(), shell::Face::Normal);
+    EXPECT_EQ(nextPicButton(&w)->face(), shell::Face::Normal);
 }
 
 TEST_F(PicPuzzleWindowTest, TheFramePaintsAroundThePictureInThreeBlues) {
@@ -245,8 +261,8 @@ TEST(PicPuzzleFrames, FramesShowTheirPicturesAndEveryWindowDrawsItsControlsWithO
         pp::frmPicPuzzle w;
         w.show();
         const QImage shot = w.grab().toImage();
-        QGroupBox* option = w.optionFrame();
-        QWidget* size = w.sizeList()->parentWidget();
+        QGroupBox* option = child<QGroupBox>(&w, "fraOption");
+        QWidget* size = sizeList(&w)->parentWidget();
         // A point of each frame's picture above its border, right of its caption.
         const QPoint inOption(option->width() - 6, 2);
         const QPoint inSize(size->width() - 4, 2);
@@ -255,7 +271,7 @@ TEST(PicPuzzleFrames, FramesShowTheirPicturesAndEveryWindowDrawsItsControlsWithO
         EXPECT_EQ(shot.pixelColor(size->mapTo(&w, inSize)), pp::sizePanel(size->size()).toImage().pixelColor(inSize));
         for (QWidget* frame : {static_cast<QWidget*>(option), size})
             EXPECT_FALSE(frame->testAttribute(Qt::WA_SetPalette)) << frame->objectName().toStdString();
-        const qint64 key = w.sizeList()->palette().cacheKey();
+        const qint64 key = sizeList(&w)->palette().cacheKey();
         if (open == 0)
             paletteOfTheFirst = key;
         EXPECT_EQ(key, paletteOfTheFirst) << "open " << open;
@@ -327,14 +343,14 @@ TEST(PicPuzzleWindowClosedDuringABox, NothingOfTheWindowIsTouchedAfterwards) {
         SCOPED_TRACE(c.name);
         QPointer<pp::frmPicPuzzle> w = new pp::frmPicPuzzle(leftRight());
         w->show();
-        w->sizeList()->setCurrentIndex(0);
-        emit w->sizeList()->activated(0);
-        QTest::mouseClick(w->shuffleButton(), Qt::LeftButton, {}, QPoint(10, 10));
+        sizeList(w)->setCurrentIndex(0);
+        emit sizeList(w)->activated(0);
+        QTest::mouseClick(shuffleButton(w), Qt::LeftButton, {}, QPoint(10, 10));
         testsupport::CloseDuringPrompt prompt(w, c.text);
         if (QString(c.text).startsWith("Congratulations"))
-            QTest::mousePress(w->picSlize(8), Qt::LeftButton); // a tile acts on the press
+            QTest::mousePress(tile(w, 8), Qt::LeftButton); // a tile acts on the press
         else
-            QTest::mouseClick(w->nextPicButton(), Qt::LeftButton, {}, QPoint(10, 10));
+            QTest::mouseClick(nextPicButton(w), Qt::LeftButton, {}, QPoint(10, 10));
         EXPECT_TRUE(prompt.closed);
         EXPECT_FALSE(w);
     }
