@@ -116,21 +116,15 @@ frmTumble::frmTumble(platform::Random& rng, QWidget* parent)
         ++row;
     }
 
+    tmrFall_.setObjectName("tmrFall");
+    tmrKeyPressLeft_.setObjectName("tmrKeyPressLeft");
+    tmrKeyPressRight_.setObjectName("tmrKeyPressRight");
+    tmrAnimate_Ending_.setObjectName("tmrAnimate_Ending");
     connect(&tmrFall_, &platform::GameTimer::timeout, this, &frmTumble::tmrFall_Timer);
     connect(&tmrKeyPressLeft_, &platform::GameTimer::timeout, this, &frmTumble::tmrKeyPressLeft_Timer);
     connect(&tmrKeyPressRight_, &platform::GameTimer::timeout, this, &frmTumble::tmrKeyPressRight_Timer);
     connect(&tmrAnimate_Ending_, &platform::GameTimer::timeout, this, &frmTumble::tmrAnimate_Ending_Timer);
     sync();
-}
-
-QString frmTumble::scoreText() const {
-    return lblScore_->text();
-}
-QString frmTumble::speedText() const {
-    return lblSpeed_->text();
-}
-QString frmTumble::pauseCaption() const {
-    return cmdPause_->caption();
 }
 
 void frmTumble::sync() {

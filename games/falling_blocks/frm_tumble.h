@@ -55,15 +55,6 @@ public:
     void imgSpeedDown_Click();
     void opt2Player_Click();
 
-    const platform::GameTimer& tmrFall() const { return tmrFall_; }
-    const platform::GameTimer& tmrKeyPressLeft() const { return tmrKeyPressLeft_; }
-    const platform::GameTimer& tmrKeyPressRight() const { return tmrKeyPressRight_; }
-    const platform::GameTimer& tmrAnimate_Ending() const { return tmrAnimate_Ending_; }
-    QString scoreText() const;
-    QString speedText() const;
-    QString pauseCaption() const;
-    TumbleBoardView* board() const { return board_; }
-
 protected:
     void paintEvent(QPaintEvent*) override;
     void showEvent(QShowEvent*) override;

@@ -44,7 +44,6 @@ QPixmap keyCap(const QString& symbol, int width) {
 
 } // namespace
 
-
 frmTumble_2Player::PlayerTimers::PlayerTimers(QObject* owner)
     : fall(owner), topple(owner, kAnimationInterval), left(owner, kRepeatIntervalTwoPlayers),
       right(owner, kRepeatIntervalTwoPlayers) {}
@@ -156,30 +155,20 @@ frmTumble_2Player::frmTumble_2Player(platform::Random& rng, QWidget* parent)
     }
 
     for (int n : {1, 2}) {
-        const PlayerTimers& t = timers(n);
+        PlayerTimers& t = *timers_[n - 1];
+        // Each player's timers are named as the player's labels are: tmrFall_1, tmrFall_2 and so on.
+        t.fall.setObjectName(QString("tmrFall_%1").arg(n));
+        t.topple.setObjectName(QString("tmrAnimate_Ending_%1").arg(n));
+        t.left.setObjectName(QString("tmrKeyPressLeft_%1").arg(n));
+        t.right.setObjectName(QString("tmrKeyPressRight_%1").arg(n));
         connect(&t.fall, &platform::GameTimer::timeout, this, [this, n] { tmrFall_Timer(n); });
         connect(&t.topple, &platform::GameTimer::timeout, this, [this, n] { tmrAnimate_Ending_Timer(n); });
         connect(&t.left, &platform::GameTimer::timeout, this, [this, n] { tmrKeyPressLeft_Timer(n); });
         connect(&t.right, &platform::GameTimer::timeout, this, [this, n] { tmrKeyPressRight_Timer(n); });
     }
+    Timer_.setObjectName("Timer");
     connect(&Timer_, &platform::GameTimer::timeout, this, &frmTumble_2Player::Timer_Timer);
     sync();
-}
-
-QString frmTumble_2Player::scoreText(int n) const {
-    return scores_[n == 2 ? 1 : 0]->text();
-}
-QString frmTumble_2Player::timeLeftText() const {
-    return lblTimeLeft_->text();
-}
-QString frmTumble_2Player::speedText() const {
-    return lblSpeed_->text();
-}
-QString frmTumble_2Player::pauseCaption() const {
-    return cmdPause_->caption();
-}
-TumbleBoardView* frmTumble_2Player::board(int n) const {
-    return boards_[n == 2 ? 1 : 0];
 }
 
 void frmTumble_2Player::sync() {

@@ -57,17 +57,6 @@ public:
     void imgSpeedUp_Click();
     void imgSpeedDown_Click();
 
-    const platform::GameTimer& tmrFall(int n) const { return timers(n).fall; }
-    const platform::GameTimer& tmrAnimate_Ending(int n) const { return timers(n).topple; }
-    const platform::GameTimer& tmrKeyPressLeft(int n) const { return timers(n).left; }
-    const platform::GameTimer& tmrKeyPressRight(int n) const { return timers(n).right; }
-    const platform::GameTimer& clockTimer() const { return Timer_; }
-    QString scoreText(int n) const;
-    QString timeLeftText() const;
-    QString speedText() const;
-    QString pauseCaption() const;
-    TumbleBoardView* board(int n) const;
-
 protected:
     void paintEvent(QPaintEvent*) override;
     void showEvent(QShowEvent*) override;
@@ -77,7 +66,6 @@ private:
         explicit PlayerTimers(QObject* owner);
         platform::GameTimer fall, topple, left, right;
     };
-    const PlayerTimers& timers(int n) const { return *timers_[n == 2 ? 1 : 0]; }
     void sync();
     void leave();
     std::optional<std::int32_t> defaultAskTimeLimit();

@@ -15,7 +15,6 @@ class frmTumbleInputTime : public QDialog {
     Q_OBJECT
 public:
     explicit frmTumbleInputTime(QWidget* owner);
-    QLineEdit* txtLeftTime() const { return txtLeftTime_; }
     // The accepted limit and the time label's caption, once OK took a valid entry.
     std::optional<std::int32_t> limit() const { return limit_; }
     QString caption() const { return caption_; }

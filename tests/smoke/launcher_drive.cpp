@@ -195,7 +195,9 @@ private:
     // Checks each key as the game's handler takes it: F2 starts a game, '.' raises the speed one level, Right
     // moves the piece one column and its release ends the hold. Done when all four were seen.
     void watchKeys(falling_blocks::frmTumble& game) {
-        falling_blocks::TumbleBoardView* board = game.board();
+        auto* board = game.findChild<falling_blocks::TumbleBoardView*>("TumbleBoard");
+        if (!board)
+            fail("the falling-blocks board was not found");
         board->onKeyDown = [this, &game, down = board->onKeyDown](QKeyEvent* e) {
             const State before = state(game);
             down(e);

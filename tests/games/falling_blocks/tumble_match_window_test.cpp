@@ -3,20 +3,24 @@
 
 #include "games/falling_blocks/frm_tumble_2player.h"
 #include "games/falling_blocks/frm_tumble_input_time.h"
-#include "games/falling_blocks/tumble_board_view.h"
 
 #include "platform/prompts.h"
+#include "shell/picture_button.h"
+#include "tests/support/child.h"
 #include "tests/support/close_during_box.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/repaints.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace fb = falling_blocks;
+using platform::GameTimer;
+using test_support::child;
 
 namespace {
 
@@ -31,8 +35,8 @@ protected:
         w.show();
         QApplication::processEvents(); // the box asked at load
     }
-    void press(Qt::Key k) { QTest::keyPress(w.board(1), k); }
-    void release(Qt::Key k) { QTest::keyRelease(w.board(1), k); }
+    void press(Qt::Key k) { QTest::keyPress(board1, k); }
+    void release(Qt::Key k) { QTest::keyRelease(board1, k); }
     int x(int n) const { return w.match().player(n).board.piece().blocks[0].x; }
     // Lets both pieces fall onto the board.
     void fallIn() {
@@ -44,6 +48,15 @@ protected:
 
     platform::Random rng;
     fb::frmTumble_2Player w;
+    QWidget* board1 = child(&w, "TumbleBoard"); // every key arrives here
+    const GameTimer* clockTimer = child<GameTimer>(&w, "Timer");
+    const GameTimer* fall1 = child<GameTimer>(&w, "tmrFall_1");
+    const GameTimer* fall2 = child<GameTimer>(&w, "tmrFall_2");
+    const GameTimer* keyPressLeft1 = child<GameTimer>(&w, "tmrKeyPressLeft_1");
+    const GameTimer* keyPressLeft2 = child<GameTimer>(&w, "tmrKeyPressLeft_2");
+    const QLabel* timeLeft = child<QLabel>(&w, "lblTimeLeft");
+    const QLabel* scoreLabel1 = child<QLabel>(&w, "lblScore_1");
+    const shell::PictureButton* pause = child<shell::PictureButton>(&w, "cmdPause");
     int asked = 0;
     std::optional<std::int32_t> limit = 60;
 };
@@ -53,15 +66,15 @@ protected:
 TEST_F(MatchWindowTest, LoadAsksTheTimeAndWaitsForNew) {
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(w.windowTitle(), "Tumble(2 player)");
-    EXPECT_FALSE(w.clockTimer().enabled());
-    EXPECT_FALSE(w.tmrFall(1).enabled());
-    EXPECT_FALSE(w.tmrFall(2).enabled());
+    EXPECT_FALSE(clockTimer->enabled());
+    EXPECT_FALSE(fall1->enabled());
+    EXPECT_FALSE(fall2->enabled());
     w.cmdNewGame_Click();
-    EXPECT_TRUE(w.clockTimer().enabled());
-    EXPECT_TRUE(w.tmrFall(1).enabled());
-    EXPECT_TRUE(w.tmrFall(2).enabled());
-    EXPECT_EQ(w.timeLeftText(), "60");
-    EXPECT_EQ(w.scoreText(1), "0");
+    EXPECT_TRUE(clockTimer->enabled());
+    EXPECT_TRUE(fall1->enabled());
+    EXPECT_TRUE(fall2->enabled());
+    EXPECT_EQ(timeLeft->text(), "60");
+    EXPECT_EQ(scoreLabel1->text(), "0");
 }
 
 TEST_F(MatchWindowTest, BothPlayersHeldKeysWorkAtTheSameTime) {
@@ -72,33 +85,33 @@ TEST_F(MatchWindowTest, BothPlayersHeldKeysWorkAtTheSameTime) {
     press(Qt::Key_A);    // player 2 holds A meanwhile
     EXPECT_EQ(x(1), x1 - 1);
     EXPECT_EQ(x(2), x2 - 1);
-    EXPECT_TRUE(w.tmrKeyPressLeft(1).enabled());
-    EXPECT_TRUE(w.tmrKeyPressLeft(2).enabled());
+    EXPECT_TRUE(keyPressLeft1->enabled());
+    EXPECT_TRUE(keyPressLeft2->enabled());
     w.tmrKeyPressLeft_Timer(1);
     w.tmrKeyPressLeft_Timer(2);
     EXPECT_EQ(x(1), x1 - 2);
     EXPECT_EQ(x(2), x2 - 2);
     release(Qt::Key_A); // one player's release leaves the other's repeat alone
-    EXPECT_FALSE(w.tmrKeyPressLeft(2).enabled());
-    EXPECT_TRUE(w.tmrKeyPressLeft(1).enabled());
+    EXPECT_FALSE(keyPressLeft2->enabled());
+    EXPECT_TRUE(keyPressLeft1->enabled());
     w.tmrKeyPressLeft_Timer(1);
     EXPECT_EQ(x(1), x1 - 3);
     release(Qt::Key_Left);
-    EXPECT_FALSE(w.tmrKeyPressLeft(1).enabled());
+    EXPECT_FALSE(keyPressLeft1->enabled());
 }
 
 TEST_F(MatchWindowTest, EachPlayersDropReachesOnlyTheirBoard) {
     w.cmdNewGame_Click();
     fallIn();
     const auto before2 = w.match().player(2).board.grid();
-    QTest::keyClick(w.board(1), Qt::Key_Return);
+    QTest::keyClick(board1, Qt::Key_Return);
     EXPECT_EQ(w.match().player(2).board.grid(), before2);
     bool filled1 = false;
     for (int c = 1; c <= fb::kColumns; ++c)
         filled1 |= w.match().player(1).board.grid().filled(c, fb::kRows);
     EXPECT_TRUE(filled1);
     const auto before1 = w.match().player(1).board.grid();
-    QTest::keyClick(w.board(1), Qt::Key_Q);
+    QTest::keyClick(board1, Qt::Key_Q);
     EXPECT_EQ(w.match().player(1).board.grid(), before1);
 }
 
@@ -107,8 +120,7 @@ TEST_F(MatchWindowTest, AFallRepaintsOnlyThePiecesCellsOnItsOwnBoard) {
     w.cmdNewGame_Click();
     fallIn();
     test_support::runPosted();
-    auto* board1 = w.findChild<QWidget*>("TumbleBoard");
-    auto* board2 = w.findChild<QWidget*>("TumbleBoard_2");
+    QWidget* board2 = child(&w, "TumbleBoard_2");
     ASSERT_TRUE(board1 && board2);
     test_support::PaintRecorder one(board1), two(board2);
     // Player 1's piece falls row by row, locks, and the next one comes in.
@@ -130,35 +142,35 @@ TEST_F(MatchWindowTest, TheClockEndsTheMatchWithItsResultAndStartsTheNext) {
     limit = 10;
     w.lblChangeTime_Click();
     EXPECT_EQ(asked, 2);
-    EXPECT_EQ(w.timeLeftText(), "10");
+    EXPECT_EQ(timeLeft->text(), "10");
     w.match().player(1).score = 1200;
     w.match().player(2).score = 800;
     for (int i = 0; i < 9; ++i)
         w.Timer_Timer();
     EXPECT_TRUE(prompts.script.asked.empty());
-    EXPECT_EQ(w.timeLeftText(), "1");
+    EXPECT_EQ(timeLeft->text(), "1");
     w.Timer_Timer();
     ASSERT_EQ(prompts.script.asked.size(), 1u);
     EXPECT_EQ(prompts.script.asked[0].text, "Player 1 Wins ! 1200 - 800");
     EXPECT_EQ(prompts.script.asked[0].title, "Tumble(2 player)");
     EXPECT_EQ(prompts.script.asked[0].style, platform::kExclamation);
     // The next match runs at once with the same limit.
-    EXPECT_EQ(w.timeLeftText(), "10");
-    EXPECT_EQ(w.scoreText(1), "0");
-    EXPECT_TRUE(w.clockTimer().enabled());
+    EXPECT_EQ(timeLeft->text(), "10");
+    EXPECT_EQ(scoreLabel1->text(), "0");
+    EXPECT_TRUE(clockTimer->enabled());
 }
 
 TEST_F(MatchWindowTest, PauseButtonOnlyPausesAndSpaceOrPContinues) {
     w.cmdNewGame_Click();
     w.cmdPause_Click();
-    EXPECT_EQ(w.pauseCaption(), "Continue");
-    EXPECT_FALSE(w.clockTimer().enabled());
+    EXPECT_EQ(pause->caption(), "Continue");
+    EXPECT_FALSE(clockTimer->enabled());
     w.cmdPause_Click(); // does nothing while paused
-    EXPECT_EQ(w.pauseCaption(), "Continue");
-    QTest::keyClick(w.board(1), Qt::Key_P);
-    EXPECT_EQ(w.pauseCaption(), "Pause");
-    EXPECT_TRUE(w.tmrFall(2).enabled());
-    EXPECT_TRUE(w.clockTimer().enabled());
+    EXPECT_EQ(pause->caption(), "Continue");
+    QTest::keyClick(board1, Qt::Key_P);
+    EXPECT_EQ(pause->caption(), "Pause");
+    EXPECT_TRUE(fall2->enabled());
+    EXPECT_TRUE(clockTimer->enabled());
 }
 
 TEST_F(MatchWindowTest, EscClosesTheProgramNormallyAndF5OrOneGoBackToOnePlayer) {
@@ -168,7 +180,7 @@ TEST_F(MatchWindowTest, EscClosesTheProgramNormallyAndF5OrOneGoBackToOnePlayer) 
         a.endProgram = [&] { ++ended; };
         a.askTimeLimit = [] { return std::optional<std::int32_t>(); };
         a.show();
-        QTest::keyClick(a.board(1), Qt::Key_Escape);
+        QTest::keyClick(child(&a, "TumbleBoard"), Qt::Key_Escape);
         EXPECT_EQ(ended, 1);
     }
     for (auto [key, mods] : {std::pair{Qt::Key_F5, Qt::NoModifier}, {Qt::Key_1, Qt::NoModifier}}) {
@@ -176,9 +188,10 @@ TEST_F(MatchWindowTest, EscClosesTheProgramNormallyAndF5OrOneGoBackToOnePlayer) 
         b.openOnePlayer = [&] { ++back; };
         b.askTimeLimit = [] { return std::optional<std::int32_t>(); };
         b.show();
-        QTest::keyClick(b.board(1), Qt::Key_1, Qt::KeypadModifier); // the numeric pad's 1 is not it
+        QWidget* board = child(&b, "TumbleBoard");
+        QTest::keyClick(board, Qt::Key_1, Qt::KeypadModifier); // the numeric pad's 1 is not it
         EXPECT_EQ(back, key == Qt::Key_F5 ? 0 : 1);
-        QTest::keyClick(b.board(1), key, mods);
+        QTest::keyClick(board, key, mods);
     }
     EXPECT_EQ(back, 2);
 }
@@ -198,8 +211,9 @@ TEST(TimeLimitBox, AcceptsAndRefusesEntries) {
         platform::ScopedPrompts prompts;
         fb::frmTumbleInputTime box(nullptr);
         box.show();
-        QTest::keyClicks(box.txtLeftTime(), c.typed);
-        QTest::keyClick(box.txtLeftTime(), Qt::Key_Return);
+        QLineEdit* seconds = child<QLineEdit>(&box, "txtLeftTime");
+        QTest::keyClicks(seconds, c.typed);
+        QTest::keyClick(seconds, Qt::Key_Return);
         EXPECT_EQ(box.limit(), c.limit) << c.typed;
         if (c.message) {
             ASSERT_EQ(prompts.script.asked.size(), 1u);
@@ -216,21 +230,22 @@ TEST(TimeLimitBox, NonDigitsAreRefusedAndLeaveTheTextAsItWas) {
     platform::ScopedPrompts prompts;
     fb::frmTumbleInputTime box(nullptr);
     box.show();
-    QTest::keyClicks(box.txtLeftTime(), "12");
+    QLineEdit* seconds = child<QLineEdit>(&box, "txtLeftTime");
+    QTest::keyClicks(seconds, "12");
     for (const char* bad : {"a", "-", ".", "+"})
-        QTest::keyClicks(box.txtLeftTime(), bad);
-    EXPECT_EQ(box.txtLeftTime()->text(), "12");
+        QTest::keyClicks(seconds, bad);
+    EXPECT_EQ(seconds->text(), "12");
     ASSERT_EQ(prompts.script.asked.size(), 4u);
     EXPECT_EQ(prompts.script.asked[0].text, "Must be numeric!");
-    QTest::keyClick(box.txtLeftTime(), Qt::Key_Backspace);
-    EXPECT_EQ(box.txtLeftTime()->text(), "1");
+    QTest::keyClick(seconds, Qt::Key_Backspace);
+    EXPECT_EQ(seconds->text(), "1");
     EXPECT_EQ(prompts.script.asked.size(), 4u);
     QTest::keyClick(&box, Qt::Key_Escape); // no Cancel
     EXPECT_TRUE(box.isVisible());
     EXPECT_EQ(box.caption().toStdString(), "");
     box.cmdCertain_Click();
     EXPECT_EQ(prompts.script.asked.size(), 5u); // 1 is below 10
-    QTest::keyClicks(box.txtLeftTime(), "80");
+    QTest::keyClicks(seconds, "80");
     box.cmdCertain_Click();
     EXPECT_EQ(box.limit(), 180);
     EXPECT_EQ(box.caption(), "Time Left :  180");

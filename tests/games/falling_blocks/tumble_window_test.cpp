@@ -2,18 +2,20 @@
 // The one-player window driven through its keys, buttons and timer handlers on the offscreen platform.
 
 #include "games/falling_blocks/frm_tumble.h"
-#include "games/falling_blocks/tumble_board_view.h"
 
 #include "games/falling_blocks/falling_blocks_info.h"
 
 #include "scores/hiscore_table.h"
 
 #include "platform/program_folder.h"
+#include "shell/picture_button.h"
+#include "tests/support/child.h"
 #include "tests/support/close_during_box.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/repaints.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 namespace fb = falling_blocks;
+using test_support::child;
 
 namespace {
 
@@ -31,8 +34,8 @@ protected:
         w.showScoreTable = [this](std::optional<scores::NewScore> score) { tables.push_back(score.has_value()); };
         w.show();
     }
-    void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyPress(w.board(), key, mods); }
-    void release(Qt::Key key) { QTest::keyRelease(w.board(), key); }
+    void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyPress(board, key, mods); }
+    void release(Qt::Key key) { QTest::keyRelease(board, key); }
     void tap(Qt::Key key) {
         press(key);
         release(key);
@@ -45,11 +48,18 @@ protected:
             now += 10;
         }
         ASSERT_TRUE(w.game().gameOver());
-        ASSERT_TRUE(w.tmrAnimate_Ending().enabled());
+        ASSERT_TRUE(animateEnding->enabled());
     }
 
     platform::Random rng;
     fb::frmTumble w;
+    QWidget* board = child(&w, "TumbleBoard");
+    const platform::GameTimer* fall = child<platform::GameTimer>(&w, "tmrFall");
+    const platform::GameTimer* keyPressLeft = child<platform::GameTimer>(&w, "tmrKeyPressLeft");
+    const platform::GameTimer* animateEnding = child<platform::GameTimer>(&w, "tmrAnimate_Ending");
+    const QLabel* scoreLabel = child<QLabel>(&w, "lblScore");
+    const QLabel* speedLabel = child<QLabel>(&w, "lblSpeed");
+    const shell::PictureButton* pause = child<shell::PictureButton>(&w, "cmdPause");
     fb::Millis now = 1000;
     std::vector<bool> tables;
 };
@@ -58,34 +68,32 @@ protected:
 
 TEST_F(TumbleWindowTest, OpensWaitingAndStartsWithThePauseKeys) {
     EXPECT_EQ(w.windowTitle(), "Tumble(1 player)");
-    EXPECT_FALSE(w.tmrFall().enabled());
-    EXPECT_EQ(w.tmrFall().interval(), 400);
-    EXPECT_EQ(w.scoreText(), "0");
-    EXPECT_EQ(w.speedText(), "3");
+    EXPECT_FALSE(fall->enabled());
+    EXPECT_EQ(fall->interval(), 400);
+    EXPECT_EQ(scoreLabel->text(), "0");
+    EXPECT_EQ(speedLabel->text(), "3");
     const fb::Falling_Piece waiting = w.game().board().piece();
     for (Qt::Key k : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right})
         tap(k);
     EXPECT_EQ(w.game().board().piece(), waiting);
-    EXPECT_FALSE(w.tmrKeyPressLeft().enabled());
+    EXPECT_FALSE(keyPressLeft->enabled());
 
     tap(Qt::Key_Space);
-    EXPECT_TRUE(w.tmrFall().enabled());
-    EXPECT_EQ(w.pauseCaption(), "Pause");
+    EXPECT_TRUE(fall->enabled());
+    EXPECT_EQ(pause->caption(), "Pause");
     EXPECT_EQ(w.game().board().piece(), waiting); // it starts with the waiting piece
     tap(Qt::Key_P);
-    EXPECT_FALSE(w.tmrFall().enabled());
-    EXPECT_EQ(w.pauseCaption(), "Continue");
+    EXPECT_FALSE(fall->enabled());
+    EXPECT_EQ(pause->caption(), "Continue");
     tap(Qt::Key_F3);
-    EXPECT_TRUE(w.tmrFall().enabled());
-    EXPECT_EQ(w.pauseCaption(), "Pause");
+    EXPECT_TRUE(fall->enabled());
+    EXPECT_EQ(pause->caption(), "Pause");
 }
 
 TEST_F(TumbleWindowTest, AFallOrAShiftRepaintsOnlyThePiecesCells) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     w.cmdNewGame_Click();
     test_support::runPosted();
-    auto* board = w.findChild<QWidget*>("TumbleBoard");
-    ASSERT_NE(board, nullptr);
     test_support::PaintRecorder recorder(board);
     for (int tick = 0; tick < 30; ++tick) {
         SCOPED_TRACE(tick);
@@ -108,18 +116,18 @@ TEST_F(TumbleWindowTest, HeldLeftMovesAtOnceThenRepeatsUntilReleased) {
     const int x0 = w.game().board().piece().blocks[0].x;
     press(Qt::Key_Left);
     EXPECT_EQ(w.game().board().piece().blocks[0].x, x0 - 1);
-    EXPECT_TRUE(w.tmrKeyPressLeft().enabled());
-    EXPECT_EQ(w.tmrKeyPressLeft().interval(), 60);
+    EXPECT_TRUE(keyPressLeft->enabled());
+    EXPECT_EQ(keyPressLeft->interval(), 60);
     w.tmrKeyPressLeft_Timer();
     EXPECT_EQ(w.game().board().piece().blocks[0].x, x0 - 2);
     // An autorepeated release (the keyboard's own repeat) does not stop the repeat.
     QKeyEvent autoRelease(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier, QString(), true);
-    QApplication::sendEvent(w.board(), &autoRelease);
-    EXPECT_TRUE(w.tmrKeyPressLeft().enabled());
+    QApplication::sendEvent(board, &autoRelease);
+    EXPECT_TRUE(keyPressLeft->enabled());
     release(Qt::Key_Right); // releasing the other key does not stop it either
-    EXPECT_TRUE(w.tmrKeyPressLeft().enabled());
+    EXPECT_TRUE(keyPressLeft->enabled());
     release(Qt::Key_Left);
-    EXPECT_FALSE(w.tmrKeyPressLeft().enabled());
+    EXPECT_FALSE(keyPressLeft->enabled());
     w.tmrKeyPressLeft_Timer();
     EXPECT_EQ(w.game().board().piece().blocks[0].x, x0 - 2);
 }
@@ -134,29 +142,29 @@ TEST_F(TumbleWindowTest, SpeedKeysAndArrowsWorkInEveryState) {
                           {Qt::Key_F6, "", "5"}, {Qt::Key_Less, "<", "4"},    {Qt::Key_Comma, ",", "3"}};
     for (const Step& s : steps) {
         QKeyEvent e(QEvent::KeyPress, s.key, Qt::NoModifier, QString::fromLatin1(s.text));
-        QApplication::sendEvent(w.board(), &e);
-        EXPECT_EQ(w.speedText(), s.speed) << s.text;
+        QApplication::sendEvent(board, &e);
+        EXPECT_EQ(speedLabel->text(), s.speed) << s.text;
     }
-    EXPECT_FALSE(w.tmrFall().enabled());
-    EXPECT_EQ(w.tmrFall().interval(), 400);
+    EXPECT_FALSE(fall->enabled());
+    EXPECT_EQ(fall->interval(), 400);
     for (int i = 0; i < 10; ++i)
         w.imgSpeedUp_Click();
-    EXPECT_EQ(w.speedText(), "9");
-    EXPECT_EQ(w.tmrFall().interval(), 50);
+    EXPECT_EQ(speedLabel->text(), "9");
+    EXPECT_EQ(fall->interval(), 50);
     for (int i = 0; i < 10; ++i)
         w.imgSpeedDown_Click();
-    EXPECT_EQ(w.speedText(), "1");
-    EXPECT_EQ(w.tmrFall().interval(), 600);
+    EXPECT_EQ(speedLabel->text(), "1");
+    EXPECT_EQ(fall->interval(), 600);
 }
 
 TEST_F(TumbleWindowTest, DownFallsFastUntilReleased) {
     tap(Qt::Key_Space);
     press(Qt::Key_Down);
-    EXPECT_EQ(w.tmrFall().interval(), 1);
+    EXPECT_EQ(fall->interval(), 1);
     release(Qt::Key_Down);
-    EXPECT_EQ(w.tmrFall().interval(), 400);
+    EXPECT_EQ(fall->interval(), 400);
     press(Qt::Key_Z, Qt::ShiftModifier);
-    EXPECT_EQ(w.tmrFall().interval(), 1);
+    EXPECT_EQ(fall->interval(), 1);
 }
 
 TEST_F(TumbleWindowTest, AFinishedGameWipesTheBoardAndHandsItsScoreOverOnce) {
@@ -170,16 +178,16 @@ TEST_F(TumbleWindowTest, AFinishedGameWipesTheBoardAndHandsItsScoreOverOnce) {
     }
     w.tmrAnimate_Ending_Timer();
     EXPECT_EQ(tables, std::vector<bool>{true});
-    EXPECT_FALSE(w.tmrAnimate_Ending().enabled());
-    EXPECT_FALSE(w.tmrFall().enabled());
+    EXPECT_FALSE(animateEnding->enabled());
+    EXPECT_FALSE(fall->enabled());
     // The pause keys do not revive a finished game.
     tap(Qt::Key_P);
     tap(Qt::Key_Space);
-    EXPECT_FALSE(w.tmrFall().enabled());
+    EXPECT_FALSE(fall->enabled());
     // F2 starts the next one.
     tap(Qt::Key_F2);
-    EXPECT_TRUE(w.tmrFall().enabled());
-    EXPECT_EQ(w.scoreText(), "0");
+    EXPECT_TRUE(fall->enabled());
+    EXPECT_EQ(scoreLabel->text(), "0");
 }
 
 TEST_F(TumbleWindowTest, AGameEndingWhileTheHiScoreTableIsOpenHandsItsScoreOverAfterwards) {
@@ -201,13 +209,14 @@ TEST_F(TumbleWindowTest, F9AndTwoSwitchToTheTwoPlayerWindow) {
     tap(Qt::Key_P);
     tap(Qt::Key_F9);
     EXPECT_EQ(opened, 1);
-    EXPECT_FALSE(w.tmrFall().enabled());
+    EXPECT_FALSE(fall->enabled());
     fb::frmTumble other(rng);
     other.openTwoPlayer = [&] { ++opened; };
     other.show();
-    QTest::keyClick(other.board(), Qt::Key_2, Qt::KeypadModifier); // the numeric pad's 2 is not it
+    QWidget* otherBoard = child(&other, "TumbleBoard");
+    QTest::keyClick(otherBoard, Qt::Key_2, Qt::KeypadModifier); // the numeric pad's 2 is not it
     EXPECT_EQ(opened, 1);
-    QTest::keyClick(other.board(), Qt::Key_2);
+    QTest::keyClick(otherBoard, Qt::Key_2);
     EXPECT_EQ(opened, 2);
 }
 
@@ -218,9 +227,10 @@ TEST(TumbleWindowScore, TheRealTableEntersTheFinishedGamesScore) {
     fb::frmTumble w(rng);
     w.clock = [] { return fb::Millis(0); };
     w.show();
-    QTest::keyClick(w.board(), Qt::Key_Space);
+    QWidget* board = child(&w, "TumbleBoard");
+    QTest::keyClick(board, Qt::Key_Space);
     for (int i = 0; i < 400 && !w.game().gameOver(); ++i) {
-        QTest::keyClick(w.board(), Qt::Key_Space);
+        QTest::keyClick(board, Qt::Key_Space);
         w.tmrFall_Timer();
     }
     w.game().score().gGameScore = 40000;
@@ -265,9 +275,10 @@ TEST(TumbleWindowClosedDuringABox, NothingOfTheWindowIsTouchedAfterwards) {
         if (c.box == Box::HiScoreTable) {
             w->cmdHiscore_Click();
         } else {
-            QTest::keyClick(w->board(), Qt::Key_Space);
+            QWidget* board = child(w, "TumbleBoard");
+            QTest::keyClick(board, Qt::Key_Space);
             for (int i = 0; i < 400 && !w->game().gameOver(); ++i) {
-                QTest::keyClick(w->board(), Qt::Key_Space);
+                QTest::keyClick(board, Qt::Key_Space);
                 w->tmrFall_Timer();
             }
             ASSERT_TRUE(w->game().gameOver());

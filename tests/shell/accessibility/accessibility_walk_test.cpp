@@ -42,6 +42,7 @@
 
 #include "platform/display_modes.h"
 #include "platform/prompts.h"
+#include "tests/support/child.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -300,7 +301,7 @@ TEST_F(AccessibilityWalk, EveryGameInTheLauncher) {
         [](QWidget* box) {
             auto* limit = qobject_cast<falling_blocks::frmTumbleInputTime*>(box);
             ASSERT_NE(limit, nullptr);
-            limit->txtLeftTime()->setText("60");
+            test_support::child<QLineEdit>(limit, "txtLeftTime")->setText("60");
             limit->cmdCertain_Click();
         });
     ASSERT_NE(launcher.findWindow("frmTumble_2Player"), nullptr);
