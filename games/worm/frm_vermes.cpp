@@ -21,10 +21,6 @@
 
 namespace worm {
 
-frmVermesGameConfig* frmVermes::configDialog() const {
-    return config_;
-}
-
 namespace {
 
 // The help bar's and the score frame's light blue, RGB 128, 128, 255.
@@ -129,6 +125,7 @@ frmVermes::frmVermes(platform::Random& rng, QWidget* parent) : QWidget(parent), 
     board_->onKeyDown = [this](QKeyEvent* e) { keyDown(e, true); };
     setFocusProxy(board_);
 
+    Timer1_.setObjectName("Timer1");
     connect(&Timer1_, &platform::GameTimer::timeout, this, &frmVermes::Timer1_Timer);
 
     // The load: the display shows 0, no game runs until the player starts one.

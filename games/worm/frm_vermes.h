@@ -63,16 +63,6 @@ public:
     void lblVermesOption_Click();
     void lblVermesHiscore_Click();
 
-    const platform::GameTimer& Timer1() const { return Timer1_; }
-    WormBoardView* board() const { return board_; }
-    // The text last shown on the score display.
-    QString scoreText() const { return scoreText_; }
-    // The settings dialog while it is open.
-    frmVermesGameConfig* configDialog() const;
-    // `gScoreLCD`: the score display bound to `picScore`.
-    const mcLCD& scoreLCD() const { return gScoreLCD; }
-    PictureBox* picScore() const { return picScore_; }
-
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void paintEvent(QPaintEvent*) override;

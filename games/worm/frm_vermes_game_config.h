@@ -23,10 +23,6 @@ public:
     void VermesOkCommand_Click();
     void VermesCancelCommand_Click();
 
-    QLineEdit* txtHorzSize() const { return txtHorzSize_; }
-    QLineEdit* txtVertSize() const { return txtVertSize_; }
-    QComboBox* cboLevel() const { return cboLevel_; }
-
 protected:
     void paintEvent(QPaintEvent*) override;
 

@@ -34,8 +34,6 @@ public:
     // Key presses go here (autorepeated presses arrive as presses, as the classic keyboard delivers them).
     std::function<void(QKeyEvent*)> onKeyDown;
 
-    QLabel* pausedLabel() const { return paused_; }
-    QLabel* continueLabel() const { return continue_; }
     // The back buffer (field only, 8 pixels a cell).
     const QImage& backBuffer() const { return buffer_; }
 

@@ -5,6 +5,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/prompts.h"
+#include "tests/support/child.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -26,6 +27,9 @@ protected:
     void open() {
         dialog = new frmVermesGameConfig(file);
         dialog->show();
+        horzSize = test_support::child<QLineEdit>(dialog, "txtHorzSize");
+        vertSize = test_support::child<QLineEdit>(dialog, "txtVertSize");
+        level = test_support::child<QComboBox>(dialog, "cboLevel");
     }
     std::string contents() const {
         std::string s;
@@ -36,6 +40,10 @@ protected:
     QTemporaryDir dir;
     std::filesystem::path file;
     QPointer<frmVermesGameConfig> dialog;
+    // The open dialog's boxes.
+    QLineEdit* horzSize = nullptr;
+    QLineEdit* vertSize = nullptr;
+    QComboBox* level = nullptr;
     platform::ScopedPrompts prompts;
 };
 
@@ -44,10 +52,10 @@ protected:
 TEST_F(WormConfigTest, DefaultFileAsksForAHeightInRangeUntilOneIsTyped) {
     open();
     EXPECT_EQ(dialog->objectName(), "frmVermesGameConfig");
-    EXPECT_EQ(dialog->txtHorzSize()->text(), "20");
-    EXPECT_EQ(dialog->txtVertSize()->text(), "15");
-    EXPECT_EQ(dialog->cboLevel()->currentText(), "2");
-    EXPECT_EQ(dialog->cboLevel()->count(), 7);
+    EXPECT_EQ(horzSize->text(), "20");
+    EXPECT_EQ(vertSize->text(), "15");
+    EXPECT_EQ(level->currentText(), "2");
+    EXPECT_EQ(level->count(), 7);
     const std::string written = contents();
     EXPECT_EQ(written, "[Matriz]\r\nDimensao_Matriz_X=20\r\nDimensao_Matriz_Y=15\r\nNivel=2\r\n");
 
@@ -56,18 +64,18 @@ TEST_F(WormConfigTest, DefaultFileAsksForAHeightInRangeUntilOneIsTyped) {
     EXPECT_EQ(prompts.script.asked[0].text, "Vertical size must be 20--60.");
     EXPECT_EQ(prompts.script.asked[0].style, platform::kOkOnly | platform::kCritical);
     EXPECT_EQ(prompts.script.asked[0].title, "Setting Verme");
-    EXPECT_EQ(dialog->focusWidget(), dialog->txtVertSize());
+    EXPECT_EQ(dialog->focusWidget(), vertSize);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(contents(), written);
 
-    dialog->txtHorzSize()->setText("30abc");
+    horzSize->setText("30abc");
     dialog->VermesOkCommand_Click();
     EXPECT_EQ(prompts.script.asked.back().text, "Type a valid numeric value.");
-    EXPECT_EQ(dialog->focusWidget(), dialog->txtHorzSize());
+    EXPECT_EQ(dialog->focusWidget(), horzSize);
 
-    dialog->txtHorzSize()->setText(" 30 ");
-    dialog->txtVertSize()->setText("25.5");
-    dialog->cboLevel()->setCurrentIndex(6);
+    horzSize->setText(" 30 ");
+    vertSize->setText("25.5");
+    level->setCurrentIndex(6);
     dialog->VermesOkCommand_Click();
     EXPECT_EQ(prompts.script.asked.size(), 2u);
     EXPECT_EQ(contents(), "[Matriz]\r\nDimensao_Matriz_X=30\r\nDimensao_Matriz_Y=25.5\r\nNivel=7\r\n");
@@ -78,15 +86,15 @@ TEST_F(WormConfigTest, DefaultFileAsksForAHeightInRangeUntilOneIsTyped) {
 TEST_F(WormConfigTest, LevelOutOfRangeShowsTwoAndStaysInTheFileUntilOk) {
     ASSERT_TRUE(platform::writeFileAtomically(file, "[Matriz]\nDimensao_Matriz_X=40\nDimensao_Matriz_Y=45\nNivel=9\n"));
     open();
-    EXPECT_EQ(dialog->cboLevel()->currentText(), "2");
-    EXPECT_EQ(dialog->txtHorzSize()->text(), "40");
+    EXPECT_EQ(level->currentText(), "2");
+    EXPECT_EQ(horzSize->text(), "40");
     dialog->VermesCancelCommand_Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dialog.isNull());
     EXPECT_EQ(contents(), "[Matriz]\nDimensao_Matriz_X=40\nDimensao_Matriz_Y=45\nNivel=9\n");
 
     open(); // Escape is Cancel
-    QTest::keyClick(dialog->txtVertSize(), Qt::Key_Escape);
+    QTest::keyClick(vertSize, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dialog.isNull());
 
@@ -104,8 +112,8 @@ TEST_F(WormConfigTest, OkKeepsWhatAnotherCopyWroteToTheFieldsLeftAlone) {
     open();
     ASSERT_TRUE(platform::writeFileAtomically(file, "[Matriz]\r\nDimensao_Matriz_X=50\r\nDimensao_Matriz_Y=40\r\n"
                                                     "Nivel=5\r\n"));
-    dialog->txtHorzSize()->setText("30");
-    dialog->cboLevel()->setCurrentIndex(1); // chosen again as it was shown
+    horzSize->setText("30");
+    level->setCurrentIndex(1); // chosen again as it was shown
     dialog->VermesOkCommand_Click();
     EXPECT_TRUE(prompts.script.asked.empty());
     EXPECT_EQ(contents(), "[Matriz]\r\nDimensao_Matriz_X=30\r\nDimensao_Matriz_Y=40\r\nNivel=5\r\n");
@@ -114,12 +122,12 @@ TEST_F(WormConfigTest, OkKeepsWhatAnotherCopyWroteToTheFieldsLeftAlone) {
 TEST_F(WormConfigTest, AFailedWriteIsToldAndTheDialogStaysOpen) {
     std::filesystem::create_directories(file); // a folder where the file should be
     open();
-    EXPECT_EQ(dialog->txtHorzSize()->text(), "20");
-    dialog->txtVertSize()->setText("20");
+    EXPECT_EQ(horzSize->text(), "20");
+    vertSize->setText("20");
     dialog->VermesOkCommand_Click();
     ASSERT_EQ(prompts.script.asked.size(), 1u);
     EXPECT_EQ(prompts.script.asked[0].text, "The settings could not be saved.");
     EXPECT_FALSE(dialog.isNull());
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(dialog->txtVertSize()->text(), "20");
+    EXPECT_EQ(vertSize->text(), "20");
 }

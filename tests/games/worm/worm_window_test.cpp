@@ -12,6 +12,7 @@
 #include "scores/hiscore_table.h"
 #include "shell/picture_box.h"
 #include "shell/picture_button.h"
+#include "tests/support/child.h"
 #include "tests/support/close_during_box.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/repaints.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 using namespace worm;
+using test_support::child;
 
 namespace {
 
@@ -37,9 +39,12 @@ class WormWindowTest : public testing::Test {
 protected:
     WormWindowTest() : file(std::filesystem::path(dir.path().toStdString()) / "Verme.ini"), rng(7) {
         w = std::make_unique<frmVermes>(rng);
+        board = child<WormBoardView>(w.get(), "picFrontBuffer");
+        timer1 = child<platform::GameTimer>(w.get(), "Timer1");
+        scoreDisplay = child<PictureBox>(w.get(), "picScore");
         w->settingsFile = [this] { return file; };
         w->showScoreTable = [this](std::optional<scores::NewScore> score) {
-            tables.push_back({score.has_value(), score ? score->score : -1, w->scoreText()});
+            tables.push_back({score.has_value(), score ? score->score : -1, scoreDisplay->shownText()});
             if (duringTable)
                 duringTable();
         };
@@ -51,13 +56,15 @@ protected:
         platform::readWholeFile(file, s);
         return s;
     }
-    void press(Qt::Key key, QWidget* to = nullptr) { QTest::keyClick(to ? to : w->board(), key); }
-    QRgb boardPixel(int x, int y) { return w->board()->grab().toImage().pixel(x, y); }
+    void press(Qt::Key key, QWidget* to = nullptr) { QTest::keyClick(to ? to : board, key); }
 
     QTemporaryDir dir;
     std::filesystem::path file;
     platform::Random rng;
     std::unique_ptr<frmVermes> w;
+    WormBoardView* board = nullptr;
+    const platform::GameTimer* timer1 = nullptr;
+    const PictureBox* scoreDisplay = nullptr; // the seven-segment score display
     std::vector<TableShown> tables;
     std::function<void()> duringTable;
 };
@@ -67,29 +74,28 @@ protected:
 TEST_F(WormWindowTest, OpensIdleWithAZeroScore) {
     EXPECT_EQ(w->objectName(), "frmVermes");
     EXPECT_EQ(w->windowTitle(), "Worm");
-    EXPECT_FALSE(w->Timer1().enabled());
+    EXPECT_FALSE(timer1->enabled());
     EXPECT_EQ(w->game().WormState(), kIdle);
-    EXPECT_EQ(w->scoreText(), "0");
-    EXPECT_EQ(w->scoreLCD().Display, w->picScore());
-    EXPECT_EQ(w->picScore()->image().pixel(1, 1), qRgb(0, 0, 0));
+    EXPECT_EQ(scoreDisplay->shownText(), "0");
+    EXPECT_EQ(scoreDisplay->image().pixel(1, 1), qRgb(0, 0, 0));
     EXPECT_FALSE(std::filesystem::exists(file)); // nothing is read before the first game
     // The board shows its background picture only.
-    EXPECT_EQ(w->board()->grab().toImage(), boardBackground().toImage());
+    EXPECT_EQ(board->grab().toImage(), boardBackground().toImage());
     for (const char* name : {"lblVermesNew", "lblVermesOption", "lblVermesHiscore"})
-        EXPECT_FALSE(w->findChild<shell::PictureButton*>(name)->accessibleName().isEmpty()) << name;
-    EXPECT_EQ(w->board()->accessibleName(), "Board");
+        EXPECT_FALSE(child(w.get(), name)->accessibleName().isEmpty()) << name;
+    EXPECT_EQ(board->accessibleName(), "Board");
 }
 
 TEST_F(WormWindowTest, NewGameReadsTheSettingsAndDrawsTheFieldCentred) {
-    QTest::mouseClick(w->findChild<shell::PictureButton*>("lblVermesNew"), Qt::LeftButton);
+    QTest::mouseClick(child(w.get(), "lblVermesNew"), Qt::LeftButton);
     EXPECT_EQ(contents(), "[Matriz]\r\nDimensao_Matriz_X=20\r\nDimensao_Matriz_Y=15\r\nNivel=2\r\n");
     EXPECT_EQ(w->game().WormState(), kRunning);
-    EXPECT_TRUE(w->Timer1().enabled());
-    EXPECT_EQ(w->Timer1().interval(), 120);
-    EXPECT_EQ(w->focusWidget(), w->board());
+    EXPECT_TRUE(timer1->enabled());
+    EXPECT_EQ(timer1->interval(), 120);
+    EXPECT_EQ(w->focusWidget(), board);
 
     // The field lies at 203, 216: the head at column 5 of the bottom row, the cell left of the field is board.
-    const QImage shot = w->board()->grab().toImage();
+    const QImage shot = board->grab().toImage();
     const QRgb wormColour = wormTile(kWormCell).pixel(5, 5), emptyColour = wormTile(kEmpty).pixel(5, 5);
     EXPECT_EQ(shot.pixel(203 + 5 * 8 + 5, 216 + 14 * 8 + 5), wormColour);
     if (w->game().food() != Point{6, 14}) {
@@ -100,14 +106,12 @@ TEST_F(WormWindowTest, NewGameReadsTheSettingsAndDrawsTheFieldCentred) {
     EXPECT_EQ(shot.pixel(203 + food.x * 8 + 4, 216 + food.y * 8 + 4), wormTile(kFood).pixel(4, 4));
 
     w->Timer1_Timer();
-    EXPECT_EQ(w->board()->grab().toImage().pixel(203 + 6 * 8 + 5, 216 + 14 * 8 + 5), wormColour);
+    EXPECT_EQ(board->grab().toImage().pixel(203 + 6 * 8 + 5, 216 + 14 * 8 + 5), wormColour);
 }
 
 TEST_F(WormWindowTest, ATickRepaintsOnlyTheCellsThatChanged) {
-    auto* board = w->findChild<QWidget*>("picFrontBuffer");
-    ASSERT_NE(board, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    QTest::mouseClick(w->findChild<shell::PictureButton*>("lblVermesNew"), Qt::LeftButton);
+    QTest::mouseClick(child(w.get(), "lblVermesNew"), Qt::LeftButton);
     test_support::runPosted();
     test_support::PaintRecorder recorder(board);
     // Along the bottom row of the 20 x 15 field, from column 5 towards the wall.
@@ -126,7 +130,7 @@ TEST_F(WormWindowTest, ATickRepaintsOnlyTheCellsThatChanged) {
 TEST_F(WormWindowTest, ArrowKeysSteerAndOtherKeysAreStored) {
     settings("[Matriz]\nDimensao_Matriz_X=30\nDimensao_Matriz_Y=30\nNivel=5\n");
     press(Qt::Key_F2);
-    EXPECT_EQ(w->Timer1().interval(), 40);
+    EXPECT_EQ(timer1->interval(), 40);
     press(Qt::Key_Up);
     EXPECT_EQ(w->game().WormLastKey(), vk::Up);
     w->Timer1_Timer();
@@ -146,18 +150,18 @@ TEST_F(WormWindowTest, CrashHandsTheScoreToTheTableAndShowsZeroAfterwards) {
     // Seven cells in one row at level 5: the first step eats the food and fills the field.
     settings("[Matriz]\nDimensao_Matriz_X=7\nDimensao_Matriz_Y=1\nNivel=5\n");
     press(Qt::Key_F2);
-    const QImage before = w->board()->backBuffer();
+    const QImage before = board->backBuffer();
     w->Timer1_Timer();
     ASSERT_EQ(tables.size(), 1u);
     EXPECT_TRUE(tables[0].withScore);
     EXPECT_EQ(tables[0].score, 5);
     EXPECT_EQ(tables[0].display, "5");
-    EXPECT_EQ(w->scoreText(), "0");
-    EXPECT_FALSE(w->Timer1().enabled());
+    EXPECT_EQ(scoreDisplay->shownText(), "0");
+    EXPECT_FALSE(timer1->enabled());
     EXPECT_EQ(w->game().WormState(), kIdle);
     // The board keeps the last step's picture.
-    EXPECT_NE(w->board()->backBuffer(), before);
-    EXPECT_EQ(w->board()->backBuffer().pixel(6 * 8 + 5, 5), wormTile(kWormCell).pixel(5, 5));
+    EXPECT_NE(board->backBuffer(), before);
+    EXPECT_EQ(board->backBuffer().pixel(6 * 8 + 5, 5), wormTile(kWormCell).pixel(5, 5));
 }
 
 TEST_F(WormWindowTest, ScoreTableAndPauseKeysAfterAGameOver) {
@@ -165,8 +169,8 @@ TEST_F(WormWindowTest, ScoreTableAndPauseKeysAfterAGameOver) {
     press(Qt::Key_F2);
     w->Timer1_Timer();
     ASSERT_EQ(tables.size(), 1u);
-    QLabel* paused = w->board()->pausedLabel();
-    QLabel* cont = w->board()->continueLabel();
+    QLabel* paused = child<QLabel>(board, "VermesPausedLabel");
+    QLabel* cont = child<QLabel>(board, "VermesContinueLabel");
     EXPECT_EQ(paused->text(), "Game Paused");
     EXPECT_EQ(cont->text(), "Press C To Continue");
     EXPECT_FALSE(paused->isVisible());
@@ -176,7 +180,7 @@ TEST_F(WormWindowTest, ScoreTableAndPauseKeysAfterAGameOver) {
     press(Qt::Key_C);
     EXPECT_FALSE(paused->isVisible());
     EXPECT_FALSE(cont->isVisible());
-    EXPECT_FALSE(w->Timer1().enabled()); // nothing moves until New
+    EXPECT_FALSE(timer1->enabled()); // nothing moves until New
     w->Timer1_Timer();
     EXPECT_EQ(tables.size(), 1u);
 }
@@ -185,11 +189,12 @@ TEST_F(WormWindowTest, SpaceAndPPauseAndTheTimerRestsWhilePaused) {
     press(Qt::Key_F2);
     press(Qt::Key_Space);
     EXPECT_EQ(w->game().WormState(), kPaused);
-    EXPECT_TRUE(w->board()->pausedLabel()->isVisible());
-    EXPECT_FALSE(w->Timer1().enabled());
+    QLabel* paused = child<QLabel>(board, "VermesPausedLabel");
+    EXPECT_TRUE(paused->isVisible());
+    EXPECT_FALSE(timer1->enabled());
     press(Qt::Key_Space);
-    EXPECT_TRUE(w->Timer1().enabled());
-    EXPECT_FALSE(w->board()->pausedLabel()->isVisible());
+    EXPECT_TRUE(timer1->enabled());
+    EXPECT_FALSE(paused->isVisible());
     press(Qt::Key_P);
     EXPECT_EQ(w->game().WormState(), kPaused);
     press(Qt::Key_C);
@@ -209,8 +214,8 @@ TEST_F(WormWindowTest, NewDuringAGameRestartsAtOnce) {
     press(Qt::Key_F2);
     EXPECT_EQ(w->game().head(), (Point{5, 19}));
     EXPECT_EQ(w->game().WormDirection(), kRight);
-    EXPECT_EQ(w->scoreText(), "0");
-    EXPECT_EQ(w->Timer1().interval(), 10);
+    EXPECT_EQ(scoreDisplay->shownText(), "0");
+    EXPECT_EQ(timer1->interval(), 10);
 }
 
 TEST_F(WormWindowTest, HiScoreShowsTheTableWithoutAScoreAndAGameEndingMeanwhileWaits) {
@@ -226,37 +231,39 @@ TEST_F(WormWindowTest, HiScoreShowsTheTableWithoutAScoreAndAGameEndingMeanwhileW
         w->Timer1_Timer();
         EXPECT_EQ(tables.size(), 2u) << "no second table while one is open";
     };
-    QTest::mouseClick(w->findChild<shell::PictureButton*>("lblVermesHiscore"), Qt::LeftButton);
+    QTest::mouseClick(child(w.get(), "lblVermesHiscore"), Qt::LeftButton);
     ASSERT_EQ(tables.size(), 3u);
     EXPECT_FALSE(tables[1].withScore);
     EXPECT_TRUE(tables[2].withScore);
     EXPECT_EQ(tables[2].score, 4);
-    EXPECT_EQ(w->scoreText(), "0");
+    EXPECT_EQ(scoreDisplay->shownText(), "0");
 }
 
 TEST_F(WormWindowTest, OptionOpensOneModelessSettingsDialog) {
     press(Qt::Key_F3);
-    frmVermesGameConfig* dialog = w->configDialog();
+    auto* dialog = child<frmVermesGameConfig>(w.get(), "frmVermesGameConfig");
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_FALSE(dialog->isModal());
     EXPECT_EQ(dialog->windowTitle(), "Game Settings");
-    dialog->txtHorzSize()->setText("33");
-    QTest::mouseClick(w->findChild<shell::PictureButton*>("lblVermesOption"), Qt::LeftButton);
-    EXPECT_EQ(w->configDialog(), dialog); // the open dialog comes forward with its edits
-    EXPECT_EQ(dialog->txtHorzSize()->text(), "33");
+    auto* horzSize = child<QLineEdit>(dialog, "txtHorzSize");
+    horzSize->setText("33");
+    QTest::mouseClick(child(w.get(), "lblVermesOption"), Qt::LeftButton);
+    // The open dialog comes forward with its edits.
+    EXPECT_EQ(w->findChildren<frmVermesGameConfig*>(), QList<frmVermesGameConfig*>{dialog});
+    EXPECT_EQ(horzSize->text(), "33");
     // The game goes on behind it.
     press(Qt::Key_F2);
-    EXPECT_TRUE(w->Timer1().enabled());
+    EXPECT_TRUE(timer1->enabled());
 }
 
 TEST_F(WormWindowTest, MovingOverTheHelpBarRestoresTheButtonFaces) {
-    auto* option = w->findChild<shell::PictureButton*>("lblVermesOption");
+    auto* option = child<shell::PictureButton>(w.get(), "lblVermesOption");
     QTest::mouseMove(option, QPoint(10, 10));
     QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), QPointF(10, 10), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(option, &move);
     ASSERT_EQ(option->face(), shell::Face::Up);
-    QWidget* help = w->findChild<QWidget*>("Pic3DLabel");
+    QWidget* help = child(w.get(), "Pic3DLabel");
     QMouseEvent over(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(help, &over);
     EXPECT_EQ(option->face(), shell::Face::Normal);
@@ -297,19 +304,19 @@ TEST(WormWindowClosedDuringABox, NothingOfTheWindowIsTouchedAfterwards) {
         switch (c.box) {
         case Box::GameOverTable:
         case Box::NameBox:
-            QTest::keyClick(w->board(), Qt::Key_F2);
+            QTest::keyClick(child(w, "picFrontBuffer"), Qt::Key_F2);
             for (int i = 0; i < 100 && w; ++i)
                 w->Timer1_Timer();
             break;
         case Box::HiScoreTable:
-            QTest::keyClick(w->board(), Qt::Key_F4);
+            QTest::keyClick(child(w, "picFrontBuffer"), Qt::Key_F4);
             break;
         case Box::SettingsProblem: {
-            QTest::keyClick(w->board(), Qt::Key_F3);
-            QPointer<frmVermesGameConfig> dialog = w->configDialog();
+            QTest::keyClick(child(w, "picFrontBuffer"), Qt::Key_F3);
+            QPointer<frmVermesGameConfig> dialog = child<frmVermesGameConfig>(w, "frmVermesGameConfig");
             ASSERT_TRUE(dialog);
             testsupport::CloseDuringPrompt prompt(dialog, "");
-            dialog->txtHorzSize()->setText("7");
+            child<QLineEdit>(dialog, "txtHorzSize")->setText("7");
             dialog->VermesOkCommand_Click();
             EXPECT_TRUE(prompt.closed);
             EXPECT_FALSE(dialog);

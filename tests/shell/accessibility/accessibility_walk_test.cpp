@@ -368,7 +368,7 @@ TEST_F(AccessibilityWalk, TheWormSettingsOpenFromTheGame) {
     auto* worm = qobject_cast<worm::frmVermes*>(launcher.findWindow("frmVermes"));
     ASSERT_NE(worm, nullptr);
     worm->lblVermesOption_Click();
-    expectReadable(worm->configDialog());
+    expectReadable(test_support::child(&launcher, "frmVermesGameConfig"));
 }
 
 TEST_F(AccessibilityWalk, TheMessageAndInputBoxes) {
