@@ -15,7 +15,7 @@ namespace {
 
 const QColor kButtonFace(212, 208, 200);
 
-QLabel* summaryRow(QGroupBox* frame, int row, const QString& caption, const char* name, int value) {
+void summaryRow(QGroupBox* frame, int row, const QString& caption, const char* name, int value) {
     const int y = 22 + row * 20;
     auto* label = new QLabel(caption, frame);
     label->setGeometry(10, y, 112, 16);
@@ -26,7 +26,6 @@ QLabel* summaryRow(QGroupBox* frame, int row, const QString& caption, const char
     number->setAccessibleDescription(QString(caption).remove(':'));
     number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     number->setGeometry(122, y, 52, 16);
-    return number;
 }
 
 } // namespace
@@ -41,12 +40,11 @@ frmGravityGameOver::frmGravityGameOver(const GameSummary& summary, QWidget* owne
     auto* frame = new QGroupBox("Game Summary", this);
     frame->setObjectName("fraSummary");
     frame->setGeometry(frameRect);
-    lblTotalBlocks_ = summaryRow(frame, 0, "Total blocks:", "lblTotalBlocks", summary.totalBlocks);
-    lblBlocksRemoved_ = summaryRow(frame, 1, "Blocks removed:", "lblBlocksRemoved", summary.blocksRemoved);
-    lblBlocksLeft_ = summaryRow(frame, 2, "Blocks left:", "lblBlocksLeft", summary.blocksLeft);
-    lblMinBlocksToClick_ =
-        summaryRow(frame, 3, "Min blocks to click:", "lblMinBlocksToClick", summary.minBlocksToClick);
-    lblNumBlockTypes_ = summaryRow(frame, 4, "Block types:", "lblNumBlockTypes", summary.numBlockTypes);
+    summaryRow(frame, 0, "Total blocks:", "lblTotalBlocks", summary.totalBlocks);
+    summaryRow(frame, 1, "Blocks removed:", "lblBlocksRemoved", summary.blocksRemoved);
+    summaryRow(frame, 2, "Blocks left:", "lblBlocksLeft", summary.blocksLeft);
+    summaryRow(frame, 3, "Min blocks to click:", "lblMinBlocksToClick", summary.minBlocksToClick);
+    summaryRow(frame, 4, "Block types:", "lblNumBlockTypes", summary.numBlockTypes);
 
     picExcellent_ = new QLabel(this);
     picExcellent_->setObjectName("picExcellent");

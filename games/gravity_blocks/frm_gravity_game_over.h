@@ -7,7 +7,6 @@
 
 #include <QDialog>
 
-class QLabel;
 class QWidget;
 
 namespace gravity_blocks {
@@ -17,21 +16,9 @@ class frmGravityGameOver : public QDialog {
 public:
     frmGravityGameOver(const GameSummary& summary, QWidget* owner);
 
-    QLabel* lblTotalBlocks() const { return lblTotalBlocks_; }
-    QLabel* lblBlocksRemoved() const { return lblBlocksRemoved_; }
-    QLabel* lblBlocksLeft() const { return lblBlocksLeft_; }
-    QLabel* lblMinBlocksToClick() const { return lblMinBlocksToClick_; }
-    QLabel* lblNumBlockTypes() const { return lblNumBlockTypes_; }
-    QWidget* picExcellent() const { return picExcellent_; }
-
     void cmdOK_Click();
 
 private:
-    QLabel* lblTotalBlocks_;
-    QLabel* lblBlocksRemoved_;
-    QLabel* lblBlocksLeft_;
-    QLabel* lblMinBlocksToClick_;
-    QLabel* lblNumBlockTypes_;
     QWidget* picExcellent_;
 };
 

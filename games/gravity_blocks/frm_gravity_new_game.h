@@ -23,8 +23,6 @@ public:
     // The settings OK chose: the options' numbers and the lists' texts.
     Settings chosen() const { return chosen_; }
 
-    QComboBox* cboPuzzleWidth() const { return cboPuzzleWidth_; }
-    QComboBox* cboPuzzleHeight() const { return cboPuzzleHeight_; }
     QRadioButton* optNumBlockTypes(int i) const { return optNumBlockTypes_.at(static_cast<std::size_t>(i)); }
     QRadioButton* optMinBlocksToClick(int i) const { return optMinBlocksToClick_.at(static_cast<std::size_t>(i)); }
 

@@ -18,7 +18,7 @@ namespace gravity_blocks {
 
 frmGravityPuzzle::frmGravityPuzzle(platform::Random& rng, QWidget* parent)
     : QWidget(parent), rng_(rng), engine_(blankCell().width(), blankCell().height()),
-      picBoard_(new GravityBoardView(this)) {
+      picBoard_(new GravityBoardView(this)), tmrMove_(this) {
     setObjectName("frmGravityPuzzle");
     setWindowTitle("Gravity Puzzle");
     resize(641, 410); // 9615 x 6150 twips
@@ -35,6 +35,7 @@ frmGravityPuzzle::frmGravityPuzzle(platform::Random& rng, QWidget* parent)
     picBoard_->onKeyDown = [this](QKeyEvent* e) { picBoard_KeyDown(e); };
     setFocusProxy(picBoard_);
 
+    tmrMove_.setObjectName("tmrMove");
     tmrMove_.setSingleShot(true);
     connect(&tmrMove_, &QTimer::timeout, this, &frmGravityPuzzle::tmrMove_Timer);
 

@@ -26,10 +26,6 @@ public:
     ~frmGravityPuzzle() override;
 
     const GravityEngine& engine() const { return engine_; }
-    // True while a move is being played: clicks and F2 are refused.
-    bool boolProcessing() const { return boolProcessing_; }
-    GravityBoardView* board() const { return picBoard_; }
-    const QTimer& tmrMove() const { return tmrMove_; }
 
     // Asks for the next game's settings (the new-game dialog, modal); nothing when it was cancelled.
     // Tests replace it.
@@ -68,7 +64,7 @@ private:
     GravityEngine engine_;
     GravityBoardView* picBoard_;
     QTimer tmrMove_;
-    bool boolProcessing_ = false;
+    bool boolProcessing_ = false; // a move is being played: clicks and F2 are refused
     Move move_;
     std::size_t nextStep_ = 0;
     bool stepWaiting_ = false; // the next step's sound has sounded and its pause runs

@@ -10,6 +10,7 @@
 #include "shell/box_owner.h"
 #include "shell/frm_main.h"
 #include "shell/game_table.h"
+#include "tests/support/child.h"
 #include "tests/support/game_rows.h"
 
 #include <QApplication>
@@ -87,7 +88,7 @@ TEST_F(GravityInLauncherTest, TheNewGameDialogBelongsToTheLauncherAndClosesWithT
         EXPECT_TRUE(d->isModal());
         startAnotherGame(); // closes the window and the dialog by their names
     });
-    QTest::keyClick(w->board(), Qt::Key_F2);
+    QTest::keyClick(test_support::child(w, "picBoard"), Qt::Key_F2);
     EXPECT_TRUE(seen);
     EXPECT_EQ(box("frmGravityNewGame"), nullptr);
     if (w) {
@@ -101,8 +102,9 @@ TEST_F(GravityInLauncherTest, TheSummaryBoxClosesWithTheGame) {
     QPointer<gb::frmGravityPuzzle> w = open();
     ASSERT_TRUE(w);
     w->startBoard(4, 2, 2, 2, {0, 0, 0, 0});
-    QTest::mouseClick(w->board(), Qt::LeftButton, Qt::NoModifier, QPoint(26, 26));
-    ASSERT_TRUE(w->boolProcessing());
+    QTest::mouseClick(test_support::child(w, "picBoard"), Qt::LeftButton, Qt::NoModifier, QPoint(26, 26));
+    QPointer<QTimer> tmrMove = test_support::child<QTimer>(w, "tmrMove"); // runs while the move plays
+    ASSERT_TRUE(tmrMove->isActive());
     bool seen = false;
     QTimer::singleShot(0, [&] {
         QDialog* d = box("frmGravityGameOver");
@@ -111,7 +113,7 @@ TEST_F(GravityInLauncherTest, TheSummaryBoxClosesWithTheGame) {
         EXPECT_EQ(d->windowTitle(), "Gravity Blocks");
         startAnotherGame();
     });
-    while (w && w->boolProcessing())
+    while (w && tmrMove->isActive())
         w->tmrMove_Timer(); // the last step opens the box, modally
     EXPECT_TRUE(seen);
     EXPECT_EQ(box("frmGravityGameOver"), nullptr);
@@ -123,11 +125,12 @@ TEST_F(GravityInLauncherTest, AMoveStillPlayingEndsWithTheWindow) {
     QPointer<gb::frmGravityPuzzle> w = open();
     ASSERT_TRUE(w);
     w->startBoard(4, 2, 2, 2, {0, 0, 0, 0});
-    QTest::mouseClick(w->board(), Qt::LeftButton, Qt::NoModifier, QPoint(26, 26));
-    ASSERT_TRUE(w->boolProcessing());
+    QTest::mouseClick(test_support::child(w, "picBoard"), Qt::LeftButton, Qt::NoModifier, QPoint(26, 26));
+    QPointer<QTimer> tmrMove = test_support::child<QTimer>(w, "tmrMove"); // runs while the move plays
+    ASSERT_TRUE(tmrMove->isActive());
     startAnotherGame();
     ASSERT_TRUE(w); // closed, not yet deleted
-    EXPECT_FALSE(w->tmrMove().isActive());
+    EXPECT_FALSE(tmrMove->isActive());
     w->tmrMove_Timer();
     EXPECT_EQ(box("frmGravityGameOver"), nullptr);
     settle();

@@ -10,6 +10,7 @@
 
 #include "platform/program_folder.h"
 #include "platform/wave_player.h"
+#include "tests/support/child.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/recording_sound.h"
 #include "tests/support/repaints.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 namespace gb = gravity_blocks;
+using test_support::child;
 
 namespace {
 
@@ -55,23 +57,25 @@ protected:
 
     // A click at the centre of a cell, with its press and release on the board.
     void click(int col, int row, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mouseClick(w.board(), button, Qt::NoModifier, QPoint(1 + col * 50 + 25, 1 + row * 50 + 25));
+        QTest::mouseClick(board, button, Qt::NoModifier, QPoint(1 + col * 50 + 25, 1 + row * 50 + 25));
     }
-    void pressF2() { QTest::keyClick(w.board(), Qt::Key_F2); }
+    void pressF2() { QTest::keyClick(board, Qt::Key_F2); }
     // Fires the move timer until the move is over; answers how many times it fired.
     int playToTheEnd() {
         int fired = 0;
-        while (w.boolProcessing() && fired < 1000) {
-            EXPECT_TRUE(w.tmrMove().isActive());
+        while (tmrMove->isActive() && fired < 1000) {
             w.tmrMove_Timer();
             ++fired;
         }
-        EXPECT_FALSE(w.tmrMove().isActive());
+        EXPECT_FALSE(tmrMove->isActive());
         return fired;
     }
 
     platform::Random rng;
     gb::frmGravityPuzzle w;
+    gb::GravityBoardView* board = child<gb::GravityBoardView>(&w, "picBoard");
+    // A move plays while its timer runs; clicks and F2 are refused meanwhile.
+    const QTimer* tmrMove = child<QTimer>(&w, "tmrMove");
     std::vector<std::filesystem::path> sounds;
     std::vector<gb::Settings> asked;
     std::optional<gb::Settings> answer;
@@ -85,25 +89,25 @@ TEST_F(GravityWindowTest, OpensWithTheDefaultGameOnAPlacedBoard) {
     EXPECT_EQ(w.windowTitle(), "Gravity Puzzle");
     EXPECT_EQ(w.engine().settings(), gb::kDefaultSettings);
     EXPECT_FALSE(w.engine().gameIsOver());
-    EXPECT_FALSE(w.boolProcessing());
-    EXPECT_EQ(w.board()->size(), QSize(750, 500));
-    EXPECT_EQ(w.board()->canvas().size(), QSize(748, 498));
+    EXPECT_FALSE(tmrMove->isActive());
+    EXPECT_EQ(board->size(), QSize(750, 500));
+    EXPECT_EQ(board->canvas().size(), QSize(748, 498));
     const QSize screen = w.screen()->geometry().size();
     const gb::BoardPlacement place = gb::placeBoard(750, 500, screen.width(), screen.height());
-    EXPECT_EQ(w.board()->pos(), QPoint(place.left, place.top));
-    EXPECT_EQ(w.board()->canvas(), expectedCanvas(w.engine()));
-    EXPECT_EQ(w.focusWidget(), w.board()); // the key-taking control
-    EXPECT_FALSE(w.board()->accessibleName().isEmpty());
+    EXPECT_EQ(board->pos(), QPoint(place.left, place.top));
+    EXPECT_EQ(board->canvas(), expectedCanvas(w.engine()));
+    EXPECT_EQ(w.focusWidget(), board); // the key-taking control
+    EXPECT_FALSE(board->accessibleName().isEmpty());
 }
 
 TEST_F(GravityWindowTest, AMovePlaysFromTheTimerAndRefusesClicksAndF2MeanWhile) {
     w.startBoard(4, 2, 2, 4, {1, 2, 0, 2, 0, 2, 1, 2}); // "BC", "AC", "AC", "BC"
-    const QImage before = w.board()->canvas();
+    const QImage before = board->canvas();
     click(0, 1);
-    ASSERT_TRUE(w.boolProcessing());
-    EXPECT_EQ(w.tmrMove().interval(), 50);
+    ASSERT_TRUE(tmrMove->isActive());
+    EXPECT_EQ(tmrMove->interval(), 50);
     // The engine is already at the move's end; the board still shows the start.
-    EXPECT_EQ(w.board()->canvas(), before);
+    EXPECT_EQ(board->canvas(), before);
     const QImage atEnd = expectedCanvas(w.engine());
     const std::vector<gb::BlockInfo> blocks = w.engine().blocks();
 
@@ -117,31 +121,29 @@ TEST_F(GravityWindowTest, AMovePlaysFromTheTimerAndRefusesClicksAndF2MeanWhile) 
     // Five fade frames, each 50 ms; the first shows the lightened tile, the last the plain empty grey.
     const QPoint centreOfClicked(26, 50 + 26);
     for (int f = 0; f < 5; ++f) {
-        EXPECT_EQ(w.tmrMove().interval(), 50) << f;
+        EXPECT_EQ(tmrMove->interval(), 50) << f;
         w.tmrMove_Timer();
-        EXPECT_EQ(w.board()->canvas().pixelColor(centreOfClicked),
-                  gb::fadeFrames().pixelColor(f * 50 + 26, 0 * 50 + 26))
+        EXPECT_EQ(board->canvas().pixelColor(centreOfClicked), gb::fadeFrames().pixelColor(f * 50 + 26, 0 * 50 + 26))
             << f;
     }
-    EXPECT_EQ(w.board()->canvas().pixelColor(centreOfClicked), gb::kEmptyGrey);
+    EXPECT_EQ(board->canvas().pixelColor(centreOfClicked), gb::kEmptyGrey);
     // Three falling passes of 100 ms; the drop sound sounds as the second one starts, where the block lands.
-    EXPECT_EQ(w.tmrMove().interval(), 100);
+    EXPECT_EQ(tmrMove->interval(), 100);
     EXPECT_TRUE(sounds.empty());
     w.tmrMove_Timer();
     ASSERT_EQ(sounds.size(), 1u);
     EXPECT_EQ(sounds[0].filename(), "drop.wav");
-    EXPECT_EQ(w.tmrMove().interval(), 100);
+    EXPECT_EQ(tmrMove->interval(), 100);
     w.tmrMove_Timer();
     w.tmrMove_Timer();
-    EXPECT_FALSE(w.boolProcessing());
-    EXPECT_FALSE(w.tmrMove().isActive());
+    EXPECT_FALSE(tmrMove->isActive());
     EXPECT_EQ(sounds.size(), 1u);
-    EXPECT_EQ(w.board()->canvas(), atEnd);
+    EXPECT_EQ(board->canvas(), atEnd);
     EXPECT_EQ(w.engine().blocks().size(), blocks.size());
     EXPECT_TRUE(summaries.empty());
     // A stray timer call after the move does nothing.
     w.tmrMove_Timer();
-    EXPECT_EQ(w.board()->canvas(), atEnd);
+    EXPECT_EQ(board->canvas(), atEnd);
 }
 
 TEST_F(GravityWindowTest, EachStepOfAMoveRepaintsOnlyTheCellsItDrew) {
@@ -152,8 +154,6 @@ TEST_F(GravityWindowTest, EachStepOfAMoveRepaintsOnlyTheCellsItDrew) {
         for (int col = 0; col < 15; ++col)
             types.push_back(row == 9 && col < 2 ? 2 : (row + col) % 2);
     w.startBoard(3, 2, 15, 10, types);
-    auto* board = w.findChild<QWidget*>("picBoard");
-    ASSERT_NE(board, nullptr);
     // The window as large as the board's place asks: all of the board is on the screen.
     w.resize(w.size().expandedTo(QSize(board->geometry().right() + 1, board->geometry().bottom() + 1)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -178,16 +178,15 @@ TEST_F(GravityWindowTest, EachStepOfAMoveRepaintsOnlyTheCellsItDrew) {
 
 TEST_F(GravityWindowTest, ClicksThatFindNoGroupDoNothing) {
     w.startBoard(4, 3, 3, 2, {0, 0, 1, 2, 0, 1}); // "AAB", "CAB", minimum 3
-    const QImage before = w.board()->canvas();
+    const QImage before = board->canvas();
     click(2, 0); // a group of two under a minimum of three
     click(0, 1); // a lone block
     // Pressed on a group of three, released beyond the board's drawing area.
-    QTest::mousePress(w.board(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
-    QTest::mouseRelease(w.board(), Qt::LeftButton, Qt::NoModifier, QPoint(149 + 5, 10));
-    QTest::mouseRelease(w.board(), Qt::LeftButton, Qt::NoModifier, QPoint(-3, 10));
-    EXPECT_FALSE(w.boolProcessing());
-    EXPECT_FALSE(w.tmrMove().isActive());
-    EXPECT_EQ(w.board()->canvas(), before);
+    QTest::mousePress(board, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QTest::mouseRelease(board, Qt::LeftButton, Qt::NoModifier, QPoint(149 + 5, 10));
+    QTest::mouseRelease(board, Qt::LeftButton, Qt::NoModifier, QPoint(-3, 10));
+    EXPECT_FALSE(tmrMove->isActive());
+    EXPECT_EQ(board->canvas(), before);
     for (const gb::BlockInfo& b : w.engine().blocks()) {
         EXPECT_TRUE(b.Alive);
         EXPECT_FALSE(b.Marked);
@@ -197,14 +196,14 @@ TEST_F(GravityWindowTest, ClicksThatFindNoGroupDoNothing) {
 TEST_F(GravityWindowTest, TheRightButtonPlaysAndAnEmptyCellDoesNothing) {
     w.startBoard(4, 2, 3, 2, {0, 1, 2, 0, 3, 2}); // "ABC", "ADC"
     click(0, 1, Qt::RightButton);
-    ASSERT_TRUE(w.boolProcessing());
+    ASSERT_TRUE(tmrMove->isActive());
     playToTheEnd();
     EXPECT_EQ(w.engine().removedBlocks().count(), 2);
-    const QImage after = w.board()->canvas();
+    const QImage after = board->canvas();
     // The closed-up board: "BC.", "DC."; the emptied right column does nothing when clicked.
     click(2, 1);
-    EXPECT_FALSE(w.boolProcessing());
-    EXPECT_EQ(w.board()->canvas(), after);
+    EXPECT_FALSE(tmrMove->isActive());
+    EXPECT_EQ(board->canvas(), after);
 }
 
 TEST_F(GravityWindowTest, TheLastGroupEndsTheGameWithItsSummaryAndOnlyF2IsLeft) {
@@ -218,11 +217,11 @@ TEST_F(GravityWindowTest, TheLastGroupEndsTheGameWithItsSummaryAndOnlyF2IsLeft) 
     EXPECT_EQ(summaries[0].minBlocksToClick, 2);
     EXPECT_EQ(summaries[0].numBlockTypes, 4);
     EXPECT_TRUE(w.engine().gameIsOver());
-    const QImage finished = w.board()->canvas();
+    const QImage finished = board->canvas();
     for (int col = 0; col < 3; ++col)
         click(col, 1);
-    EXPECT_FALSE(w.boolProcessing());
-    EXPECT_EQ(w.board()->canvas(), finished);
+    EXPECT_FALSE(tmrMove->isActive());
+    EXPECT_EQ(board->canvas(), finished);
     EXPECT_EQ(summaries.size(), 1u);
 
     // F2 still opens the dialog; its OK starts the chosen game at once.
@@ -232,8 +231,8 @@ TEST_F(GravityWindowTest, TheLastGroupEndsTheGameWithItsSummaryAndOnlyF2IsLeft) 
     EXPECT_EQ(asked[0], (gb::Settings{4, 2, 3, 2}));
     EXPECT_FALSE(w.engine().gameIsOver());
     EXPECT_EQ(w.engine().settings(), *answer);
-    EXPECT_EQ(w.board()->size(), QSize(600, 400));
-    EXPECT_EQ(w.board()->canvas(), expectedCanvas(w.engine()));
+    EXPECT_EQ(board->size(), QSize(600, 400));
+    EXPECT_EQ(board->canvas(), expectedCanvas(w.engine()));
 }
 
 TEST_F(GravityWindowTest, ClearingTheBoardReportsNothingLeft) {
@@ -243,9 +242,9 @@ TEST_F(GravityWindowTest, ClearingTheBoardReportsNothingLeft) {
     ASSERT_EQ(summaries.size(), 1u);
     EXPECT_EQ(summaries[0].blocksLeft, 0);
     EXPECT_EQ(summaries[0].blocksRemoved, 4);
-    QImage grey(w.board()->canvas().size(), QImage::Format_RGB32);
+    QImage grey(board->canvas().size(), QImage::Format_RGB32);
     grey.fill(gb::kEmptyGrey);
-    EXPECT_EQ(w.board()->canvas(), grey);
+    EXPECT_EQ(board->canvas(), grey);
 }
 
 // A board with no group to remove ends before any click: the summary comes as the board is shown, and clicks do
@@ -258,7 +257,7 @@ TEST_F(GravityWindowTest, ANewBoardWithoutAGroupShowsItsSummaryAtOnce) {
     EXPECT_EQ(summaries[0].blocksLeft, 4);
     EXPECT_TRUE(w.engine().gameIsOver());
     click(0, 0);
-    EXPECT_FALSE(w.boolProcessing());
+    EXPECT_FALSE(tmrMove->isActive());
     EXPECT_EQ(summaries.size(), 1u);
 
     answer = gb::Settings{6, 4, 5, 5};
@@ -306,9 +305,9 @@ TEST(GravityWindowDialogs, ABoardWithoutAGroupMadeWhileHiddenReportsWhenShown) {
 
 TEST_F(GravityWindowTest, CancelledF2KeepsTheGameAndOtherKeysDoNothing) {
     const std::vector<gb::BlockInfo> before = w.engine().blocks();
-    const QImage canvas = w.board()->canvas();
+    const QImage canvas = board->canvas();
     for (Qt::Key k : {Qt::Key_F1, Qt::Key_F3, Qt::Key_Space, Qt::Key_Return})
-        QTest::keyClick(w.board(), k);
+        QTest::keyClick(board, k);
     EXPECT_TRUE(asked.empty());
     answer.reset();
     pressF2();
@@ -316,7 +315,7 @@ TEST_F(GravityWindowTest, CancelledF2KeepsTheGameAndOtherKeysDoNothing) {
     EXPECT_EQ(w.engine().blocks().size(), before.size());
     for (std::size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(w.engine().blocks()[i].BlockType, before[i].BlockType);
-    EXPECT_EQ(w.board()->canvas(), canvas);
+    EXPECT_EQ(board->canvas(), canvas);
 }
 
 TEST_F(GravityWindowTest, WithoutTheSoundFileTheMoveGoesOnSilently) {
@@ -329,7 +328,7 @@ TEST_F(GravityWindowTest, WithoutTheSoundFileTheMoveGoesOnSilently) {
     playToTheEnd();
     platform::ProgramFolder::setRoots(saved.first, saved.second);
     EXPECT_TRUE(sounds.empty());
-    EXPECT_EQ(w.board()->canvas(), expectedCanvas(w.engine()));
+    EXPECT_EQ(board->canvas(), expectedCanvas(w.engine()));
     // With the shipped file the same move is heard.
     w.startBoard(4, 2, 1, 3, {1, 0, 0});
     click(0, 2);
@@ -351,31 +350,34 @@ TEST(GravityWindowDialogs, F2OpensTheNewGameDialogAndItsOkStartsTheGame) {
         ASSERT_NE(dialog, nullptr);
         seen = true;
         EXPECT_EQ(dialog->windowTitle(), "New game");
-        dialog->cboPuzzleWidth()->setCurrentIndex(0);  // 5
-        dialog->cboPuzzleHeight()->setCurrentIndex(5); // 10
-        dialog->optNumBlockTypes(2)->click();          // 6
-        dialog->optMinBlocksToClick(1)->click();       // 3
-        QTest::keyClick(dialog, Qt::Key_Return);       // OK is the default button
+        child<QComboBox>(dialog, "cboPuzzleWidth")->setCurrentIndex(0);  // 5
+        child<QComboBox>(dialog, "cboPuzzleHeight")->setCurrentIndex(5); // 10
+        child<QRadioButton>(dialog, "optNumBlockTypes_2")->click();      // 6
+        child<QRadioButton>(dialog, "optMinBlocksToClick_1")->click();   // 3
+        QTest::keyClick(dialog, Qt::Key_Return);                         // OK is the default button
     });
-    QTest::keyClick(w.board(), Qt::Key_F2);
+    QWidget* board = child(&w, "picBoard");
+    QTest::keyClick(board, Qt::Key_F2);
     EXPECT_TRUE(seen);
     EXPECT_EQ(w.engine().settings(), (gb::Settings{6, 3, 5, 10}));
-    EXPECT_EQ(w.board()->size(), QSize(250, 500));
+    EXPECT_EQ(board->size(), QSize(250, 500));
 }
 
 TEST(GravityWindowDialogs, NewGameDialogShowsTheCurrentGameAndHandsBackTheChoice) {
     gb::frmGravityNewGame d(gb::Settings{5, 3, 12, 8}, nullptr);
     EXPECT_EQ(d.objectName(), "frmGravityNewGame");
-    EXPECT_EQ(d.cboPuzzleWidth()->count(), 11);
-    EXPECT_EQ(d.cboPuzzleWidth()->itemText(0), "5");
-    EXPECT_EQ(d.cboPuzzleWidth()->itemText(10), "15");
-    EXPECT_EQ(d.cboPuzzleHeight()->count(), 6);
-    EXPECT_EQ(d.cboPuzzleHeight()->itemText(5), "10");
-    EXPECT_EQ(d.cboPuzzleWidth()->currentText(), "12");
-    EXPECT_EQ(d.cboPuzzleHeight()->currentText(), "8");
+    const QComboBox* width = child<QComboBox>(&d, "cboPuzzleWidth");
+    const QComboBox* height = child<QComboBox>(&d, "cboPuzzleHeight");
+    EXPECT_EQ(width->count(), 11);
+    EXPECT_EQ(width->itemText(0), "5");
+    EXPECT_EQ(width->itemText(10), "15");
+    EXPECT_EQ(height->count(), 6);
+    EXPECT_EQ(height->itemText(5), "10");
+    EXPECT_EQ(width->currentText(), "12");
+    EXPECT_EQ(height->currentText(), "8");
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(d.optNumBlockTypes(i)->isChecked(), i == 1) << i;
-        EXPECT_EQ(d.optMinBlocksToClick(i)->isChecked(), i == 1) << i;
+        EXPECT_EQ(child<QRadioButton>(&d, QString("optNumBlockTypes_%1").arg(i))->isChecked(), i == 1) << i;
+        EXPECT_EQ(child<QRadioButton>(&d, QString("optMinBlocksToClick_%1").arg(i))->isChecked(), i == 1) << i;
     }
     // OK without a change hands back the current game.
     d.cmdOK_Click();
@@ -383,9 +385,9 @@ TEST(GravityWindowDialogs, NewGameDialogShowsTheCurrentGameAndHandsBackTheChoice
     EXPECT_EQ(d.chosen(), (gb::Settings{5, 3, 12, 8}));
 
     gb::frmGravityNewGame e(gb::Settings{4, 2, 15, 10}, nullptr);
-    e.optNumBlockTypes(2)->click();
-    e.optMinBlocksToClick(2)->click();
-    e.cboPuzzleHeight()->setCurrentIndex(0);
+    child<QRadioButton>(&e, "optNumBlockTypes_2")->click();
+    child<QRadioButton>(&e, "optMinBlocksToClick_2")->click();
+    child<QComboBox>(&e, "cboPuzzleHeight")->setCurrentIndex(0);
     e.cmdCancel_Click();
     EXPECT_EQ(e.result(), QDialog::Rejected);
     e.cmdOK_Click();
@@ -396,19 +398,25 @@ TEST(GravityWindowDialogs, SummaryBoxShowsTheCountsOrExcellentForAClearedBoard) 
     gb::frmGravityGameOver box(gb::GameSummary{150, 139, 11, 2, 4}, nullptr);
     EXPECT_EQ(box.objectName(), "frmGravityGameOver");
     EXPECT_EQ(box.windowTitle(), "Gravity Blocks");
-    EXPECT_EQ(box.lblTotalBlocks()->text(), "150");
-    EXPECT_EQ(box.lblBlocksRemoved()->text(), "139");
-    EXPECT_EQ(box.lblBlocksLeft()->text(), "11");
-    EXPECT_EQ(box.lblMinBlocksToClick()->text(), "2");
-    EXPECT_EQ(box.lblNumBlockTypes()->text(), "4");
-    EXPECT_TRUE(box.lblBlocksLeft()->alignment() & Qt::AlignRight);
-    EXPECT_FALSE(box.picExcellent()->isVisibleTo(&box));
+    const struct {
+        const char* name;
+        const char* text;
+    } rows[] = {{"lblTotalBlocks", "150"},
+                {"lblBlocksRemoved", "139"},
+                {"lblBlocksLeft", "11"},
+                {"lblMinBlocksToClick", "2"},
+                {"lblNumBlockTypes", "4"}};
+    for (const auto& row : rows)
+        EXPECT_EQ(child<QLabel>(&box, row.name)->text(), row.text) << row.name;
+    EXPECT_TRUE(child<QLabel>(&box, "lblBlocksLeft")->alignment() & Qt::AlignRight);
+    EXPECT_FALSE(child(&box, "picExcellent")->isVisibleTo(&box));
 
     gb::frmGravityGameOver cleared(gb::GameSummary{150, 150, 0, 2, 4}, nullptr);
-    EXPECT_TRUE(cleared.picExcellent()->isVisibleTo(&cleared));
-    EXPECT_EQ(cleared.picExcellent()->geometry(), cleared.findChild<QWidget*>("fraSummary")->geometry());
+    const QWidget* excellent = child(&cleared, "picExcellent");
+    EXPECT_TRUE(excellent->isVisibleTo(&cleared));
+    EXPECT_EQ(excellent->geometry(), child(&cleared, "fraSummary")->geometry());
     cleared.cmdOK_Click();
-    EXPECT_FALSE(cleared.picExcellent()->isVisibleTo(&cleared));
+    EXPECT_FALSE(excellent->isVisibleTo(&cleared));
     EXPECT_EQ(cleared.result(), QDialog::Accepted);
 
     // Esc closes it as OK does.
@@ -421,10 +429,9 @@ TEST(GravityWindowDialogs, SummaryBoxShowsTheCountsOrExcellentForAClearedBoard) 
 TEST_F(GravityWindowTest, ClosingTheWindowDuringAMoveDropsTheRestOfIt) {
     w.startBoard(4, 2, 2, 2, {3, 3, 3, 3}); // the move would clear the board and end the game
     click(0, 0);
-    ASSERT_TRUE(w.boolProcessing());
+    ASSERT_TRUE(tmrMove->isActive());
     w.close();
-    EXPECT_FALSE(w.tmrMove().isActive());
-    EXPECT_FALSE(w.boolProcessing());
+    EXPECT_FALSE(tmrMove->isActive());
     w.tmrMove_Timer();
     EXPECT_TRUE(summaries.empty());
 }
@@ -440,10 +447,10 @@ TEST(GravityWindowDialogs, ClosingTheMdiFrameClosesTheWindowAndItsMove) {
     area.show();
     sub->showMaximized();
     w->startBoard(4, 2, 2, 2, {3, 3, 3, 3});
-    QTest::mouseClick(w->board(), Qt::LeftButton, Qt::NoModifier, QPoint(26, 26));
-    ASSERT_TRUE(w->boolProcessing());
+    const QTimer* tmrMove = child<QTimer>(w, "tmrMove");
+    QTest::mouseClick(child(w, "picBoard"), Qt::LeftButton, Qt::NoModifier, QPoint(26, 26));
+    ASSERT_TRUE(tmrMove->isActive());
     sub->close();
-    EXPECT_FALSE(w->boolProcessing());
-    EXPECT_FALSE(w->tmrMove().isActive());
+    EXPECT_FALSE(tmrMove->isActive());
     EXPECT_TRUE(summaries.empty());
 }
