@@ -15,9 +15,6 @@ public:
     // Plays the question's sound as it opens.
     explicit frmBJInsur(QWidget* parent = nullptr);
 
-    QPushButton* cmdYes() const { return cmdYes_; }
-    QPushButton* cmdNo() const { return cmdNo_; }
-
 protected:
     void showEvent(QShowEvent* e) override;
 

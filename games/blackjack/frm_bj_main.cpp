@@ -184,6 +184,8 @@ frmBJMain::frmBJMain(CardSource* cards, QWidget* parent)
     connect(lblDouble_, &shell::PictureButton::clicked, this, &frmBJMain::lblDouble_Click);
     connect(lblHiscore_, &shell::PictureButton::clicked, this, &frmBJMain::lblHiscore_Click);
 
+    tmrShow_.setObjectName("tmrShow");
+    tmrDealer_.setObjectName("tmrDealer");
     connect(&tmrShow_, &platform::GameTimer::timeout, this, &frmBJMain::tmrShow_Timer);
     connect(&tmrDealer_, &platform::GameTimer::timeout, this, &frmBJMain::tmrDealer_Timer);
 

@@ -52,10 +52,6 @@ public:
     void tmrShow_Timer();
     void tmrDealer_Timer();
 
-    const platform::GameTimer& tmrShow() const { return tmrShow_; }
-    const platform::GameTimer& tmrDealer() const { return tmrDealer_; }
-    QLineEdit* txtBet() const { return txtBet_; }
-
 protected:
     void paintEvent(QPaintEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -9,6 +9,7 @@
 #include "platform/wave_player.h"
 #include "scores/hiscore_table.h"
 #include "shell/picture_button.h"
+#include "tests/support/child.h"
 #include "tests/support/recording_sound.h"
 
 #include <QApplication>
@@ -23,6 +24,8 @@
 #include <functional>
 
 namespace bj = blackjack;
+using platform::GameTimer;
+using test_support::child;
 
 namespace {
 
@@ -51,10 +54,13 @@ protected:
         test_support::RecordingSound::install(&sounds);
         w = new bj::frmBJMain(&shoe);
         w->askInsurance = [this] {
-            asked.push_back(w->findChild<QLabel*>("PicCom2")->accessibleName());
+            asked.push_back(child(w, "PicCom2")->accessibleName());
             return insuranceAnswer;
         };
-        w->showScoreTable = [this](std::optional<scores::NewScore>) { tables.push_back(w->tmrDealer().enabled()); };
+        tmrShow = child<GameTimer>(w, "tmrShow");
+        tmrDealer = child<GameTimer>(w, "tmrDealer");
+        txtBet = child<QLineEdit>(w, "txtBet");
+        w->showScoreTable = [this](std::optional<scores::NewScore>) { tables.push_back(tmrDealer->enabled()); };
         w->show();
     }
     ~BlackjackTable() override {
@@ -62,17 +68,11 @@ protected:
         platform::WavePlayer::instance().setBackend(nullptr);
     }
 
-    template <class T = QWidget> T* child(const char* name) {
-        T* c = w->findChild<T*>(name);
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-    QString text(const char* label) { return child<QLabel>(label)->text(); }
-    void click(const char* name) { QTest::mouseClick(child(name), Qt::LeftButton, {}, QPoint(20, 10)); }
+    QString text(const char* label) { return child<QLabel>(w, label)->text(); }
+    void click(const char* name) { QTest::mouseClick(child(w, name), Qt::LeftButton, {}, QPoint(20, 10)); }
     void type(const QString& keys) {
-        QLineEdit* bet = w->txtBet();
-        bet->selectAll();
-        QTest::keyClicks(bet, keys);
+        txtBet->selectAll();
+        QTest::keyClicks(txtBet, keys);
     }
     void deal(const char* bet, std::initializer_list<int> cards) {
         type(bet);
@@ -88,7 +88,7 @@ protected:
     std::string onOff() {
         std::string s;
         for (const char* n : {"lblStart", "lblHit", "lblStand", "lblDouble", "lblBet5", "txtBet"})
-            s += child(n)->isEnabled() ? '1' : '0';
+            s += child(w, n)->isEnabled() ? '1' : '0';
         return s;
     }
 
@@ -96,6 +96,9 @@ protected:
     platform::ScopedPrompts prompts;
     std::vector<std::string> sounds;
     QPointer<bj::frmBJMain> w;
+    const GameTimer* tmrShow = nullptr;   // blinks the result
+    const GameTimer* tmrDealer = nullptr; // the dealer's pause between cards
+    QLineEdit* txtBet = nullptr;
     bool insuranceAnswer = false;
     std::vector<QString> asked;
     std::vector<bool> tables;
@@ -109,18 +112,18 @@ TEST_F(BlackjackTable, OpensWithCardBacksAndOffersAScoreOfZero) {
     EXPECT_EQ(text("lblmoney"), "500");
     EXPECT_EQ(text("lblCom"), "0");
     EXPECT_EQ(text("lblPlay"), "0");
-    EXPECT_EQ(w->txtBet()->text(), "0");
-    EXPECT_FALSE(child("lblShow")->isVisible());
+    EXPECT_EQ(txtBet->text(), "0");
+    EXPECT_FALSE(child(w, "lblShow")->isVisible());
     EXPECT_EQ(onOff(), "100011");
-    EXPECT_TRUE(child("lblHiscore")->isEnabled());
+    EXPECT_TRUE(child(w, "lblHiscore")->isEnabled());
     for (const char* face : {"PicCom1", "PicPlay1", "PicPlay2"}) {
-        EXPECT_TRUE(child(face)->isVisible()) << face;
-        EXPECT_TRUE(child(face)->accessibleName().endsWith("face down")) << face;
+        EXPECT_TRUE(child(w, face)->isVisible()) << face;
+        EXPECT_TRUE(child(w, face)->accessibleName().endsWith("face down")) << face;
     }
     for (const char* hidden : {"PicCom2", "PicCom7", "PicPlay3", "PicPlay7"})
-        EXPECT_FALSE(child(hidden)->isVisible()) << hidden;
-    EXPECT_FALSE(w->tmrShow().enabled());
-    EXPECT_FALSE(w->tmrDealer().enabled());
+        EXPECT_FALSE(child(w, hidden)->isVisible()) << hidden;
+    EXPECT_FALSE(tmrShow->enabled());
+    EXPECT_FALSE(tmrDealer->enabled());
 }
 
 TEST_F(BlackjackTable, ARoundPlayedWithTheMouseAndTheDealersTimer) {
@@ -128,59 +131,59 @@ TEST_F(BlackjackTable, ARoundPlayedWithTheMouseAndTheDealersTimer) {
     EXPECT_EQ(text("lblmoney"), "490");
     EXPECT_EQ(text("lblCom"), "10");
     EXPECT_EQ(text("lblPlay"), "16");
-    EXPECT_EQ(child("PicCom1")->accessibleName(), "Dealer card 1: 10 of spades");
-    EXPECT_EQ(child("PicPlay2")->accessibleName(), "Your card 2: 7 of diamonds");
+    EXPECT_EQ(child(w, "PicCom1")->accessibleName(), "Dealer card 1: 10 of spades");
+    EXPECT_EQ(child(w, "PicPlay2")->accessibleName(), "Your card 2: 7 of diamonds");
     EXPECT_EQ(onOff(), "011000");
     EXPECT_TRUE(takeSounds().empty());
 
     shoe.cards.push_back(card(2));
     click("lblHit");
-    EXPECT_TRUE(child("PicPlay3")->isVisible());
+    EXPECT_TRUE(child(w, "PicPlay3")->isVisible());
     EXPECT_EQ(text("lblPlay"), "18");
     EXPECT_EQ(takeSounds(), std::vector<std::string>{"whoosh.wav"});
 
     click("lblStand");
     EXPECT_EQ(onOff(), "000000");
-    EXPECT_TRUE(w->tmrDealer().enabled());
-    EXPECT_EQ(w->tmrDealer().interval(), 1000);
+    EXPECT_TRUE(tmrDealer->enabled());
+    EXPECT_EQ(tmrDealer->interval(), 1000);
     // The dealer's turn refuses the buttons.
     click("lblHit");
     click("lblStart");
-    EXPECT_FALSE(child("PicPlay4")->isVisible());
+    EXPECT_FALSE(child(w, "PicPlay4")->isVisible());
 
     shoe.cards = {card(6), card(K)};
     w->tmrDealer_Timer();
     EXPECT_EQ(text("lblCom"), "16");
-    EXPECT_TRUE(w->tmrDealer().enabled());
+    EXPECT_TRUE(tmrDealer->enabled());
     w->tmrDealer_Timer();
     EXPECT_EQ(text("lblCom"), "26");
-    EXPECT_FALSE(w->tmrDealer().enabled());
+    EXPECT_FALSE(tmrDealer->enabled());
     EXPECT_EQ(takeSounds(), (std::vector<std::string>{"whoosh.wav", "whoosh.wav", "Explode.wav"}));
     EXPECT_EQ(text("lblmoney"), "510");
-    EXPECT_EQ(w->txtBet()->text(), "0");
+    EXPECT_EQ(txtBet->text(), "0");
     EXPECT_EQ(onOff(), "100011");
     EXPECT_EQ(text("lblShow"), "You have won!");
-    EXPECT_TRUE(w->tmrShow().enabled());
+    EXPECT_TRUE(tmrShow->enabled());
 }
 
 TEST_F(BlackjackTable, TheBetBoxKeepsANumberWithinTheMoney) {
     const std::pair<const char*, const char*> rows[] = {{"abc", "0"}, {"600", "500"}, {"4.5", "4.5"}};
     for (auto [typed, shown] : rows) {
         type(typed);
-        EXPECT_EQ(w->txtBet()->text(), shown) << typed;
+        EXPECT_EQ(txtBet->text(), shown) << typed;
     }
     type("12345678901234");
-    EXPECT_EQ(w->txtBet()->text(), "500"); // ten characters typed, then cut to the money
+    EXPECT_EQ(txtBet->text(), "500"); // ten characters typed, then cut to the money
     EXPECT_EQ(w->table().bet(), 500);
-    QTest::keyClick(w->txtBet(), Qt::Key_Backspace);
-    EXPECT_EQ(w->txtBet()->text(), "50");
+    QTest::keyClick(txtBet, Qt::Key_Backspace);
+    EXPECT_EQ(txtBet->text(), "50");
 }
 
 TEST_F(BlackjackTable, ChipsAndTheirMessage) {
     click("lblBet50");
     click("lblBet10");
     click("lblBet5");
-    EXPECT_EQ(w->txtBet()->text(), "65");
+    EXPECT_EQ(txtBet->text(), "65");
     deal("495.5", {card(9), card(10), card(6)});
     shoe.cards.push_back(card(K));
     click("lblHit"); // bust: 4.5 left
@@ -191,7 +194,7 @@ TEST_F(BlackjackTable, ChipsAndTheirMessage) {
     EXPECT_EQ(prompts.script.asked[0].title, "Vingtor Alert");
     EXPECT_EQ(prompts.script.asked[0].style, platform::kOkOnly);
     click("lblBet5");
-    EXPECT_EQ(w->txtBet()->text(), "4.5");
+    EXPECT_EQ(txtBet->text(), "4.5");
 }
 
 TEST_F(BlackjackTable, ABetOfZeroAsksForABet) {
@@ -208,16 +211,16 @@ TEST_F(BlackjackTable, TheResultBlinksUntilTheBetBoxIsPressed) {
     click("lblHit");
     EXPECT_EQ(text("lblShow"), "You loss!");
     EXPECT_EQ(takeSounds(), (std::vector<std::string>{"whoosh.wav", "hung-01.wav"}));
-    QWidget* show = child("lblShow");
+    QWidget* show = child(w, "lblShow");
     const bool shown[] = {true, false, true, false};
     for (bool s : shown) {
         w->tmrShow_Timer();
         EXPECT_EQ(show->isVisible(), s);
     }
     w->tmrShow_Timer();
-    QTest::keyClick(w->txtBet(), Qt::Key_Shift);
+    QTest::keyClick(txtBet, Qt::Key_Shift);
     EXPECT_FALSE(show->isVisible());
-    EXPECT_FALSE(w->tmrShow().enabled());
+    EXPECT_FALSE(tmrShow->enabled());
 }
 
 TEST_F(BlackjackTable, TheInsuranceQuestionSeesTheFaceDownCard) {
@@ -262,11 +265,11 @@ TEST_F(BlackjackTable, ClosingTheWindowDuringTheQuestionAnAlertOrTheScoreTableIs
 TEST_F(BlackjackTable, TheDealerWaitsWhileTheScoreTableIsOpen) {
     deal("10", {card(10), card(10), card(8)});
     click("lblStand");
-    ASSERT_TRUE(w->tmrDealer().enabled());
-    EXPECT_TRUE(child("lblHiscore")->isEnabled());
+    ASSERT_TRUE(tmrDealer->enabled());
+    EXPECT_TRUE(child(w, "lblHiscore")->isEnabled());
     click("lblHiscore");
     EXPECT_EQ(tables, std::vector<bool>{false});
-    EXPECT_TRUE(w->tmrDealer().enabled());
+    EXPECT_TRUE(tmrDealer->enabled());
 }
 
 TEST(BlackjackInsuranceBox, AnswersByButtonsKeysAndCloseBox) {
@@ -278,8 +281,8 @@ TEST(BlackjackInsuranceBox, AnswersByButtonsKeysAndCloseBox) {
         int result;
     };
     const Row rows[] = {
-        {"Yes", [](bj::frmBJInsur& b) { QTest::mouseClick(b.cmdYes(), Qt::LeftButton); }, QDialog::Accepted},
-        {"No", [](bj::frmBJInsur& b) { QTest::mouseClick(b.cmdNo(), Qt::LeftButton); }, QDialog::Rejected},
+        {"Yes", [](bj::frmBJInsur& b) { QTest::mouseClick(child(&b, "CmdYes"), Qt::LeftButton); }, QDialog::Accepted},
+        {"No", [](bj::frmBJInsur& b) { QTest::mouseClick(child(&b, "CmdNo"), Qt::LeftButton); }, QDialog::Rejected},
         {"Space on the focus", [](bj::frmBJInsur& b) { QTest::keyClick(b.focusWidget(), Qt::Key_Space); },
          QDialog::Accepted},
         {"close box", [](bj::frmBJInsur& b) { b.close(); }, QDialog::Rejected},
@@ -290,7 +293,7 @@ TEST(BlackjackInsuranceBox, AnswersByButtonsKeysAndCloseBox) {
         box.show();
         EXPECT_EQ(box.objectName(), "frmBJInsur");
         EXPECT_EQ(box.windowTitle(), "Insurance");
-        EXPECT_EQ(box.focusWidget(), box.cmdYes()) << r.what; // the focus starts on Yes
+        EXPECT_EQ(box.focusWidget(), child(&box, "CmdYes")) << r.what; // the focus starts on Yes
         r.answer(box);
         EXPECT_EQ(box.result(), r.result) << r.what;
         EXPECT_FALSE(box.isVisible()) << r.what;
@@ -301,11 +304,13 @@ TEST(BlackjackInsuranceBox, AnswersByButtonsKeysAndCloseBox) {
     bj::frmBJInsur box;
     box.show();
     QApplication::setActiveWindow(&box); // keyboard shortcuts reach only the active window
+    const QPushButton* yes = child<QPushButton>(&box, "CmdYes");
+    const QPushButton* no = child<QPushButton>(&box, "CmdNo");
     QTest::keyClick(&box, Qt::Key_N, Qt::AltModifier);
-    EXPECT_TRUE(box.cmdNo()->isDown());
-    EXPECT_FALSE(box.cmdYes()->isDown());
+    EXPECT_TRUE(no->isDown());
+    EXPECT_FALSE(yes->isDown());
     QTest::keyClick(&box, Qt::Key_Y, Qt::AltModifier);
-    EXPECT_TRUE(box.cmdYes()->isDown());
+    EXPECT_TRUE(yes->isDown());
     platform::WavePlayer::instance().setBackend(nullptr);
 }
 
@@ -329,16 +334,16 @@ TEST_F(BlackjackTable, ANewWindowStartsAgainAtFiveHundred) {
     click("lblHit");
     ASSERT_EQ(text("lblmoney"), "0");
     click("lblBet5");
-    EXPECT_EQ(w->txtBet()->text(), "0");
+    EXPECT_EQ(txtBet->text(), "0");
     delete w;
     w = new bj::frmBJMain(&shoe);
     EXPECT_EQ(text("lblmoney"), "500");
-    EXPECT_TRUE(child("PicPlay1")->accessibleName().endsWith("face down"));
+    EXPECT_TRUE(child(w, "PicPlay1")->accessibleName().endsWith("face down"));
 }
 
 TEST_F(BlackjackTable, MovingOverTheTableRestoresTheButtonFaces) {
-    auto* hiscore = child<shell::PictureButton>("lblHiscore");
-    auto* start = child<shell::PictureButton>("lblStart");
+    auto* hiscore = child<shell::PictureButton>(w, "lblHiscore");
+    auto* start = child<shell::PictureButton>(w, "lblStart");
     QTest::mouseMove(hiscore, QPoint(10, 10));
     QTest::mousePress(start, Qt::LeftButton, {}, QPoint(10, 10));
     ASSERT_EQ(start->face(), shell::Face::Down);
