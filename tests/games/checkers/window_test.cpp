@@ -14,6 +14,7 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 
+#include "tests/support/child.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/file_dialog_answer.h"
 #include "tests/support/file_writes.h"
@@ -38,6 +39,7 @@
 
 using namespace checkers;
 namespace fs = std::filesystem;
+using test_support::child;
 
 namespace {
 
@@ -81,28 +83,17 @@ protected:
         w->DrawPieces();
     }
 
-    // The window's controls, found by their names as a reader or a test would.
-    template <class T> T* child(const QString& name) const {
-        T* found = w->findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
-    SquareBox* square(int index) const { return child<SquareBox>(QString("Shape1_%1").arg(index)); }
+    // The window's controls by their names, as a reader finds them; the many look-ups keep short names here.
+    SquareBox* square(int index) const { return child<SquareBox>(w.get(), QString("Shape1_%1").arg(index)); }
     int picture(int index) const { return square(index)->picture(); }
-    QLabel* label(const char* name) const { return child<QLabel>(name); }
-    QRadioButton* radio(const char* name) const { return child<QRadioButton>(name); }
-    QCheckBox* check(const char* name) const { return child<QCheckBox>(name); }
-    QLineEdit* box(const char* name) const { return child<QLineEdit>(name); }
-    shell::PictureButton* button(const QString& caption) const {
-        for (shell::PictureButton* b : w->findChildren<shell::PictureButton*>())
-            if (b->caption() == caption)
-                return b;
-        ADD_FAILURE() << "no button " << caption.toStdString();
-        return nullptr;
-    }
-    QString statusText() const { return child<QStatusBar>("StatusBar1")->currentMessage(); }
+    QLabel* label(const char* name) const { return child<QLabel>(w.get(), name); }
+    QRadioButton* radio(const char* name) const { return child<QRadioButton>(w.get(), name); }
+    QCheckBox* check(const char* name) const { return child<QCheckBox>(w.get(), name); }
+    QLineEdit* box(const char* name) const { return child<QLineEdit>(w.get(), name); }
+    shell::PictureButton* button(const char* name) const { return child<shell::PictureButton>(w.get(), name); }
+    QString statusText() const { return child<QStatusBar>(w.get(), "StatusBar1")->currentMessage(); }
     // The clocks run (once a move was asked for or a board loaded).
-    bool clockRunning() const { return child<QTimer>("Timer1")->isActive(); }
+    bool clockRunning() const { return child<QTimer>(w.get(), "Timer1")->isActive(); }
     // The displayed square that shows the selection mark, or -1 when none does.
     int marked() const {
         for (int i = 0; i < 100; ++i)
@@ -182,7 +173,7 @@ TEST_F(CheckersWindow, FirstStartTakesTheDefaultsAndStoresThem) {
     EXPECT_TRUE(radio("optNormal")->isChecked());
     EXPECT_TRUE(check("CheckForce")->isChecked());
     EXPECT_FALSE(check("CheckAutoSwitch")->isChecked());
-    EXPECT_FALSE(button("Reverse Board")->isEnabled());
+    EXPECT_FALSE(button("picReverse")->isEnabled());
     EXPECT_EQ(stored("Name 1"), "Attacker");
     EXPECT_EQ(stored("Name 2"), "Nemesis");
     EXPECT_EQ(stored("Move Speed"), "500");
@@ -232,7 +223,7 @@ TEST_F(CheckersWindow, StoredSettingsChooseTheOptions) {
         EXPECT_TRUE(radio(c.speedOption)->isChecked()) << c.speed;
         EXPECT_EQ(stored("Move Speed"), c.storedSpeed);
         EXPECT_EQ(radio("Option2")->isChecked(), c.gametype == 2);
-        EXPECT_EQ(button("Reverse Board")->isEnabled(), c.gametype == 2);
+        EXPECT_EQ(button("picReverse")->isEnabled(), c.gametype == 2);
         EXPECT_EQ(check("CheckForce")->isChecked(), c.force == -1);
         EXPECT_EQ(check("CheckCheat")->checkState(), c.cheat == 1 ? Qt::Checked : Qt::Unchecked);
         EXPECT_EQ(check("CheckABP")->checkState(), c.abp == 1   ? Qt::Checked
@@ -253,7 +244,7 @@ TEST_F(CheckersWindow, OptionsAndCheckBoxesStoreTheirSettings) {
     QTest::mouseClick(radio("Option2"), Qt::LeftButton);
     test_support::runPosted();
     EXPECT_EQ(stored("Gametype Mode"), "2");
-    EXPECT_TRUE(button("Reverse Board")->isEnabled());
+    EXPECT_TRUE(button("picReverse")->isEnabled());
     check("CheckForce")->setChecked(false);
     EXPECT_EQ(stored("Force Move"), "0");
     EXPECT_FALSE(w->ruleOptions().forceMove);
@@ -545,7 +536,7 @@ TEST_F(CheckersWindow, ComputerThinksOnItsThreadAndShowsItIsBusy) {
     ASSERT_EQ(w->game().currentPlayer, 2);
     ASSERT_TRUE(w->computer().searching());
     EXPECT_EQ(w->cursor().shape(), Qt::WaitCursor);
-    EXPECT_FALSE(button("Skip Go")->isEnabled());
+    EXPECT_FALSE(button("picSkip")->isEnabled());
     EXPECT_EQ(statusText(), "Generating moves...");
     EXPECT_FALSE(w->CheckersComputerMove(2)); // refused while it thinks
     click(1);                                 // the board takes no click meanwhile
@@ -554,7 +545,7 @@ TEST_F(CheckersWindow, ComputerThinksOnItsThreadAndShowsItIsBusy) {
     ASSERT_TRUE(waitForSearch());
     // The piece to move shows the mark during the pause before its move.
     ASSERT_EQ(w->computer().step(), ComputerTurn::Step::PlayMove);
-    EXPECT_TRUE(button("Skip Go")->isEnabled());
+    EXPECT_TRUE(button("picSkip")->isEnabled());
     EXPECT_EQ(statusText(), "");
     EXPECT_EQ(w->cursor().shape(), Qt::WaitCursor);
     int marked = 0;
@@ -694,7 +685,7 @@ TEST_F(CheckersWindow, ANewBoardDropsTheRunningSearch) {
     QSignalSpy spy(w.get(), &frmCheckersMain::searchFinished);
     w->lblNew_Click();
     EXPECT_FALSE(w->computer().searching());
-    EXPECT_TRUE(button("Skip Go")->isEnabled());
+    EXPECT_TRUE(button("picSkip")->isEnabled());
     EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
     ASSERT_TRUE(spy.wait(120000));
     EXPECT_FALSE(w->computer().showing());
@@ -728,7 +719,7 @@ TEST_F(CheckersWindow, ClosingTheWindowStopsItsSearch) {
 TEST_F(CheckersWindow, SkipGoLetsTheComputerPlayAtOnce) {
     storeQuickSettings();
     open();
-    QTest::mouseClick(button("Skip Go"), Qt::LeftButton);
+    QTest::mouseClick(button("picSkip"), Qt::LeftButton);
     EXPECT_EQ(w->game().currentPlayer, 2);
     EXPECT_EQ(label("lblTurn")->text(), "Nemesis");
     ASSERT_TRUE(w->computer().searching());
@@ -909,7 +900,7 @@ TEST_F(CheckersWindow, SaveBoardWritesTheFileAndAsksBeforeOverwriting) {
     open();
     const fs::path file = temp("start.brd");
     dialogAnswer = QString::fromStdString(file.string());
-    QTest::mouseClick(button("Save Board"), Qt::LeftButton);
+    QTest::mouseClick(button("picSave"), Qt::LeftButton);
     EXPECT_EQ(dialogs, (std::vector<frmCheckersMain::FileDialog>{frmCheckersMain::FileDialog::Save}));
     std::string bytes;
     ASSERT_TRUE(platform::readWholeFile(file, bytes));
@@ -965,7 +956,7 @@ TEST_F(CheckersWindow, LoadBoardReplacesTheGameAndRefusesABadFile) {
     EXPECT_EQ(w->game().pieces, board.pieces);
     EXPECT_EQ(w->game().currentPlayer, 2);
     EXPECT_TRUE(radio("Option2")->isChecked());
-    EXPECT_TRUE(button("Reverse Board")->isEnabled());
+    EXPECT_TRUE(button("picReverse")->isEnabled());
     EXPECT_EQ(stored("Gametype Mode"), "2");
     EXPECT_TRUE(clockRunning());
     EXPECT_EQ(picture(12), kPlayer1King);
@@ -1014,7 +1005,7 @@ TEST_F(CheckersWindow, LoadBoardReplacesTheGameAndRefusesABadFile) {
     dialogAnswer = QString::fromStdString(file.string());
     w->lblLoad_Click();
     EXPECT_TRUE(radio("Option1")->isChecked());
-    EXPECT_FALSE(button("Reverse Board")->isEnabled());
+    EXPECT_FALSE(button("picReverse")->isEnabled());
     ASSERT_TRUE(w->computer().searching());
     ASSERT_TRUE(waitForSearch());
     showWholeMove();
@@ -1042,7 +1033,7 @@ TEST_F(CheckersWindow, BoardSavedThroughTheDialogsLoadsBack) {
     seen = {};
     test_support::answerFileDialog([&] { plain.lblLoad_Click(); }, "myboard.brd", seen);
     EXPECT_EQ(seen.folder.toStdString(), data.string());
-    EXPECT_TRUE(plain.findChild<QTimer*>("Timer1")->isActive()); // a loaded board starts the clocks
+    EXPECT_TRUE(child<QTimer>(&plain, "Timer1")->isActive()); // a loaded board starts the clocks
     EXPECT_EQ(plain.game().pieces, StartingPieces());
     EXPECT_EQ(prompts.script.asked.size(), asked);
 }
@@ -1068,7 +1059,7 @@ TEST_F(CheckersWindow, UndoAndReverseRedrawTheBoard) {
     EXPECT_EQ(picture(74), kPlayer1Man);
     EXPECT_EQ(picture(63), kPlayer2Man);
 
-    QTest::mouseClick(button("Reverse Board"), Qt::LeftButton);
+    QTest::mouseClick(button("picReverse"), Qt::LeftButton);
     EXPECT_TRUE(session.boardReversed);
     EXPECT_EQ(picture(99 - 74), kPlayer1Man);
     EXPECT_EQ(picture(74), kNoImage);
