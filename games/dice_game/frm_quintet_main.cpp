@@ -239,6 +239,7 @@ frmQuintetMain::frmQuintetMain(platform::Random& rng, QWidget* parent)
     lblHighscore_->setFont(entryFont);
     lblHighscore_->setToolTip("The all time highscore holders score");
 
+    Timer1_.setObjectName("Timer1");
     connect(&Timer1_, &platform::GameTimer::timeout, this, &frmQuintetMain::Timer1_Timer);
 
     // Load: the best score is shown, the rows get their standard tips. No sheet yet: the player
@@ -248,38 +249,8 @@ frmQuintetMain::frmQuintetMain(platform::Random& rng, QWidget* parent)
     sync();
 }
 
-QString frmQuintetMain::scoreText(int n) const {
-    return Score_.at(static_cast<std::size_t>(n - 1))->text();
-}
 QString frmQuintetMain::playerName(int player) const {
     return lblPlayer_.at(static_cast<std::size_t>(player - 1))->text();
-}
-QString frmQuintetMain::playerTurnText() const {
-    return lblPlayerTurn_->text();
-}
-bool frmQuintetMain::rollEnabled() const {
-    return lblRoll_->isEnabled();
-}
-QString frmQuintetMain::rollToolTip() const {
-    return lblRoll_->toolTip();
-}
-QString frmQuintetMain::rowToolTip(int row) const {
-    return lbChooseScore_.at(static_cast<std::size_t>(row - 1))->toolTip();
-}
-QString frmQuintetMain::dieToolTip(int die) const {
-    return DicePic_.at(static_cast<std::size_t>(die))->toolTip();
-}
-bool frmQuintetMain::dieHeld(int die) const {
-    return DicePic_.at(static_cast<std::size_t>(die))->held;
-}
-int frmQuintetMain::dieFaceShown(int die) const {
-    return DicePic_.at(static_cast<std::size_t>(die))->face;
-}
-QString frmQuintetMain::highscoreText() const {
-    return lblHighscore_->text();
-}
-QString frmQuintetMain::highscoreNameText() const {
-    return lblHighscoreName_->text();
 }
 
 void frmQuintetMain::sync() {

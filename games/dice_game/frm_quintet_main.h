@@ -45,19 +45,7 @@ public:
     void lbChooseScore_Click(int row); // 1..18
 
     const QuintetGame& game() const { return game_; }
-    const platform::GameTimer& timer1() const { return Timer1_; }
-    // Score(n), n = 1..72: player (n - 1) / 18, row (n - 1) % 18 + 1.
-    QString scoreText(int n) const;
     QString playerName(int player) const; // lblPlayer(player), 1..4
-    QString playerTurnText() const;
-    bool rollEnabled() const;
-    QString rollToolTip() const;
-    QString rowToolTip(int row) const; // lbChooseScore(row)
-    QString dieToolTip(int die) const;
-    bool dieHeld(int die) const;
-    int dieFaceShown(int die) const;
-    QString highscoreText() const;
-    QString highscoreNameText() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;

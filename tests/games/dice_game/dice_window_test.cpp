@@ -2,6 +2,7 @@
 // The dice window driven through its handlers on the offscreen platform, with scripted name and message boxes,
 // dice chosen by the test, a recording sound backend and the score table replaced by a hook.
 
+#include "games/dice_game/dice_game_art.h"
 #include "games/dice_game/dice_game_info.h"
 #include "games/dice_game/frm_quintet_main.h"
 
@@ -11,6 +12,7 @@
 #include "platform/wave_player.h"
 #include "scores/hiscore_table.h"
 #include "scores/score_file.h"
+#include "tests/support/child.h"
 #include "tests/support/close_during_box.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/recording_sound.h"
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -26,6 +29,7 @@
 #include <deque>
 
 using namespace dice_game;
+using test_support::child;
 
 namespace {
 
@@ -73,7 +77,7 @@ protected:
     void roll(std::vector<int> settle) {
         int freeDice = 0;
         for (int i = 0; i < kDice; ++i)
-            freeDice += !w->dieHeld(i);
+            freeDice += !held(i);
         ASSERT_EQ(static_cast<int>(settle.size()), freeDice);
         for (int i = 0; i < 3 * freeDice; ++i)
             faces.push_back(2);
@@ -82,7 +86,7 @@ protected:
         for (int step = 0; step < 4; ++step)
             w->Timer1_Timer();
         ASSERT_TRUE(faces.empty());
-        ASSERT_FALSE(w->timer1().enabled());
+        ASSERT_FALSE(timer1()->enabled());
     }
     void play(Dice dice, int row) {
         roll({dice.begin(), dice.end()});
@@ -107,6 +111,32 @@ protected:
         for (auto [dice, row] : takes)
             play(dice, row);
     }
+    // The window's parts, found by their object names as a reader finds them. Many checks read them, hence the
+    // short names here.
+    const platform::GameTimer* timer1() const { return child<platform::GameTimer>(w.get(), "Timer1"); }
+    QString text(const QString& label) const { return child<QLabel>(w.get(), label)->text(); }
+    // Score(n), n = 1..72: player (n - 1) / 18, row (n - 1) % 18 + 1.
+    QString score(int n) const { return text(QString("Score(%1)").arg(n)); }
+    QString player(int p) const { return text(QString("lblPlayer(%1)").arg(p)); } // 1..4
+    QString rowTip(int row) const { return child(w.get(), QString("lbChooseScore(%1)").arg(row))->toolTip(); }
+    QWidget* rollButton() const { return child(w.get(), "lblRoll"); }
+    QWidget* die(int i) const { return child(w.get(), QString("DicePic(%1)").arg(i)); } // 0..4
+    // A die as it is drawn: a held die has a yellow frame; its face is drawn at (2, 2).
+    bool held(int i) const { return die(i)->grab().toImage().pixelColor(1, 18) == QColor(255, 214, 64); }
+    // The face whose opaque pixels the die shows; 0 for none of the six.
+    int faceShown(int i) const {
+        const QImage shown = die(i)->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int face = 1; face <= 6; ++face) {
+            const QImage f = dieFace(face).toImage().convertToFormat(QImage::Format_ARGB32);
+            bool same = true;
+            for (int y = 0; same && y < f.height(); ++y)
+                for (int x = 0; same && x < f.width(); ++x)
+                    same = qAlpha(f.pixel(x, y)) < 255 || f.pixel(x, y) == shown.pixel(x + 2, y + 2);
+            if (same)
+                return face;
+        }
+        return 0;
+    }
     int count(const std::string& sound) const {
         return static_cast<int>(std::count(sounds.begin(), sounds.end(), sound));
     }
@@ -127,29 +157,29 @@ TEST_F(DiceWindowTest, OpensWithoutASheetAndShowsTheStoredBestScore) {
     frmQuintetMain other(rng);
     EXPECT_EQ(other.objectName(), "frmQuintetMain");
     EXPECT_EQ(other.windowTitle(), "Quintet");
-    EXPECT_EQ(other.highscoreText(), "212");
-    EXPECT_EQ(other.highscoreNameText(), "Bea");
+    EXPECT_EQ(child<QLabel>(&other, "lblHighscore")->text(), "212");
+    EXPECT_EQ(child<QLabel>(&other, "lblHighscoreName")->text(), "Bea");
     // Nothing stored: the defaults.
-    EXPECT_EQ(w->highscoreText(), "0");
-    EXPECT_EQ(w->highscoreNameText(), "Nobody");
+    EXPECT_EQ(text("lblHighscore"), "0");
+    EXPECT_EQ(text("lblHighscoreName"), "Nobody");
 
-    EXPECT_FALSE(w->rollEnabled());
-    EXPECT_EQ(w->playerTurnText(), "");
-    EXPECT_EQ(w->rowToolTip(1), "If you want to take this score click the label");
-    EXPECT_EQ(w->rowToolTip(7), "The sum of score 1 to 6");
-    EXPECT_EQ(w->rowToolTip(8), "You get a 50 point bonus if sum is 63 or above");
-    EXPECT_EQ(w->rowToolTip(18), "The final sum of all scores");
+    EXPECT_FALSE(rollButton()->isEnabled());
+    EXPECT_EQ(text("lblPlayerTurn"), "");
+    EXPECT_EQ(rowTip(1), "If you want to take this score click the label");
+    EXPECT_EQ(rowTip(7), "The sum of score 1 to 6");
+    EXPECT_EQ(rowTip(8), "You get a 50 point bonus if sum is 63 or above");
+    EXPECT_EQ(rowTip(18), "The final sum of all scores");
     // Clicks on rows, dice, Roll Dice and Restart do nothing before a number of players is chosen.
     w->DicePic_Click(0);
     w->lbChooseScore_Click(17);
     w->lblRoll_Click();
     w->lblRestart_Click();
-    EXPECT_FALSE(w->dieHeld(0));
-    EXPECT_FALSE(w->timer1().enabled());
-    EXPECT_FALSE(w->rollEnabled());
+    EXPECT_FALSE(held(0));
+    EXPECT_FALSE(timer1()->enabled());
+    EXPECT_FALSE(rollButton()->isEnabled());
     EXPECT_TRUE(prompts.script.asked.empty());
     for (int n = 1; n <= 72; ++n)
-        EXPECT_EQ(w->scoreText(n), "");
+        EXPECT_EQ(score(n), "");
 }
 
 TEST_F(DiceWindowTest, ChoosingPlayersAsksEachNameAndStartsTheSheet) {
@@ -161,28 +191,28 @@ TEST_F(DiceWindowTest, ChoosingPlayersAsksEachNameAndStartsTheSheet) {
         EXPECT_EQ(prompts.script.asked[n - 1].text, QString("What is the name of Player %1 ?").arg(n));
         EXPECT_EQ(prompts.script.asked[n - 1].title, "Quintet");
     }
-    EXPECT_EQ(w->playerName(1), "Ann");
-    EXPECT_EQ(w->playerName(2), ""); // Cancel gives an empty name
-    EXPECT_EQ(w->playerName(3), "<b>Cy</b>");
-    EXPECT_EQ(w->playerTurnText(), "Ann");
-    EXPECT_TRUE(w->rollEnabled());
-    EXPECT_EQ(w->rollToolTip(), "Ann Has rolled 0 times of 3");
+    EXPECT_EQ(player(1), "Ann");
+    EXPECT_EQ(player(2), ""); // Cancel gives an empty name
+    EXPECT_EQ(player(3), "<b>Cy</b>");
+    EXPECT_EQ(text("lblPlayerTurn"), "Ann");
+    EXPECT_TRUE(rollButton()->isEnabled());
+    EXPECT_EQ(rollButton()->toolTip(), "Ann Has rolled 0 times of 3");
     for (int p = 0; p < 4; ++p)
         for (int row = 1; row <= 18; ++row) {
             const bool zero = p < 3 && (row == 7 || row == 8 || row == 18);
-            EXPECT_EQ(w->scoreText(18 * p + row), zero ? "0" : "") << p << ' ' << row;
+            EXPECT_EQ(score(18 * p + row), zero ? "0" : "") << p << ' ' << row;
         }
     // Restart asks the same number of names again and empties the sheet.
     play({6, 6, 6, 6, 6}, Quintet);
-    EXPECT_EQ(w->scoreText(16), "50");
+    EXPECT_EQ(score(16), "50");
     prompts.script.asked.clear();
     prompts.script.inputs = {QString("<b>Dee</b>"), QString("Eve"), QString("Fay")};
     w->lblRestart_Click();
     EXPECT_EQ(prompts.script.asked.size(), 3u);
-    EXPECT_EQ(w->scoreText(16), "");
+    EXPECT_EQ(score(16), "");
     // A name is shown as typed, never read as markup: the labels are plain text and the tooltip is escaped.
-    EXPECT_EQ(w->playerTurnText(), "<b>Dee</b>");
-    EXPECT_TRUE(w->rollToolTip().contains("&lt;b&gt;Dee&lt;/b&gt; Has rolled 0 times of 3"));
+    EXPECT_EQ(text("lblPlayerTurn"), "<b>Dee</b>");
+    EXPECT_TRUE(rollButton()->toolTip().contains("&lt;b&gt;Dee&lt;/b&gt; Has rolled 0 times of 3"));
 }
 
 TEST_F(DiceWindowTest, ARollAnimatesFourStepsThenShowsTheHints) {
@@ -190,21 +220,21 @@ TEST_F(DiceWindowTest, ARollAnimatesFourStepsThenShowsTheHints) {
     faces = {1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 2, 2, 5, 5, 5};
     w->lblRoll_Click();
     EXPECT_EQ(sounds, std::vector<std::string>{"Roll.wav"});
-    EXPECT_TRUE(w->timer1().enabled());
-    EXPECT_EQ(w->timer1().interval(), 100);
-    EXPECT_EQ(w->rollToolTip(), "Ann Has rolled 1 times of 3");
+    EXPECT_TRUE(timer1()->enabled());
+    EXPECT_EQ(timer1()->interval(), 100);
+    EXPECT_EQ(rollButton()->toolTip(), "Ann Has rolled 1 times of 3");
     for (int step = 1; step <= 3; ++step) {
         w->Timer1_Timer();
-        EXPECT_EQ(w->dieFaceShown(0), step);
-        EXPECT_EQ(w->rowToolTip(1), "If you want to take this score click the label");
+        EXPECT_EQ(faceShown(0), step);
+        EXPECT_EQ(rowTip(1), "If you want to take this score click the label");
         w->DicePic_Click(0); // no holding while the dice roll
-        EXPECT_FALSE(w->dieHeld(0));
+        EXPECT_FALSE(held(0));
     }
     w->Timer1_Timer();
-    EXPECT_FALSE(w->timer1().enabled());
+    EXPECT_FALSE(timer1()->enabled());
     const int shown[] = {2, 2, 5, 5, 5};
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(w->dieFaceShown(i), shown[i]);
+        EXPECT_EQ(faceShown(i), shown[i]);
     const std::pair<int, const char*> hints[] = {
         {1, "Ones = 0"},
         {2, "Twos = 4"},
@@ -226,20 +256,20 @@ TEST_F(DiceWindowTest, ARollAnimatesFourStepsThenShowsTheHints) {
         {18, "The final sum of all scores"},
     };
     for (auto [row, tip] : hints)
-        EXPECT_EQ(w->rowToolTip(row), tip);
+        EXPECT_EQ(rowTip(row), tip);
     // A take writes the entry, restores the standard tips and hands the turn on with fresh dice that keep their
     // faces on screen.
     w->lbChooseScore_Click(15);
-    EXPECT_EQ(w->scoreText(15), "19");
-    EXPECT_EQ(w->scoreText(18), "19");
-    EXPECT_EQ(w->rowToolTip(15), "If you want to take this score click the label");
-    EXPECT_EQ(w->playerTurnText(), "Bo");
-    EXPECT_EQ(w->rollToolTip(), "Bo Has rolled 0 times of 3");
-    EXPECT_EQ(w->dieFaceShown(4), 5);
+    EXPECT_EQ(score(15), "19");
+    EXPECT_EQ(score(18), "19");
+    EXPECT_EQ(rowTip(15), "If you want to take this score click the label");
+    EXPECT_EQ(text("lblPlayerTurn"), "Bo");
+    EXPECT_EQ(rollButton()->toolTip(), "Bo Has rolled 0 times of 3");
+    EXPECT_EQ(faceShown(4), 5);
     // The next player's hints show for rows already taken too.
     roll({1, 1, 1, 1, 1});
-    EXPECT_EQ(w->rowToolTip(15), "Full House = 0");
-    EXPECT_EQ(w->rowToolTip(16), "Quintet = 50");
+    EXPECT_EQ(rowTip(15), "Full House = 0");
+    EXPECT_EQ(rowTip(16), "Quintet = 50");
 }
 
 TEST_F(DiceWindowTest, TheThirdRollDisablesRollDiceAndAFurtherClickDoesNotRestartTheAnimation) {
@@ -249,41 +279,41 @@ TEST_F(DiceWindowTest, TheThirdRollDisablesRollDiceAndAFurtherClickDoesNotRestar
     w->Timer1_Timer();
     w->Timer1_Timer();
     w->lblRoll_Click(); // during the animation: counts as the third roll
-    EXPECT_EQ(w->rollToolTip(), "Ann Has rolled 3 times of 3");
-    EXPECT_FALSE(w->rollEnabled());
+    EXPECT_EQ(rollButton()->toolTip(), "Ann Has rolled 3 times of 3");
+    EXPECT_FALSE(rollButton()->isEnabled());
     EXPECT_EQ(count("Roll.wav"), 3);
     w->Timer1_Timer();
-    EXPECT_TRUE(w->timer1().enabled());
+    EXPECT_TRUE(timer1()->enabled());
     w->Timer1_Timer();
-    EXPECT_FALSE(w->timer1().enabled()); // four steps in all
-    w->lblRoll_Click();                  // disabled: nothing happens
+    EXPECT_FALSE(timer1()->enabled()); // four steps in all
+    w->lblRoll_Click();                // disabled: nothing happens
     EXPECT_EQ(count("Roll.wav"), 3);
-    EXPECT_FALSE(w->timer1().enabled());
+    EXPECT_FALSE(timer1()->enabled());
     // Only a take moves the game on.
     w->lbChooseScore_Click(Chance);
-    EXPECT_TRUE(w->rollEnabled());
-    EXPECT_EQ(w->rollToolTip(), "Ann Has rolled 0 times of 3");
+    EXPECT_TRUE(rollButton()->isEnabled());
+    EXPECT_EQ(rollButton()->toolTip(), "Ann Has rolled 0 times of 3");
 }
 
 TEST_F(DiceWindowTest, HeldDiceAreFramedAndKeptByTheNextRoll) {
     start({"Ann"});
     w->DicePic_Click(1); // before the first roll
-    EXPECT_FALSE(w->dieHeld(1));
-    EXPECT_EQ(w->dieToolTip(1), "Hold/release die by clicking it");
+    EXPECT_FALSE(held(1));
+    EXPECT_EQ(die(1)->toolTip(), "Hold/release die by clicking it");
     roll({4, 4, 1, 2, 4});
     for (int die : {0, 1, 4, 3, 3})
         w->DicePic_Click(die);
-    EXPECT_TRUE(w->dieHeld(0));
-    EXPECT_EQ(w->dieToolTip(0), "Die is hold");
-    EXPECT_FALSE(w->dieHeld(3));
-    EXPECT_EQ(w->dieToolTip(3), "Hold/release die by clicking it");
+    EXPECT_TRUE(held(0));
+    EXPECT_EQ(die(0)->toolTip(), "Die is hold");
+    EXPECT_FALSE(held(3));
+    EXPECT_EQ(die(3)->toolTip(), "Hold/release die by clicking it");
     roll({4, 6});
-    EXPECT_EQ(w->rowToolTip(12), "4 Of a kind = 16");
-    EXPECT_TRUE(w->dieHeld(0)); // still held after the roll
+    EXPECT_EQ(rowTip(12), "4 Of a kind = 16");
+    EXPECT_TRUE(held(0)); // still held after the roll
     w->lbChooseScore_Click(FourOfAKind);
     for (int i = 0; i < 5; ++i) {
-        EXPECT_FALSE(w->dieHeld(i));
-        EXPECT_EQ(w->dieToolTip(i), "Hold/release die by clicking it");
+        EXPECT_FALSE(held(i));
+        EXPECT_EQ(die(i)->toolTip(), "Hold/release die by clicking it");
     }
 }
 
@@ -291,7 +321,7 @@ TEST_F(DiceWindowTest, AZeroAsksForTheSacrificeAndCancelKeepsTheTurn) {
     start({"Ann", "Bo"});
     roll({1, 1, 2, 3, 4});
     roll({2, 2, 3, 4, 6});
-    const int before[] = {w->dieFaceShown(0), w->dieFaceShown(2)};
+    const int before[] = {faceShown(0), faceShown(2)};
     prompts.script.answers = {platform::kCancel};
     w->lbChooseScore_Click(Quintet);
     ASSERT_EQ(prompts.script.asked.size(), 1u);
@@ -299,29 +329,29 @@ TEST_F(DiceWindowTest, AZeroAsksForTheSacrificeAndCancelKeepsTheTurn) {
     EXPECT_EQ(prompts.script.asked[0].text, "Do you want to sacrifice  ?");
     EXPECT_EQ(prompts.script.asked[0].title, "Quintet");
     EXPECT_EQ(prompts.script.asked[0].style, platform::kOkCancel);
-    EXPECT_EQ(w->scoreText(Quintet), "");
-    EXPECT_EQ(w->playerTurnText(), "Ann");
-    EXPECT_EQ(w->dieFaceShown(0), before[0]);
-    EXPECT_EQ(w->dieFaceShown(2), before[1]);
-    EXPECT_EQ(w->rollToolTip(), "Ann Has rolled 2 times of 3");
+    EXPECT_EQ(score(Quintet), "");
+    EXPECT_EQ(text("lblPlayerTurn"), "Ann");
+    EXPECT_EQ(faceShown(0), before[0]);
+    EXPECT_EQ(faceShown(2), before[1]);
+    EXPECT_EQ(rollButton()->toolTip(), "Ann Has rolled 2 times of 3");
     EXPECT_EQ(count("glass.wav"), 0);
     // The turn goes on: one more roll is left, then OK scores the zero.
     w->DicePic_Click(0);
-    EXPECT_TRUE(w->dieHeld(0));
+    EXPECT_TRUE(held(0));
     roll({3, 3, 3, 3});
-    EXPECT_EQ(w->rollToolTip(), "Ann Has rolled 3 times of 3");
+    EXPECT_EQ(rollButton()->toolTip(), "Ann Has rolled 3 times of 3");
     prompts.script.answers = {platform::kOk};
     w->lbChooseScore_Click(LargeStraight);
-    EXPECT_EQ(w->scoreText(LargeStraight), "0");
-    EXPECT_EQ(w->scoreText(FinalSum), "0");
+    EXPECT_EQ(score(LargeStraight), "0");
+    EXPECT_EQ(score(FinalSum), "0");
     EXPECT_EQ(count("glass.wav"), 1);
-    EXPECT_EQ(w->playerTurnText(), "Bo");
+    EXPECT_EQ(text("lblPlayerTurn"), "Bo");
     // A non-zero take asks nothing.
     prompts.script.asked.clear();
     play({5, 5, 5, 5, 5}, Quintet);
     EXPECT_TRUE(prompts.script.asked.empty());
-    EXPECT_EQ(w->scoreText(18 + Quintet), "50");
-    EXPECT_EQ(w->scoreText(18 + FinalSum), "50");
+    EXPECT_EQ(score(18 + Quintet), "50");
+    EXPECT_EQ(score(18 + FinalSum), "50");
 }
 
 TEST_F(DiceWindowTest, TakenRowsAndSumRowsCannotBeTaken) {
@@ -331,10 +361,10 @@ TEST_F(DiceWindowTest, TakenRowsAndSumRowsCannotBeTaken) {
     for (int row : {Sixes, UpperSum, Bonus, FinalSum})
         w->lbChooseScore_Click(row);
     EXPECT_TRUE(prompts.script.asked.empty());
-    EXPECT_EQ(w->scoreText(Sixes), "30");
-    EXPECT_EQ(w->scoreText(UpperSum), "30");
-    EXPECT_EQ(w->scoreText(Bonus), "0");
-    EXPECT_EQ(w->rollToolTip(), "Ann Has rolled 1 times of 3"); // still the same turn
+    EXPECT_EQ(score(Sixes), "30");
+    EXPECT_EQ(score(UpperSum), "30");
+    EXPECT_EQ(score(Bonus), "0");
+    EXPECT_EQ(rollButton()->toolTip(), "Ann Has rolled 1 times of 3"); // still the same turn
 }
 
 TEST_F(DiceWindowTest, TheBonusShowsAsSoonAsTheUpperSumReaches63) {
@@ -342,9 +372,9 @@ TEST_F(DiceWindowTest, TheBonusShowsAsSoonAsTheUpperSumReaches63) {
     play({6, 6, 6, 6, 6}, Sixes);
     play({5, 5, 5, 5, 5}, Fives);
     play({4, 4, 1, 2, 1}, Fours);
-    EXPECT_EQ(w->scoreText(UpperSum), "63");
-    EXPECT_EQ(w->scoreText(Bonus), "50");
-    EXPECT_EQ(w->scoreText(FinalSum), "113");
+    EXPECT_EQ(score(UpperSum), "63");
+    EXPECT_EQ(score(Bonus), "50");
+    EXPECT_EQ(score(FinalSum), "113");
 }
 
 TEST_F(DiceWindowTest, TheLastTakeAnnouncesTheWinnerAndHandsTheScoreOver) {
@@ -361,18 +391,18 @@ TEST_F(DiceWindowTest, TheLastTakeAnnouncesTheWinnerAndHandsTheScoreOver) {
     EXPECT_TRUE(tables[0].pending);
     EXPECT_EQ(tables[0].score, 226);
     EXPECT_EQ(tables[0].name, "Ann");
-    EXPECT_EQ(w->playerTurnText(), "Game Over");
-    EXPECT_FALSE(w->rollEnabled());
+    EXPECT_EQ(text("lblPlayerTurn"), "Game Over");
+    EXPECT_FALSE(rollButton()->isEnabled());
     // A new best: stored, shown, and the applause plays again.
     EXPECT_EQ(platform::getSetting("Quintet", "QuintetHighscore", "Score"), "226");
     EXPECT_EQ(platform::getSetting("Quintet", "QuintetHighscore", "Name"), "Ann");
-    EXPECT_EQ(w->highscoreText(), "226");
-    EXPECT_EQ(w->highscoreNameText(), "Ann");
+    EXPECT_EQ(text("lblHighscore"), "226");
+    EXPECT_EQ(text("lblHighscoreName"), "Ann");
     EXPECT_EQ(count("clap.wav"), 2);
     // Nothing more happens until a new sheet.
     w->lblRoll_Click();
     w->lbChooseScore_Click(Chance);
-    EXPECT_FALSE(w->timer1().enabled());
+    EXPECT_FALSE(timer1()->enabled());
     EXPECT_EQ(tables.size(), 1u);
 }
 
@@ -407,8 +437,8 @@ TEST_F(DiceWindowTest, OnlyATotalAboveTheStoredBestReplacesIt) {
         const QString stored = c.stored ? c.stored : "0";
         EXPECT_EQ(platform::getSetting("Quintet", "QuintetHighscore", "Score", "0"), c.replaced ? total : stored)
             << (c.stored ? c.stored : "(none)");
-        EXPECT_EQ(w->highscoreText(), c.replaced ? total : stored);
-        EXPECT_EQ(w->highscoreNameText(), c.replaced ? "Ann" : (c.stored ? "Old" : "Nobody"));
+        EXPECT_EQ(text("lblHighscore"), c.replaced ? total : stored);
+        EXPECT_EQ(text("lblHighscoreName"), c.replaced ? "Ann" : (c.stored ? "Old" : "Nobody"));
         EXPECT_EQ(count("clap.wav"), c.replaced ? 2 : 1);
     }
 }
@@ -434,8 +464,8 @@ TEST_F(DiceWindowTest, ABestScoreStoredMeanwhileByAnotherCopyIsComparedAndKept) 
         const QString score = c.replaced ? "225" : c.otherBest, name = c.replaced ? "Ann" : "Other";
         EXPECT_EQ(platform::getSetting("Quintet", "QuintetHighscore", "Score"), score);
         EXPECT_EQ(platform::getSetting("Quintet", "QuintetHighscore", "Name"), name);
-        EXPECT_EQ(w->highscoreText(), score);
-        EXPECT_EQ(w->highscoreNameText(), name);
+        EXPECT_EQ(text("lblHighscore"), score);
+        EXPECT_EQ(text("lblHighscoreName"), name);
         EXPECT_EQ(count("clap.wav"), c.replaced ? 2 : 1);
     }
 }
@@ -450,8 +480,8 @@ TEST_F(DiceWindowTest, ABestScoreThatCannotBeStoredIsReportedAndTheFileLeftAlone
         f.write(damaged);
     }
     makeWindow();
-    EXPECT_EQ(w->highscoreText(), "0");
-    EXPECT_EQ(w->highscoreNameText(), "Nobody");
+    EXPECT_EQ(text("lblHighscore"), "0");
+    EXPECT_EQ(text("lblHighscoreName"), "Nobody");
     playOnePlayerGame(0);
     ASSERT_EQ(tables.size(), 1u);
     const auto& last = prompts.script.asked.back();
@@ -485,24 +515,24 @@ TEST_F(DiceWindowTest, ATieGoesToTheLowerNumberedPlayerAndSacrificesCanEndTheGam
     EXPECT_EQ(tables[0].name, "Ann");
     EXPECT_EQ(tables[0].score, 20);
     EXPECT_EQ(prompts.script.asked.back().text, "Winner is Ann\nWith the score: 20");
-    EXPECT_EQ(w->scoreText(36), "20");
-    EXPECT_EQ(w->scoreText(54), "10");
-    EXPECT_EQ(w->highscoreNameText(), "Ann");
+    EXPECT_EQ(score(36), "20");
+    EXPECT_EQ(score(54), "10");
+    EXPECT_EQ(text("lblHighscoreName"), "Ann");
 }
 
 TEST_F(DiceWindowTest, ANewSheetDuringTheAnimationStopsIt) {
     start({"Ann"});
     w->lblRoll_Click();
     w->Timer1_Timer();
-    ASSERT_TRUE(w->timer1().enabled());
+    ASSERT_TRUE(timer1()->enabled());
     prompts.script.inputs = {QString("Bo"), QString("Cy")};
     w->optPlayer_Click(1);
-    EXPECT_FALSE(w->timer1().enabled());
+    EXPECT_FALSE(timer1()->enabled());
     w->lbChooseScore_Click(Chance); // the new first player has not rolled
     w->DicePic_Click(0);
-    EXPECT_EQ(w->scoreText(Chance), "");
-    EXPECT_FALSE(w->dieHeld(0));
-    EXPECT_EQ(w->rollToolTip(), "Bo Has rolled 0 times of 3");
+    EXPECT_EQ(score(Chance), "");
+    EXPECT_FALSE(held(0));
+    EXPECT_EQ(rollButton()->toolTip(), "Bo Has rolled 0 times of 3");
 }
 
 // The whole way to the real score table: the winner's name and total land in the dice game's score file.
@@ -535,33 +565,33 @@ TEST_F(DiceWindowTest, TheScoreTableEntersTheWinnerWithoutAskingAName) {
 // The controls under the mouse reach the handlers, and each carries a name for screen readers.
 TEST_F(DiceWindowTest, MouseClicksOnTheControlsDriveTheGame) {
     w->show();
-    auto* option = w->findChild<QRadioButton*>("optPlayer(1)");
-    auto* rollButton = w->findChild<QWidget*>("lblRoll");
-    auto* die = w->findChild<QWidget*>("DicePic(2)");
-    auto* chance = w->findChild<QWidget*>("lbChooseScore(17)");
-    ASSERT_TRUE(option && rollButton && die && chance);
+    auto* option = child<QRadioButton>(w.get(), "optPlayer(1)");
+    QWidget* roll = rollButton();
+    QWidget* third = die(2);
+    QWidget* chance = child(w.get(), "lbChooseScore(17)");
+    ASSERT_TRUE(option && roll && third && chance);
     EXPECT_EQ(option->text(), "Two Players");
-    EXPECT_EQ(rollButton->accessibleName(), "Roll Dice");
-    EXPECT_EQ(w->findChild<QWidget*>("lblRestart")->accessibleName(), "Restart");
-    EXPECT_EQ(die->accessibleName(), "Die 3");
+    EXPECT_EQ(roll->accessibleName(), "Roll Dice");
+    EXPECT_EQ(child(w.get(), "lblRestart")->accessibleName(), "Restart");
+    EXPECT_EQ(third->accessibleName(), "Die 3");
     EXPECT_EQ(chance->accessibleName(), "Chance");
 
     prompts.script.inputs = {QString("Ann"), QString("Bo")};
     QTest::mouseClick(option, Qt::LeftButton);
     test_support::runPosted();
-    EXPECT_EQ(w->playerName(2), "Bo");
+    EXPECT_EQ(player(2), "Bo");
     faces = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 3, 4, 4, 6};
-    QTest::mouseClick(rollButton, Qt::LeftButton);
-    EXPECT_TRUE(w->timer1().enabled());
+    QTest::mouseClick(roll, Qt::LeftButton);
+    EXPECT_TRUE(timer1()->enabled());
     for (int i = 0; i < 4; ++i)
         w->Timer1_Timer();
-    QTest::mouseClick(die, Qt::LeftButton);
-    EXPECT_TRUE(w->dieHeld(2));
-    QTest::mouseClick(die, Qt::RightButton); // only the left button holds and releases
-    EXPECT_TRUE(w->dieHeld(2));
+    QTest::mouseClick(third, Qt::LeftButton);
+    EXPECT_TRUE(held(2));
+    QTest::mouseClick(third, Qt::RightButton); // only the left button holds and releases
+    EXPECT_TRUE(held(2));
     QTest::mouseClick(chance, Qt::LeftButton);
-    EXPECT_EQ(w->scoreText(Chance), "20");
-    EXPECT_EQ(w->playerTurnText(), "Bo");
+    EXPECT_EQ(score(Chance), "20");
+    EXPECT_EQ(text("lblPlayerTurn"), "Bo");
 }
 
 // The window closed while one of its boxes is open (another game chosen meanwhile): when the box returns, nothing of
@@ -611,7 +641,7 @@ TEST_F(DiceWindowTest, ClosingTheWindowWhileABoxIsOpenLeavesItAlone) {
             // A toggle that is not a click: the name box opens from the option's change, and the option itself
             // goes with the window while the box is open.
             prompts.script.inputs = {QString("Ann"), QString("Bo")};
-            auto* option = w->findChild<QRadioButton*>("optPlayer(1)");
+            auto* option = child<QRadioButton>(w.get(), "optPlayer(1)");
             ASSERT_NE(option, nullptr);
             option->setChecked(true);
             test_support::runPosted();
