@@ -16,8 +16,10 @@
 namespace scores {
 namespace {
 
-QLineEdit* addBox(QFormLayout* form, const QString& label, const QString& accessibleName, const QString& text) {
+QLineEdit* addBox(QFormLayout* form, const char* name, const QString& label, const QString& accessibleName,
+                  const QString& text) {
     auto* box = new QLineEdit(text);
+    box->setObjectName(name);
     box->setAccessibleName(accessibleName);
     box->setMinimumWidth(280); // room for a whole address
     form->addRow(label, box);
@@ -33,24 +35,27 @@ MailSettingsDialog::MailSettingsDialog(MailPasswordKeeper& keeper, QWidget* pare
     const MailSettings& stored = m_shown;
 
     auto* form = new QFormLayout;
-    m_server = addBox(form, QStringLiteral("Mail &server:"), QStringLiteral("Mail server"), stored.server);
+    m_server = addBox(form, "server", QStringLiteral("Mail &server:"), QStringLiteral("Mail server"), stored.server);
     m_server->setPlaceholderText(QStringLiteral("host or host:port"));
-    m_heloName = addBox(form, QStringLiteral("&HELO name:"), QStringLiteral("HELO name"), stored.heloName);
-    m_login = addBox(form, QStringLiteral("&Login:"), QStringLiteral("Login"), stored.login);
-    m_password = addBox(form, QStringLiteral("&Password:"), QStringLiteral("Password"), QString());
+    m_heloName = addBox(form, "heloName", QStringLiteral("&HELO name:"), QStringLiteral("HELO name"), stored.heloName);
+    m_login = addBox(form, "login", QStringLiteral("&Login:"), QStringLiteral("Login"), stored.login);
+    m_password = addBox(form, "password", QStringLiteral("&Password:"), QStringLiteral("Password"), QString());
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setPlaceholderText(QStringLiteral("unchanged"));
-    m_sender = addBox(form, QStringLiteral("S&ender:"), QStringLiteral("Sender"), stored.sender);
-    m_recipient = addBox(form, QStringLiteral("&Recipient:"), QStringLiteral("Recipient"), stored.recipient);
-    m_recipientName =
-        addBox(form, QStringLiteral("Recipient &name:"), QStringLiteral("Recipient name"), stored.recipientName);
+    m_sender = addBox(form, "sender", QStringLiteral("S&ender:"), QStringLiteral("Sender"), stored.sender);
+    m_recipient =
+        addBox(form, "recipient", QStringLiteral("&Recipient:"), QStringLiteral("Recipient"), stored.recipient);
+    m_recipientName = addBox(form, "recipientName", QStringLiteral("Recipient &name:"),
+                             QStringLiteral("Recipient name"), stored.recipientName);
 
     // The certificate trusted for this server: its fingerprint, sixteen pairs a line.
     m_certificate = new QLabel;
+    m_certificate->setObjectName("certificate");
     m_certificate->setTextFormat(Qt::PlainText);
     m_certificate->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_certificate->setAccessibleDescription(QStringLiteral("Trusted certificate"));
     m_forget = new QPushButton(QStringLiteral("&Forget"));
+    m_forget->setObjectName("forget");
     m_forget->setAccessibleName(QStringLiteral("Forget the trusted certificate"));
     connect(m_forget, &QPushButton::clicked, this, &MailSettingsDialog::forgetCertificate);
     connect(m_server, &QLineEdit::textChanged, this, &MailSettingsDialog::showCertificate);
@@ -61,6 +66,7 @@ MailSettingsDialog::MailSettingsDialog(MailPasswordKeeper& keeper, QWidget* pare
     showCertificate();
 
     m_problem = new QLabel;
+    m_problem->setObjectName("problem");
     m_problem->setAccessibleDescription(QStringLiteral("Problem")); // a screen reader reads the problem itself
     m_problem->setWordWrap(true);
     m_problem->hide();

@@ -33,17 +33,6 @@ public:
     // keeper) and closes.
     void accept() override;
 
-    QLineEdit* serverBox() const { return m_server; }
-    QLineEdit* heloNameBox() const { return m_heloName; }
-    QLineEdit* loginBox() const { return m_login; }
-    QLineEdit* passwordBox() const { return m_password; }
-    QLineEdit* senderBox() const { return m_sender; }
-    QLineEdit* recipientBox() const { return m_recipient; }
-    QLineEdit* recipientNameBox() const { return m_recipientName; }
-    QLabel* problemLabel() const { return m_problem; }
-    QLabel* certificateLabel() const { return m_certificate; }
-    QPushButton* forgetCertificateButton() const { return m_forget; }
-
     // Forgets the certificate remembered for the server in the server box.
     void forgetCertificate();
 

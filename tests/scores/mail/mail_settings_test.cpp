@@ -7,6 +7,7 @@
 #include "scores/mail/mail_password_keeper.h"
 #include "scores/mail/mail_settings.h"
 #include "scores/mail/mail_settings_dialog.h"
+#include "tests/support/child.h"
 
 #include <QAccessible>
 #include <QDirIterator>
@@ -23,6 +24,7 @@
 #include <cstdlib>
 
 using namespace scores;
+using test_support::child;
 
 namespace {
 
@@ -212,8 +214,9 @@ TEST(MailSettingsDialog, EveryControlHasAnAccessibleNameAndThePasswordIsHidden) 
             EXPECT_FALSE(w->accessibleName().isEmpty()) << w->metaObject()->className();
         }
     }
-    EXPECT_EQ(dialog.passwordBox()->echoMode(), QLineEdit::Password);
-    EXPECT_TRUE(dialog.passwordBox()->text().isEmpty());
+    const QLineEdit* password = child<QLineEdit>(&dialog, "password");
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(password->text().isEmpty());
 }
 
 TEST(MailSettingsDialog, StoresCheckedSettingsAndHandsThePasswordToTheKeeper) {
@@ -225,24 +228,26 @@ TEST(MailSettingsDialog, StoresCheckedSettingsAndHandsThePasswordToTheKeeper) {
 
     // Something wrong: the dialog says what and stays open, and nothing is stored.
     dialog.show();
-    dialog.recipientBox()->setText("not an address");
-    dialog.passwordBox()->setText("hunter2");
+    QLineEdit* recipient = child<QLineEdit>(&dialog, "recipient");
+    QLineEdit* password = child<QLineEdit>(&dialog, "password");
+    QLabel* problem = child<QLabel>(&dialog, "problem");
+    recipient->setText("not an address");
+    password->setText("hunter2");
     dialog.accept();
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_FALSE(dialog.problemLabel()->text().isEmpty());
+    EXPECT_FALSE(problem->text().isEmpty());
     // A screen reader reads the problem itself, not a fixed word in its place.
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(dialog.problemLabel())->text(QAccessible::Name),
-              dialog.problemLabel()->text());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(problem)->text(QAccessible::Name), problem->text());
     EXPECT_EQ(loadMailSettings().recipient, kGood.recipient);
     EXPECT_EQ(rig.state->writes, 0);
 
-    dialog.recipientBox()->setText("other@example.org");
-    dialog.serverBox()->setText("smtp.example.org:465");
+    recipient->setText("other@example.org");
+    child<QLineEdit>(&dialog, "server")->setText("smtp.example.org:465");
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(loadMailSettings().recipient, "other@example.org");
     EXPECT_EQ(loadMailSettings().server, "smtp.example.org:465");
-    EXPECT_TRUE(dialog.passwordBox()->text().isEmpty());
+    EXPECT_TRUE(password->text().isEmpty());
     EXPECT_EQ(rig.fetch(), std::make_pair(true, QString("hunter2")));
 }
 
@@ -256,7 +261,7 @@ TEST(MailSettingsDialog, OkWritesOnlyWhatThePlayerChangedAndKeepsAnotherCopysCha
     other.recipient = "elsewhere@example.org";
     other.heloName = "other.example.org";
     ASSERT_TRUE(saveMailSettings(other)); // the other copy, meanwhile
-    dialog.heloNameBox()->setText("here.example.org");
+    child<QLineEdit>(&dialog, "heloName")->setText("here.example.org");
     dialog.accept();
     ASSERT_EQ(dialog.result(), QDialog::Accepted);
     const MailSettings now = loadMailSettings();
@@ -283,20 +288,23 @@ TEST(MailSettingsDialog, ShowsTheServersTrustedCertificateAndForgetsIt) {
     ASSERT_TRUE(trustCertificate("other.example.org", 465, {"CD:EF", {"SelfSignedCertificate"}}));
     KeeperRig rig(ScriptedVault::Mode::Works);
     MailSettingsDialog dialog(*rig.keeper);
-    QString shown = dialog.certificateLabel()->text();
+    const QLabel* certificate = child<QLabel>(&dialog, "certificate");
+    QPushButton* forget = child<QPushButton>(&dialog, "forget");
+    QLineEdit* server = child<QLineEdit>(&dialog, "server");
+    QString shown = certificate->text();
     EXPECT_EQ(shown.remove('\n').remove("SHA-256 fingerprint:"), fingerprint);
-    EXPECT_TRUE(dialog.forgetCertificateButton()->isEnabled());
-    EXPECT_TRUE(dialog.certificateLabel()->accessibleName().isEmpty()); // a screen reader reads the fingerprint
+    EXPECT_TRUE(forget->isEnabled());
+    EXPECT_TRUE(certificate->accessibleName().isEmpty()); // a screen reader reads the fingerprint
 
     // The row follows the server box: another port of the same host has none.
-    dialog.serverBox()->setText("mail.example.org:465");
-    EXPECT_FALSE(dialog.forgetCertificateButton()->isEnabled());
-    EXPECT_FALSE(dialog.certificateLabel()->text().contains(fingerprint));
-    dialog.serverBox()->setText("mail.example.org:587");
-    dialog.forgetCertificateButton()->click();
+    server->setText("mail.example.org:465");
+    EXPECT_FALSE(forget->isEnabled());
+    EXPECT_FALSE(certificate->text().contains(fingerprint));
+    server->setText("mail.example.org:587");
+    forget->click();
     EXPECT_FALSE(trustedCertificate("mail.example.org", 587));
-    EXPECT_FALSE(dialog.forgetCertificateButton()->isEnabled());
-    EXPECT_TRUE(dialog.certificateLabel()->text().startsWith("None"));
+    EXPECT_FALSE(forget->isEnabled());
+    EXPECT_TRUE(certificate->text().startsWith("None"));
     EXPECT_TRUE(trustedCertificate("other.example.org", 465)); // another server's stays
     ASSERT_TRUE(forgetTrustedCertificate("other.example.org", 465));
 }

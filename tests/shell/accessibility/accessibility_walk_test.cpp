@@ -345,9 +345,9 @@ TEST_F(AccessibilityWalk, EveryDialog) {
     // The mail settings with a problem shown: the problem is heard.
     scores::MailSettingsDialog settings(keeper, &launcher);
     settings.show();
-    settings.serverBox()->clear();
+    test_support::child<QLineEdit>(&settings, "server")->clear();
     settings.accept();
-    ASSERT_FALSE(settings.problemLabel()->text().isEmpty());
+    ASSERT_FALSE(test_support::child<QLabel>(&settings, "problem")->text().isEmpty());
     expectReadable(&settings);
 }
 
