@@ -311,16 +311,6 @@ frmSendHiScore::~frmSendHiScore() {
     client_->abort();
 }
 
-QString frmSendHiScore::scoreText(int row) const {
-    return rows_[row].score->text();
-}
-QString frmSendHiScore::nameText(int row) const {
-    return rows_[row].name->text();
-}
-QString frmSendHiScore::status() const {
-    return StatusTxt_->text();
-}
-
 void frmSendHiScore::LoadAllTopScores() {
     for (int r = 0; r < kMailHorseRace; ++r)
         loadRow(r);

@@ -42,14 +42,8 @@ public:
 
     // The rows as they stand: what Send mails.
     ScoreMailRows rows() const;
-    QCheckBox* checkBox(int row) const { return rows_[row].check; }
-    QComboBox* countryList(int row) const { return rows_[row].country; }
-    QString scoreText(int row) const;
-    QString nameText(int row) const;
-    QString status() const;
+    // The mail exchange the dialog drives.
     SmtpClient& client() { return *client_; }
-
-    QLabel* statusLabel() const { return StatusTxt_; }
 
     // The row loaders and the reaction to a check box's change.
     void loadRow(int row);

@@ -14,12 +14,14 @@
 #include "platform/atomic_file.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
+#include "tests/support/child.h"
 
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -31,8 +33,33 @@
 namespace fs = std::filesystem;
 using namespace scores;
 using platform::ProgramFolder;
+using test_support::child;
 
 namespace {
+
+// A row's controls by their names, made of the row's key: chk<key>, txt<key>Score, txt<key>PlayerName and
+// cbo<key>Country.
+QString key(int row) {
+    return sendRowConfigs()[static_cast<std::size_t>(row)].key;
+}
+QCheckBox* checkBox(const frmSendHiScore& d, int row) {
+    return child<QCheckBox>(&d, "chk" + key(row));
+}
+QComboBox* countryList(const frmSendHiScore& d, int row) {
+    return child<QComboBox>(&d, "cbo" + key(row) + "Country");
+}
+QString scoreText(const frmSendHiScore& d, int row) {
+    return child<QLineEdit>(&d, "txt" + key(row) + "Score")->text();
+}
+QString nameText(const frmSendHiScore& d, int row) {
+    return child<QLineEdit>(&d, "txt" + key(row) + "PlayerName")->text();
+}
+QLabel* statusLabel(const frmSendHiScore& d) {
+    return child<QLabel>(&d, "StatusTxt");
+}
+QString statusText(const frmSendHiScore& d) {
+    return statusLabel(d)->text();
+}
 
 class SendHiscoreTest : public testing::Test {
 protected:
@@ -51,18 +78,18 @@ TEST_F(SendHiscoreTest, MissingFilesAreCreatedWithTheDialogsDefaults) {
     const Row expected[] = {{"Quintet 10", "135"},   {"Gobble 10", "4500"},  {"Tumble 10", "450"}, {"Vermes 10", "45"},
                             {"BlackJack 10", "450"}, {"Solitaire 1", "999"}, {"Nobody", "0"}};
     for (int r = 0; r < 7; ++r) {
-        EXPECT_EQ(d.nameText(r), expected[r].name) << r;
-        EXPECT_EQ(d.scoreText(r), expected[r].score) << r;
-        EXPECT_TRUE(d.checkBox(r)->isChecked());
-        EXPECT_EQ(d.countryList(r)->currentIndex(), -1);
-        EXPECT_EQ(d.countryList(r)->currentText(), "");
+        EXPECT_EQ(nameText(d, r), expected[r].name) << r;
+        EXPECT_EQ(scoreText(d, r), expected[r].score) << r;
+        EXPECT_TRUE(checkBox(d, r)->isChecked());
+        EXPECT_EQ(countryList(d, r)->currentIndex(), -1);
+        EXPECT_EQ(countryList(d, r)->currentText(), "");
     }
     for (const char* f :
          {"\\data\\quintet\\Recordes.dat", "\\data\\gobble\\Recordes.dat", "\\data\\tumble\\Recordes.dat",
           "\\data\\vermes\\Recordes.dat", "\\data\\blackjack\\Recordes.dat", "\\data\\solitaire\\Recordes.dat"})
         EXPECT_TRUE(exists(f)) << f;
     EXPECT_FALSE(exists("\\Data\\HorseRace\\Recordes.dat"));
-    EXPECT_TRUE(d.status().isEmpty());
+    EXPECT_TRUE(statusText(d).isEmpty());
     EXPECT_EQ(d.windowTitle(), "Send HiScore");
 }
 
@@ -71,28 +98,28 @@ TEST_F(SendHiscoreTest, AFileATableCreatedIsShownAsItStandsInEitherSpelling) {
     ASSERT_TRUE(
         WriteScoreFile(ProgramFolder::locateForWrite("\\data\\tumble\\Recordes.dat"), defaultEntries("Tumble", 800)));
     frmSendHiScore d;
-    EXPECT_EQ(d.nameText(2), "Tumble 10");
-    EXPECT_EQ(d.scoreText(2), "7200");
+    EXPECT_EQ(nameText(d, 2), "Tumble 10");
+    EXPECT_EQ(scoreText(d, 2), "7200");
 }
 
 TEST_F(SendHiscoreTest, SwitchingARowOffAndOnRereadsItsFileAndKeepsItsCountry) {
     frmSendHiScore d;
-    d.countryList(2)->setCurrentIndex(80); // Germany
-    QTest::mouseClick(d.checkBox(2), Qt::LeftButton);
-    EXPECT_EQ(d.nameText(2), "Nobody");
-    EXPECT_EQ(d.scoreText(2), "0");
-    EXPECT_FALSE(d.countryList(2)->isEnabled());
-    EXPECT_EQ(d.countryList(2)->currentText(), "Germany");
+    countryList(d, 2)->setCurrentIndex(80); // Germany
+    QTest::mouseClick(checkBox(d, 2), Qt::LeftButton);
+    EXPECT_EQ(nameText(d, 2), "Nobody");
+    EXPECT_EQ(scoreText(d, 2), "0");
+    EXPECT_FALSE(countryList(d, 2)->isEnabled());
+    EXPECT_EQ(countryList(d, 2)->currentText(), "Germany");
     EXPECT_EQ(d.rows()[2].country, "Germany"); // still sent
 
     // A score entered meanwhile, with leading and trailing blanks in its name.
     ScoreTable t = sendRowDefaults(sendRowConfigs()[2]);
     t[3] = {fitName("  Zed  "), 9000};
     ASSERT_TRUE(WriteScoreFile(ProgramFolder::locate("\\data\\tumble\\Recordes.dat"), t));
-    QTest::mouseClick(d.checkBox(2), Qt::LeftButton);
-    EXPECT_TRUE(d.countryList(2)->isEnabled());
-    EXPECT_EQ(d.nameText(2), "  Zed");
-    EXPECT_EQ(d.scoreText(2), "9000");
+    QTest::mouseClick(checkBox(d, 2), Qt::LeftButton);
+    EXPECT_TRUE(countryList(d, 2)->isEnabled());
+    EXPECT_EQ(nameText(d, 2), "  Zed");
+    EXPECT_EQ(scoreText(d, 2), "9000");
 }
 
 TEST_F(SendHiscoreTest, OfEqualBestScoresTheFirstInTheFileIsShown) {
@@ -101,25 +128,25 @@ TEST_F(SendHiscoreTest, OfEqualBestScoresTheFirstInTheFileIsShown) {
     t[7] = {fitName("Second"), 99999};
     ASSERT_TRUE(WriteScoreFile(ProgramFolder::locateForWrite("\\data\\Gobble\\Recordes.dat"), t));
     frmSendHiScore d;
-    EXPECT_EQ(d.nameText(1), "First");
+    EXPECT_EQ(nameText(d, 1), "First");
 }
 
 TEST_F(SendHiscoreTest, RowSevenIsOutOfViewButItsBoxStillLoadsItsFile) {
     frmSendHiScore d;
     d.show();
-    QWidget* frame = d.findChild<QWidget*>("fraSendHiScore");
+    QWidget* frame = child(&d, "fraSendHiScore");
     ASSERT_NE(frame, nullptr);
-    EXPECT_GE(d.checkBox(6)->geometry().top(), frame->height()); // below the frame's lower edge
-    d.checkBox(6)->click();
-    d.checkBox(6)->click();
+    EXPECT_GE(checkBox(d, 6)->geometry().top(), frame->height()); // below the frame's lower edge
+    checkBox(d, 6)->click();
+    checkBox(d, 6)->click();
     EXPECT_TRUE(exists("\\Data\\HorseRace\\Recordes.dat"));
-    EXPECT_EQ(d.nameText(6), "HorseRace 10");
-    EXPECT_EQ(d.scoreText(6), "4500");
+    EXPECT_EQ(nameText(d, 6), "HorseRace 10");
+    EXPECT_EQ(scoreText(d, 6), "4500");
 }
 
 TEST_F(SendHiscoreTest, CountryListsHoldTheirEntriesInOrder) {
     frmSendHiScore d;
-    QComboBox* c = d.countryList(0);
+    QComboBox* c = countryList(d, 0);
     ASSERT_EQ(c->count(), 238);
     EXPECT_EQ(c->itemText(0), "United States");
     EXPECT_EQ(c->itemText(1), "Afghanistan");
@@ -130,9 +157,9 @@ TEST_F(SendHiscoreTest, CountryListsHoldTheirEntriesInOrder) {
 
 TEST_F(SendHiscoreTest, SendMailsEveryRowAsItStands) {
     frmSendHiScore d;
-    d.countryList(0)->setCurrentIndex(0);
+    countryList(d, 0)->setCurrentIndex(0);
     for (int r = 1; r < 6; ++r)
-        d.checkBox(r)->click();
+        checkBox(d, r)->click();
     const ScoreMailRows rows = d.rows();
     EXPECT_EQ(composeScoreMailBody(rows), "[United States][Quintet 10][135]" + QString("[][Nobody][0]").repeated(6));
 }
@@ -141,11 +168,11 @@ TEST_F(SendHiscoreTest, SendWithoutMailSettingsSaysWhatIsMissing) {
     platform::ScopedPrompts prompts;
     frmSendHiScore d;
     d.cmdSend_Click();
-    EXPECT_FALSE(d.status().isEmpty());
+    EXPECT_FALSE(statusText(d).isEmpty());
     EXPECT_FALSE(d.client().isBusy());
     // The status box shows only a few words of it, so the failure is also told in a message.
     ASSERT_EQ(prompts.script.asked.size(), 1u);
-    EXPECT_EQ(prompts.script.asked[0].text, d.status());
+    EXPECT_EQ(prompts.script.asked[0].text, statusText(d));
     EXPECT_EQ(prompts.script.asked[0].title, "Send HiScore");
 }
 
@@ -153,10 +180,10 @@ TEST_F(SendHiscoreTest, AnUnwritableFolderLeavesTheRowShowingNobody) {
     fs::create_directories(ProgramFolder::dataRoot());
     ASSERT_TRUE(platform::writeFileAtomically(ProgramFolder::dataRoot() / "Quintet", "a file, not a folder"));
     frmSendHiScore d;
-    EXPECT_EQ(d.nameText(0), "Nobody");
-    EXPECT_EQ(d.scoreText(0), "0");
-    EXPECT_NE(d.status().indexOf("Quintet"), -1);
-    EXPECT_EQ(d.nameText(1), "Gobble 10"); // the other rows stay usable
+    EXPECT_EQ(nameText(d, 0), "Nobody");
+    EXPECT_EQ(scoreText(d, 0), "0");
+    EXPECT_NE(statusText(d).indexOf("Quintet"), -1);
+    EXPECT_EQ(nameText(d, 1), "Gobble 10"); // the other rows stay usable
 }
 
 TEST_F(SendHiscoreTest, ADamagedScoreFileIsNeitherShownNorMailed) {
@@ -166,15 +193,15 @@ TEST_F(SendHiscoreTest, ADamagedScoreFileIsNeitherShownNorMailed) {
     const fs::path file = ProgramFolder::dataRoot() / "Gobble" / "Recordes.dat";
     ASSERT_TRUE(platform::writeFileAtomically(file, garbage));
     frmSendHiScore d;
-    EXPECT_EQ(d.nameText(1), "Nobody");
-    EXPECT_EQ(d.scoreText(1), "0");
+    EXPECT_EQ(nameText(d, 1), "Nobody");
+    EXPECT_EQ(scoreText(d, 1), "0");
     EXPECT_EQ(d.rows()[1].name, "Nobody");
     EXPECT_EQ(d.rows()[1].score, "0");
-    EXPECT_TRUE(d.status().contains("Gobble")) << d.status().toStdString();
-    EXPECT_TRUE(d.status().contains("damaged")) << d.status().toStdString();
+    EXPECT_TRUE(statusText(d).contains("Gobble")) << statusText(d).toStdString();
+    EXPECT_TRUE(statusText(d).contains("damaged")) << statusText(d).toStdString();
     EXPECT_TRUE(
-        d.status().contains(QString::fromStdString(ProgramFolder::locate("\\data\\Gobble\\Recordes.dat").string())));
-    EXPECT_EQ(d.nameText(0), "Quintet 10"); // the other rows are as they were
+        statusText(d).contains(QString::fromStdString(ProgramFolder::locate("\\data\\Gobble\\Recordes.dat").string())));
+    EXPECT_EQ(nameText(d, 0), "Quintet 10"); // the other rows are as they were
     std::ifstream in(file, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage); // left as it was
 }
@@ -198,16 +225,16 @@ TEST_F(SendHiscoreTest, ARowFollowsItsBoxHoweverTheBoxIsToggled) {
         SCOPED_TRACE(how);
         frmSendHiScore d;
         d.show();
-        QCheckBox* box = d.checkBox(2);
+        QCheckBox* box = checkBox(d, 2);
         toggle(box);
         EXPECT_FALSE(box->isChecked());
-        EXPECT_EQ(d.nameText(2), "Nobody");
-        EXPECT_EQ(d.scoreText(2), "0");
-        EXPECT_FALSE(d.countryList(2)->isEnabled());
+        EXPECT_EQ(nameText(d, 2), "Nobody");
+        EXPECT_EQ(scoreText(d, 2), "0");
+        EXPECT_FALSE(countryList(d, 2)->isEnabled());
         toggle(box);
         EXPECT_TRUE(box->isChecked());
-        EXPECT_EQ(d.nameText(2), "Tumble 10");
-        EXPECT_TRUE(d.countryList(2)->isEnabled());
+        EXPECT_EQ(nameText(d, 2), "Tumble 10");
+        EXPECT_TRUE(countryList(d, 2)->isEnabled());
     }
 }
 
@@ -220,12 +247,12 @@ TEST_F(SendHiscoreTest, TheStatusIsReadAsItsTextAndKeptWholeWhenItIsLong) {
     d.show();
     d.cmdSend_Click();
     const QString status = "The mail server must be a host name, optionally followed by \":\" and a port";
-    EXPECT_EQ(d.status(), status);
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(d.statusLabel());
+    EXPECT_EQ(statusText(d), status);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(statusLabel(d));
     ASSERT_NE(iface, nullptr);
     EXPECT_EQ(iface->text(QAccessible::Name), status); // not a fixed word in its place
     EXPECT_EQ(iface->text(QAccessible::Description), "Status");
-    EXPECT_EQ(d.statusLabel()->toolTip(), status); // the box shows what fits, the tooltip all of it
+    EXPECT_EQ(statusLabel(d)->toolTip(), status); // the box shows what fits, the tooltip all of it
 }
 
 namespace {
@@ -280,18 +307,18 @@ TEST_F(SendHiscoreTest, AnUntrustedCertificateIsAskedAboutOnceAndAgainWhenItChan
 
         // The first send asks, and after Yes delivers.
         prompts.script.answers = {platform::kYes};
-        EXPECT_EQ(sendAndWait(d), std::optional<bool>(true)) << d.status().toStdString();
+        EXPECT_EQ(sendAndWait(d), std::optional<bool>(true)) << statusText(d).toStdString();
         ASSERT_EQ(prompts.script.asked.size(), 1u);
         const auto& question = prompts.script.asked[0];
         EXPECT_EQ(question.style & 7, platform::kYesNo);
         EXPECT_TRUE(question.style & platform::kDefaultButton2); // Enter alone trusts nothing
         EXPECT_TRUE(question.text.contains("127.0.0.1:" + QString::number(port)));
         EXPECT_TRUE(question.text.contains(certificateFingerprint(first.cert)));
-        EXPECT_EQ(d.status(), smtp_status::kSendSuccessful);
+        EXPECT_EQ(statusText(d), smtp_status::kSendSuccessful);
         EXPECT_EQ(reads, 1);
 
         // The second send asks nothing.
-        EXPECT_EQ(sendAndWait(d), std::optional<bool>(true)) << d.status().toStdString();
+        EXPECT_EQ(sendAndWait(d), std::optional<bool>(true)) << statusText(d).toStdString();
         EXPECT_EQ(prompts.script.asked.size(), 1u);
         EXPECT_EQ(server.record()["messages"].toArray().size(), 2);
     }
@@ -305,7 +332,7 @@ TEST_F(SendHiscoreTest, AnUntrustedCertificateIsAskedAboutOnceAndAgainWhenItChan
         ASSERT_GE(prompts.script.asked.size(), 2u);
         EXPECT_TRUE(prompts.script.asked[1].text.contains("CHANGED"));
         EXPECT_TRUE(prompts.script.asked[1].text.contains(certificateFingerprint(second.cert)));
-        EXPECT_EQ(d.status(), "The mail server's certificate was not trusted, so nothing was sent");
+        EXPECT_EQ(statusText(d), "The mail server's certificate was not trusted, so nothing was sent");
         EXPECT_EQ(commands(server), QStringList({"EHLO", "STARTTLS"}));
         EXPECT_TRUE(server.record()["logins"].toArray().isEmpty());
         EXPECT_TRUE(server.record()["messages"].toArray().isEmpty());
@@ -323,7 +350,7 @@ TEST_F(SendHiscoreTest, ThePasswordIsNotLookedUpForAServerWithoutEncryption) {
     ASSERT_TRUE(saveMailSettings(mailtest::settingsFor(server.port())));
     frmSendHiScore d(nullptr, &keeper);
     EXPECT_EQ(sendAndWait(d), std::optional<bool>(false));
-    EXPECT_EQ(d.status(), "The mail server offers no encryption, so the password was not sent");
+    EXPECT_EQ(statusText(d), "The mail server offers no encryption, so the password was not sent");
     EXPECT_EQ(reads, 0);
     EXPECT_EQ(commands(server), QStringList{"EHLO"});
 }

@@ -357,7 +357,7 @@ TEST_F(AccessibilityWalk, TheScoreMailDialogWithAStatusAndItsMailSettings) {
     dialog.show();
     dialog.cmdSend_Click(); // no mail settings: the status line tells so
     QApplication::processEvents();
-    ASSERT_FALSE(dialog.status().isEmpty());
+    ASSERT_FALSE(test_support::child<QLabel>(&dialog, "StatusTxt")->text().isEmpty());
     // Once both known gaps of this dialog are mended, their entries go from the table.
     EXPECT_EQ(expectReadable(&dialog), kKnownGaps.size()) << "a known gap is mended: remove it from kKnownGaps";
     expectModalReadable([&] { dialog.openMailSettings(); });
