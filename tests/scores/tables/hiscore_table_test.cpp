@@ -7,6 +7,7 @@
 #include "platform/atomic_file.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
+#include "tests/support/child.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 namespace fs = std::filesystem;
 using namespace scores;
 using platform::ProgramFolder;
+using test_support::child;
 
 namespace {
 
@@ -54,8 +56,8 @@ protected:
         return b;
     }
     static std::pair<QString, QString> row(const QWidget& table, int i) {
-        return {table.findChild<QLabel*>(QString("lblName%1").arg(i))->text(),
-                table.findChild<QLabel*>(QString("lblScore%1").arg(i))->text()};
+        return {child<QLabel>(&table, QString("lblName%1").arg(i))->text(),
+                child<QLabel>(&table, QString("lblScore%1").arg(i))->text()};
     }
 
     std::vector<std::pair<QString, QString>> shown;
@@ -91,11 +93,11 @@ TEST_F(HiscoreTableTest, AFinishedGamesScoreIsEnteredUnderTheNameTypedInTheNameB
         auto* box = qobject_cast<frmNewHiscore*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->windowTitle(), "New Hi-Score!!");
-        auto* name = box->findChild<QLineEdit*>("txtName");
+        auto* name = child<QLineEdit>(box, "txtName");
         EXPECT_EQ(name->text(), "K.Tesbo");
         EXPECT_EQ(name->maxLength(), 30);
         name->setText("Zoe");
-        box->findChild<QPushButton*>("cmdOk")->click();
+        child<QPushButton>(box, "cmdOk")->click();
     });
     closeTables();
     const EntryResult r = showScoreTable(kTable, nullptr, NewScore{100, {}});
@@ -204,8 +206,8 @@ TEST_F(HiscoreTableTest, TheNameBoxTakesOnlyWhatTheScoreFileCanKeep) {
         SCOPED_TRACE(c.what);
         frmNewHiscore box(nullptr);
         box.show();
-        auto* name = box.findChild<QLineEdit*>("txtName");
-        auto* note = box.findChild<QLabel*>("lblNote");
+        auto* name = child<QLineEdit>(&box, "txtName");
+        auto* note = child<QLabel>(&box, "lblNote");
         name->clear();
         typeInto(name, c.typed);
         name->insert(c.pasted);
