@@ -26,6 +26,7 @@ frmMain::frmMain(platform::DisplayModes& modes, std::vector<shell::GameInfo> gam
     : QMainWindow(parent), mdi_(new QMdiArea(this)), strip_(new ButtonStrip), display_(modes),
       games_(std::move(games)) {
     setObjectName("frmMain");
+    mdi_->setObjectName("mdi");
     setWindowTitle("Quorrel");
     setWindowIcon(shell::programIcon());
     mdi_->setBackground(palette().brush(QPalette::Dark));

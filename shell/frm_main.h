@@ -52,12 +52,8 @@ public:
     // The open window with this object name (MDI child or top-level), if any.
     QWidget* findWindow(const QString& name) const;
 
-    QMdiArea* mdiArea() const { return mdi_; }
-    ButtonStrip* strip() const { return strip_; }
     shell::GameCode currentGame() const { return gCurrentGame; }
     int helpContext() const { return helpContext_; }
-    const shell::DisplaySwitch& displaySwitch() const { return display_; }
-    shell::HelpWindow* helpWindow() const { return help_; }
     // Opens the help at the current topic.
     void showHelp();
 

@@ -69,7 +69,7 @@ TEST_F(GravityInLauncherTest, OpensMaximisedAndClosesWhenAnotherGameStarts) {
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), "Gravity Puzzle");
     EXPECT_EQ(launcher.currentGame(), gb::kGameCode);
-    EXPECT_TRUE(launcher.mdiArea()->activeSubWindow()->isMaximized());
+    EXPECT_TRUE(test_support::child<QMdiArea>(&launcher, "mdi")->activeSubWindow()->isMaximized());
     startAnotherGame();
     settle();
     EXPECT_FALSE(w);

@@ -62,7 +62,7 @@ TEST_F(GobbleInLauncher, OpensMaximisedAndClosesWhenAnotherGameStartsEvenDuringP
     EXPECT_EQ(w->windowTitle(), "Gobble");
     EXPECT_EQ(launcher.currentGame(), kGameCode);
     EXPECT_EQ(launcher.helpContext(), 1009);
-    EXPECT_TRUE(launcher.mdiArea()->activeSubWindow()->isMaximized());
+    EXPECT_TRUE(launcher.findChild<QMdiArea*>("mdi")->activeSubWindow()->isMaximized());
     w->keyDown(49);
     for (int i = 0; i < 9; ++i)
         w->tmrReady_Timer();

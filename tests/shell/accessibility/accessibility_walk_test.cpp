@@ -279,7 +279,7 @@ TEST(AccessibilityWalkCheck, FindsAFixedNameOverAValueAnUnnamedControlAndAWindow
 TEST_F(AccessibilityWalk, TheLauncherAndItsHelpWindow) {
     expectReadable(&launcher);
     launcher.showHelp();
-    expectReadable(launcher.helpWindow());
+    expectReadable(launcher.findWindow("frmHelp"));
 }
 
 TEST_F(AccessibilityWalk, EveryGameInTheLauncher) {

@@ -11,6 +11,7 @@
 #include "platform/atomic_file.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
+#include "tests/support/child.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <gtest/gtest.h>
 
 using namespace shell;
+using test_support::child;
 
 namespace {
 
@@ -49,21 +51,23 @@ protected:
 
     QStringList openChildren() const {
         QStringList names;
-        for (QMdiSubWindow* s : launcher.mdiArea()->subWindowList())
+        for (QMdiSubWindow* s : mdi->subWindowList())
             if (s->widget() && !s->isHidden())
                 names << s->widget()->objectName();
         return names;
     }
-    bool stripVisible() const { return !launcher.strip()->parentWidget()->isHidden(); }
+    bool stripVisible() const { return !strip->parentWidget()->isHidden(); }
     void trigger(const char* menuName) {
-        auto* a = launcher.findChild<QAction*>(menuName);
-        ASSERT_NE(a, nullptr) << menuName;
+        auto* a = child<QAction>(&launcher, menuName);
+        ASSERT_NE(a, nullptr);
         a->trigger();
         QApplication::processEvents();
     }
 
     platform::FakeDisplayModes modes;
     frmMain launcher;
+    QMdiArea* mdi = child<QMdiArea>(&launcher, "mdi");
+    ButtonStrip* strip = child<ButtonStrip>(&launcher, "asxStrip");
 };
 
 } // namespace
@@ -121,24 +125,24 @@ TEST_F(LauncherTest, StartsWithTheBackgroundAndPageOne) {
     EXPECT_EQ(launcher.currentGame(), 0);
     EXPECT_EQ(launcher.helpContext(), 1001);
     EXPECT_EQ(openChildren(), QStringList{"frmBackGround"});
-    EXPECT_EQ(launcher.strip()->currentPage(), 1);
+    EXPECT_EQ(strip->currentPage(), 1);
     for (int page = 1; page <= 5; ++page)
-        EXPECT_EQ(launcher.strip()->pageCurrentButton(page), 0);
+        EXPECT_EQ(strip->pageCurrentButton(page), 0);
     EXPECT_EQ(launcher.windowTitle(), "Quorrel");
     // Icons are drawn when their page first opens: nothing for the closed pages at start.
-    EXPECT_FALSE(launcher.strip()->button(1, 1)->icon().isNull());
-    EXPECT_TRUE(launcher.strip()->button(3, 1)->icon().isNull());
-    EXPECT_EQ(launcher.strip()->button(3, 1)->iconSize(), QSize(36, 36));
-    EXPECT_EQ(launcher.strip()->button(2, 1)->iconSize(), QSize(30, 33));
-    launcher.strip()->setCurrentPage(3);
-    EXPECT_FALSE(launcher.strip()->button(3, 1)->icon().isNull());
+    EXPECT_FALSE(strip->button(1, 1)->icon().isNull());
+    EXPECT_TRUE(strip->button(3, 1)->icon().isNull());
+    EXPECT_EQ(strip->button(3, 1)->iconSize(), QSize(36, 36));
+    EXPECT_EQ(strip->button(2, 1)->iconSize(), QSize(30, 33));
+    strip->setCurrentPage(3);
+    EXPECT_FALSE(strip->button(3, 1)->icon().isNull());
 }
 
 TEST_F(LauncherTest, EachStripButtonOpensItsGameAndClosesThePrevious) {
     for (const GameInfo& r : launcher.games().games()) {
-        launcher.strip()->parentWidget()->show();
-        launcher.strip()->setCurrentPage(r.page);
-        launcher.strip()->button(r.page, r.button)->click();
+        strip->parentWidget()->show();
+        strip->setCurrentPage(r.page);
+        strip->button(r.page, r.button)->click();
         QApplication::processEvents();
         EXPECT_EQ(launcher.currentGame(), r.code);
         EXPECT_EQ(launcher.helpContext(), r.helpContext);
@@ -167,8 +171,8 @@ TEST_F(LauncherTest, GravityHidesTheStripUntilAnotherMenuItemShowsIt) {
     EXPECT_EQ(openChildren(), QStringList{"frmGravityPuzzle"});
     trigger("mnuCheckers");
     EXPECT_TRUE(stripVisible());
-    EXPECT_EQ(launcher.strip()->currentPage(), 4);
-    EXPECT_EQ(launcher.strip()->pageCurrentButton(4), 2);
+    EXPECT_EQ(strip->currentPage(), 4);
+    EXPECT_EQ(strip->pageCurrentButton(4), 2);
     EXPECT_EQ(launcher.currentGame(), 14);
 }
 
@@ -200,17 +204,18 @@ TEST_F(LauncherTest, F1OpensHelpAtTheRunningGamesTopicAndContentsAt1001) {
     trigger("mnuStick");
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QApplication::sendEvent(launcher.findWindow("frmStickGame"), &f1);
-    ASSERT_NE(launcher.helpWindow(), nullptr);
-    EXPECT_EQ(launcher.helpWindow()->topic(), 1013);
-    EXPECT_TRUE(launcher.helpWindow()->isVisible());
+    QPointer<HelpWindow> help = qobject_cast<HelpWindow*>(launcher.findWindow("frmHelp"));
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->topic(), 1013);
+    EXPECT_TRUE(help->isVisible());
 
     trigger("mnuContents");
     QApplication::processEvents(); // the posted F1
-    EXPECT_EQ(launcher.helpWindow()->topic(), 1001);
+    EXPECT_EQ(help->topic(), 1001);
     EXPECT_EQ(launcher.currentGame(), 16); // the game keeps running
     EXPECT_EQ(openChildren(), QStringList{"frmStickGame"});
     QApplication::sendEvent(launcher.findWindow("frmStickGame"), &f1);
-    EXPECT_EQ(launcher.helpWindow()->topic(), 1001);
+    EXPECT_EQ(help->topic(), 1001);
 }
 
 TEST_F(LauncherTest, SendHiscoreShowsTheDialogAndKeepsTheGame) {
@@ -220,7 +225,7 @@ TEST_F(LauncherTest, SendHiscoreShowsTheDialogAndKeepsTheGame) {
     trigger("mnuSendHiscore");
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(launcher.currentGame(), 2);
-    EXPECT_EQ(launcher.strip()->currentPage(), 5);
+    EXPECT_EQ(strip->currentPage(), 5);
 }
 
 TEST_F(LauncherTest, ClosingTheLauncherClosesEveryOtherWindow) {
@@ -313,7 +318,7 @@ TEST(LauncherStart, ClosedWhileAStartUpBoxIsOpenGoesNoFurther) {
         prompts.script.whileOpen = [&](const platform::ScriptedPrompts::Asked&) { launcher.close(); };
         EXPECT_FALSE(launcher.startUp());
         EXPECT_EQ(prompts.script.asked.size(), 1u);
-        EXPECT_TRUE(launcher.mdiArea()->subWindowList().isEmpty()) << "no background window";
+        EXPECT_TRUE(child<QMdiArea>(&launcher, "mdi")->subWindowList().isEmpty()) << "no background window";
     }
     QFile::remove(path);
     if (had) {
@@ -351,7 +356,7 @@ TEST(LauncherStart, AGameChosenWhileAWindowIsBeingMadeReplacesIt) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(made);
         QStringList open;
-        for (QMdiSubWindow* sub : launcher.mdiArea()->subWindowList())
+        for (QMdiSubWindow* sub : child<QMdiArea>(&launcher, "mdi")->subWindowList())
             if (sub->widget() && !sub->isHidden())
                 open << sub->widget()->objectName();
         EXPECT_EQ(open, closeLauncher ? QStringList() : QStringList{"frmVermes"});
