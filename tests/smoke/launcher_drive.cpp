@@ -129,14 +129,31 @@ public:
             kWindowDeadlineMs, [&row] { return row.windowCaption + " was not painted"; }, this);
         new PaintWatch(row.windowName, [this, &row, deadline, then = std::move(then)] {
             delete deadline;
+            whenExposed(row, then);
+        });
+        item->trigger();
+    }
+
+    // Goes on once the launcher's window is on the screen. On a loaded machine the compositor may take a moment to
+    // show the frame the game's first picture went into; it must within the deadline.
+    void whenExposed(const shell::GameInfo& row, std::function<void()> then) {
+        auto* deadline = new Deadline(
+            kWindowDeadlineMs,
+            [&row] { return "the launcher's window is not on the screen with " + row.windowCaption + " open"; }, this);
+        auto* poll = new QTimer(this);
+        poll->setInterval(20);
+        connect(poll, &QTimer::timeout, this, [this, &row, deadline, poll, then = std::move(then)] {
             QWindow* window = launcher_.windowHandle();
             if (!window || !window->isExposed())
-                fail("the launcher's window is not on the screen with " + row.windowCaption + " open");
+                return;
+            poll->stop();
+            poll->deleteLater();
+            delete deadline;
             checkNoBoxAsked("as " + row.windowCaption + " opened");
             say("opened " + row.windowCaption);
             then();
         });
-        item->trigger();
+        poll->start();
     }
 
     void walk(std::size_t next = 0) {
