@@ -28,17 +28,7 @@ int PieceValue(int code) {
 }
 
 std::vector<Move> validMoves(const Board& b, int playerTurn) {
-    std::vector<Move> moves;
-    for (int x1 = 0; x1 < 8; ++x1)
-        for (int y1 = 0; y1 < 8; ++y1) {
-            if (!belongsToTurn(b(x1, y1), playerTurn))
-                continue;
-            for (int x2 = 0; x2 < 8; ++x2)
-                for (int y2 = 0; y2 < 8; ++y2)
-                    if (ValidMove(b, x1, y1, x2, y2))
-                        moves.push_back({x1, y1, x2, y2});
-        }
-    return moves;
+    return movesOf(b, playerTurn, ValidMove);
 }
 
 int moveRisk(const Board& b, int playerTurn) {

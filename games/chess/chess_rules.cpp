@@ -157,17 +157,22 @@ bool CheckPositionAI(const Board& b, int playerTurn, int x, int y, std::uint8_t 
     return false;
 }
 
-bool hasLegalMove(const Board& b, int playerTurn) {
+std::vector<Move> movesOf(const Board& b, int playerTurn, bool (*allowed)(const Board&, int, int, int, int)) {
+    std::vector<Move> moves;
     for (int x1 = 0; x1 < 8; ++x1)
         for (int y1 = 0; y1 < 8; ++y1) {
             if (!belongsToTurn(b(x1, y1), playerTurn))
                 continue;
             for (int x2 = 0; x2 < 8; ++x2)
                 for (int y2 = 0; y2 < 8; ++y2)
-                    if (CheckMove(b, x1, y1, x2, y2))
-                        return true;
+                    if (allowed(b, x1, y1, x2, y2))
+                        moves.push_back({x1, y1, x2, y2});
         }
-    return false;
+    return moves;
+}
+
+bool hasLegalMove(const Board& b, int playerTurn) {
+    return !movesOf(b, playerTurn, CheckMove).empty();
 }
 
 std::string gameOverText(Loser loser) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace chess {
 
@@ -64,6 +65,9 @@ bool CheckMove(const Board& board, int x1, int y1, int x2, int y2);
 bool CheckPosition(const Board& board, int x, int y, std::uint8_t replacePiece);
 // True if a piece of the side `playerTurn` names could move to (x, y), with the same use of `replacePiece`.
 bool CheckPositionAI(const Board& board, int playerTurn, int x, int y, std::uint8_t replacePiece);
+// The moves of the side `playerTurn` names that `allowed` (ValidMove or CheckMove) allows, in scan order: by the
+// square moved from, then the square moved to, each column by column and row by row.
+std::vector<Move> movesOf(const Board& board, int playerTurn, bool (*allowed)(const Board&, int, int, int, int));
 // True if the side `playerTurn` names has a move that CheckMove allows.
 bool hasLegalMove(const Board& board, int playerTurn);
 

@@ -250,17 +250,7 @@ namespace {
 
 // Every move the rules allow the side to move, in scan order: the reference the levels are held to.
 std::vector<Move> legalMoves(const Board& b, int playerTurn) {
-    std::vector<Move> moves;
-    for (int x1 = 0; x1 < 8; ++x1)
-        for (int y1 = 0; y1 < 8; ++y1) {
-            if (!belongsToTurn(b(x1, y1), playerTurn))
-                continue;
-            for (int x2 = 0; x2 < 8; ++x2)
-                for (int y2 = 0; y2 < 8; ++y2)
-                    if (CheckMove(b, x1, y1, x2, y2))
-                        moves.push_back({x1, y1, x2, y2});
-        }
-    return moves;
+    return movesOf(b, playerTurn, CheckMove);
 }
 
 bool isLegalFor(const Board& b, int playerTurn, const Move& m) {
