@@ -53,3 +53,81 @@ function(quorrel_link_check library)
     target_link_libraries(${library}_link_check PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
     set_target_properties(${library}_link_check PROPERTIES AUTOMOC OFF)
 endfunction()
+
+# Precompiled headers. Every file of a library with windows parses the Qt widget headers, and with them much of the
+# standard library, before a line of its own: they are compiled once per build folder, in quorrel_pch_qt, and every
+# static library that links Qt's widgets reuses that (its moc file too). GCC takes a precompiled header only where
+# the flags it was made with agree with those of the file (the same optimisation, -fPIC, and every macro it tests
+# defined the same way; it warns otherwise), so the holder links Qt's widgets and nothing else, and a file with
+# compile options of its own compiles without it.
+# Measured on the build machine, loading the header costs a file about as much as parsing the standard library
+# alone, and more than it saves the tests (their time goes to code generation): the Qt-free libraries and the test
+# programs parse their headers themselves.
+set(QUORREL_PCH_QT
+    <algorithm> <array> <functional> <memory> <optional> <string> <vector>
+    <QApplication> <QImage> <QKeyEvent> <QLabel> <QMouseEvent> <QPainter> <QPixmap> <QPointer> <QPushButton>
+    <QString> <QTimer> <QWidget>)
+
+# Every target defined in <dir> and below it.
+function(_quorrel_targets_below dir out)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(subdir ${subdirs})
+        _quorrel_targets_below(${subdir} below)
+        list(APPEND targets ${below})
+    endforeach()
+    set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# The names of everything <target> takes compile flags from: what it links, what those link publicly, and so on.
+# A private link of a static library ($<LINK_ONLY:...>) passes on no flags and is left out.
+function(_quorrel_usage_closure target out)
+    get_target_property(queue ${target} LINK_LIBRARIES)
+    set(seen)
+    while(queue)
+        list(POP_FRONT queue item)
+        if(item MATCHES "^\\$<" OR item IN_LIST seen)
+            continue()
+        endif()
+        list(APPEND seen ${item})
+        if(NOT TARGET ${item})
+            continue() # a library file, or a target of a folder out of sight here (GoogleTest's)
+        endif()
+        get_target_property(links ${item} INTERFACE_LINK_LIBRARIES)
+        if(links)
+            list(APPEND queue ${links})
+        endif()
+    endwhile()
+    set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# quorrel_precompile_headers(): called once, after every folder has defined its targets.
+function(quorrel_precompile_headers)
+    add_library(quorrel_pch_qt OBJECT EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/cmake/precompiled.cpp)
+    target_link_libraries(quorrel_pch_qt PRIVATE Qt6::Widgets)
+    target_precompile_headers(quorrel_pch_qt PRIVATE ${QUORREL_PCH_QT})
+    set_target_properties(quorrel_pch_qt PROPERTIES AUTOMOC OFF)
+
+    _quorrel_targets_below(${CMAKE_SOURCE_DIR} targets)
+    foreach(target ${targets})
+        get_target_property(type ${target} TYPE)
+        if(NOT type STREQUAL "STATIC_LIBRARY")
+            continue()
+        endif()
+        _quorrel_usage_closure(${target} uses)
+        if(NOT Qt6::Widgets IN_LIST uses OR GTest::gtest IN_LIST uses)
+            continue()
+        endif()
+        target_precompile_headers(${target} REUSE_FROM quorrel_pch_qt)
+        get_target_property(sources ${target} SOURCES)
+        get_target_property(folder ${target} SOURCE_DIR)
+        foreach(source ${sources})
+            cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder})
+            get_source_file_property(options ${source} TARGET_DIRECTORY ${target} COMPILE_OPTIONS)
+            if(options)
+                set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES
+                    SKIP_PRECOMPILE_HEADERS ON)
+            endif()
+        endforeach()
+    endforeach()
+endfunction()
