@@ -1,23 +1,48 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Quorrel needs that are missing, then configures and builds it.
-#   scripts/setup.sh [build-folder] [extra cmake arguments...]
-# Installing needs root, or sudo.
+#   scripts/setup.sh play  [build-folder] [extra cmake arguments...]
+#   scripts/setup.sh check [build-folder] [extra cmake arguments...]
+# "play" installs what building and running the program needs and builds the program alone; "check" installs the
+# test tools too (GoogleTest, Google Benchmark, X servers, the mail test server, clang for the fuzz targets) and
+# builds everything: the program, the test suite and the benchmarks. Both work in a build folder the other
+# configured. Installing needs root, or sudo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(
+what=${1:-}
+case $what in
+play | check) shift ;;
+*)
+    echo "usage: scripts/setup.sh play|check [build-folder] [extra cmake arguments...]" >&2
+    exit 2
+    ;;
+esac
+
+# Building the program.
+build_packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-svg-dev qt6-multimedia-dev qt6-qpa-plugins qtkeychain-qt6-dev libgl-dev
-    libx11-dev libxrandr-dev libxdamage-dev
-    libgtest-dev libbenchmark-dev
+    qt6-base-dev qt6-svg-dev qt6-multimedia-dev qtkeychain-qt6-dev libgl-dev
+    libx11-dev libxrandr-dev
+)
+# Running it: Qt's platform plugins (X11 and Wayland), the card faces, the fonts.
+run_packages=(
+    qt6-qpa-plugins qt6-wayland
     kdegames-card-data-kf5 fonts-liberation fonts-dejavu-core
-    xvfb xauth xdotool dbus-daemon python3-aiosmtpd openssl appstream
-    xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
-    xwayland
+)
+# The tests, the benchmarks and the fuzz targets: GoogleTest and Google Benchmark; the X servers, Wayland compositor
+# and session bus the window and smoke tests start; the mail test server and its certificates; the AppStream check;
+# clang with libFuzzer.
+test_packages=(
+    libgtest-dev libbenchmark-dev libxdamage-dev
+    xvfb xauth xdotool dbus-daemon xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils weston xwayland
+    python3-aiosmtpd openssl appstream
     clang libclang-rt-14-dev
     locales
 )
+
+packages=("${build_packages[@]}" "${run_packages[@]}")
+[ "$what" = check ] && packages+=("${test_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do
@@ -32,14 +57,28 @@ if ((${#missing[@]})); then
 fi
 
 # The tests read files under the Turkish and German locales (other letter cases, a decimal comma).
-for name in tr_TR de_DE; do
-    if ! locale -a 2>/dev/null | grep -qix "$name.utf-\?8"; then
-        echo "Generating the locale $name.UTF-8"
-        $([ "$(id -u)" -eq 0 ] || echo sudo) localedef -i "$name" -f UTF-8 "$name.UTF-8"
-    fi
-done
+if [ "$what" = check ]; then
+    for name in tr_TR de_DE; do
+        if ! locale -a 2>/dev/null | grep -qix "$name.utf-\?8"; then
+            echo "Generating the locale $name.UTF-8"
+            $([ "$(id -u)" -eq 0 ] || echo sudo) localedef -i "$name" -f UTF-8 "$name.UTF-8"
+        fi
+    done
+fi
 
 build=${1:-build}
 shift || true
-cmake -S . -B "$build" -G Ninja "$@"
-cmake --build "$build" --parallel "$(nproc)"
+if [ "$what" = play ]; then
+    # The program alone. A new build folder leaves out the tests and benchmarks, whose packages ./play does not
+    # install; one that ./check configured keeps them (they are not built here).
+    if [ ! -f "$build/CMakeCache.txt" ]; then
+        cmake -S . -B "$build" -G Ninja -DQUORREL_BUILD_TESTS=OFF -DQUORREL_BUILD_BENCH=OFF "$@"
+    elif (($#)); then
+        cmake -S . -B "$build" "$@"
+    fi
+    cmake --build "$build" --parallel "$(nproc)" --target quorrel
+else
+    # Everything, also in a build folder ./play configured without the tests; later arguments win.
+    cmake -S . -B "$build" -G Ninja -DQUORREL_BUILD_TESTS=ON -DQUORREL_BUILD_BENCH=ON "$@"
+    cmake --build "$build" --parallel "$(nproc)"
+fi
