@@ -105,8 +105,12 @@ void frmMain::buildMenus() {
             QAction* about = menu->addAction("About");
             about->setObjectName("mnuAbout");
             connect(about, &QAction::triggered, this, [this] {
-                shell::frmAbout box(this);
-                box.exec();
+                if (boxesOpen_ > 0)
+                    return;
+                inBox([this] {
+                    shell::frmAbout box(this);
+                    box.exec();
+                });
             });
         }
     }
@@ -117,7 +121,7 @@ bool frmMain::startUp() {
     if (QScreen* s = screen())
         setGeometry(s->availableGeometry());
     showMaximized();
-    display_.offerAtStart(this);
+    inBox([this] { display_.offerAtStart(this); });
     // The launcher may have been closed while the question was open.
     if (leaving_)
         return false;
@@ -127,19 +131,29 @@ bool frmMain::startUp() {
     // A damaged settings file is left as it is, and the games fall back to their defaults; the player hears of it
     // once here rather than find options and best scores gone without a word.
     for (const QString& file : platform::damagedSettingsFiles()) {
-        platform::prompts().message(this,
-                                    QString("The settings file %1 is damaged. The games use their default settings "
-                                            "and leave the file as it is: settings and best scores kept there are "
-                                            "not saved until it is mended or removed.")
-                                        .arg(file),
-                                    platform::kOkOnly | platform::kExclamation, windowTitle());
+        inBox([&] {
+            platform::prompts().message(this,
+                                        QString("The settings file %1 is damaged. The games use their default settings "
+                                                "and leave the file as it is: settings and best scores kept there are "
+                                                "not saved until it is mended or removed.")
+                                            .arg(file),
+                                        platform::kOkOnly | platform::kExclamation, windowTitle());
+        });
         if (leaving_)
             return false;
     }
     return true;
 }
 
+void frmMain::inBox(const std::function<void()>& show) {
+    ++boxesOpen_;
+    show();
+    --boxesOpen_;
+}
+
 void frmMain::menuItem(const QString& menuName) {
+    if (boxesOpen_ > 0)
+        return;
     for (const shell::StripButton& b : games_.stripButtons()) {
         if (b.menuName != menuName)
             continue;
@@ -151,6 +165,8 @@ void frmMain::menuItem(const QString& menuName) {
 }
 
 void frmMain::LaunchGame(int page, int button) {
+    if (boxesOpen_ > 0)
+        return;
     if (const shell::GameInfo* game = games_.find(page, button)) {
         openGame(*game);
     } else if (page == 5 && button == 1) {
@@ -160,7 +176,7 @@ void frmMain::LaunchGame(int page, int button) {
         QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
     } else if (page == 5 && button == 2) {
         if (sendHiScore_)
-            sendHiScore_(nullptr);
+            inBox([this] { sendHiScore_(nullptr); });
     }
 }
 

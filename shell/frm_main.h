@@ -79,4 +79,8 @@ private:
     // Counts the games opened: a game chosen while another one's window is still being made (its box open)
     // replaces it.
     int opening_ = 0;
+    // Boxes of the launcher open now (About, Send HiScore, the questions at start): its menus and strip do not
+    // answer meanwhile, also to what the accessibility interface presses past the modal box.
+    int boxesOpen_ = 0;
+    void inBox(const std::function<void()>& show);
 };

@@ -23,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -226,6 +227,44 @@ TEST_F(LauncherTest, SendHiscoreShowsTheDialogAndKeepsTheGame) {
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(launcher.currentGame(), 2);
     EXPECT_EQ(strip->currentPage(), 5);
+}
+
+// While a box of the launcher is open its menu bar and strip do not answer: mouse and keys cannot reach them past
+// the modal box, and what the accessibility interface presses is ignored too.
+TEST_F(LauncherTest, MenusAndStripAreIgnoredWhileALauncherBoxIsOpen) {
+    trigger("mnuBox");
+    int sendShown = 0;
+    // Presses every kind of launcher command, as an accessibility client would while the box is open.
+    auto pressEverything = [&] {
+        trigger("mnuTumble");
+        trigger("mnuSendHiscore");
+        trigger("mnuChess");
+        for (QToolButton* b : strip->findChildren<QToolButton*>("stripButton"))
+            b->click();
+        QApplication::processEvents();
+        EXPECT_EQ(launcher.currentGame(), 9);
+        EXPECT_EQ(openChildren(), QStringList{"frmBox"});
+        EXPECT_EQ(sendShown, 1);
+    };
+    launcher.setSendHiScore([&](QWidget*) {
+        ++sendShown;
+        pressEverything();
+    });
+    trigger("mnuSendHiscore");
+    EXPECT_EQ(sendShown, 1);
+
+    // About runs its own event loop: the presses come from inside it, then it is closed.
+    QTimer::singleShot(0, [&] {
+        pressEverything();
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+    trigger("mnuAbout");
+    EXPECT_EQ(sendShown, 1);
+
+    // Once the boxes are closed the menus answer again.
+    trigger("mnuTumble");
+    EXPECT_EQ(launcher.currentGame(), 2);
 }
 
 TEST_F(LauncherTest, ClosingTheLauncherClosesEveryOtherWindow) {
