@@ -3,20 +3,134 @@
 
 #include "platform/codepage.h"
 
-#include <QStringList>
+#include <QList>
 
 namespace scores {
 namespace {
+
+// Header lines are folded to stay within this length (RFC 5322's recommended limit).
+constexpr qsizetype kHeaderLineLimit = 78;
+// Quoted-printable lines stay within this length, the soft break's "=" included (RFC 2045).
+constexpr qsizetype kQuotedPrintableLineLimit = 76;
+
+const QByteArray kCharset = "windows-1252";
 
 bool isControl(QChar c) {
     return c.unicode() < 0x20 || c.unicode() == 0x7F || (c.unicode() >= 0x80 && c.unicode() < 0xA0);
 }
 
-// Characters a display name may hold without quotes: RFC 5322 atext, spaces between words, and
-// non-ASCII letters (they go out in the code page as the rest of the message does).
-bool isPlainNameChar(QChar c) {
-    static const QString kSpecials = QStringLiteral("!#$%&'*+-/=?^_`{|}~");
-    return c.isLetterOrNumber() || c == ' ' || kSpecials.contains(c);
+bool isPlainAscii(const QByteArray& bytes) {
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// Characters a display name may hold without quotes: RFC 5322 atext and spaces between words.
+bool isPlainNameChar(char c) {
+    static const QByteArray kSpecials = "!#$%&'*+-/=?^_`{|}~";
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
+           kSpecials.contains(c);
+}
+
+QByteArray hexByte(unsigned char c) {
+    return '=' + QByteArray::number(c, 16).toUpper().rightJustified(2, '0');
+}
+
+// A name with bytes beyond ASCII as RFC 2047 encoded words in the Q form, split into words short enough that
+// "From:" and the first word fit on one line; the words are separated by spaces, where the header may fold.
+// A space inside the name is "_", so the spaces between words are no part of the name.
+QByteArray encodedWords(const QByteArray& name) {
+    const QByteArray open = "=?" + kCharset + "?Q?";
+    const QByteArray close = "?=";
+    const qsizetype room = kHeaderLineLimit - qsizetype(sizeof("From:") - 1) - open.size() - close.size();
+    QList<QByteArray> words;
+    QByteArray text;
+    for (char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        // What RFC 2047 lets stand as itself in a phrase.
+        const bool literal = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                             QByteArray("!*+-/").contains(ch);
+        const QByteArray piece = c == ' ' ? QByteArray("_") : literal ? QByteArray(1, ch) : hexByte(c);
+        if (text.size() + piece.size() > room) {
+            words += open + text + close;
+            text.clear();
+        }
+        text += piece;
+    }
+    words += open + text + close;
+    return words.join(' ');
+}
+
+// A display name for a header: as it stands when it is made of words of plain characters, quoted (with '"' and
+// '\' escaped) when it holds other ASCII characters, encoded words when it holds bytes beyond ASCII.
+QByteArray headerDisplayName(const QString& name) {
+    const QByteArray bytes = toMailBytes(singleLine(name));
+    if (!isPlainAscii(bytes))
+        return encodedWords(bytes);
+    bool plain = !bytes.startsWith(' ') && !bytes.endsWith(' ');
+    for (char c : bytes)
+        plain = plain && isPlainNameChar(c);
+    if (plain)
+        return bytes;
+    QByteArray quoted = "\"";
+    for (char c : bytes) {
+        if (c == '"' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+// Folds a header line before spaces so that its lines stay within the limit where a space allows it. Each
+// line keeps something besides white space; unfolding (dropping the CRLFs) gives the line back.
+QByteArray foldHeader(const QByteArray& line) {
+    QByteArray out;
+    qsizetype start = 0;
+    while (line.size() - start > kHeaderLineLimit) {
+        qsizetype fold = -1;
+        for (qsizetype i = start + 1; i < line.size(); ++i) {
+            if (line[i] != ' ')
+                continue;
+            const bool keepsText = line.mid(start, i - start).trimmed().size() > 0 && line.mid(i).trimmed().size() > 0;
+            if (!keepsText)
+                continue;
+            if (i - start <= kHeaderLineLimit || fold < 0)
+                fold = i;
+            if (i - start >= kHeaderLineLimit)
+                break;
+        }
+        if (fold < 0)
+            break;
+        out += line.mid(start, fold - start) + "\r\n";
+        start = fold;
+    }
+    return out + line.mid(start);
+}
+
+QByteArray addressHeader(const QByteArray& field, const QString& name, const QString& address) {
+    return foldHeader(field + ':' + headerDisplayName(name) + " <" + toMailBytes(singleLine(address)) + '>');
+}
+
+// One line of text in quoted-printable (RFC 2045): printable ASCII stays, "=" and every other byte become
+// "=XX", and soft breaks keep the lines within the limit. A space or tab at the line's end is encoded too.
+QByteArray quotedPrintable(const QByteArray& line) {
+    QByteArray out;
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        const bool last = i + 1 == line.size();
+        const bool literal = (c >= 33 && c <= 126 && c != '=') || ((c == ' ' || c == '\t') && !last);
+        const QByteArray piece = literal ? QByteArray(1, line[i]) : hexByte(c);
+        // A soft break is "=" at the line's end; the last piece of the line needs no room for one.
+        if (length + piece.size() > kQuotedPrintableLineLimit - (last ? 0 : 1)) {
+            out += "=\r\n";
+            length = 0;
+        }
+        out += piece;
+        length += piece.size();
+    }
+    return out;
 }
 
 } // namespace
@@ -41,33 +155,23 @@ QString composeScoreMailBody(const ScoreMailRows& rows) {
     return body;
 }
 
-QString headerDisplayName(const QString& name) {
-    const QString line = singleLine(name);
-    bool plain = !line.startsWith(' ') && !line.endsWith(' ');
-    for (QChar c : line)
-        plain = plain && isPlainNameChar(c);
-    if (plain)
-        return line;
-    QString quoted = QStringLiteral("\"");
-    for (QChar c : line) {
-        if (c == '"' || c == '\\')
-            quoted += '\\';
-        quoted += c;
+QByteArray encodeMailData(const MailMessage& m, MailTransport transport) {
+    const QByteArray body = toMailBytes(singleLine(m.body));
+    QByteArray encoding = "8bit";
+    QByteArray bodyText = body;
+    if (transport == MailTransport::SevenBit) {
+        encoding = isPlainAscii(body) ? "7bit" : "quoted-printable";
+        if (!isPlainAscii(body))
+            bodyText = quotedPrintable(body);
     }
-    return quoted + '"';
-}
-
-QByteArray encodeMailData(const MailMessage& m) {
-    const QStringList lines = {
-        "From:" + headerDisplayName(m.fromName) + " <" + singleLine(m.fromAddress) + ">",
-        "To:" + headerDisplayName(m.toName) + " <" + singleLine(m.toAddress) + ">",
-        "Subject: " + singleLine(m.subject),
-        QString(),
-        singleLine(m.body),
-    };
+    const QByteArray text = addressHeader("From", m.fromName, m.fromAddress) + "\r\n" +
+                            addressHeader("To", m.toName, m.toAddress) + "\r\n" +
+                            "Subject: " + toMailBytes(singleLine(m.subject)) + "\r\n" + "MIME-Version: 1.0\r\n" +
+                            "Content-Type: text/plain; charset=" + kCharset + "\r\n" +
+                            "Content-Transfer-Encoding: " + encoding + "\r\n" + "\r\n" + bodyText;
     QByteArray data;
-    for (const QString& line : lines) {
-        QByteArray bytes = toMailBytes(line);
+    for (const QByteArray& line : text.split('\n')) {
+        QByteArray bytes = line.endsWith('\r') ? line.chopped(1) : line;
         if (bytes.startsWith('.'))
             bytes.prepend('.');
         data += bytes + "\r\n";

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The score mail's content: the one body line built from the submission dialog's seven rows, and the message
-// as it goes out after DATA (headers, an empty line, the body, the closing ".").
+// as it goes out after DATA (headers that declare the character set, an empty line, the body, the closing ".").
 
 #include <QByteArray>
 #include <QString>
@@ -49,14 +49,17 @@ struct MailMessage {
     QString body;
 };
 
-// A display name for a header: as it stands when it is made of words of plain characters, otherwise quoted
-// (with '"' and '\' escaped). Control characters become spaces.
-QString headerDisplayName(const QString& name);
+// Whether the server takes 8-bit data (it offered 8BITMIME and the MAIL command said BODY=8BITMIME).
+enum class MailTransport { SevenBit, EightBit };
 
-// The text sent after the server's 354: "From:", "To:" and "Subject:" lines, an empty line, the body, then the
-// line "." that ends it. Every line ends with CRLF, a line starting with "." gets another "." in front, and no
-// CR or LF from a field reaches the wire. Text goes out in the Windows-1252 code page.
-QByteArray encodeMailData(const MailMessage& message);
+// The text sent after the server's 354: the "From:", "To:" and "Subject:" lines, then "MIME-Version",
+// "Content-Type" (text/plain in windows-1252) and "Content-Transfer-Encoding", an empty line, the body, and
+// the line "." that ends it. Text is in the Windows-1252 code page. A display name is kept as it stands, quoted
+// when it holds specials, or written as RFC 2047 encoded words when it holds bytes beyond ASCII; header lines
+// are folded to 78 characters. The body goes out byte for byte over 8-bit transport ("8bit"); otherwise as it
+// stands when it is plain ASCII ("7bit") and in quoted-printable when it is not. Every line ends with CRLF, a
+// line starting with "." gets another "." in front, and no CR or LF from a field reaches the wire.
+QByteArray encodeMailData(const MailMessage& message, MailTransport transport);
 
 // Replaces every control character (CR and LF among them) with a space.
 QString singleLine(const QString& text);

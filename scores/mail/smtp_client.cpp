@@ -76,6 +76,7 @@ void SmtpClient::send(const MailSettings& settings, const QString& subject, cons
     m_body = body;
     m_implicitTls = m_address.port == kImplicitTlsPort;
     m_encrypted = false;
+    m_eightBitMime = false;
     m_reader.clear();
     m_sslErrors.clear();
 
@@ -249,7 +250,9 @@ void SmtpClient::handleReply(const SmtpReply& reply) {
         if (reply.code != 235)
             return refuse(QStringLiteral("the login"), reply);
         wipeSecrets();
-        return sendLine("MAIL FROM:<" + toMailBytes(m_settings.sender.trimmed()) + ">", Step::MailFrom);
+        return sendLine("MAIL FROM:<" + toMailBytes(m_settings.sender.trimmed()) + ">" +
+                            (m_eightBitMime ? " BODY=8BITMIME" : ""),
+                        Step::MailFrom);
     case Step::MailFrom:
         if (reply.code != 250)
             return refuse(QStringLiteral("the sender"), reply);
@@ -268,7 +271,7 @@ void SmtpClient::handleReply(const SmtpReply& reply) {
                                   m_settings.recipient.trimmed(),
                                   m_subject,
                                   m_body};
-        m_socket->write(encodeMailData(message));
+        m_socket->write(encodeMailData(message, m_eightBitMime ? MailTransport::EightBit : MailTransport::SevenBit));
         m_step = Step::Message;
         m_timer.start(m_stepTimeout);
         return;
@@ -298,6 +301,8 @@ void SmtpClient::afterGreetingExchange(const SmtpReply* ehlo) {
         return fail(QStringLiteral("The mail server offers no encryption, so the password was not sent"));
     if (!ehlo || !offersExtension(*ehlo, QLatin1String("AUTH")))
         return fail(QStringLiteral("The mail server offers no login (AUTH), so the password was not sent"));
+    // What the server offered before STARTTLS counts no more (and could have been forged): this EHLO holds.
+    m_eightBitMime = offersExtension(*ehlo, QLatin1String("8BITMIME"));
     if (m_password)
         return startLogin();
     // The password is asked now that it is about to be used; the answer may take long (a keyring, the user).

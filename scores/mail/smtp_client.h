@@ -3,6 +3,8 @@
 // The score mail's SMTP exchange, on one QSslSocket and driven by its signals:
 //   greeting 220, EHLO (HELO when EHLO is refused), STARTTLS when the connection is not yet encrypted,
 //   AUTH LOGIN with the login and the password in Base64, MAIL FROM, RCPT TO, DATA, the message, QUIT.
+// The body goes as 8-bit text (MAIL FROM with BODY=8BITMIME) when the server offers 8BITMIME once encrypted;
+// otherwise the message is 7-bit (see encodeMailData).
 // Port 465 is encrypted from the start (implicit TLS); any other port needs the server to offer STARTTLS,
 // and a server that offers no encryption, or no AUTH, is never sent the password.
 //
@@ -168,6 +170,7 @@ private:
     QString m_body;
     bool m_encrypted = false;
     bool m_implicitTls = false;
+    bool m_eightBitMime = false; // the server offered 8BITMIME over the encrypted connection
 };
 
 } // namespace scores

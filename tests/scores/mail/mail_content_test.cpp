@@ -82,8 +82,90 @@ TEST(ScoreMailBody, LineBreaksInsideTextsBecomeSpaces) {
     EXPECT_TRUE(body.contains("[Chad  ][Eve  .  QUIT][1 2]")) << body.toStdString();
 }
 
-TEST(HeaderDisplayName, QuotesOnlyWhatPlainWordsCannotCarry) {
-    const std::vector<std::pair<QString, QString>> cases = {
+namespace {
+
+const MailMessage kPlainMessage{"player",          "player@example.org", "Score Keeper", "scores@example.org",
+                                kScoreMailSubject, "[a][b][1]"};
+
+// The header lines of `data` (up to the empty line), each with its folds still in it.
+QList<QByteArray> headerLines(const QByteArray& data) {
+    const qsizetype end = data.indexOf("\r\n\r\n");
+    QList<QByteArray> lines;
+    for (const QByteArray& physical : data.left(end).split('\n')) {
+        QByteArray line = physical.endsWith('\r') ? physical.chopped(1) : physical;
+        if (line.startsWith(' ') && !lines.isEmpty())
+            lines.last() += "\r\n" + line;
+        else
+            lines += line;
+    }
+    return lines;
+}
+
+QByteArray headerLine(const QByteArray& data, const QByteArray& field) {
+    for (const QByteArray& line : headerLines(data))
+        if (line.startsWith(field + ':'))
+            return line;
+    return {};
+}
+
+// A display name as a mail reader shows it: folds undone, then each encoded word ("=?windows-1252?Q?...?=")
+// decoded, the white space between two encoded words dropped.
+QByteArray readDisplayName(QByteArray phrase) {
+    phrase.replace("\r\n", "");
+    const QByteArray open = "=?windows-1252?Q?";
+    if (!phrase.startsWith(open))
+        return phrase;
+    QByteArray out;
+    for (const QByteArray& word : phrase.split(' ')) {
+        if (!word.startsWith(open) || !word.endsWith("?="))
+            return "not an encoded word: " + word;
+        const QByteArray text = word.mid(open.size(), word.size() - open.size() - 2);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == '_')
+                out += ' ';
+            else if (text[i] == '=')
+                out += QByteArray::fromHex(text.mid(++i, 2)), ++i;
+            else
+                out += text[i];
+        }
+    }
+    return out;
+}
+
+// A quoted-printable body decoded: soft line breaks dropped, "=XX" turned back into its byte.
+QByteArray readQuotedPrintable(QByteArray text) {
+    text.replace("=\r\n", "");
+    QByteArray out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '=') {
+            out += QByteArray::fromHex(text.mid(i + 1, 2));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The body as it stands between the empty line and the ending ".", dot-stuffing undone.
+QByteArray wireBody(const QByteArray& data) {
+    QByteArray body = data.mid(data.indexOf("\r\n\r\n") + 4);
+    body.chop(QByteArray("\r\n.\r\n").size());
+    QList<QByteArray> lines = body.split('\n');
+    for (QByteArray& line : lines)
+        if (line.startsWith('.'))
+            line.remove(0, 1);
+    return lines.join('\n');
+}
+
+} // namespace
+
+TEST(EncodeMailData, DisplayNamesInFromAndTo) {
+    struct Case {
+        QString name;
+        QByteArray phrase; // what stands between the colon and " <address>"
+    };
+    const std::vector<Case> cases = {
         {"player", "player"},
         {"Score Keeper", "Score Keeper"},
         {"", ""},
@@ -91,46 +173,124 @@ TEST(HeaderDisplayName, QuotesOnlyWhatPlainWordsCannotCarry) {
         {"a\"b\\c", "\"a\\\"b\\\\c\""},
         {"x\r\nBcc: evil@example.org", "\"x  Bcc: evil@example.org\""},
         {" padded ", "\" padded \""},
+        {"Zoë Ünal", "=?windows-1252?Q?Zo=EB_=DCnal?="},
+        {"Zoë, \"Z\" Ünal", "=?windows-1252?Q?Zo=EB=2C_=22Z=22_=DCnal?="},
+        {"Ünal_1=2?", "=?windows-1252?Q?=DCnal=5F1=3D2=3F?="},
+        {"€ 5", "=?windows-1252?Q?=80_5?="},
+        {"Zoë\r\nBcc: x@y", "=?windows-1252?Q?Zo=EB__Bcc=3A_x=40y?="},
     };
-    for (const auto& [name, expected] : cases)
-        EXPECT_EQ(headerDisplayName(name), expected) << name.toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        MailMessage message = kPlainMessage;
+        message.fromName = c.name;
+        message.toName = c.name;
+        const QByteArray data = encodeMailData(message, MailTransport::EightBit);
+        EXPECT_EQ(headerLine(data, "From"), "From:" + c.phrase + " <player@example.org>");
+        EXPECT_EQ(headerLine(data, "To"), "To:" + c.phrase + " <scores@example.org>");
+    }
 }
 
-TEST(EncodeMailData, HeadersEmptyLineBodyAndEnd) {
-    const MailMessage message{"player",          "player@example.org", "Score Keeper", "scores@example.org",
-                              kScoreMailSubject, "[a][b][1]"};
-    EXPECT_EQ(encodeMailData(message), QByteArray("From:player <player@example.org>\r\n"
-                                                  "To:Score Keeper <scores@example.org>\r\n"
-                                                  "Subject: TopScore\r\n"
-                                                  "\r\n"
-                                                  "[a][b][1]\r\n"
-                                                  ".\r\n"));
+TEST(EncodeMailData, LongNamesFoldWithinTheLineLimit) {
+    const std::vector<QString> names = {
+        QString("Ünal Zoë ").repeated(12).trimmed(),
+        QString("ë").repeated(60),
+        QString("Keeper of the scores, ").repeated(5),
+    };
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        const MailMessage message{name, "player@example.org", name, "scores@example.org", kScoreMailSubject, "[x]"};
+        const QByteArray data = encodeMailData(message, MailTransport::EightBit);
+        const QByteArray header = data.left(data.indexOf("\r\n\r\n"));
+        for (const QByteArray& physical : header.split('\n')) {
+            EXPECT_LE(physical.chopped(physical.endsWith('\r') ? 1 : 0).size(), 78) << physical.toStdString();
+            EXPECT_FALSE(physical.trimmed().isEmpty());
+        }
+        const QByteArray expected = toMailBytes(name);
+        for (const QByteArray& field : {QByteArray("From"), QByteArray("To")}) {
+            const QByteArray line = headerLine(data, field);
+            ASSERT_TRUE(line.contains("\r\n ")) << "not folded: " << line.toStdString();
+            const QByteArray phrase = line.mid(field.size() + 1, line.lastIndexOf('<') - field.size() - 2);
+            QByteArray shown = readDisplayName(phrase);
+            if (shown.startsWith('"'))
+                shown = shown.mid(1, shown.size() - 2);
+            EXPECT_EQ(shown, expected);
+        }
+    }
 }
 
-TEST(EncodeMailData, NoFieldCanAddALineOrEndTheMessageEarly) {
-    const MailMessage message{"p\r\nBcc: x@y", "a@b\r\nX: 1", "Keeper\n.", "c@d", "TopScore\r\n.", "x\r\n.\r\nQUIT"};
-    const QByteArray data = encodeMailData(message);
-    const QList<QByteArray> lines = data.split('\n');
-    // Five lines, the ".", and the empty piece after the last line feed.
-    ASSERT_EQ(lines.size(), 7) << data.toStdString();
-    for (const QByteArray& line : lines.mid(0, 6))
-        EXPECT_TRUE(line.endsWith('\r') && line.count('\r') == 1) << line.toStdString();
-    EXPECT_EQ(lines[5], ".\r");
-    EXPECT_EQ(data.indexOf("\r\n.\r\n"), data.size() - 5);
+TEST(EncodeMailData, HeadersDeclareTheCharacterSetThenAnEmptyLineAndTheBody) {
+    EXPECT_EQ(encodeMailData(kPlainMessage, MailTransport::EightBit),
+              QByteArray("From:player <player@example.org>\r\n"
+                         "To:Score Keeper <scores@example.org>\r\n"
+                         "Subject: TopScore\r\n"
+                         "MIME-Version: 1.0\r\n"
+                         "Content-Type: text/plain; charset=windows-1252\r\n"
+                         "Content-Transfer-Encoding: 8bit\r\n"
+                         "\r\n"
+                         "[a][b][1]\r\n"
+                         ".\r\n"));
+    // Without 8-bit transport a body of plain characters goes as it stands, declared 7bit.
+    const QByteArray sevenBit = encodeMailData(kPlainMessage, MailTransport::SevenBit);
+    EXPECT_EQ(headerLine(sevenBit, "Content-Transfer-Encoding"), "Content-Transfer-Encoding: 7bit");
+    EXPECT_TRUE(sevenBit.endsWith("\r\n\r\n[a][b][1]\r\n.\r\n"));
+}
+
+TEST(EncodeMailData, BodyBytesGoOutAsTheyStandOver8BitTransport) {
+    // Western code page bytes, a line start dot that the wire doubles, an "=" and a long line all stay.
+    const QString body = ".[Zoë][€][=41]" + QString("[Ünal][1]").repeated(60);
+    const MailMessage message{"p", "a@b", "k", "c@d", "s", body};
+    const QByteArray data = encodeMailData(message, MailTransport::EightBit);
+    EXPECT_TRUE(data.contains("\r\n\r\n..[Zo\xeb][\x80][=41][\xdcnal][1]")) << data.toStdString();
+    EXPECT_EQ(wireBody(data), toMailBytes(body));
 }
 
 TEST(EncodeMailData, DotStuffsLinesThatStartWithADot) {
     const MailMessage message{"p", "a@b", "k", "c@d", "s", ".hidden"};
-    EXPECT_TRUE(encodeMailData(message).endsWith("\r\n\r\n..hidden\r\n.\r\n"));
+    EXPECT_TRUE(encodeMailData(message, MailTransport::EightBit).endsWith("\r\n\r\n..hidden\r\n.\r\n"));
     const MailMessage lone{"p", "a@b", "k", "c@d", "s", "."};
-    EXPECT_TRUE(encodeMailData(lone).endsWith("\r\n\r\n..\r\n.\r\n"));
+    EXPECT_TRUE(encodeMailData(lone, MailTransport::SevenBit).endsWith("\r\n\r\n..\r\n.\r\n"));
 }
 
-TEST(EncodeMailData, WritesTheWesternCodePage) {
-    const MailMessage message{"Zoë", "a@b", "k", "c@d", "s", "[Zoë][€]"};
-    const QByteArray data = encodeMailData(message);
-    EXPECT_TRUE(data.startsWith("From:Zo\xeb <a@b>\r\n"));
-    EXPECT_TRUE(data.contains("[Zo\xeb][\x80]"));
+TEST(EncodeMailData, BodyWithHighBytesIsQuotedPrintableWithout8BitTransport) {
+    struct Case {
+        QString body;
+        QByteArray wire; // empty: only the decoded form is checked
+    };
+    const std::vector<Case> cases = {
+        {"[Zoë][€]", "[Zo=EB][=80]"},     {".[Zoë]", "..[Zo=EB]"},
+        {"[Zoë]=x ", "[Zo=EB]=3Dx=20"},   {"[Zoë]" + QString("[Ünal Zoë][135]").repeated(30), {}},
+        {QString("ë").repeated(200), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body.toStdString());
+        const MailMessage message{"p", "a@b", "k", "c@d", "s", c.body};
+        const QByteArray data = encodeMailData(message, MailTransport::SevenBit);
+        EXPECT_EQ(headerLine(data, "Content-Transfer-Encoding"), "Content-Transfer-Encoding: quoted-printable");
+        const QByteArray onWire = data.mid(data.indexOf("\r\n\r\n") + 4).chopped(QByteArray(".\r\n").size());
+        if (!c.wire.isEmpty()) {
+            EXPECT_EQ(onWire, c.wire + "\r\n");
+        }
+        for (const QByteArray& line : onWire.split('\n')) {
+            EXPECT_LE(line.chopped(line.endsWith('\r') ? 1 : 0).size(), 76) << line.toStdString();
+            for (char ch : line)
+                EXPECT_LT(static_cast<unsigned char>(ch), 0x80) << line.toStdString();
+        }
+        EXPECT_EQ(readQuotedPrintable(wireBody(data)), toMailBytes(c.body));
+    }
+}
+
+TEST(EncodeMailData, NoFieldCanAddALineOrEndTheMessageEarly) {
+    const MailMessage message{"p\r\nBcc: x@y", "a@b\r\nX: 1", "Keeper\n.", "c@d", "TopScore\r\n.", "x\r\n.\r\nQUIT"};
+    for (MailTransport transport : {MailTransport::EightBit, MailTransport::SevenBit}) {
+        const QByteArray data = encodeMailData(message, transport);
+        const QList<QByteArray> lines = data.split('\n');
+        // Six header lines, the empty line, the body, the ".", and the empty piece after the last line feed.
+        ASSERT_EQ(lines.size(), 10) << data.toStdString();
+        for (const QByteArray& line : lines.mid(0, 9))
+            EXPECT_TRUE(line.endsWith('\r') && line.count('\r') == 1) << line.toStdString();
+        EXPECT_EQ(lines[8], ".\r");
+        EXPECT_EQ(data.indexOf("\r\n.\r\n"), data.size() - 5);
+    }
 }
 
 namespace {

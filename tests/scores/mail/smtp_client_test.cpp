@@ -36,7 +36,7 @@ QString scoreBody() {
     ScoreMailRows rows;
     for (ScoreMailRow& row : rows)
         row = {QString(), "Nobody", "0"};
-    rows[kMailQuintet] = {"United States", "Quintet 10", "135"};
+    rows[kMailQuintet] = {"United States", "Zoë Ünal", "135"};
     rows[kMailSolitaire] = {"France", "Solitaire 1", "999"};
     return composeScoreMailBody(rows);
 }
@@ -64,10 +64,14 @@ const QStringList kSuccessStatuses = {
 } // namespace
 
 TEST_F(SmtpExchange, DeliversTheScoreMailOverStartTls) {
-    PythonSmtpServer server(tlsServer());
+    // A login and a recipient name beyond plain ASCII, as a mail reader shows them.
+    PythonSmtpServer server(tlsServer({"--login", "Zoë"}));
     ASSERT_TRUE(server.started()) << server.failure().toStdString();
     const QString body = scoreBody();
-    const Outcome outcome = runExchange(client, settingsFor(server.port()), "secret", body);
+    MailSettings settings = settingsFor(server.port());
+    settings.login = "Zoë";
+    settings.recipientName = "Ünal, Score Keeper";
+    const Outcome outcome = runExchange(client, settings, "secret", body);
     ASSERT_TRUE(outcome.finished);
     EXPECT_TRUE(outcome.sent) << outcome.status.toStdString();
     EXPECT_EQ(outcome.status, smtp_status::kSendSuccessful);
@@ -78,7 +82,7 @@ TEST_F(SmtpExchange, DeliversTheScoreMailOverStartTls) {
               QStringList({"EHLO", "STARTTLS", "EHLO", "AUTH", "MAIL", "RCPT", "DATA", "QUIT"}));
     const QJsonArray logins = record["logins"].toArray();
     ASSERT_EQ(logins.size(), 1);
-    EXPECT_EQ(logins[0]["login"].toString(), "player");
+    EXPECT_EQ(logins[0]["login"].toString(), "Zoë");
     EXPECT_EQ(logins[0]["mechanism"].toString(), "LOGIN");
     EXPECT_TRUE(logins[0]["ok"].toBool());
     EXPECT_TRUE(logins[0]["encrypted"].toBool());
@@ -88,14 +92,22 @@ TEST_F(SmtpExchange, DeliversTheScoreMailOverStartTls) {
     const QJsonObject message = messages[0].toObject();
     EXPECT_EQ(message["mail_from"].toString(), "player@example.org");
     EXPECT_EQ(strings(message["rcpt_tos"]), QStringList{"scores@example.org"});
-    EXPECT_EQ(message["login"].toString(), "player");
-    EXPECT_EQ(message["data"].toString(), "From:player <player@example.org>\r\n"
-                                          "To:Score Keeper <scores@example.org>\r\n"
+    EXPECT_EQ(message["login"].toString(), "Zoë");
+    EXPECT_EQ(strings(message["mail_options"]), QStringList{"BODY=8BITMIME"});
+    EXPECT_EQ(message["data"].toString(), "From:=?windows-1252?Q?Zo=EB?= <player@example.org>\r\n"
+                                          "To:=?windows-1252?Q?=DCnal=2C_Score_Keeper?= <scores@example.org>\r\n"
                                           "Subject: TopScore\r\n"
+                                          "MIME-Version: 1.0\r\n"
+                                          "Content-Type: text/plain; charset=windows-1252\r\n"
+                                          "Content-Transfer-Encoding: 8bit\r\n"
                                           "\r\n" +
                                               body + "\r\n");
-    EXPECT_EQ(body, "[United States][Quintet 10][135][][Nobody][0][][Nobody][0][][Nobody][0][][Nobody][0]"
+    EXPECT_EQ(body, "[United States][Zoë Ünal][135][][Nobody][0][][Nobody][0][][Nobody][0][][Nobody][0]"
                     "[France][Solitaire 1][999][][Nobody][0]");
+    // Python's mail parser reads the names and the body back.
+    EXPECT_EQ(message["from_name"].toString(), "Zoë");
+    EXPECT_EQ(message["to_name"].toString(), "Ünal, Score Keeper");
+    EXPECT_EQ(message["text"].toString(), body);
 }
 
 TEST_F(SmtpExchange, DeliversOverImplicitTlsOnPort465) {
@@ -187,7 +199,7 @@ TEST_F(SmtpExchange, RepliesInPiecesAndOfSeveralLinesAreReadWhole) {
         {"220-test.invalid first line\r\n220 second line\r\n"},
         {"250-test.invalid\r\n250-PIPELINING\r\n250-STARTTLS\r\n250 8BITMIME\r\n"},
         {"220 2.0.0 Ready to start TLS\r\n", true},
-        {"250-test.invalid\r\n250 AUTH LOGIN PLAIN\r\n"},
+        {"250-test.invalid\r\n250-8BITMIME\r\n250 AUTH LOGIN PLAIN\r\n"},
         {"334 VXNlcm5hbWU6\r\n"},
         {"334 UGFzc3dvcmQ6\r\n"},
         {"235 2.7.0 Authentication successful\r\n"},
@@ -209,17 +221,59 @@ TEST_F(SmtpExchange, RepliesInPiecesAndOfSeveralLinesAreReadWhole) {
                                      "AUTH LOGIN",
                                      login,
                                      password,
-                                     "MAIL FROM:<player@example.org>",
+                                     "MAIL FROM:<player@example.org> BODY=8BITMIME",
                                      "RCPT TO:<scores@example.org>",
                                      "DATA",
                                      "From:player <player@example.org>",
                                      "To:Score Keeper <scores@example.org>",
                                      "Subject: TopScore",
+                                     "MIME-Version: 1.0",
+                                     "Content-Type: text/plain; charset=windows-1252",
+                                     "Content-Transfer-Encoding: 8bit",
                                      "",
                                      body.toLatin1(),
                                      ".",
                                      "QUIT",
                                  }));
+}
+
+TEST_F(SmtpExchange, TheBodyGoesAs8BitOnlyToAServerThatTakesIt) {
+    using Turn = ScriptedSmtpServer::Turn;
+    // 8BITMIME counts only when the server offers it after encryption: what it said before may have been forged.
+    const auto script = [](const QByteArray& ehloAfterTls) {
+        return QList<Turn>{{"220 t\r\n"},        {"250-t\r\n250-8BITMIME\r\n250 STARTTLS\r\n"},
+                           {"220 go\r\n", true}, {ehloAfterTls},
+                           {"334 x\r\n"},        {"334 y\r\n"},
+                           {"235 ok\r\n"},       {"250 ok\r\n"},
+                           {"250 ok\r\n"},       {"354 go\r\n"},
+                           {"250 queued\r\n"},   {"221 bye\r\n", false, true}};
+    };
+    struct Case {
+        const char* what;
+        QByteArray ehloAfterTls;
+        QByteArray mailFrom;
+        QList<QByteArray> body; // the lines from Content-Transfer-Encoding to the "."
+    };
+    const std::vector<Case> cases = {
+        {"8BITMIME offered",
+         "250-t\r\n250-8BITMIME\r\n250 AUTH LOGIN\r\n",
+         "MAIL FROM:<player@example.org> BODY=8BITMIME",
+         {"Content-Transfer-Encoding: 8bit", "", "..[Zo\xeb][\x80]", "."}},
+        {"8BITMIME not offered",
+         "250-t\r\n250 AUTH LOGIN\r\n",
+         "MAIL FROM:<player@example.org>",
+         {"Content-Transfer-Encoding: quoted-printable", "", "..[Zo=EB][=80]", "."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedSmtpServer server(script(c.ehloAfterTls));
+        ASSERT_TRUE(server.listening());
+        const Outcome outcome = runExchange(client, settingsFor(server.serverPort()), "secret", ".[Zoë][€]");
+        EXPECT_TRUE(outcome.sent) << outcome.status.toStdString();
+        const QList<QByteArray> received = server.received();
+        EXPECT_TRUE(received.contains(c.mailFrom));
+        EXPECT_EQ(received.mid(received.indexOf("DATA") + 6, c.body.size()), c.body);
+    }
 }
 
 TEST_F(SmtpExchange, EachStepAcceptsOnlyTheReplyItExpects) {

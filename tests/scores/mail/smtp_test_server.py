@@ -8,6 +8,8 @@ Prints "PORT <number>" once it listens, records what it saw (commands, logins, m
 
 import argparse
 import asyncio
+import email
+import email.policy
 import functools
 import json
 import os
@@ -54,12 +56,22 @@ class Handler:
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
-        record["messages"].append({
+        message = {
             "mail_from": envelope.mail_from,
+            "mail_options": envelope.mail_options,
             "rcpt_tos": envelope.rcpt_tos,
             "data": envelope.original_content.decode("latin-1"),
             "login": session.auth_data.login.decode("latin-1") if session.auth_data else "",
-        })
+        }
+        # What a mail reader shows: the display names and the text, decoded by Python's mail parser.
+        try:
+            parsed = email.message_from_bytes(envelope.original_content, policy=email.policy.default)
+            message["from_name"] = parsed["From"].addresses[0].display_name
+            message["to_name"] = parsed["To"].addresses[0].display_name
+            message["text"] = parsed.get_content().rstrip("\r\n")
+        except Exception as e:  # recorded, so that the test shows why
+            message["parse_error"] = repr(e)
+        record["messages"].append(message)
         save()
         return "250 2.0.0 Queued"
 
