@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -15,19 +16,40 @@ fs::path FileLock::lockFileOf(const fs::path& file) {
 }
 
 FileLock::FileLock(const fs::path& file) {
+    take(file, false, {});
+}
+
+FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait) {
+    take(file, true, wait);
+}
+
+void FileLock::take(const fs::path& file, bool bounded, std::chrono::milliseconds wait) {
+    // How often a bounded wait looks again: flock cannot wait with a time limit, and a lock is held only for a
+    // read and a write, so it is mostly free at the next look.
+    constexpr auto kRetry = std::chrono::milliseconds(10);
     std::error_code ec;
     if (file.has_parent_path())
         fs::create_directories(file.parent_path(), ec);
     fd_ = ::open(lockFileOf(file).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd_ < 0)
         return;
-    while (::flock(fd_, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            ::close(fd_);
-            fd_ = -1;
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        if (::flock(fd_, bounded ? LOCK_EX | LOCK_NB : LOCK_EX) == 0)
             return;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            break;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            busy_ = true;
+            break;
         }
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kRetry, deadline - now));
     }
+    ::close(fd_);
+    fd_ = -1;
 }
 
 FileLock::~FileLock() {

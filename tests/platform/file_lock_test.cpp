@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/file_lock.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using platform::FileLock;
+using std::chrono::milliseconds;
+
+namespace {
+
+struct Folder {
+    Folder() : path(fs::temp_directory_path() / ("file_lock_" + std::to_string(::getpid()))) {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~Folder() { fs::remove_all(path); }
+    fs::path path;
+};
+
+} // namespace
+
+// A lock file left on disk (by a copy killed while it held the lock, or by any earlier run) is taken at once; a
+// copy that holds the lock keeps everyone else out until it dies, and its death frees it at once.
+TEST(FileLock, ALockIsHeldOnlyWhileItsHolderLives) {
+    const Folder dir;
+    const fs::path file = dir.path / "Recordes.dat";
+    std::ofstream(FileLock::lockFileOf(file)).put('\0');
+    {
+        const FileLock left(file, milliseconds(0));
+        EXPECT_TRUE(left.held());
+        EXPECT_FALSE(left.busy());
+    }
+
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        const FileLock lock(file);
+        const char held = lock.held() ? 'y' : 'n';
+        if (::write(ready[1], &held, 1) == 1)
+            for (;;)
+                ::pause();
+        ::_exit(1);
+    }
+    ::close(ready[1]);
+    char held = 0;
+    while (::read(ready[0], &held, 1) < 0 && errno == EINTR) {
+    }
+    ::close(ready[0]);
+    EXPECT_EQ(held, 'y');
+    for (const int wait : {0, 30}) {
+        const FileLock kept(file, milliseconds(wait));
+        EXPECT_FALSE(kept.held()) << wait;
+        EXPECT_TRUE(kept.busy()) << wait;
+    }
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(fs::exists(FileLock::lockFileOf(file)));
+    const FileLock after(file, milliseconds(0));
+    EXPECT_TRUE(after.held());
+    EXPECT_FALSE(after.busy());
+}
+
+// Two locks of one file in one process exclude each other as two copies do; the second is had once the first
+// is let go.
+TEST(FileLock, ASecondLockWaitsOnlyAsLongAsItIsAllowed) {
+    const Folder dir;
+    const fs::path file = dir.path / "a" / "settings.ini";
+    auto first = std::make_unique<FileLock>(file);
+    ASSERT_TRUE(first->held());
+    {
+        const FileLock second(file, milliseconds(20));
+        EXPECT_FALSE(second.held());
+        EXPECT_TRUE(second.busy());
+    }
+    first.reset();
+    const FileLock second(file, milliseconds(20));
+    EXPECT_TRUE(second.held());
+}
+
+// A lock file that cannot be made (here a folder stands in its place, which binds root too) is neither held nor
+// busy, whether the lock waits or not: the caller goes on unlocked.
+TEST(FileLock, ALockFileThatCannotBeMadeIsNeitherHeldNorBusy) {
+    const Folder dir;
+    const fs::path file = dir.path / "settings.ini";
+    fs::create_directories(FileLock::lockFileOf(file));
+    const FileLock unbounded(file);
+    EXPECT_FALSE(unbounded.held());
+    EXPECT_FALSE(unbounded.busy());
+    const FileLock bounded(file, milliseconds(20));
+    EXPECT_FALSE(bounded.held());
+    EXPECT_FALSE(bounded.busy());
+}
