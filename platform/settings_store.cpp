@@ -2,12 +2,12 @@
 #include "settings_store.h"
 
 #include "atomic_file.h"
+#include "file_lock.h"
 #include "ini_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -23,6 +23,8 @@ namespace {
 
 constexpr const char* kSettingsFile = "settings.ini";
 constexpr const char* kMachineFile = "machine.ini";
+// How long a save waits for another copy of the program to finish saving the same file.
+constexpr std::chrono::milliseconds kLockWait(2000);
 
 QString groupOf(QString path) {
     path.replace('\\', '/');
@@ -246,17 +248,18 @@ QByteArray withoutUnsoundLines(const QByteArray& bytes) {
 // False when the file is damaged or could not be written.
 bool changeStore(const char* name, const std::function<bool(QSettings&)>& change) {
     const QString path = fileIn(name);
-    // The lock QSettings itself takes while it writes the file, so that two writers do not lose each other's
-    // values.
-    QDir().mkpath(settingsFolder());
-    QLockFile lock(path + ".lock");
-    if (!lock.lock() || !Store(name).usable())
+    const std::string target = path.toStdString();
+    // Held from the reading to the writing, so that two copies of the program saving at once do not lose each
+    // other's values. Another copy saves in a moment, so a lock still held after a short wait belongs to one that
+    // hangs: the save fails rather than freeze the window. A lock file that cannot be made leaves the save
+    // unlocked, as for every other file.
+    const FileLock lock(target, kLockWait);
+    if (lock.busy() || !Store(name).usable())
         return false;
     QTemporaryDir scratch;
     if (!scratch.isValid())
         return false;
     const QString copy = scratch.path() + "/" + name;
-    const std::string target = path.toStdString();
     std::error_code ec;
     const bool existed = std::filesystem::exists(target, ec);
     const auto oldSize = existed ? std::filesystem::file_size(target, ec) : 0;

@@ -4,7 +4,8 @@
 // - the settings store: string values by application, section and key (best scores, solitaire options);
 // - machine settings: the values a game keeps under a key path with value names (the checkers settings).
 // Both live in INI files of the user's configuration folder, written whole by QSettings. A file that cannot be
-// parsed is never overwritten: reads answer the defaults and writes report failure.
+// parsed is never overwritten: reads answer the defaults and writes report failure. A save waits a moment for another
+// copy of the program saving the same file, and reports failure when that copy does not finish.
 
 #include <QString>
 #include <QStringList>
@@ -24,7 +25,7 @@ bool deleteSetting(const QString& app, const QString& section, const QString& ke
 // Reads the section's values and writes back what `change` makes of them (it changes, adds or removes values by
 // key), in one step under the lock every save of the file takes: no other copy of the program writes between the
 // reading and the writing. The file is written only when a value changed. False when the file is damaged (then
-// `change` is not called) or could not be written.
+// `change` is not called), could not be written or stayed locked by another copy.
 bool updateSettings(const QString& app, const QString& section,
                     const std::function<void(std::map<QString, QString>& values)>& change);
 

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pyramid_instance.h"
 
+#include "platform/file_lock.h"
 #include "platform/program_folder.h"
 
-#include <QLockFile>
-#include <QString>
-
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,15 +12,15 @@
 namespace pyramid {
 
 bool anotherCopyOfTheProgramRuns() {
-    static std::unique_ptr<QLockFile> lock;
+    static std::unique_ptr<platform::FileLock> lock;
     static std::optional<bool> other;
     if (!other) {
-        std::error_code ec;
-        const std::filesystem::path root = platform::ProgramFolder::dataRoot();
-        std::filesystem::create_directories(root, ec);
-        lock = std::make_unique<QLockFile>(QString::fromStdString((root / "quorrel.running.lock").string()));
-        // A lock left by a copy that died is taken over (QLockFile checks whether its process still lives).
-        other = !lock->tryLock(0) && lock->error() == QLockFile::LockFailedError;
+        // Held until the program ends. The kernel lets go of the lock of a copy that died, so a lock file left on
+        // disk never counts as a running copy. A lock file that cannot be made tells nothing: this copy goes on as
+        // the only one.
+        lock = std::make_unique<platform::FileLock>(platform::ProgramFolder::dataRoot() / "quorrel.running",
+                                                    std::chrono::milliseconds(0));
+        other = lock->busy();
     }
     return *other;
 }

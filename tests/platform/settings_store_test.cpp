@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fuzz/checks/checks.h"
 #include "platform/atomic_file.h"
+#include "platform/file_lock.h"
 #include "platform/settings_store.h"
 #include "tests/support/file_writes.h"
 
@@ -8,8 +9,12 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <random>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 using namespace platform;
 
@@ -291,5 +296,50 @@ TEST(SettingsStore, UpdateChangesASectionFromItsStoredValues) {
     std::string after;
     readWholeFile(path, after);
     EXPECT_EQ(after, damaged);
+    QFile::remove(QString::fromStdString(path));
+}
+
+// A copy of the program killed during a save leaves its lock file behind, empty; older versions named it
+// "settings.ini.lock". Neither holds the next save back: a lock is held only by a copy that is still running.
+TEST(SettingsStore, LockFilesLeftByAKilledCopyDoNotHoldASaveBack) {
+    QDir().mkpath(settingsFolder());
+    const std::string folder = settingsFolder().toStdString();
+    std::vector<std::string> left;
+    for (const char* file : {"settings.ini", "machine.ini"})
+        for (const std::string& lock :
+             {std::string(file) + ".lock", FileLock::lockFileOf(folder + "/" + file).filename().string()}) {
+            left.push_back(folder + "/" + lock);
+            ASSERT_TRUE(writeFileAtomically(left.back(), ""));
+        }
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(saveSetting("Gobble", "GobbleHighscore", "Score", "4500"));
+    EXPECT_TRUE(writeMachineValue("SOFTWARE\\Quorrel\\Checkers", "MaxDepth", "4"));
+    // Not a speed check: a save that took such a lock for a live one would wait far longer, or fail.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(getSetting("Gobble", "GobbleHighscore", "Score"), "4500");
+    EXPECT_EQ(readMachineValue("SOFTWARE\\Quorrel\\Checkers", "MaxDepth").value_or(""), "4");
+    for (const std::string& lock : left)
+        std::filesystem::remove(lock);
+    QFile::remove(settingsFolder() + "/settings.ini");
+    QFile::remove(settingsFolder() + "/machine.ini");
+}
+
+// Another copy holding the lock of the file (a second open file description stands for it: the lock belongs to
+// one) is waited for briefly; when it does not let go, the save reports failure and the file stays as it was.
+TEST(SettingsStore, ASaveFailsWhileAnotherCopyKeepsTheFileLocked) {
+    ASSERT_TRUE(saveSetting("Gobble", "GobbleHighscore", "Score", "100"));
+    const std::string path = (settingsFolder() + "/settings.ini").toStdString();
+    std::string before;
+    ASSERT_TRUE(readWholeFile(path, before));
+    {
+        const FileLock other(path);
+        ASSERT_TRUE(other.held());
+        EXPECT_FALSE(saveSetting("Gobble", "GobbleHighscore", "Score", "200"));
+        std::string after;
+        ASSERT_TRUE(readWholeFile(path, after));
+        EXPECT_EQ(after, before);
+    }
+    EXPECT_TRUE(saveSetting("Gobble", "GobbleHighscore", "Score", "200"));
+    EXPECT_EQ(getSetting("Gobble", "GobbleHighscore", "Score"), "200");
     QFile::remove(QString::fromStdString(path));
 }
