@@ -117,6 +117,19 @@ Failure savedPositionReopens(const box_puzzle::Game& game) {
     return std::nullopt;
 }
 
+// The level set an opened position goes on in: a block for each level, written once.
+std::filesystem::path positionLevelSet() {
+    static const std::filesystem::path file = [] {
+        std::string text;
+        for (int level = 1; level <= box_puzzle::kLastLevel; ++level)
+            text += box_puzzle::levelHeader(level) + "\r\nJ X\r\n===\r\n";
+        const auto path = scratchFolder() / "levels.box";
+        putFile(path, text);
+        return path;
+    }();
+    return file;
+}
+
 } // namespace
 
 // The first byte picks the level, the rest is the level file's text; after loading, the keys of the bytes'
@@ -172,7 +185,8 @@ Failure checkBoxPosition(std::string_view input) {
         return "a level number outside what two characters hold";
     // A position Open takes loads as a level with every cell of its board.
     box_puzzle::Game game;
-    const box_puzzle::Outcome o = game.load(file, header.level);
+    const auto levelSet = positionLevelSet();
+    const box_puzzle::Outcome o = game.openPosition(file, header.level, levelSet);
     // Open reads the header's level number only, so a first line that is no level header with a board below it
     // passes; loading then refuses the file with a message.
     if (o.load == box_puzzle::LoadStatus::FileError && box_puzzle::holdsALevel(input))
@@ -188,6 +202,10 @@ Failure checkBoxPosition(std::string_view input) {
     game.setRecordFrames(false);
     for (std::size_t i = 0; i < std::min<std::size_t>(input.size(), 12); ++i) {
         const box_puzzle::Outcome moved = game.press(static_cast<box_puzzle::Key>(input[i] & 3));
+        // Its exit finishes its level: the next one comes from the level set, not from the position file.
+        if (moved.load != box_puzzle::LoadStatus::None &&
+            (game.levelFile() != levelSet || game.level() != header.level + 1))
+            return "the exit of an opened position does not lead on to the next level of its level set";
         if (moved.reachedExit || moved.load != box_puzzle::LoadStatus::None)
             return boardSound(game.board());
     }

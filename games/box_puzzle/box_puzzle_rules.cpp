@@ -256,13 +256,17 @@ public:
             return false;
         }
         out_.reachedExit = true;
-        load(g_.levelFile_, g_.level_ + 1);
+        // The next level comes from the level set also when this level was a saved position: a position file
+        // holds its own level only.
+        load(g_.levelSet_, g_.level_ + 1);
         return true;
     }
 
     // A file that cannot be read changes nothing, not even the level number or the file asked for, so the
     // board and its level still belong together and Restart Level tries the same level again.
-    void load(const std::filesystem::path& file, int level) {
+    void load(const std::filesystem::path& file, int level) { load(file, level, file); }
+
+    void load(const std::filesystem::path& file, int level, const std::filesystem::path& levelSet) {
         std::string text;
         // A file without a single level block is no level file (an empty or damaged one): it is refused like one
         // that cannot be read, rather than taken for the end of a level set.
@@ -272,6 +276,7 @@ public:
             return;
         }
         g_.levelFile_ = file;
+        g_.levelSet_ = levelSet;
         g_.level_ = level;
         loadText(text);
     }
@@ -565,12 +570,21 @@ private:
 };
 
 Outcome Game::loadLevel() {
-    return load(levelFile_, level_);
+    // An opened position read again stays a position of its level set.
+    Action a(*this);
+    a.load(levelFile_, level_, levelSet_);
+    return a.finish();
 }
 
 Outcome Game::load(const std::filesystem::path& file, int level) {
     Action a(*this);
     a.load(file, level);
+    return a.finish();
+}
+
+Outcome Game::openPosition(const std::filesystem::path& file, int level, const std::filesystem::path& levelSet) {
+    Action a(*this);
+    a.load(file, level, levelSet);
     return a.finish();
 }
 

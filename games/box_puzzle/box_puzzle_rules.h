@@ -116,17 +116,29 @@ public:
     bool carrying() const { return carrying_; }
     int level() const { return level_; }
     void setLevel(int level) { level_ = level; }
+    // The file Restart Level reads: a level set, or a saved position the player opened.
     const std::filesystem::path& levelFile() const { return levelFile_; }
-    // A real path (the window resolves the program's own names through the program folder).
-    void setLevelFile(std::filesystem::path file) { levelFile_ = std::move(file); }
+    // The level set the game's level belongs to: reaching the exit reads the next level from it. It is the level
+    // file itself except after a saved position was opened.
+    const std::filesystem::path& levelSet() const { return levelSet_; }
+    // A level set, as a real path (the window resolves the program's own names through the program folder); it
+    // becomes the level file and the level set.
+    void setLevelFile(std::filesystem::path file) {
+        levelFile_ = file;
+        levelSet_ = std::move(file);
+    }
 
     // Reads the block of level() from levelFile(), and the man and mark lines right after it where there are any,
     // settles crates and balls and clears the carrying. A file that cannot be read leaves everything as it was and says
     // so in the message; a file without the block shows the congratulation message and leaves the board without
     // teleports and exit.
     Outcome loadLevel();
-    // Reads `level` from `file`; both become the game's only when the file could be read.
+    // Reads `level` from the level set `file`; both become the game's only when the file could be read.
     Outcome load(const std::filesystem::path& file, int level);
+    // Reads `level` from a saved position `file`, a position of that level of `levelSet`: Restart Level reads the
+    // position again, and its exit leads on to the next level of the set, as the level's own exit does. All three
+    // become the game's only when the file could be read.
+    Outcome openPosition(const std::filesystem::path& file, int level, const std::filesystem::path& levelSet);
     // The same from the text of a level file that is already in memory.
     Outcome loadLevelFromText(std::string_view fileText);
 
@@ -159,6 +171,7 @@ private:
     bool carrying_ = false;
     int level_ = 1;
     std::filesystem::path levelFile_;
+    std::filesystem::path levelSet_;
     bool recordFrames_ = true;
 };
 

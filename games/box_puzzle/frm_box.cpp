@@ -308,7 +308,8 @@ void frmBox::BoxGameOpenLabel_MouseDown(Qt::MouseButton) {
                 return;
             break;
         case PositionHeader::Status::Ok:
-            present(module_.game.load(file, header.level));
+            // The position goes on in the level set Change Level goes on in.
+            present(module_.game.openPosition(file, header.level, programFile(kSolutionSet)));
             if (!self)
                 return;
             break;

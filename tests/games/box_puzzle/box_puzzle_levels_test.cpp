@@ -249,6 +249,38 @@ TEST_F(BoxExit, LastLevelRightStepStaysLeftStepGoesOn) {
     EXPECT_EQ(game.board().man, game.board().exit);
 }
 
+// A saved position holds its own level only. Finished, it goes on in its level set as the level itself does; read
+// again before that, it is the position once more.
+TEST_F(BoxExit, FinishingAnOpenedPositionGoesOnInItsLevelSet) {
+    TempLevelFile set(block(4, {"J   X", "====="}) + block(5, {"  J  X", "======"}) + block(25, {"J X", "==="}));
+    TempLevelFile position(block(4, {"   Xj", "====="}), "Save.sav");
+    Game game;
+    ASSERT_EQ(game.openPosition(position.path(), 4, set.path()).load, LoadStatus::Loaded);
+    EXPECT_EQ(game.levelFile(), position.path());
+    game.moveRight();
+    game.loadLevel();
+    EXPECT_EQ(game.board().man, (Cell{5, 1}));
+    EXPECT_EQ(game.levelSet(), set.path());
+
+    const Outcome out = game.moveLeft();
+    EXPECT_TRUE(out.reachedExit);
+    EXPECT_EQ(out.load, LoadStatus::Loaded);
+    EXPECT_EQ(out.message, "");
+    EXPECT_EQ(game.level(), 5);
+    EXPECT_EQ(game.levelFile(), set.path());
+    EXPECT_EQ(game.board().exit, (Cell{6, 1}));
+    game.moveRight();
+    game.loadLevel();
+    EXPECT_EQ(game.board().man, (Cell{3, 1}));
+
+    // A position of the last level passes every level, as the level does.
+    TempLevelFile last(block(25, {"Xj", "=="}), "Save.sav");
+    ASSERT_EQ(game.openPosition(last.path(), 25, set.path()).load, LoadStatus::Loaded);
+    EXPECT_EQ(game.moveLeft().load, LoadStatus::NoBlock);
+    EXPECT_EQ(game.level(), 26);
+    EXPECT_EQ(game.levelFile(), set.path());
+}
+
 TEST_F(BoxExit, UnreadableNextLevelKeepsTheManOnTheExit) {
     Game game;
     game.setLevelFile("/nonexistent/Level.box");

@@ -281,8 +281,8 @@ TEST_F(BoxWindowTest, LoadDuringAFallDropsTheFallsRemainingFrames) {
 }
 
 TEST_F(BoxWindowTest, MessageOfAnAnimatedMoveWaitsForItsLastFrame) {
-    // The man falls onto the exit; the file holds no next level.
-    openText(room(5, {"  J", "===", "", "   X", "   ="}));
+    // The man falls onto the last level's exit; the level set holds no next level.
+    openText(room(25, {"  J", "===", "", "   X", "   ="}));
     key(Qt::Key_Right);
     EXPECT_TRUE(w->playing());
     EXPECT_TRUE(prompts.script.asked.empty());
@@ -290,8 +290,46 @@ TEST_F(BoxWindowTest, MessageOfAnAnimatedMoveWaitsForItsLastFrame) {
     ASSERT_EQ(messages(), (std::vector<QString>{kCongratulations}));
     EXPECT_EQ(prompts.script.asked[0].title, "Quorrel");
     EXPECT_EQ(prompts.script.asked[0].style, platform::kOkOnly);
-    EXPECT_EQ(w->game().level(), 6);
+    EXPECT_EQ(w->game().level(), 26);
     EXPECT_FALSE(w->game().board().exit.exists());
+}
+
+// A position saved on level 4 and opened again is level 4: its exit leads on to level 5 of the level set, and
+// Restart Level and Change Level go on from there.
+TEST_F(BoxWindowTest, FinishingAReopenedPositionFinishesItsLevel) {
+    for (int i = 0; i < 3; ++i)
+        w->BoxGameChangeLevelLabel_Click();
+    ASSERT_EQ(w->game().level(), 4);
+    for (int i = 0; i < 10; ++i) {
+        key(Qt::Key_Right);
+        drain();
+    }
+    dialogAnswer = QString::fromStdString(temp("Save.sav").string());
+    w->BoxGameSaveLabel_MouseDown(Qt::LeftButton);
+    w->BoxGameOpenLabel_MouseDown(Qt::LeftButton);
+    drain();
+    ASSERT_EQ(w->game().levelFile(), temp("Save.sav"));
+    for (int i = 0; i < 6; ++i) {
+        key(Qt::Key_Left);
+        drain();
+    }
+    Game fifth;
+    ASSERT_EQ(fifth.load(platform::ProgramFolder::locate(kSolutionSet), 5).load, LoadStatus::Loaded);
+    EXPECT_EQ(messages().size(), 1u); // the question before saving, nothing else
+    EXPECT_EQ(w->game().level(), 5);
+    EXPECT_EQ(w->game().board(), fifth.board());
+    EXPECT_EQ(w->board()->board(), fifth.board());
+    EXPECT_TRUE(w->game().board().exit.exists());
+
+    key(Qt::Key_Right);
+    drain();
+    w->BoxGameRestartLevelLabel_MouseDown(Qt::LeftButton);
+    drain();
+    EXPECT_EQ(w->game().level(), 5);
+    EXPECT_EQ(w->game().board(), fifth.board());
+    w->BoxGameChangeLevelLabel_Click();
+    EXPECT_EQ(w->game().level(), 6);
+    EXPECT_EQ(messages().size(), 1u);
 }
 
 TEST_F(BoxWindowTest, OpenRefusesOrIgnoresBadFilesAndChangesNothing) {
@@ -575,8 +613,8 @@ TEST_F(BoxWindowTest, WindowClosedWhileAnyOfItsMessagesIsOpenIsNotTouchedAgain) 
         w = makeWindow();
         prompts.script.asked.clear();
         if (c.action != Action::SaveQuestion) {
-            // The man falls onto the exit; the file holds no next level.
-            openText(room(5, {"  J", "===", "", "   X", "   ="}));
+            // The man falls onto the last level's exit; no level follows.
+            openText(room(25, {"  J", "===", "", "   X", "   ="}));
             key(Qt::Key_Right);
             ASSERT_TRUE(w->playing());
         }
