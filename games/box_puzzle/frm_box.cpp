@@ -66,6 +66,8 @@ BoxModule& boxModule() {
 frmBox::frmBox(BoxModule& module, QWidget* parent)
     : QWidget(parent), module_(module), tmrFrames_(this, kFrameInterval), tmrSolution_(this, kSolutionTick) {
     setObjectName("frmBox");
+    tmrFrames_.setObjectName("tmrFrames");
+    tmrSolution_.setObjectName("tmrSolution");
     setWindowTitle("Box");
     setMinimumSize(800, 503);
     setAttribute(Qt::WA_OpaquePaintEvent);

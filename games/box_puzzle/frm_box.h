@@ -73,20 +73,14 @@ public:
 
     const Game& game() const { return module_.game; }
     const Editor& editor() const { return module_.editor; }
-    BoxBoardView* board() const { return board_; }
-    QLabel* pic3DLabel() const { return pic3DLabel_; }
-    // The replay's click counter: 0 idle, 1 running.
-    int solutionState() const { return solutionState_; }
-    // True while a move's frames are still being shown: arrow keys are ignored meanwhile.
-    bool playing() const { return !frames_.empty(); }
-    const platform::GameTimer& tmrFrames() const { return tmrFrames_; }
-    const platform::GameTimer& tmrSolution() const { return tmrSolution_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void showEvent(QShowEvent*) override;
 
 private:
+    // True while a move's frames are still being shown: arrow keys are ignored meanwhile.
+    bool playing() const { return !frames_.empty(); }
     shell::PictureButton* makeButton(const char* name, const QString& caption, int left, int labelWidth = 73);
     // Shows what an action did: its first frame now, the others from the frame timer, then its message.
     // These return false when the window was closed while a message they showed was open: the caller then
@@ -119,6 +113,7 @@ private:
     std::deque<Board> frames_;
     std::string pendingMessage_;
     SolutionReplay replay_;
+    // The replay's click counter: 0 idle, 1 running.
     int solutionState_ = 0;
     bool firstReplayEnded_ = false;
     // A replay step's frames are playing: its pause starts when they have been shown.

@@ -10,9 +10,11 @@
 #include "shell/picture_button.h"
 
 #include "platform/atomic_file.h"
+#include "platform/game_timer.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 
+#include "tests/support/child.h"
 #include "tests/support/file_dialog_answer.h"
 
 #include <QApplication>
@@ -95,12 +97,12 @@ protected:
         drain();
     }
 
-    void key(Qt::Key k) { QTest::keyClick(w->board(), k); }
+    void key(Qt::Key k) { QTest::keyClick(board(), k); }
 
     // Shows every frame still waiting.
     int drain() {
         int frames = 0;
-        while (w->playing() && frames < 1000) {
+        while (framesShowing() && frames < 1000) {
             w->tmrFrames_Timer();
             ++frames;
         }
@@ -108,6 +110,17 @@ protected:
     }
 
     shell::PictureButton* button(const char* name) const { return w->findChild<shell::PictureButton*>(name); }
+
+    BoxBoardView* board() const { return test_support::child<BoxBoardView>(w.get(), "BoxGamePicture"); }
+    QLabel* pic3DLabel() const { return test_support::child<QLabel>(w.get(), "Pic3DLabel"); }
+    platform::GameTimer* tmrFrames() const { return test_support::child<platform::GameTimer>(w.get(), "tmrFrames"); }
+    platform::GameTimer* tmrSolution() const {
+        return test_support::child<platform::GameTimer>(w.get(), "tmrSolution");
+    }
+    // A move's frames are still being shown: the frame timer runs exactly while frames wait.
+    bool framesShowing() const { return tmrFrames()->enabled(); }
+    // A solution replay runs: its button then offers to stop it.
+    bool replaying() const { return button("BoxGameSolutionPicture")->caption() == "Stop  Solution"; }
 
     std::vector<QString> messages() const {
         std::vector<QString> texts;
@@ -131,12 +144,12 @@ TEST_F(BoxWindowTest, OpensAtLevelOneOfTheFirstSetWithItsLayout) {
     EXPECT_EQ(w->game().level(), 1);
     EXPECT_EQ(w->game().levelFile(), platform::ProgramFolder::locate(kLevelSet));
     EXPECT_TRUE(w->game().board().man.exists());
-    EXPECT_EQ(w->board()->board(), w->game().board());
-    EXPECT_EQ(w->board()->geometry(), QRect(35, 10, 601, 449));
-    EXPECT_EQ(w->pic3DLabel()->geometry(), QRect(44, 470, 582, 40));
+    EXPECT_EQ(board()->board(), w->game().board());
+    EXPECT_EQ(board()->geometry(), QRect(35, 10, 601, 449));
+    EXPECT_EQ(pic3DLabel()->geometry(), QRect(44, 470, 582, 40));
     EXPECT_TRUE(prompts.script.asked.empty());
-    EXPECT_FALSE(w->tmrFrames().enabled());
-    EXPECT_FALSE(w->tmrSolution().enabled());
+    EXPECT_FALSE(tmrFrames()->enabled());
+    EXPECT_FALSE(tmrSolution()->enabled());
 
     const std::pair<const char*, const char*> buttons[] = {
         {"BoxGameOpenPicture", "Open"},
@@ -169,12 +182,12 @@ TEST_F(BoxWindowTest, PaintsTheBevelAroundTheBarAndTheBoardsTiles) {
 
     // The board paints the man's tile where he stands and the exit's overlay over its cell.
     const Board& b = w->game().board();
-    const QImage board = w->board()->grab().toImage();
-    const QImage manCell = board.copy(cellLeft(b.man.col), cellTop(b.man.row), 30, 30);
-    const QImage emptyCell = board.copy(cellLeft(b.man.col + 1), cellTop(b.man.row), 30, 30);
+    const QImage painted = board()->grab().toImage();
+    const QImage manCell = painted.copy(cellLeft(b.man.col), cellTop(b.man.row), 30, 30);
+    const QImage emptyCell = painted.copy(cellLeft(b.man.col + 1), cellTop(b.man.row), 30, 30);
     EXPECT_NE(manCell, emptyCell);
     ASSERT_TRUE(b.exit.exists());
-    EXPECT_NE(board.copy(cellLeft(b.exit.col), cellTop(b.exit.row), 30, 30), emptyCell);
+    EXPECT_NE(painted.copy(cellLeft(b.exit.col), cellTop(b.exit.row), 30, 30), emptyCell);
 }
 
 TEST_F(BoxWindowTest, ArrowKeysCallTheMoveOfTheCarryingState) {
@@ -228,7 +241,7 @@ TEST_F(BoxWindowTest, ArrowKeysCallTheMoveOfTheCarryingState) {
         EXPECT_EQ(w->game().carrying(), c.carrying);
         const auto rows = tilesOf(w->game(), 4, 7);
         EXPECT_EQ(std::vector<std::string>(rows.begin() + 1, rows.end()), c.rows);
-        EXPECT_EQ(w->board()->board(), w->game().board());
+        EXPECT_EQ(board()->board(), w->game().board());
     }
 }
 
@@ -236,9 +249,9 @@ TEST_F(BoxWindowTest, AutorepeatedPressesAreMovesAndReleasesAreNot) {
     openText(room(3, {"J"}));
     for (bool repeat : {false, true, true}) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), repeat);
-        QApplication::sendEvent(w->board(), &press);
+        QApplication::sendEvent(board(), &press);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier, QString(), repeat);
-        QApplication::sendEvent(w->board(), &release);
+        QApplication::sendEvent(board(), &release);
         drain();
     }
     EXPECT_EQ(w->game().board().man, (Cell{5, 14}));
@@ -250,18 +263,18 @@ TEST_F(BoxWindowTest, FallIsShownFrameByFrameAndKeysMeanwhileAreLost) {
     key(Qt::Key_Right);
     // The game is already at the end of the fall; the window shows its first step.
     EXPECT_EQ(w->game().board().man, (Cell{5, 14}));
-    EXPECT_TRUE(w->playing());
-    EXPECT_TRUE(w->tmrFrames().enabled());
-    EXPECT_EQ(w->board()->board().man, (Cell{5, 3}));
-    EXPECT_EQ(w->board()->board().tile(5, 3), kManRight);
+    EXPECT_TRUE(framesShowing());
+    EXPECT_TRUE(tmrFrames()->enabled());
+    EXPECT_EQ(board()->board().man, (Cell{5, 3}));
+    EXPECT_EQ(board()->board().tile(5, 3), kManRight);
 
     key(Qt::Key_Left); // lost, not queued
     w->tmrFrames_Timer();
-    EXPECT_EQ(w->board()->board().man, (Cell{5, 4}));
+    EXPECT_EQ(board()->board().man, (Cell{5, 4}));
     EXPECT_EQ(drain(), 10);
-    EXPECT_EQ(w->board()->board(), w->game().board());
+    EXPECT_EQ(board()->board(), w->game().board());
     EXPECT_EQ(w->game().board().tile(5, 14), kManRight);
-    EXPECT_FALSE(w->tmrFrames().enabled()); // idle: no timer runs
+    EXPECT_FALSE(tmrFrames()->enabled()); // idle: no timer runs
 
     key(Qt::Key_Left);
     EXPECT_EQ(w->game().board().tile(5, 14), kManLeft);
@@ -271,20 +284,20 @@ TEST_F(BoxWindowTest, LoadDuringAFallDropsTheFallsRemainingFrames) {
     openText(room(3, {"  J", "==="}));
     const Board start = w->game().board();
     key(Qt::Key_Right);
-    ASSERT_TRUE(w->playing());
+    ASSERT_TRUE(framesShowing());
     w->BoxGameRestartLevelLabel_MouseDown(Qt::LeftButton);
-    EXPECT_FALSE(w->playing());
-    EXPECT_FALSE(w->tmrFrames().enabled());
-    EXPECT_EQ(w->board()->board(), start);
+    EXPECT_FALSE(framesShowing());
+    EXPECT_FALSE(tmrFrames()->enabled());
+    EXPECT_EQ(board()->board(), start);
     w->tmrFrames_Timer();
-    EXPECT_EQ(w->board()->board(), start);
+    EXPECT_EQ(board()->board(), start);
 }
 
 TEST_F(BoxWindowTest, MessageOfAnAnimatedMoveWaitsForItsLastFrame) {
     // The man falls onto the last level's exit; the level set holds no next level.
     openText(room(25, {"  J", "===", "", "   X", "   ="}));
     key(Qt::Key_Right);
-    EXPECT_TRUE(w->playing());
+    EXPECT_TRUE(framesShowing());
     EXPECT_TRUE(prompts.script.asked.empty());
     drain();
     ASSERT_EQ(messages(), (std::vector<QString>{kCongratulations}));
@@ -318,7 +331,7 @@ TEST_F(BoxWindowTest, FinishingAReopenedPositionFinishesItsLevel) {
     EXPECT_EQ(messages().size(), 1u); // the question before saving, nothing else
     EXPECT_EQ(w->game().level(), 5);
     EXPECT_EQ(w->game().board(), fifth.board());
-    EXPECT_EQ(w->board()->board(), fifth.board());
+    EXPECT_EQ(board()->board(), fifth.board());
     EXPECT_TRUE(w->game().board().exit.exists());
 
     key(Qt::Key_Right);
@@ -366,8 +379,8 @@ TEST_F(BoxWindowTest, OpenRefusesOrIgnoresBadFilesAndChangesNothing) {
         EXPECT_EQ(w->game().level(), 1);
         EXPECT_EQ(w->game().levelFile(), levelFile);
         EXPECT_EQ(w->game().board(), before);
-        EXPECT_EQ(w->board()->board(), before);
-        EXPECT_TRUE(w->board()->hasFocus() || !QApplication::focusWidget());
+        EXPECT_EQ(board()->board(), before);
+        EXPECT_TRUE(board()->hasFocus() || !QApplication::focusWidget());
     }
     // Restart Level still reads the level set.
     key(Qt::Key_Right);
@@ -380,7 +393,7 @@ TEST_F(BoxWindowTest, OpenedPositionIsTheLevelUntilChangeLevel) {
     EXPECT_EQ(w->game().level(), 7);
     EXPECT_EQ(w->game().levelFile(), temp("Save.sav"));
     EXPECT_EQ(w->game().board().man, (Cell{2, 4}));
-    EXPECT_EQ(w->board()->board(), w->game().board());
+    EXPECT_EQ(board()->board(), w->game().board());
 
     key(Qt::Key_Right);
     drain();
@@ -463,7 +476,7 @@ TEST_F(BoxWindowTest, ManSavedOnATeleportOpensWhereHeStood) {
     w->BoxGameOpenLabel_MouseDown(Qt::LeftButton);
     drain();
     EXPECT_EQ(w->game().board(), saved);
-    EXPECT_EQ(w->board()->board(), saved);
+    EXPECT_EQ(board()->board(), saved);
     EXPECT_EQ(prompts.script.asked.size(), 1u); // the question before saving, nothing else
 }
 
@@ -563,7 +576,7 @@ TEST_F(BoxWindowTest, LevelFileThatCannotBeReadIsReportedAndChangesNothing) {
     w->BoxGameRestartLevelLabel_MouseDown(Qt::LeftButton);
     ASSERT_EQ(messages(), (std::vector<QString>{"Error: Unable to load gone.sav"}));
     EXPECT_EQ(w->game().board(), moved);
-    EXPECT_EQ(w->board()->board(), moved);
+    EXPECT_EQ(board()->board(), moved);
     EXPECT_EQ(w->game().level(), 4);
 }
 
@@ -616,12 +629,12 @@ TEST_F(BoxWindowTest, WindowClosedWhileAnyOfItsMessagesIsOpenIsNotTouchedAgain) 
             // The man falls onto the last level's exit; no level follows.
             openText(room(25, {"  J", "===", "", "   X", "   ="}));
             key(Qt::Key_Right);
-            ASSERT_TRUE(w->playing());
+            ASSERT_TRUE(framesShowing());
         }
         prompts.script.whileOpen = [this](const platform::ScriptedPrompts::Asked&) { w.reset(); };
         switch (c.action) {
         case Action::LastFrame:
-            for (int i = 0; i < 1000 && w && w->playing(); ++i)
+            for (int i = 0; i < 1000 && w && framesShowing(); ++i)
                 w->tmrFrames_Timer();
             break;
         case Action::RestartDuringFall:
@@ -662,24 +675,24 @@ const std::vector<bool> kReplayEnabled{false, false, false, false, false, true};
 TEST_F(BoxReplayWindowTest, OneStepThenTheEndMarkAfterItsPause) {
     solutions(room(1, {"", "", "J", "=================="}) + "moves1\r\n30\r\n");
     click();
-    EXPECT_EQ(w->solutionState(), 1);
+    EXPECT_TRUE(replaying());
     EXPECT_EQ(caption(), "Stop  Solution");
     EXPECT_EQ(enabled(), kReplayEnabled);
     EXPECT_EQ(w->game().levelFile(), platform::ProgramFolder::locate(kSolutionSet));
-    EXPECT_TRUE(w->tmrSolution().enabled());
+    EXPECT_TRUE(tmrSolution()->enabled());
 
     w->tmrSolution_Timer();
     EXPECT_EQ(w->game().board().man, (Cell{3, 4}));
-    EXPECT_EQ(w->board()->board().man, (Cell{3, 4}));
+    EXPECT_EQ(board()->board().man, (Cell{3, 4}));
     now += 99ms;
     w->tmrSolution_Timer();
-    EXPECT_EQ(w->solutionState(), 1);
+    EXPECT_TRUE(replaying());
     now += 1ms;
     w->tmrSolution_Timer();
-    EXPECT_EQ(w->solutionState(), 0);
+    EXPECT_FALSE(replaying());
     EXPECT_EQ(caption(), "Show  Solution");
     EXPECT_EQ(enabled(), kAllEnabled);
-    EXPECT_FALSE(w->tmrSolution().enabled());
+    EXPECT_FALSE(tmrSolution()->enabled());
     EXPECT_EQ(w->game().board().man, (Cell{3, 4}));
 }
 
@@ -689,10 +702,10 @@ TEST_F(BoxReplayWindowTest, LevelWithoutSolutionIsReloadedAndTheReplayEndsAtOnce
     drain();
     click();
     EXPECT_EQ(w->game().board().man, (Cell{2, 4}));
-    EXPECT_EQ(w->solutionState(), 0);
+    EXPECT_FALSE(replaying());
     EXPECT_EQ(caption(), "Show  Solution");
     EXPECT_EQ(enabled(), kAllEnabled);
-    EXPECT_FALSE(w->tmrSolution().enabled());
+    EXPECT_FALSE(tmrSolution()->enabled());
 }
 
 TEST_F(BoxReplayWindowTest, StopClickEndsBeforeTheNextStepAndKeysStillMove) {
@@ -706,7 +719,7 @@ TEST_F(BoxReplayWindowTest, StopClickEndsBeforeTheNextStepAndKeysStillMove) {
     EXPECT_EQ(w->game().board().man, (Cell{4, 4}));
 
     click();
-    EXPECT_EQ(w->solutionState(), 0);
+    EXPECT_FALSE(replaying());
     EXPECT_EQ(caption(), "Show  Solution");
     EXPECT_EQ(enabled(), kAllEnabled);
     now += 1s;
@@ -724,7 +737,7 @@ TEST_F(BoxReplayWindowTest, PauseFollowsTheStepsWholeAnimation) {
     solutions(room(1, {"  J", "==="}) + "moves1\r\n330\r\n");
     click();
     w->tmrSolution_Timer();
-    ASSERT_TRUE(w->playing());
+    ASSERT_TRUE(framesShowing());
     now += 500ms;
     w->tmrSolution_Timer(); // the frames are still being shown: no step
     EXPECT_EQ(w->game().board().man, (Cell{5, 14}));
@@ -739,13 +752,13 @@ TEST_F(BoxReplayWindowTest, PauseFollowsTheStepsWholeAnimation) {
 
 TEST_F(BoxReplayWindowTest, ShippedSolutionOfTheFirstLevelReachesTheSecond) {
     click();
-    ASSERT_EQ(w->solutionState(), 1);
-    for (int tick = 0; tick < 2000 && w->solutionState() == 1; ++tick) {
+    ASSERT_TRUE(replaying());
+    for (int tick = 0; tick < 2000 && replaying(); ++tick) {
         drain();
         now += 100ms;
         w->tmrSolution_Timer();
     }
-    EXPECT_EQ(w->solutionState(), 0);
+    EXPECT_FALSE(replaying());
     EXPECT_EQ(w->game().level(), 2);
     EXPECT_TRUE(prompts.script.asked.empty());
 }
@@ -777,20 +790,20 @@ TEST_F(BoxWindowTest, EditorPreviewsPaintsAndSettlesOnStopEdit) {
 
     // Pixel (300, 60) is column 10, row 2 (60 / 30 + halfway goes to the even row).
     w->BoxGamePicture_MouseMove(300, 60);
-    ASSERT_TRUE(w->board()->preview());
-    EXPECT_EQ(w->board()->preview()->cell, (Cell{10, 2}));
-    EXPECT_EQ(w->board()->preview()->brush, kEmpty);
+    ASSERT_TRUE(board()->preview());
+    EXPECT_EQ(board()->preview()->cell, (Cell{10, 2}));
+    EXPECT_EQ(board()->preview()->brush, kEmpty);
     w->BoxGamePicture_MouseDown(Qt::RightButton);
     EXPECT_EQ(w->editor().brush(), kCrate);
-    EXPECT_EQ(w->board()->preview()->brush, kEmpty); // until the cursor enters another cell
-    w->BoxGamePicture_MouseMove(290, 50);            // the same cell
-    EXPECT_EQ(w->board()->preview()->brush, kEmpty);
+    EXPECT_EQ(board()->preview()->brush, kEmpty); // until the cursor enters another cell
+    w->BoxGamePicture_MouseMove(290, 50);         // the same cell
+    EXPECT_EQ(board()->preview()->brush, kEmpty);
     w->BoxGamePicture_MouseMove(300, 75);
-    EXPECT_EQ(w->board()->preview()->cell, (Cell{10, 3}));
-    EXPECT_EQ(w->board()->preview()->brush, kCrate);
+    EXPECT_EQ(board()->preview()->cell, (Cell{10, 3}));
+    EXPECT_EQ(board()->preview()->brush, kCrate);
     w->BoxGamePicture_MouseDown(Qt::LeftButton);
     EXPECT_EQ(w->game().board().tile(10, 3), kCrate);
-    EXPECT_EQ(w->board()->board().tile(10, 3), kCrate);
+    EXPECT_EQ(board()->board().tile(10, 3), kCrate);
 
     // The first teleport's brush moves its overlay to the painted cell.
     for (int brush = kCrate; brush < kTeleport1; ++brush)
@@ -798,24 +811,24 @@ TEST_F(BoxWindowTest, EditorPreviewsPaintsAndSettlesOnStopEdit) {
     ASSERT_EQ(w->editor().brush(), kTeleport1);
     w->BoxGamePicture_MouseMove(440, 75);
     w->BoxGamePicture_MouseDown(Qt::LeftButton);
-    EXPECT_EQ(w->board()->board().teleport1, (Cell{15, 3}));
-    EXPECT_EQ(w->board()->board().letter(15, 3), 'T');
+    EXPECT_EQ(board()->board().teleport1, (Cell{15, 3}));
+    EXPECT_EQ(board()->board().letter(15, 3), 'T');
 
     // Leaving the editor settles the crate painted in mid-air, frame by frame.
     w->BoxGameEditLabel_MouseDown(Qt::LeftButton);
     EXPECT_FALSE(w->editor().active());
     EXPECT_EQ(button("BoxGameEditPicture")->caption(), "Edit");
-    EXPECT_FALSE(w->board()->preview());
-    EXPECT_TRUE(w->playing());
+    EXPECT_FALSE(board()->preview());
+    EXPECT_TRUE(framesShowing());
     drain();
-    EXPECT_EQ(w->board()->board().tile(10, 14), kCrate);
+    EXPECT_EQ(board()->board().tile(10, 14), kCrate);
     for (const char* on : {"BoxGameOpenPicture", "BoxGameSavePicture", "BoxGameChangeLevelPicture",
                            "BoxGameRestartLevelPicture", "BoxGameSolutionPicture"})
         EXPECT_TRUE(button(on)->isEnabled()) << on;
 
     // Outside the editor the mouse does nothing on the board.
     w->BoxGamePicture_MouseMove(30, 30);
-    EXPECT_FALSE(w->board()->preview());
+    EXPECT_FALSE(board()->preview());
 }
 
 TEST_F(BoxWindowTest, WindowOpenedAgainStartsInPlayAtLevelOneKeepingTheCursorCell) {
