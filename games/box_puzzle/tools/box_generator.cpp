@@ -2,6 +2,7 @@
 #include "games/box_puzzle/tools/box_generator.h"
 
 #include <algorithm>
+#include <bit>
 #include <random>
 
 namespace box_puzzle {
@@ -51,7 +52,8 @@ public:
                 continue;
             }
             climb(rows, current);
-            if (current.moves > best.moves) {
+            // Only a level that uses all its elements is a proposal.
+            if (current.missing == 0 && (best.moves == 0 || harder(current, best))) {
                 best = current;
             }
         }
@@ -74,6 +76,27 @@ public:
     }
 
 private:
+    // How far a solved level falls short of the recipe: above all the elements its solution leaves out, then the
+    // moves it lacks and the walking keys over half of them. A climb may pass through levels that leave out an
+    // element on its way to one that uses them all, which is far likelier than drawing one at once.
+    std::size_t shortfall(const Proposal& p) const {
+        const std::size_t moves = p.moves < recipe_.minMoves ? recipe_.minMoves - p.moves : 0;
+        const std::size_t walking = p.walking * 2 > p.moves ? p.walking * 2 - p.moves : 0;
+        return 10'000 * static_cast<std::size_t>(std::popcount(p.missing)) + moves + walking;
+    }
+
+    // Whether a solved level is better than another: nearer to the recipe, or as near and exploring more positions.
+    bool harder(const Proposal& a, const Proposal& b) const {
+        const std::size_t fa = shortfall(a);
+        const std::size_t fb = shortfall(b);
+        return fa != fb ? fa < fb : a.positions > b.positions;
+    }
+
+    // A change is kept when the changed level is solved and no worse.
+    bool keep(const Proposal& rated, const Proposal& current) const {
+        return rated.moves != 0 && !harder(current, rated);
+    }
+
     void climb(Rows& rows, Proposal& current) {
         for (int step = 0; step < recipe_.steps; ++step) {
             Rows changed = rows;
@@ -81,7 +104,7 @@ private:
                 continue;
             }
             const Proposal rated = accepted(changed);
-            if (rated.moves != 0 && rated.moves >= current.moves) {
+            if (keep(rated, current)) {
                 rows = std::move(changed);
                 current = rated;
             }
@@ -103,9 +126,7 @@ private:
                                   (recipe_.balls > 0 ? kFeatureRoll : 0u) |
                                   (recipe_.teleports ? kFeatureTeleport : 0u) |
                                   (recipe_.gratings > 0 ? kFeatureGrating : 0u);
-        if ((rated.features & required) != required) {
-            return {};
-        }
+        rated.missing = rated.moves == 0 ? 0u : required & ~rated.features;
         return rated;
     }
 
@@ -120,7 +141,7 @@ private:
     }
 
     // Takes away the walls and gratings the level does not need and closes one-cell holes in floors, each only when the
-    // level stays as hard, so that what is left on the board is there for a reason.
+    // level stays as good, so that what is left on the board is there for a reason.
     void tidy(Rows& rows, Proposal& current) {
         std::vector<std::pair<int, int>> walls;
         for (int row = 1; row < kLastRow; ++row) {
@@ -135,7 +156,7 @@ private:
             Rows changed = rows;
             changed[row][col] = to;
             const Proposal rated = accepted(changed);
-            if (rated.moves != 0 && rated.moves >= current.moves) {
+            if (keep(rated, current)) {
                 rows = std::move(changed);
                 current = rated;
             }
@@ -319,23 +340,10 @@ Proposal rate(const std::vector<std::string>& rows, std::size_t limit) {
     out.positions = found.positions;
     if (found.steps) {
         out.moves = found.steps->size();
+        out.walking = walkingKeys(*found.steps);
         out.features = found.features;
     }
     return out;
-}
-
-unsigned requiredFeatures(const std::vector<std::string>& rows) {
-    unsigned required = 0;
-    for (const std::string& row : rows) {
-        for (char ch : row) {
-            required |= ch == 'B'   ? kFeatureCarry
-                        : ch == 'O' ? kFeatureRoll
-                        : ch == 'T' ? kFeatureTeleport
-                        : ch == '.' ? kFeatureGrating
-                                    : 0u;
-        }
-    }
-    return required;
 }
 
 Proposal generateLevel(const Recipe& recipe) {

@@ -5,8 +5,9 @@
 //   box_levels solve <level file> <level>
 //   box_levels play <level file> <level> <steps>
 //   box_levels report <RemoveBox/Level/Level.box> [table file]
-//   box_levels improve <level file> <level> <seed> <steps> [limit]
+//   box_levels improve <level file> <level> <seed> <steps> [limit] [min moves]
 //   box_levels generate <crates> <balls> <teleports 0|1> <gratings> <floors> <seed> [restarts] [steps] [limit]
+//                       [min moves]
 //
 // The source holds blocks "levelN" + 15 rows, and may hold a block "movesN" + one step line for a level whose
 // search would take too long; such a solution is replayed through the engine before it is written.
@@ -177,7 +178,12 @@ int report(const char* file, const char* tablePath) {
 
 // Prints a proposed level with its rating, ready to be pasted into the level source.
 int printProposal(const Proposal& level) {
-    std::cout << level.moves << " moves, " << level.positions << " positions, " << featureNames(level.features) << "\n";
+    std::cout << level.moves << " moves, " << level.positions << " positions, " << level.walking << " walking, "
+              << featureNames(level.features);
+    if (level.missing != 0) {
+        std::cout << "; leaves out " << featureNames(level.missing);
+    }
+    std::cout << "\n";
     for (const std::string& row : level.rows) {
         std::cout << row << "\n";
     }
@@ -201,6 +207,9 @@ int generate(char** args, int count) {
     }
     if (count > 8) {
         recipe.limit = std::stoul(args[8]);
+    }
+    if (count > 9) {
+        recipe.minMoves = std::stoul(args[9]);
     }
     const Proposal best = generateLevel(recipe);
     if (best.rows.empty()) {
@@ -233,6 +242,9 @@ int improve(const char* file, int level, char** args, int count) {
     if (count > 2) {
         recipe.limit = std::stoul(args[2]);
     }
+    if (count > 3) {
+        recipe.minMoves = std::stoul(args[3]);
+    }
     const Proposal best = improveLevel(rows, recipe);
     if (best.moves == 0) {
         std::cerr << "the level is not solvable within the limit\n";
@@ -257,18 +269,18 @@ int main(int argc, char** argv) {
     if (command == "report" && (argc == 3 || argc == 4)) {
         return report(argv[2], argc == 4 ? argv[3] : nullptr);
     }
-    if (command == "improve" && (argc == 6 || argc == 7)) {
+    if (command == "improve" && argc >= 6 && argc <= 8) {
         return improve(argv[2], std::stoi(argv[3]), argv + 4, argc - 4);
     }
-    if (command == "generate" && argc >= 8 && argc <= 11) {
+    if (command == "generate" && argc >= 8 && argc <= 12) {
         return generate(argv + 2, argc - 2);
     }
     std::cerr << "usage: box_levels build <levels.txt> <Box Level.box> <RemoveBox Level.box>\n"
                  "       box_levels solve <level file> <level>\n"
                  "       box_levels play <level file> <level> <steps>\n"
                  "       box_levels report <RemoveBox Level.box> [table file]\n"
-                 "       box_levels improve <level file> <level> <seed> <steps> [limit]\n"
+                 "       box_levels improve <level file> <level> <seed> <steps> [limit] [min moves]\n"
                  "       box_levels generate <crates> <balls> <teleports 0|1> <gratings> <floors> <seed> [restarts] "
-                 "[steps] [limit]\n";
+                 "[steps] [limit] [min moves]\n";
     return 2;
 }

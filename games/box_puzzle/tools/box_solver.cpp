@@ -540,17 +540,84 @@ std::string solutionSteps(std::string_view fileText, int level) {
     return steps;
 }
 
+std::size_t walkingKeys(std::string_view steps) {
+    std::size_t walking = 0;
+    for (std::size_t at = 0; at < steps.size();) {
+        std::size_t end = at + 1;
+        while (end < steps.size() && steps[end] == steps[at]) {
+            ++end;
+        }
+        if ((steps[at] == '1' || steps[at] == '3') && end - at >= 4) {
+            walking += end - at;
+        }
+        at = end;
+    }
+    return walking;
+}
+
+unsigned requiredFeatures(const std::vector<std::string>& rows) {
+    unsigned required = 0;
+    for (const std::string& row : rows) {
+        for (char ch : row) {
+            required |= ch == 'B'   ? kFeatureCarry
+                        : ch == 'O' ? kFeatureRoll
+                        : ch == 'T' ? kFeatureTeleport
+                        : ch == '.' ? kFeatureGrating
+                                    : 0u;
+        }
+    }
+    return required;
+}
+
+unsigned requiredFeatures(const Board& board) {
+    unsigned required = board.teleport1.exists() && board.teleport2.exists() ? kFeatureTeleport : 0u;
+    for (int row = 1; row <= kRows; ++row) {
+        for (int col = 1; col <= kColumns; ++col) {
+            const int t = board.tile(col, row);
+            required |= t == kCrate ? kFeatureCarry : t == kBall ? kFeatureRoll : t == kGrating ? kFeatureGrating : 0u;
+        }
+    }
+    return required;
+}
+
+namespace {
+
+// The bands of five levels after the five that bring in the elements: 0 for levels 1 to 5, then 1 to 4.
+int band(int level) {
+    return level <= 5 ? 0 : (level - 1) / 5;
+}
+
+} // namespace
+
 std::size_t minimumMoves(int level) {
-    if (level > kLastLevel - 5) {
-        return 100;
+    constexpr std::size_t kMoves[] = {0, 30, 30, 60, 100};
+    return kMoves[band(level)];
+}
+
+std::size_t minimumPositions(int level) {
+    constexpr std::size_t kPositions[] = {0, 1'000, 3'000, 10'000, 30'000};
+    return kPositions[band(level)];
+}
+
+bool mayWalkMostly(int level) {
+    return band(level) == 0;
+}
+
+void checkBands(std::vector<LevelReport>& rows) {
+    for (std::size_t first = 5; first + 5 <= rows.size(); first += 5) {
+        std::vector<std::size_t> before;
+        for (std::size_t i = first - 5; i < first; ++i) {
+            before.push_back(rows[i].positions);
+        }
+        std::sort(before.begin(), before.end());
+        const std::size_t median = before[2];
+        for (std::size_t i = first; i < first + 5; ++i) {
+            if (rows[i].positions <= median) {
+                rows[i].missed.push_back("positions not above the median of levels " + std::to_string(first - 4) +
+                                         " to " + std::to_string(first) + " (" + std::to_string(median) + ")");
+            }
+        }
     }
-    if (level >= 16) {
-        return 60;
-    }
-    if (level >= 6) {
-        return 30;
-    }
-    return 0;
 }
 
 std::vector<LevelReport> reportLevels(std::string_view fileText, std::size_t limit) {
@@ -577,13 +644,24 @@ std::vector<LevelReport> reportLevels(std::string_view fileText, std::size_t lim
         }
         const std::string stored = solutionSteps(fileText, level);
         row.stored = stored.size();
-        if (!replay(game, stored).reachesExitAtEnd) {
+        row.walking = walkingKeys(stored);
+        const Replayed replayed = replay(game, stored);
+        if (!replayed.reachesExitAtEnd) {
             row.missed.push_back("stored solution fails");
-        } else if (row.shortest != 0 && row.stored * 10 > row.shortest * 11) {
-            row.missed.push_back("stored solution too long");
+        } else if (row.shortest != 0 && row.stored != row.shortest) {
+            row.missed.push_back("stored solution not a shortest one");
+        }
+        if (const unsigned unused = requiredFeatures(game.board()) & ~replayed.features) {
+            row.missed.push_back("stored solution leaves out: " + featureNames(unused));
         }
         if (row.shortest != 0 && row.shortest < minimumMoves(level)) {
             row.missed.push_back("shorter than " + std::to_string(minimumMoves(level)));
+        }
+        if (row.positions < minimumPositions(level)) {
+            row.missed.push_back("fewer positions than " + std::to_string(minimumPositions(level)));
+        }
+        if (!mayWalkMostly(level) && row.walking * 2 > row.stored) {
+            row.missed.push_back("more than half walking");
         }
         for (int before = 1; before < level; ++before) {
             if (!earlier[static_cast<std::size_t>(before - 1)].empty() &&
@@ -596,6 +674,7 @@ std::vector<LevelReport> reportLevels(std::string_view fileText, std::size_t lim
         earlier.push_back(stored);
         rows.push_back(row);
     }
+    checkBands(rows);
     return rows;
 }
 
@@ -603,20 +682,26 @@ std::string reportTable(const std::vector<LevelReport>& rows) {
     std::ostringstream out;
     out << "The box puzzle's levels as the breadth-first search measures them (box_levels report).\n"
            "shortest: moves of the shortest solution; stored: moves of the solution in the level file;\n"
-           "positions: positions explored to find the shortest one. Targets: levels 6 to 25 need 30 moves,\n"
-           "16 to 25 need 60 and 21 to 25 need 100; the stored solution finishes its level and is at most\n"
-           "10% longer than the shortest; no stored solution of an earlier level finishes the level.\n\n";
+           "positions: positions explored to find the shortest one, the thought the level asks for;\n"
+           "walking: keys of the stored solution in runs of four or more of the same walking key.\n"
+           "Targets: the stored solution is a shortest one, finishes its level and uses every element of it;\n"
+           "no stored solution of an earlier level finishes the level. Levels 6 to 10 need 30 moves and\n"
+           "1000 positions, 11 to 15 need 30 and 3000, 16 to 20 need 60 and 10000, 21 to 25 need 100 and\n"
+           "30000; the easiest level of each of these bands explores more positions than the median of\n"
+           "the five levels before it; at most half of each of their stored solutions is walking.\n\n";
     out << std::left << std::setw(7) << "level" << std::setw(10) << "shortest" << std::setw(8) << "stored"
-        << std::setw(11) << "positions" << std::setw(49) << "features of the shortest solution"
+        << std::setw(11) << "positions" << std::setw(10) << "walking" << std::setw(49)
+        << "features of the shortest solution"
         << "targets\n";
     for (const LevelReport& row : rows) {
         std::string targets;
         for (const std::string& m : row.missed) {
             targets += (targets.empty() ? "" : ", ") + m;
         }
+        const std::size_t percent = row.stored == 0 ? 0 : (row.walking * 100 + row.stored / 2) / row.stored;
         out << std::left << std::setw(7) << row.level << std::setw(10) << row.shortest << std::setw(8) << row.stored
-            << std::setw(11) << row.positions << std::setw(49) << featureNames(row.features)
-            << (targets.empty() ? "met" : "MISSED: " + targets) << "\n";
+            << std::setw(11) << row.positions << std::setw(10) << (std::to_string(percent) + " %") << std::setw(49)
+            << featureNames(row.features) << (targets.empty() ? "met" : "MISSED: " + targets) << "\n";
     }
     return out.str();
 }

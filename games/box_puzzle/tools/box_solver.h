@@ -107,22 +107,42 @@ Replayed replay(const Game& start, std::string_view steps);
 // The steps of a stored solution (the step lines up to the end mark, pauses dropped).
 std::string solutionSteps(std::string_view fileText, int level);
 
+// The keys of a solution that are plain walking: those in runs of four or more of the same walking key ("1" or
+// "3"). A shorter run is a step placed with care; a long one only carries the man across the field.
+std::size_t walkingKeys(std::string_view steps);
+
+// The features a level's solution must use for its elements to count: crates must be carried, balls rolled,
+// teleports taken and gratings opened. From the level's rows or from its board.
+unsigned requiredFeatures(const std::vector<std::string>& rows);
+unsigned requiredFeatures(const Board& board);
+
 // One row per level of a level file with solutions: the shortest solution's length, the stored one's, the
-// positions the search explored, the features the shortest solution uses, and the difficulty targets. The
-// targets: levels 6 to 25 need 30 moves at least, 16 to 25 need 60 and 21 to 25 need 100; the stored solution
-// finishes its level and is at most 10% longer than the shortest; no stored solution of an earlier level
-// finishes the level.
+// positions the search explored to find the shortest (the measure of the thought a level asks for), the share of
+// the stored solution that is walking, the features the shortest solution uses, and the difficulty targets.
+//
+// The targets: the stored solution is a shortest one, finishes its level and uses every element of the level; no
+// stored solution of an earlier level finishes the level. From level 6 on, the levels come in bands of five
+// (6 to 10, 11 to 15, 16 to 20, 21 to 25) that need 30, 30, 60 and 100 moves and 1,000, 3,000, 10,000 and
+// 30,000 positions, and the easiest level of each band explores more positions than the median level of the five
+// before it; at most half of each of their stored solutions is walking.
 struct LevelReport {
     int level = 0;
     std::size_t shortest = 0; // 0 when none was found
     std::size_t stored = 0;
     std::size_t positions = 0;
+    std::size_t walking = 0; // keys of the stored solution that are walking
     unsigned features = 0;
     int solvedByEarlier = 0;         // the first earlier level whose solution finishes this one, or 0
     std::vector<std::string> missed; // the targets the level misses
 };
 std::size_t minimumMoves(int level);
+std::size_t minimumPositions(int level);
+// Whether the level's stored solution may be more than half walking (the five levels that bring in the elements).
+bool mayWalkMostly(int level);
 std::vector<LevelReport> reportLevels(std::string_view fileText, std::size_t limit = 8'000'000);
+// Adds the band target to the rows (levels 1 to 25 in order): the easiest level of each band of five from level 6
+// on explores more positions than the median of the five levels before the band.
+void checkBands(std::vector<LevelReport>& rows);
 std::string reportTable(const std::vector<LevelReport>& rows);
 
 } // namespace box_puzzle

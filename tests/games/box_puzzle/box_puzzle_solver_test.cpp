@@ -171,7 +171,7 @@ TEST(BoxGenerator, ProposesASolvableLevelThatUsesItsCrate) {
     recipe.restarts = 1;
     recipe.steps = 30;
     recipe.limit = 20'000;
-    recipe.seed = 3;
+    recipe.seed = 4;
     const Proposal level = generateLevel(recipe);
     ASSERT_EQ(level.rows.size(), static_cast<std::size_t>(kRows));
     std::string all;
@@ -188,9 +188,48 @@ TEST(BoxGenerator, ProposesASolvableLevelThatUsesItsCrate) {
     EXPECT_EQ(generateLevel(recipe).rows, level.rows);
 }
 
-// The difficulty curve: every level is solved, needs at least the moves its place in the set asks for, keeps a
-// stored solution no more than a tenth longer than the shortest, and is not finished by an earlier level's
-// solution.
+TEST(BoxLevelMeasure, WalkingIsRunsOfFourOrMoreOfOneWalkingKey) {
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"", 0},
+        {"333", 0},             // three steps are placed, not walked
+        {"3333", 4},            //
+        {"33331111", 8},        // a turn and the walk back
+        {"3335333", 0},         // a climb breaks the run
+        {"2111153333", 8},      // runs between a lift and the end
+        {"1313131313", 0},      // turning on the spot
+        {"55552222", 0},        // climbs and lifts are no walking
+        {"111111111111111", 15} // one long walk
+    };
+    for (const auto& [steps, walking] : cases)
+        EXPECT_EQ(walkingKeys(steps), walking) << steps;
+}
+
+// Each band's easiest level must explore more positions than the median level of the five before it.
+TEST(BoxLevelMeasure, BandsRiseAboveTheMedianOfTheBandBefore) {
+    std::vector<LevelReport> rows(kLastLevel);
+    const std::size_t positions[kLastLevel] = {30,    200,   70,    30,    20,    // median 30
+                                               1000,  1200,  1100,  2000,  31,    // 31 is above 30; median 1100
+                                               3000,  1100,  5000,  9000,  8000,  // 1100 is not; median 5000
+                                               9000,  10000, 20000, 11000, 10500, // median 10500
+                                               30000, 40000, 10500, 50000, 60000};
+    for (int i = 0; i < kLastLevel; ++i) {
+        rows[static_cast<std::size_t>(i)].level = i + 1;
+        rows[static_cast<std::size_t>(i)].positions = positions[i];
+    }
+    checkBands(rows);
+    for (const LevelReport& row : rows) {
+        const bool low = row.level == 12 || row.level == 23;
+        EXPECT_EQ(row.missed.size(), low ? 1u : 0u) << "level " << row.level;
+    }
+    ASSERT_EQ(rows[11].missed.size(), 1u);
+    EXPECT_EQ(rows[11].missed[0], "positions not above the median of levels 6 to 10 (1100)");
+    ASSERT_EQ(rows[22].missed.size(), 1u);
+    EXPECT_EQ(rows[22].missed[0], "positions not above the median of levels 16 to 20 (10500)");
+}
+
+// The difficulty curve: every level is solved by its stored solution, which is a shortest one and uses every
+// element of the level, and is not finished by an earlier level's solution; from level 6 on each band of five
+// needs more moves and more thought, and walks for at most half of each solution.
 const std::vector<LevelReport>& shippedReport() {
     static const std::vector<LevelReport> rows = reportLevels(shippedSet());
     return rows;
@@ -203,11 +242,26 @@ TEST(BoxLevelReport, ShippedLevelsMeetTheDifficultyTargets) {
         SCOPED_TRACE("level " + std::to_string(row.level));
         EXPECT_TRUE(row.missed.empty()) << reportTable({row});
         EXPECT_GE(row.shortest, minimumMoves(row.level));
-        EXPECT_LE(row.stored * 10, row.shortest * 11);
+        EXPECT_EQ(row.stored, row.shortest);
+        EXPECT_GE(row.positions, minimumPositions(row.level));
+        if (row.level > 5) {
+            EXPECT_LE(row.walking * 2, row.stored);
+        }
         EXPECT_EQ(row.solvedByEarlier, 0);
     }
     for (int level = 6; level <= kLastLevel; ++level) {
         EXPECT_GE(minimumMoves(level), level > 20 ? 100u : level > 15 ? 60u : 30u);
+        EXPECT_GE(minimumPositions(level), level > 20 ? 30'000u : level > 15 ? 10'000u : level > 10 ? 3'000u : 1'000u);
+        EXPECT_FALSE(mayWalkMostly(level));
+    }
+    // Each band's easiest level explores more positions than the median of the band before.
+    for (int first = 6; first <= kLastLevel; first += 5) {
+        std::vector<std::size_t> before;
+        for (int level = first - 5; level < first; ++level)
+            before.push_back(rows[static_cast<std::size_t>(level - 1)].positions);
+        std::sort(before.begin(), before.end());
+        for (int level = first; level < first + 5; ++level)
+            EXPECT_GT(rows[static_cast<std::size_t>(level - 1)].positions, before[2]) << "level " << level;
     }
 }
 
