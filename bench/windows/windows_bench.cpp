@@ -40,6 +40,7 @@
 #include "shell/game_table.h"
 #include "shell/picture_button.h"
 #include "shell/window_system.h"
+#include "tests/support/paint_watch.h"
 
 #include "platform/display_modes.h"
 
@@ -214,39 +215,6 @@ const Target* findTarget(const std::string& name) {
     return nullptr;
 }
 
-// Calls `done` once a widget named `name` (or one inside it) has been painted and the paint has gone to the
-// screen: the call comes from the event loop after the paint's event has been handled.
-class PaintWatch : public QObject {
-public:
-    PaintWatch(QString name, std::function<void()> done) : name_(std::move(name)), done_(std::move(done)) {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!fired_ && (event->type() == QEvent::Paint || event->type() == QEvent::Expose) && inside(watched)) {
-            fired_ = true;
-            qApp->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                done_();
-                deleteLater();
-            });
-        }
-        return false;
-    }
-
-private:
-    bool inside(QObject* o) const {
-        for (; o; o = o->parent())
-            if (o->objectName() == name_)
-                return true;
-        return false;
-    }
-    QString name_;
-    std::function<void()> done_;
-    bool fired_ = false;
-};
-
 class Probe : public QObject {
 public:
     explicit Probe(const Target& target) : target_(target) {}
@@ -259,20 +227,20 @@ public:
             mainWindow_->setObjectName("EmptyMain");
             mainWindow_->setWindowTitle("Quorrel");
             mainWindow_->setCentralWidget(new QMdiArea);
-            new PaintWatch("EmptyMain", [this, processStart] { shown(msSince(processStart)); });
+            new test_support::PaintWatch("EmptyMain", [this, processStart] { shown(msSince(processStart)); });
             mainWindow_->showMaximized();
             return;
         }
         launcher_ = std::make_unique<frmMain>(platform::displayModes(), app::games());
         shell::setBoxOwner(launcher_.get()); // as the program does
         if (name == "launcher") {
-            new PaintWatch("frmMain", [this, processStart] { shown(msSince(processStart)); });
+            new test_support::PaintWatch("frmMain", [this, processStart] { shown(msSince(processStart)); });
             launcher_->startUp();
             return;
         }
         launcher_->startUp();
         // The games open once the launcher is on the screen.
-        new PaintWatch("frmMain", [this] { open([this](double ms) { shown(ms); }); });
+        new test_support::PaintWatch("frmMain", [this] { open([this](double ms) { shown(ms); }); });
     }
 
     // Opens and closes the window `count` times after a few unmeasured ones; reports the median time to show it
@@ -468,7 +436,7 @@ private:
     void open(std::function<void(double)> done, bool empty = false) {
         const bool game = target_.menuName && !empty;
         const Clock::time_point t0 = Clock::now();
-        new PaintWatch(game ? windowName() : QStringLiteral("EmptyWindow"),
+        new test_support::PaintWatch(game ? windowName() : QStringLiteral("EmptyWindow"),
                        [t0, done = std::move(done)] { done(msSince(t0)); });
         if (game) {
             launcher_->findChild<QAction*>(QString::fromLatin1(target_.menuName))->trigger();

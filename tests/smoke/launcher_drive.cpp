@@ -21,6 +21,7 @@
 #include "shell/frm_main.h"
 #include "shell/game_table.h"
 #include "shell/window_system.h"
+#include "tests/support/paint_watch.h"
 
 #include "platform/display_modes.h"
 #include "platform/prompts.h"
@@ -61,38 +62,6 @@ public:
     }
 };
 
-// Calls `done` once a widget inside the window named `name` has been painted: the window is on the screen.
-class PaintWatch : public QObject {
-public:
-    PaintWatch(QString name, std::function<void()> done) : name_(std::move(name)), done_(std::move(done)) {
-        qApp->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!fired_ && event->type() == QEvent::Paint && inside(watched)) {
-            fired_ = true;
-            qApp->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                done_();
-                deleteLater();
-            });
-        }
-        return false;
-    }
-
-private:
-    bool inside(QObject* o) const {
-        for (; o; o = o->parent())
-            if (o->objectName() == name_)
-                return true;
-        return false;
-    }
-    QString name_;
-    std::function<void()> done_;
-    bool fired_ = false;
-};
-
 // Names the widget every key goes to, so that keys that went elsewhere than the game are told.
 class KeyLog : public QObject {
 public:
@@ -127,7 +96,7 @@ public:
             fail("the launcher has no menu item " + row.menuName);
         auto* deadline = new Deadline(
             kWindowDeadlineMs, [&row] { return row.windowCaption + " was not painted"; }, this);
-        new PaintWatch(row.windowName, [this, &row, deadline, then = std::move(then)] {
+        new test_support::PaintWatch(row.windowName, [this, &row, deadline, then = std::move(then)] {
             delete deadline;
             whenExposed(row, then);
         });
