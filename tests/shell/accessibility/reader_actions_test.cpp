@@ -22,6 +22,8 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 void readerToggles(QAbstractButton* button) {
@@ -140,4 +142,44 @@ TEST(ReaderActions, TheGamesOptionsAndCheckBoxes) {
         EXPECT_EQ(d.chosen().numBlockTypes, d.optNumBlockTypes(2)->text().toInt());
         EXPECT_EQ(d.chosen().minBlocksToClick, d.optMinBlocksToClick(1)->text().toInt());
     }
+}
+
+// The games' command buttons are pictures with a caption: a reader meets a push button named by the caption, and
+// its press action does what a click of the left mouse button does, once the reader's call has returned.
+TEST(ReaderActions, APictureButtonIsAButtonTheReaderPressesAsAClickDoes) {
+    QWidget panel;
+    auto* button = new shell::PictureButton("Option", &panel);
+    std::vector<Qt::MouseButton> presses;
+    int clicks = 0;
+    QObject::connect(button, &shell::PictureButton::pressed, [&](Qt::MouseButton b) { presses.push_back(b); });
+    QObject::connect(button, &shell::PictureButton::clicked, [&] { ++clicks; });
+
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::Button);
+    EXPECT_EQ(iface->text(QAccessible::Name), "Option");
+    QAccessibleActionInterface* actions = iface->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks, 0) << "pressed inside the reader's call";
+    test_support::runPosted();
+    EXPECT_EQ(presses, std::vector<Qt::MouseButton>{Qt::LeftButton});
+    EXPECT_EQ(clicks, 1);
+
+    // A disabled button offers no press, and a press asked anyway does nothing.
+    button->setEnabled(false);
+    EXPECT_FALSE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    test_support::runPosted();
+    EXPECT_EQ(clicks, 1);
+
+    // A press that closes the window the button is on (a box it opened was answered that way) ends there.
+    button->setEnabled(true);
+    QObject::connect(button, &shell::PictureButton::pressed, button, [button] { delete button; });
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    test_support::runPosted();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(panel.findChild<shell::PictureButton*>(), nullptr);
 }
