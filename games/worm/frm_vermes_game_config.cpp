@@ -32,11 +32,14 @@ frmVermesGameConfig::frmVermesGameConfig(std::filesystem::path settingsFile, QWi
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(settingsIcon());
 
-    const auto caption = [this](const char* text, QRect r) {
+    // A caption is a picture of its text; it labels its box for a screen reader too, which names a drop-down list
+    // on Linux by its label rather than by the list's own accessible name.
+    const auto caption = [this](const char* text, QRect r, QWidget* box) {
         auto* pic = new QLabel(this);
         pic->setGeometry(r);
         pic->setPixmap(captionPicture(text, r.size()));
-        return pic;
+        pic->setAccessibleName(text);
+        pic->setBuddy(box);
     };
 
     cboLevel_ = new QComboBox(this);
@@ -46,7 +49,7 @@ frmVermesGameConfig::frmVermesGameConfig(std::filesystem::path settingsFile, QWi
     for (int i = kMinLevel; i <= kMaxLevel; ++i)
         cboLevel_->addItem(QString::number(i));
     cboLevel_->setGeometry(80, 10, 118, 21); // 1200, 150 twips
-    caption("Level", {7, 10, 68, 21});
+    caption("Level", {7, 10, 68, 21}, cboLevel_);
 
     QFont tahoma("Tahoma");
     tahoma.setPointSizeF(8.25);
@@ -54,12 +57,12 @@ frmVermesGameConfig::frmVermesGameConfig(std::filesystem::path settingsFile, QWi
     txtHorzSize_->setObjectName("txtHorzSize");
     txtHorzSize_->setAccessibleName("Horizontal size");
     txtHorzSize_->setGeometry(120, 51, 78, 21); // 1800, 765 twips
-    caption("Horizontal size", {7, 51, 108, 21});
+    caption("Horizontal size", {7, 51, 108, 21}, txtHorzSize_);
     txtVertSize_ = new QLineEdit(this);
     txtVertSize_->setObjectName("txtVertSize");
     txtVertSize_->setAccessibleName("Vertical size");
     txtVertSize_->setGeometry(120, 79, 78, 21); // 1800, 1185 twips
-    caption("Vertical size", {7, 79, 108, 21});
+    caption("Vertical size", {7, 79, 108, 21}, txtVertSize_);
     for (QLineEdit* t : {txtHorzSize_, txtVertSize_})
         t->setFont(tahoma);
 

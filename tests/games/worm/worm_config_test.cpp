@@ -7,6 +7,7 @@
 #include "platform/prompts.h"
 #include "tests/support/child.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace worm;
 
@@ -130,4 +133,20 @@ TEST_F(WormConfigTest, AFailedWriteIsToldAndTheDialogStaysOpen) {
     EXPECT_FALSE(dialog.isNull());
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(vertSize->text(), "20");
+}
+
+// A reader on Linux names a drop-down list by its label, not by the list's own accessible name: each box is
+// labelled by its caption.
+TEST_F(WormConfigTest, EachBoxIsLabelledByItsCaptionForAReader) {
+    open();
+    const std::pair<QWidget*, QString> boxes[] = {
+        {level, "Level"}, {horzSize, "Horizontal size"}, {vertSize, "Vertical size"}};
+    for (const auto& [box, caption] : boxes) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(iface, nullptr);
+        QStringList labels;
+        for (const auto& [label, relation] : iface->relations(QAccessible::Label))
+            labels << label->text(QAccessible::Name);
+        EXPECT_EQ(labels, QStringList{caption}) << box->objectName().toStdString();
+    }
 }
