@@ -54,7 +54,6 @@ QComboBox* sizeList(QGroupBox* frame, const char* name, const QString& caption, 
     list->setGeometry(x, 36, 70, 22);
     for (int n = from; n <= to; ++n)
         list->addItem(QString::number(n));
-    label->setBuddy(list);
     return list;
 }
 
