@@ -175,6 +175,34 @@ bool hasLegalMove(const Board& b, int playerTurn) {
     return !movesOf(b, playerTurn, CheckMove).empty();
 }
 
+bool onlyKingsLeft(const Board& b) {
+    int whiteKings = 0, blackKings = 0;
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y) {
+            const int code = b(x, y);
+            if (code == kKing + kWhite)
+                ++whiteKings;
+            else if (code == kKing)
+                ++blackKings;
+            else if (hasPieceRule(code))
+                return false;
+        }
+    return whiteKings == 1 && blackKings == 1;
+}
+
+std::string gameOverText(const GameEnd& end, int playerTurn) {
+    switch (end.draw) {
+    case DrawReason::NoLegalMove:
+        return std::string("Drawn game: ") + (playerTurn == kWhiteTurn ? "White" : "Black") +
+               " has no legal move. Play again?";
+    case DrawReason::BareKings:
+        return "Drawn game: only the two kings are left. Play again?";
+    case DrawReason::None:
+        break;
+    }
+    return gameOverText(end.loser);
+}
+
 std::string gameOverText(Loser loser) {
     switch (loser) {
     case Loser::White:
@@ -228,7 +256,7 @@ MoveOutcome ChessGame::MakeMove(int x1, int y1, int x2, int y2) {
         out.made = true;
     }
     if (!free)
-        out.loser = CheckChessGameOver();
+        static_cast<GameEnd&>(out) = CheckChessGameEnd();
     return out;
 }
 
@@ -303,6 +331,24 @@ Loser ChessGame::CheckChessGameOver() const {
     if (kingLost(ChessBoard, false, bx, by))
         return Loser::Black;
     return Loser::None;
+}
+
+DrawReason ChessGame::CheckChessGameDrawn() const {
+    if (PlayerTurn != kWhiteTurn && PlayerTurn != kBlackTurn)
+        return DrawReason::None;
+    if (onlyKingsLeft(ChessBoard))
+        return DrawReason::BareKings;
+    if (!hasLegalMove(ChessBoard, PlayerTurn))
+        return DrawReason::NoLegalMove;
+    return DrawReason::None;
+}
+
+GameEnd ChessGame::CheckChessGameEnd() const {
+    GameEnd end;
+    end.loser = CheckChessGameOver();
+    if (end.loser == Loser::None)
+        end.draw = CheckChessGameDrawn();
+    return end;
 }
 
 std::optional<MoveOutcome> ChessGame::boardMouseDown(int px, int py) {

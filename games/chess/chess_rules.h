@@ -71,16 +71,30 @@ std::vector<Move> movesOf(const Board& board, int playerTurn, bool (*allowed)(co
 // True if the side `playerTurn` names has a move that CheckMove allows.
 bool hasLegalMove(const Board& board, int playerTurn);
 
+// True if the only pieces with a move rule on the board are one king of each side. Neither king can then ever be
+// attacked, so the game cannot be won.
+bool onlyKingsLeft(const Board& board);
+
 // Who has lost, as the end-of-game test finds it after a move.
 enum class Loser { None, White, Black };
+// Why a game nobody has lost cannot go on: the side to move has no legal move, or only the two kings are left.
+enum class DrawReason { None, NoLegalMove, BareKings };
 
-// The question the end of a game asks, with its title.
+// How the end-of-game test judges a position: lost by a side, drawn, or neither (the game goes on).
+struct GameEnd {
+    Loser loser = Loser::None;
+    DrawReason draw = DrawReason::None;
+    bool ended() const { return loser != Loser::None || draw != DrawReason::None; }
+};
+
+// The question the end of a game asks, with its title. A drawn game's question names the side to move
+// (`playerTurn`) when that side has no legal move.
 inline constexpr const char* kGameTitle = "Tarq Rookwell Mark III";
 std::string gameOverText(Loser loser);
+std::string gameOverText(const GameEnd& end, int playerTurn);
 
-struct MoveOutcome {
+struct MoveOutcome : GameEnd {
     bool made = false;
-    Loser loser = Loser::None;
 };
 
 // Game modes, compared exactly.
@@ -103,7 +117,7 @@ public:
     std::string MoveLog;
 
     // Logs the move, then makes it if the rules allow it (any move in mode "EditGame"), and runs the end-of-game
-    // test unless the mode is "EditGame". A refused move changes nothing but the log.
+    // test (a loss first, then a draw) unless the mode is "EditGame". A refused move changes nothing but the log.
     MoveOutcome MakeMove(int x1, int y1, int x2, int y2);
     MoveOutcome MakeMove(const Move& m) { return MakeMove(m.x1, m.y1, m.x2, m.y2); }
     // The start position with white to move; mode, level, selection and log stay.
@@ -112,6 +126,11 @@ public:
     void ClearChessGame();
     // Which side has lost on the board as it stands.
     Loser CheckChessGameOver() const;
+    // Why the game as it stands is drawn, for a side to move (white or black) that has not lost: it has no legal
+    // move, or only the two kings are left. None while the game can go on, and on a board without a side to move.
+    DrawReason CheckChessGameDrawn() const;
+    // The whole end-of-game test: a loss, else a draw.
+    GameEnd CheckChessGameEnd() const;
     // The players' answer to the end-of-game question: Yes starts a new game in the same mode, No clears it.
     void answerGameOver(bool playAgain);
     void LogMove(int x1, int y1, int x2, int y2);

@@ -227,8 +227,8 @@ void frmChess3Offline::picFrontBuffer_MouseDown(Qt::MouseButton button, int x, i
         return;
     const std::optional<MoveOutcome> out = game_.boardMouseDown(x, y);
     DrawChessBoard();
-    if (out && out->loser != Loser::None)
-        askAfterGameOver(out->loser);
+    if (out && out->ended())
+        askAfterGameOver(*out);
 }
 
 void frmChess3Offline::picFrontBuffer_MouseMove(int x, int y) {
@@ -246,17 +246,17 @@ void frmChess3Offline::showStatus() {
 void frmChess3Offline::makeMove(const Move& m) {
     const MoveOutcome out = game_.MakeMove(m);
     DrawChessBoard();
-    if (out.loser != Loser::None)
-        askAfterGameOver(out.loser);
+    if (out.ended())
+        askAfterGameOver(out);
 }
 
-void frmChess3Offline::askAfterGameOver(Loser loser) {
+void frmChess3Offline::askAfterGameOver(const GameEnd& end) {
     stopThinking();
     asking_ = true;
     DrawChessBoard();
     QPointer<frmChess3Offline> self(this);
-    const int answer =
-        message(QString::fromStdString(gameOverText(loser)), platform::kYesNo | platform::kQuestion, kGameTitle);
+    const int answer = message(QString::fromStdString(gameOverText(end, game_.PlayerTurn)),
+                               platform::kYesNo | platform::kQuestion, kGameTitle);
     // The launcher may have closed the window while the box was open.
     if (!self)
         return;
@@ -381,9 +381,16 @@ void frmChess3Offline::readBoardFile(NiUse use) {
     stopThinking();
     applyNiFile(game_, *read.content, use);
     DrawChessBoard();
-    // Load Game asks the computer for one move at once, whatever the mode.
-    if (use == NiUse::LoadGame)
+    // Load Game asks the computer for one move at once, whatever the mode; the end-of-game test follows its move,
+    // or its finding that it has none. Edit Board has no computer: a board on which the side to move can do
+    // nothing more (drawn, or lost without a legal move) ends at once.
+    if (use == NiUse::LoadGame) {
         ChessComputerMove();
+        return;
+    }
+    const GameEnd end = game_.CheckChessGameEnd();
+    if (end.draw != DrawReason::None || (end.loser != Loser::None && !hasLegalMove(game_.ChessBoard, game_.PlayerTurn)))
+        askAfterGameOver(end);
 }
 
 // --- the computer ------------------------------------------------------------------------------------------------
@@ -435,11 +442,11 @@ void frmChess3Offline::deliverThought(int id) {
         makeMove(*thoughtMove_);
         return;
     }
-    // The side to move has no legal move. When it has lost, the game ends as after a move; otherwise the status
-    // says why nothing happens and the timer stops asking until the position changes.
-    if (const Loser loser = game_.CheckChessGameOver(); loser != Loser::None) {
+    // The side to move has no legal move. The game ends as after a move: lost, or else drawn. Without a side to
+    // move the status says why nothing happens and the timer stops asking until the position changes.
+    if (const GameEnd end = game_.CheckChessGameEnd(); end.ended()) {
         DrawChessBoard();
-        askAfterGameOver(loser);
+        askAfterGameOver(end);
         return;
     }
     noMove_ = thought_;

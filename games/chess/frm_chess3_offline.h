@@ -7,7 +7,8 @@
 // The computer thinks on a worker thread over a copy of the position; while it thinks the window shows it is busy
 // and does not start a second search. A move that arrives after the position changed (New, Give Up, a board file,
 // a move by hand) is dropped. When the side it plays has no legal move, one think settles it: a lost side ends the
-// game, otherwise the status says so and the computer is not asked again in that position.
+// game, one that has not lost draws it, and on a board without a side to move the status says so and the computer
+// is not asked again in that position.
 
 #include "chess_board_file.h"
 #include "chess_rules.h"
@@ -89,9 +90,9 @@ private:
     shell::PictureButton* makeButton(const char* name, const QString& caption, QPoint at);
     QRadioButton* makeOption(const char* name, const QString& caption, QWidget* parent, QPoint at);
     void setLevelsEnabled(bool on);
-    // Makes a move and, when a side has lost, asks whether to play again.
+    // Makes a move and, when the game has ended (lost or drawn), asks whether to play again.
     void makeMove(const Move& m);
-    void askAfterGameOver(Loser loser);
+    void askAfterGameOver(const GameEnd& end);
     // Takes the worker's move when the position is still the one it thought about.
     void deliverThought(int id);
     // Cancels a running search; its move is never made.

@@ -296,6 +296,106 @@ TEST_F(ChessGameTest, RefusedMoveStillRunsTheEndOfGameTest) {
     EXPECT_EQ(gameOverText(Loser::Black), "White Win. Black Lose. Play again?");
 }
 
+// A game that nobody can lose any more is drawn: the side to move has no legal move and has not lost, or only the
+// two kings have a move rule left. A lost side is reported as lost, and a board without a side to move is no game.
+TEST_F(ChessGameTest, DrawnPositions) {
+    // Black's king in the corner, not attacked, every square next to it covered by the queen.
+    const Board cornered =
+        board({"k.......", "..Q.....", "........", "........", "........", "........", "........", "....K..."});
+    const Board kingsAlone =
+        board({"........", "...k....", "........", "........", "........", "........", "........", "....K..."});
+    struct Case {
+        const char* what;
+        Board b;
+        int turn;
+        DrawReason draw;
+    };
+    const std::vector<Case> cases = {
+        {"black to move without a legal move", cornered, kBlackTurn, DrawReason::NoLegalMove},
+        {"the same board with white to move", cornered, kWhiteTurn, DrawReason::None},
+        {"white to move: the king's squares covered by the queen, the pawn blocked",
+         board({"....k...", "........", "........", "........", "........", "p.......", "P....q..", ".......K"}),
+         kWhiteTurn, DrawReason::NoLegalMove},
+        {"the two kings alone, white to move", kingsAlone, kWhiteTurn, DrawReason::BareKings},
+        {"the two kings alone, black to move", kingsAlone, kBlackTurn, DrawReason::BareKings},
+        {"the two kings and codes without a piece",
+         board({"0.......", "...k....", "..7.....", "........", "........", "........", ".....X..", "....K..."}),
+         kWhiteTurn, DrawReason::BareKings},
+        {"a pawn beside the kings",
+         board({"........", "...k....", "........", "........", "........", "........", "P.......", "....K..."}),
+         kWhiteTurn, DrawReason::None},
+        {"two white kings against one",
+         board({"K.......", "...k....", "........", "........", "........", "........", "........", "....K..."}),
+         kBlackTurn, DrawReason::None},
+        {"no side to move", cornered, kNoGame, DrawReason::None},
+        {"the two kings alone on a board without a side to move", kingsAlone, kNoGame, DrawReason::None},
+        {"start position", Board::startPosition(), kWhiteTurn, DrawReason::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g.ChessBoard = c.b;
+        g.PlayerTurn = c.turn;
+        EXPECT_EQ(g.CheckChessGameDrawn(), c.draw);
+    }
+}
+
+// A move ends the game as drawn when it leaves the other side without a legal move or the kings alone; a move that
+// leaves a side lost reports the loss, and a board moved on freely is never judged.
+TEST_F(ChessGameTest, MovesThatDrawTheGame) {
+    struct Case {
+        const char* what;
+        Board b;
+        Move m;
+        Loser loser;
+        DrawReason draw;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"the queen takes the king's last square",
+         board({"k.......", "...Q....", "........", "........", "........", "........", "........", "....K..."}),
+         {3, 1, 2, 1},
+         Loser::None,
+         DrawReason::NoLegalMove,
+         "Drawn game: Black has no legal move. Play again?"},
+        {"the king takes the last other piece",
+         board({"........", "...k....", "........", "........", "........", "........", "...r....", "....K..."}),
+         {4, 7, 3, 6},
+         Loser::None,
+         DrawReason::BareKings,
+         "Drawn game: only the two kings are left. Play again?"},
+        {"a cornered king that is also attacked has lost",
+         board({"k.......", "......R.", "........", "........", "........", "........", "........", "....K..R"}),
+         {7, 7, 7, 0},
+         Loser::Black,
+         DrawReason::None,
+         "White Win. Black Lose. Play again?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g.ChessBoard = c.b;
+        g.PlayerTurn = kWhiteTurn;
+        const MoveOutcome out = g.MakeMove(c.m);
+        EXPECT_TRUE(out.made);
+        EXPECT_EQ(out.loser, c.loser);
+        EXPECT_EQ(out.draw, c.draw);
+        EXPECT_TRUE(out.ended());
+        EXPECT_EQ(gameOverText(out, g.PlayerTurn), c.text);
+    }
+
+    // The same drawing move with black's answer still possible is no draw.
+    g.ChessBoard =
+        board({"k.......", "...Q....", "........", "......p.", "........", "........", "........", "....K..."});
+    g.PlayerTurn = kWhiteTurn;
+    EXPECT_FALSE(g.MakeMove(3, 1, 2, 1).ended());
+
+    // Moved on freely: no end-of-game test at all.
+    g.GameMode = kModeEditGame;
+    g.ChessBoard =
+        board({"........", "...k....", "........", "........", "........", "........", "...r....", "....K..."});
+    g.PlayerTurn = kWhiteTurn;
+    EXPECT_FALSE(g.MakeMove(4, 7, 3, 6).ended());
+}
+
 TEST_F(ChessGameTest, AnswersToTheEndOfGameQuestion) {
     g.GameMode = kModePC;
     g.AILevel = 3;

@@ -573,30 +573,119 @@ TEST_F(ChessWindowTest, ComputerMovesAfterOneThinkWhenItsOwnPickIsNotLegal) {
         }
 }
 
-// Without a legal move, one think ends the wait: the status says the computer cannot move, the timer asks no more
-// in that position, and Give Up ends the game.
-TEST_F(ChessWindowTest, ComputerWithoutALegalMoveDoesNotWait) {
+// Without a legal move and not lost, the side the computer plays draws the game after one think: the question
+// says so, No clears the board and Yes starts a new game in the same mode.
+TEST_F(ChessWindowTest, ComputerWithoutALegalMoveDrawsTheGame) {
     for (int level = 0; level < 4; ++level) {
         SCOPED_TRACE(level);
         computerToMove(*w, level, kNoLegalMove);
-        w->picFrontBuffer_MouseMove(0, 0);
+        prompts.script.asked.clear();
+        prompts.script.answers = {level % 2 == 0 ? platform::kNo : platform::kYes};
         w->Timer1_Timer();
         w->finishComputerMove();
-        EXPECT_EQ(w->game().ChessBoard, kNoLegalMove);
-        EXPECT_EQ(w->game().PlayerTurn, kBlackTurn);
-        EXPECT_TRUE(prompts.script.asked.empty()) << "the game is not lost";
-        EXPECT_EQ(status().toStdString(), "Offline Playing CPU Mode\nCPU has no legal move\nEmpty at A:1");
-        EXPECT_FALSE(timer()->enabled());
-        w->Timer1_Timer();
-        EXPECT_FALSE(thinking()) << "no second think on the same position";
-        w->picFrontBuffer_MouseMove(0, 0);
-        EXPECT_TRUE(status().contains("CPU has no legal move"));
+        ASSERT_EQ(prompts.script.asked.size(), 1u);
+        EXPECT_EQ(prompts.script.asked[0].text, "Drawn game: Black has no legal move. Play again?");
+        EXPECT_EQ(prompts.script.asked[0].style, platform::kYesNo | platform::kQuestion);
+        if (level % 2 == 0) {
+            EXPECT_EQ(w->game().GameMode, "");
+            EXPECT_EQ(w->game().PlayerTurn, kNoGame);
+            EXPECT_FALSE(timer()->enabled());
+        } else {
+            EXPECT_EQ(w->game().GameMode, kModePC);
+            EXPECT_EQ(w->game().ChessBoard, Board::startPosition());
+            EXPECT_EQ(w->game().PlayerTurn, kWhiteTurn);
+        }
     }
-    prompts.script.answers = {platform::kYes};
-    w->lblGiveUp_Click();
+}
+
+// The move that leaves the other side without a legal move, or the two kings alone, ends the game at once, whoever
+// makes it: the player by the mouse, or the computer (its only legal move takes the queen beside its king).
+TEST_F(ChessWindowTest, AMoveThatDrawsEndsTheGameAtOnce) {
+    option("optPvsC")->click();
+    test_support::runPosted();
+    w->lblNew_Click();
+    w->game().ChessBoard =
+        boardOf({"k.......", "...Q....", "........", "........", "........", "........", "........", "....K..."});
+    prompts.script.answers = {platform::kNo};
+    move(3, 1, 2, 1);
+    EXPECT_FALSE(thinking()) << "the computer is not asked in a drawn position";
     ASSERT_EQ(prompts.script.asked.size(), 1u);
+    EXPECT_EQ(prompts.script.asked[0].text, "Drawn game: Black has no legal move. Play again?");
     EXPECT_EQ(w->game().GameMode, "");
-    EXPECT_EQ(w->game().PlayerTurn, kNoGame);
+
+    const Board queenBesideTheKing =
+        boardOf({"k.......", ".Q......", "........", "........", "........", "........", "........", ".......K"});
+    for (int level = 0; level < 4; ++level) {
+        SCOPED_TRACE(level);
+        computerToMove(*w, level, queenBesideTheKing);
+        prompts.script.asked.clear();
+        prompts.script.answers = {platform::kNo};
+        w->Timer1_Timer();
+        w->finishComputerMove();
+        ASSERT_EQ(prompts.script.asked.size(), 1u);
+        EXPECT_EQ(prompts.script.asked[0].text, "Drawn game: only the two kings are left. Play again?");
+        EXPECT_EQ(w->game().GameMode, "");
+    }
+}
+
+// A board file that is drawn already ends as drawn when it is opened: Load Game after the computer's one think for
+// the side to move, Edit Board at once (as a lost board on which the side to move cannot move). A board without a
+// side to move is thought about once and then left alone.
+TEST_F(ChessWindowTest, DrawnBoardFilesEndWhenOpened) {
+    // White to move: the queen covers every square of white's king, the pawn is blocked.
+    const Board whiteStuck =
+        boardOf({"....k...", "........", "........", "........", "........", "p.......", "P....q..", ".......K"});
+    const Board kingsAlone =
+        boardOf({"........", "...k....", "........", "........", "........", "........", "........", "....K..."});
+    struct Case {
+        const char* what;
+        const char* mode;
+        const char* side;
+        Board b;
+        NiUse use;
+        const char* question;
+    };
+    const Case cases[] = {
+        {"two players, white stuck", "OfflinePP", "1", whiteStuck, NiUse::LoadGame,
+         "Drawn game: White has no legal move. Play again?"},
+        {"against the computer, kings alone", "OfflinePC", "0", kingsAlone, NiUse::LoadGame,
+         "Drawn game: only the two kings are left. Play again?"},
+        {"edited, white stuck", "OfflinePP", "1", whiteStuck, NiUse::EditBoard,
+         "Drawn game: White has no legal move. Play again?"},
+        {"edited, kings alone", "OfflinePC", "0", kingsAlone, NiUse::EditBoard,
+         "Drawn game: only the two kings are left. Play again?"},
+        {"edited, black to move lost and stuck", "OfflinePP", "0",
+         boardOf({"k.....R.", "......R.", "........", "........", "........", "........", "........", "....K..."}),
+         NiUse::EditBoard, "White Win. Black Lose. Play again?"},
+        {"no side to move", "OfflineCC", "-1", Board::startPosition(), NiUse::LoadGame, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w->game().ClearChessGame();
+        prompts.script.asked.clear();
+        prompts.script.answers = {platform::kNo};
+        nextFile = file("drawn.Nif");
+        writeFile(nextFile, niText(c.mode, c.side, c.b));
+        if (c.use == NiUse::LoadGame) {
+            w->lblLoadGame_Click();
+            w->finishComputerMove();
+        } else {
+            w->lblEdit_Click();
+            EXPECT_FALSE(thinking());
+        }
+        if (!c.question) {
+            EXPECT_TRUE(prompts.script.asked.empty());
+            EXPECT_EQ(w->game().GameMode, kModeCC);
+            EXPECT_FALSE(timer()->enabled()) << "no second think on the same position";
+            w->Timer1_Timer();
+            EXPECT_FALSE(thinking());
+            continue;
+        }
+        ASSERT_EQ(prompts.script.asked.size(), 1u);
+        EXPECT_EQ(prompts.script.asked[0].text, c.question);
+        EXPECT_EQ(w->game().GameMode, "");
+        EXPECT_EQ(w->game().PlayerTurn, kNoGame);
+    }
 }
 
 // A side without a legal move that has lost (here: no pieces at all) ends the game after one think.
