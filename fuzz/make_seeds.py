@@ -103,6 +103,11 @@ block = levels[: levels.index(b"\r\n\r\n") + 2]
 put("box_position", "saved", block)
 put("box_position", "level12", block.replace(b"level1", b"level12", 1))
 put("box_position", "short", block[:100])
+# A man carrying the crate above him, walled in so that no key ends the carrying before the position is saved again.
+walled = ["=" * 20] * 15
+walled[12] = "=B" + "=" * 18
+walled[13] = "=J" + "=" * 18
+put("box_position", "carrying", "level7\r\n" + "".join(row + "\r\n" for row in walled) + "carrying\r\n")
 
 
 def wav(rate, claimed, present, fmt_size=16):

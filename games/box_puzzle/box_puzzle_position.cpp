@@ -45,6 +45,9 @@ std::string positionFileText(const Game& game) {
         text += manLineText({b.man, man}) + "\r\n";
     for (const MarkLine& mark : marks)
         text += markLineText(mark) + "\r\n";
+    // The crate above him is the "B" in the block; only this line tells a carried crate from one resting there.
+    if (game.carrying())
+        text += std::string(kCarryingLine) + "\r\n";
     return text;
 }
 
@@ -108,9 +111,16 @@ PositionHeader readPositionHeader(const std::filesystem::path& file) {
     bool man = std::any_of(lines.begin() + 1, lines.begin() + 1 + kRows, [](std::string_view row) {
         return row.substr(0, kColumns).find_first_of("jJ") != std::string_view::npos;
     });
-    // The lines after the block: at most one man line, then mark lines; one that starts like either but does not
-    // parse is a damaged one.
+    // Where reading puts him: the last "j" or "J" of the block, unless a man line moves him.
+    Cell manCell;
+    for (int row = 1; row <= kRows; ++row)
+        for (int col = 1; col <= kColumns; ++col)
+            if (lines[row][col - 1] == 'j' || lines[row][col - 1] == 'J')
+                manCell = Cell{col, row};
+    // The lines after the block: at most one man line, mark lines and at most one carrying line; one that starts
+    // like a man or mark line but does not parse is a damaged one.
     bool manLine = false;
+    bool carrying = false;
     for (std::size_t at = 1 + kRows; at < lines.size(); ++at) {
         if (looksLikeManLine(lines[at])) {
             const std::optional<ManLine> line = parseManLine(lines[at]);
@@ -118,15 +128,23 @@ PositionHeader readPositionHeader(const std::filesystem::path& file) {
             if (manLine || !line || !freeLetter(lines[line->cell.row][line->cell.col - 1]))
                 return {PositionHeader::Status::Damaged, 0};
             manLine = man = true;
+            manCell = line->cell;
         } else if (looksLikeMarkLine(lines[at])) {
             if (!parseMarkLine(lines[at]))
                 return {PositionHeader::Status::Damaged, 0};
+        } else if (lines[at] == kCarryingLine) {
+            if (carrying)
+                return {PositionHeader::Status::Damaged, 0};
+            carrying = true;
         } else {
             break;
         }
     }
     if (!man)
         return {PositionHeader::Status::NoMan, 0};
+    // A carried crate is the "B" right above the man; a carrying line without one says what the board cannot be.
+    if (carrying && (manCell.row < 2 || lines[manCell.row - 1][manCell.col - 1] != 'B'))
+        return {PositionHeader::Status::Damaged, 0};
     return {PositionHeader::Status::Ok, *level};
 }
 

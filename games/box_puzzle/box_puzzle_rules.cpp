@@ -307,10 +307,13 @@ public:
                 applyLetter(line[col - 1], col, row);
             }
         }
-        // A man standing on a teleport, and a teleport or exit under a crate or ball, are written after the rows.
-        // The man stands there before anything settles, so a crate on his head stays there.
+        // A man standing on a teleport, a teleport or exit under a crate or ball, and the carrying are written after
+        // the rows. The man stands there before anything settles, so a crate on his head stays there.
+        bool carrying = false;
         for (std::size_t after = at + kRows + 1; after < lines.size(); ++after) {
-            if (const std::optional<ManLine> man = parseManLine(lines[after])) {
+            if (lines[after] == kCarryingLine) {
+                carrying = true;
+            } else if (const std::optional<ManLine> man = parseManLine(lines[after])) {
                 if (b_.isFree(man->cell.col, man->cell.row)) {
                     b_.setTile(man->cell.col, man->cell.row, man->tile);
                     b_.man = man->cell;
@@ -324,7 +327,8 @@ public:
         out_.load = LoadStatus::Loaded;
         out_.changed = true;
         dropAll();
-        g_.carrying_ = false;
+        // Carrying needs the crate on the man's head: a carrying line on its own lifts nothing.
+        g_.carrying_ = carrying && manStands() && b_.tile(b_.man.col, b_.man.row - 1) == kCrate;
     }
 
     void applyLetter(char ch, int col, int row) {

@@ -128,10 +128,10 @@ public:
         levelSet_ = std::move(file);
     }
 
-    // Reads the block of level() from levelFile(), and the man and mark lines right after it where there are any,
-    // settles crates and balls and clears the carrying. A file that cannot be read leaves everything as it was and says
-    // so in the message; a file without the block shows the congratulation message and leaves the board without
-    // teleports and exit.
+    // Reads the block of level() from levelFile(), and the man, mark and carrying lines right after it where there
+    // are any, and settles crates and balls. The man carries only where a carrying line says so and a crate stands
+    // on his head. A file that cannot be read leaves everything as it was and says so in the message; a file
+    // without the block shows the congratulation message and leaves the board without teleports and exit.
     Outcome loadLevel();
     // Reads `level` from the level set `file`; both become the game's only when the file could be read.
     Outcome load(const std::filesystem::path& file, int level);
@@ -205,6 +205,11 @@ struct MarkLine {
 std::string markLineText(const MarkLine& mark);
 std::optional<MarkLine> parseMarkLine(std::string_view line);
 bool looksLikeMarkLine(std::string_view line);
+
+// The line after the mark lines of a position whose man holds the crate above his head: read back, he goes on
+// carrying it (a crate merely resting on his head stays behind when he walks). A reader that knows only the block
+// and the lines above skips it, and the crate then rests on his head.
+inline constexpr std::string_view kCarryingLine = "carrying";
 
 // Splits a text file into lines, dropping the CR of CR LF line ends.
 std::vector<std::string_view> splitLines(std::string_view text);

@@ -2,6 +2,7 @@
 // Level files: finding a block, reading it, settling it, the exit's loads, the failures, and the shipped level
 // sets with their solutions.
 
+#include "games/box_puzzle/box_puzzle_position.h"
 #include "games/box_puzzle/box_puzzle_replay.h"
 #include "platform/atomic_file.h"
 #include "tests/games/box_puzzle/box_puzzle_test_boards.h"
@@ -424,10 +425,60 @@ TEST_P(BoxSolutions, ReplayFinishesTheLevel) {
     EXPECT_TRUE(finished);
 }
 
+// The arrow keys of a level's stored solution, up to its end mark; pauses move nothing and are left out.
+std::vector<Key> solutionKeys(int level) {
+    std::string text;
+    EXPECT_TRUE(platform::readWholeFile(resource("data/RemoveBox/Level/Level.box"), text));
+    std::vector<Key> keys;
+    const auto lines = findSolution(text, level);
+    EXPECT_TRUE(lines.has_value());
+    for (const std::string& line : lines.value_or(std::vector<std::string>{})) {
+        for (const char step : line) {
+            if (step == '0')
+                return keys;
+            if (const std::optional<Key> key = stepKey(step))
+                keys.push_back(*key);
+        }
+    }
+    return keys;
+}
+
+// A saved position plays on as it was saved: saved at any step of a level's solution, whatever the man holds or
+// whatever hangs, and opened in a fresh game, the rest of the solution finishes the level from it.
+TEST_P(BoxSolutions, PositionSavedAtAnyStepFinishesWithTheRestOfTheSolution) {
+    const int level = GetParam();
+    const std::filesystem::path levelSet = resource("data/RemoveBox/Level/Level.box");
+    const std::vector<Key> keys = solutionKeys(level);
+    ASSERT_FALSE(keys.empty());
+    Game game;
+    game.setRecordFrames(false);
+    ASSERT_EQ(game.load(levelSet, level).load, LoadStatus::Loaded);
+    for (std::size_t step = 0; step < keys.size(); ++step) {
+        SCOPED_TRACE("saved after " + std::to_string(step) + " steps");
+        TempLevelFile saved(positionFileText(game), "Save.sav");
+        const PositionHeader header = readPositionHeader(saved.path());
+        ASSERT_EQ(header.status, PositionHeader::Status::Ok);
+        ASSERT_EQ(header.level, level);
+        Game opened;
+        opened.setRecordFrames(false);
+        ASSERT_EQ(opened.openPosition(saved.path(), header.level, levelSet).load, LoadStatus::Loaded);
+        // Every tile and every marked cell as saved; the letters of cells may differ, as play never reads them.
+        EXPECT_EQ(tilesOf(opened, kRows, kColumns), tilesOf(game, kRows, kColumns));
+        const Board& was = game.board();
+        const Board& is = opened.board();
+        EXPECT_TRUE(is.man == was.man && is.teleport1 == was.teleport1 && is.teleport2 == was.teleport2 &&
+                    is.exit == was.exit);
+        EXPECT_EQ(opened.carrying(), game.carrying());
+        bool finished = false;
+        for (std::size_t rest = step; rest < keys.size() && !finished; ++rest)
+            finished = opened.press(keys[rest]).reachedExit;
+        ASSERT_TRUE(finished);
+        game.press(keys[step]);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Box, BoxSolutions, ::testing::Range(1, kLastLevel + 1),
-                         [](const ::testing::TestParamInfo<int>& row) {
-                             return "Level" + std::to_string(row.param);
-                         });
+                         [](const ::testing::TestParamInfo<int>& row) { return "Level" + std::to_string(row.param); });
 
 } // namespace
 } // namespace box_puzzle

@@ -320,13 +320,13 @@ TEST(BoxPositionFile, WritesTheHeaderAndFifteenFullRows) {
     EXPECT_EQ(text.substr(0, 9), "level12\r\n");
 }
 
-TEST(BoxPositionFile, SavedPositionOpensAsTheSameBoardWithoutCarrying) {
+TEST(BoxPositionFile, SavedPositionOpensAsTheSameBoardStillCarrying) {
     std::vector<std::string> rows(kRows, "====================");
     rows[10] = "                    ";
     rows[11] = " JB   T    t      X ";
-    rows[12] = "                    ";
     Game game = gameFrom(rows, 7);
     game.pickUp();
+    ASSERT_TRUE(game.carrying());
     const std::string saved = positionFileText(game);
     TempLevelFile f(saved, "Save.sav");
     const PositionHeader header = readPositionHeader(f.path());
@@ -337,7 +337,22 @@ TEST(BoxPositionFile, SavedPositionOpensAsTheSameBoardWithoutCarrying) {
     EXPECT_EQ(tilesOf(opened, kRows, kColumns), tilesOf(game, kRows, kColumns));
     EXPECT_EQ(opened.board().man, game.board().man);
     EXPECT_EQ(opened.board().teleport2, game.board().teleport2);
-    EXPECT_FALSE(opened.carrying());
+    EXPECT_TRUE(opened.carrying());
+    // Restart Level reads the position again, carrying and all.
+    opened.moveLeftCarrying();
+    ASSERT_EQ(opened.loadLevel().load, LoadStatus::Loaded);
+    EXPECT_EQ(tilesOf(opened, kRows, kColumns), tilesOf(game, kRows, kColumns));
+    EXPECT_TRUE(opened.carrying());
+
+    // A file saved before the carrying was kept, without the line, opens with the crate resting on his head.
+    const std::string old = saved.substr(0, saved.find(std::string(kCarryingLine)));
+    ASSERT_NE(old, saved);
+    TempLevelFile f2(old, "Old.sav");
+    ASSERT_EQ(readPositionHeader(f2.path()).status, PositionHeader::Status::Ok);
+    Game reopened;
+    ASSERT_EQ(reopened.load(f2.path(), 7).load, LoadStatus::Loaded);
+    EXPECT_EQ(tilesOf(reopened, kRows, kColumns), tilesOf(game, kRows, kColumns));
+    EXPECT_FALSE(reopened.carrying());
 }
 
 TEST(BoxPositionFile, AfterAHopBothTeleportLettersAndNoManLetter) {
@@ -396,7 +411,10 @@ TEST(BoxPositionFile, TeleportsAndExitSurviveWhatCoversThem) {
          {"        ", " JB T  t", "========"},
          {Down, Right, Right, Right},
          "man 5 2 J"},
-        {"walked off it with the crate", {"        ", " JB T  t", "========"}, {Down, Right, Right, Right, Right}, ""},
+        {"walked off it with the crate",
+         {"        ", " JB T  t", "========"},
+         {Down, Right, Right, Right, Right},
+         "carrying"},
         {"a crate put down on a teleport", {"        ", "JBt   T ", "========"}, {Down, Right, Down}, "mark 3 2 t"},
         {"a ball rolled onto the exit", {"        ", "JO X=   ", "========"}, {Right}, "mark 4 2 X"},
     };
@@ -427,14 +445,16 @@ TEST(BoxPositionFile, TeleportsAndExitSurviveWhatCoversThem) {
 // A file without a man would leave the man wherever the board shown had him; Open refuses it. A man line that does
 // not name a free cell of the block is a damaged file.
 TEST(BoxPositionFile, PositionWithoutAManIsRefused) {
-    const auto file = [](const std::string& row1, const std::string& after) {
-        std::string text = "level5\r\n" + row1 + "\r\n";
-        for (int r = 2; r <= kRows; ++r)
-            text += std::string(kColumns, '=') + "\r\n";
+    const std::string walls(kColumns, '=');
+    const auto file = [&walls](const std::string& row1, const std::string& after, const std::string& row2 = "") {
+        std::string text = "level5\r\n" + row1 + "\r\n" + (row2.empty() ? walls : row2) + "\r\n";
+        for (int r = 3; r <= kRows; ++r)
+            text += walls + "\r\n";
         return text + after;
     };
-    const std::string walls(kColumns, '=');
     const std::string teleports = "T t" + std::string(kColumns - 3, '=');
+    const std::string crate = "  B" + std::string(kColumns - 3, '=');
+    const std::string manBelow = "  J" + std::string(kColumns - 3, '=');
     const struct {
         const char* what;
         std::string text;
@@ -452,6 +472,15 @@ TEST(BoxPositionFile, PositionWithoutAManIsRefused) {
         {"a mark line without a marker", file(teleports, "man 3 1 j\r\nmark 4 1 J\r\n"),
          PositionHeader::Status::Damaged},
         {"a second man line", file(teleports, "man 3 1 j\r\nman 1 1 J\r\n"), PositionHeader::Status::Damaged},
+        // The carried crate is the one right above the man, wherever the block or the man line has him.
+        {"carrying", file(crate, "carrying\r\n", manBelow), PositionHeader::Status::Ok},
+        {"carrying on a teleport", file(crate, "man 3 2 j\r\nmark 1 1 X\r\ncarrying\r\n", teleports),
+         PositionHeader::Status::Ok},
+        {"carrying with no crate above", file(walls, "carrying\r\n", manBelow), PositionHeader::Status::Damaged},
+        {"carrying in the top row", file("J" + walls.substr(1), "carrying\r\n"), PositionHeader::Status::Damaged},
+        {"carrying, the man line elsewhere", file(crate, "man 1 2 J\r\ncarrying\r\n", teleports),
+         PositionHeader::Status::Damaged},
+        {"carrying twice", file(crate, "carrying\r\ncarrying\r\n", manBelow), PositionHeader::Status::Damaged},
     };
     for (const auto& c : cases) {
         TempLevelFile f(c.text, "Save.sav");

@@ -448,14 +448,21 @@ TEST_F(BoxWindowTest, SaveWritesTheBoardAndLeavesForTheSolutionSet) {
     const std::string text = readText(file);
     EXPECT_EQ(text, positionFileText(w->game()));
     EXPECT_EQ(text.substr(0, 9), "level12\r\n");
-    EXPECT_EQ(text.size(), 9u + 15u * 22u);
+    EXPECT_EQ(text.size(), 9u + 15u * 22u + 10u);
+    EXPECT_EQ(text.substr(9u + 15u * 22u), "carrying\r\n");
     EXPECT_EQ(w->game().level(), 12);
     EXPECT_EQ(w->game().levelFile(), platform::ProgramFolder::locate(kSolutionSet));
 
+    // Opened, the man still carries: a step takes the crate along rather than leaving it in mid-air.
     w->BoxGameOpenLabel_MouseDown(Qt::LeftButton);
     EXPECT_EQ(w->game().level(), 12);
     EXPECT_EQ(w->game().board(), carried);
-    EXPECT_FALSE(w->game().carrying()); // the crate rests on his head
+    EXPECT_TRUE(w->game().carrying());
+    key(Qt::Key_Right);
+    drain();
+    EXPECT_EQ(w->game().board().man, (Cell{5, 3}));
+    EXPECT_EQ(w->game().board().tile(5, 2), kCrate);
+    EXPECT_EQ(w->game().board().tile(4, 2), kEmpty);
 }
 
 // Saved while the man stands on a teleport, the position opens with him there, also over a board that had him
