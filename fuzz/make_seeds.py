@@ -33,6 +33,11 @@ put("score_file", "short", score_table(defaults)[:100])
 put("score_file", "cleared", b"\0" * 340)
 put("score_file", "negative", score_table([("Jos\xe9", -1)] * 10))
 
+put("score_name", "western", "Jos\u00e9 M\u00fcller \u20ac".encode("utf-8"))
+put("score_name", "composed", "Rene\u0301 A\u030a \u212b x\u0301".encode("utf-8"))
+put("score_name", "beyond", "Ay\u015fe \u5f20\u4e09 \U0001F600 ?".encode("utf-8"))
+put("score_name", "malformed", b"a\xffb\xc3" + b"W" * 40)
+
 put("ini_file", "worm", "; settings\r\n[Matriz]\r\nDimensao_Matriz_X=30\r\nDimensao_Matriz_Y=20\r\nNivel=3\r\n")
 put("ini_file", "quoted", "[A]\nx = \"a b\"\ny='c'\n\n[B]\nx=1\n  odd line\n[a]\nX=2\n")
 put("ini_file", "damaged", "[A]\nx=1\0\n")

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frm_new_hiscore.h"
 
+#include "entry_name.h"
 #include "score_pictures.h"
 
-#include "platform/codepage.h"
 #include "shell/classic_dialog.h"
 
 #include <QLabel>
@@ -11,41 +11,29 @@
 #include <QPushButton>
 #include <QValidator>
 
+#include <algorithm>
 #include <functional>
 
 namespace scores {
 namespace {
 
-// Drops every character the code page cannot keep, wherever it comes from (typing, pasting, an input method), and
-// tells which were dropped.
+// Composes what is typed (a letter and a combining accent are one letter) and drops every character the code page
+// cannot keep, wherever it comes from (typing, pasting, an input method), and tells which were dropped.
 class CodePageValidator : public QValidator {
 public:
     CodePageValidator(std::function<void(const QString&)> refused, QObject* parent)
         : QValidator(parent), refused_(std::move(refused)) {}
 
     State validate(QString& input, int& pos) const override {
-        QString kept;
-        QString dropped;
-        int keptPos = pos;
-        for (int i = 0; i < input.size();) {
-            const int units = input.at(i).isHighSurrogate() && i + 1 < input.size() ? 2 : 1;
-            const char32_t c =
-                units == 2 ? QChar::surrogateToUcs4(input.at(i), input.at(i + 1)) : input.at(i).unicode();
-            if (platform::cp1252Holds(c)) {
-                kept += input.mid(i, units);
-            } else {
-                if (!dropped.contains(input.mid(i, units)))
-                    dropped += input.mid(i, units);
-                if (i < pos)
-                    keptPos -= units;
-            }
-            i += units;
-        }
-        if (!dropped.isEmpty()) {
-            input = kept;
-            pos = keptPos;
-            refused_(dropped);
-        }
+        const EntryName fit = fitEntryName(input);
+        if (fit.kept == input)
+            return Acceptable;
+        // The cursor stays after what is kept of the text before it.
+        const qsizetype before = fitEntryName(input.left(pos)).kept.size();
+        input = fit.kept;
+        pos = static_cast<int>(std::min(before, input.size()));
+        if (!fit.leftOut.isEmpty())
+            refused_(fit.leftOut);
         return Acceptable;
     }
 
@@ -118,25 +106,29 @@ std::optional<QString> frmNewHiscore::ask(QWidget* owner) {
 
 void frmNewHiscore::refused(const QString& characters) {
     // The note names every character left out since the box opened.
-    for (int i = 0; i < characters.size();) {
-        const int units = characters.at(i).isHighSurrogate() ? 2 : 1;
+    for (qsizetype i = 0; i < characters.size();) {
+        const qsizetype units = characters.at(i).isHighSurrogate() && i + 1 < characters.size() ? 2 : 1;
         if (!refused_.contains(characters.mid(i, units)))
             refused_ += characters.mid(i, units);
         i += units;
     }
-    // Named one by one, the first few only, so the note keeps to its two lines.
-    QStringList shown;
-    for (int i = 0; i < refused_.size() && shown.size() < 5;) {
-        const int units = refused_.at(i).isHighSurrogate() ? 2 : 1;
-        shown << refused_.mid(i, units);
-        i += units;
-    }
-    const bool more = shown.join("").size() < refused_.size();
-    const QString note = QString("The score table cannot keep %1%2, so %3 left out.")
-                             .arg(shown.join(' '), more ? " ..." : "", shown.size() > 1 ? "they are" : "it is");
+    showNote(leftOutNote(refused_));
+}
+
+void frmNewHiscore::showNote(const QString& note) {
     lblNote_->setText(note);
     lblNote_->show();
     txtName_->setAccessibleDescription(note);
+}
+
+void frmNewHiscore::accept() {
+    // A name of nothing but what the table cannot keep is no blank entry: the box stays and asks for another.
+    if (txtName_->text().isEmpty() && !refused_.isEmpty()) {
+        showNote(nothingKeptNote(refused_));
+        txtName_->setFocus();
+        return;
+    }
+    QDialog::accept();
 }
 
 } // namespace scores

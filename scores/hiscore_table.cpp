@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "hiscore_table.h"
 
+#include "entry_name.h"
 #include "frm_new_hiscore.h"
 #include "score_pictures.h"
 
@@ -119,7 +120,17 @@ EntryResult offerScore(const ScoreTableInfo& table, QWidget* owner, std::optiona
                                     platform::kOkOnly | platform::kExclamation, table.caption);
     };
     prompts.askName = [&]() -> std::optional<std::string> {
-        std::optional<QString> name = score->name;
+        std::optional<QString> name;
+        if (score->name) {
+            // A name the game gives is entered as the file keeps it, and the player hears what was left out; a
+            // name of nothing the file keeps is asked in the name box instead of entered blank.
+            const EntryName given = fitEntryName(*score->name);
+            if (!given.leftOut.isEmpty())
+                platform::prompts().message(owner, entryNameNote(given), platform::kOkOnly | platform::kExclamation,
+                                            table.caption);
+            if (!given.kept.isEmpty() || given.leftOut.isEmpty())
+                name = given.kept;
+        }
         if (!name)
             name = g_nameBox ? g_nameBox() : frmNewHiscore::ask(owner);
         if (!name)

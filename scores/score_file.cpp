@@ -9,7 +9,7 @@
 namespace scores {
 
 std::string fitName(std::string_view utf8) {
-    std::string bytes = platform::utf8ToCp1252(utf8);
+    std::string bytes = platform::utf8ToCp1252(platform::fitCp1252(utf8).kept);
     bytes.resize(kNameBytes, ' ');
     return bytes;
 }

@@ -28,7 +28,8 @@ struct HiscoreRecord {
 
 using ScoreTable = std::array<HiscoreRecord, kEntries>;
 
-// A name (UTF-8) as an entry holds it: converted to the code page, cut after 30 bytes or padded with spaces.
+// A name (UTF-8) as an entry holds it: composed and converted to the code page, without the characters the page
+// lacks (platform::fitCp1252), cut after 30 bytes or padded with spaces.
 std::string fitName(std::string_view utf8);
 // An entry's name for showing (UTF-8), all 30 characters; cleared (zero) bytes show as nothing.
 std::string shownName(const HiscoreRecord& r);

@@ -29,6 +29,7 @@ const Target* findTarget(std::string_view name);
 
 // The checks themselves.
 Failure checkScoreFile(std::string_view input);
+Failure checkScoreName(std::string_view input);
 Failure checkIniFile(std::string_view input);
 Failure checkSettingsStore(std::string_view input);
 Failure checkWormSettings(std::string_view input);

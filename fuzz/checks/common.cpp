@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::array kTargets = {
     Target{"score_file", checkScoreFile},
+    Target{"score_name", checkScoreName},
     Target{"ini_file", checkIniFile},
     Target{"settings_store", checkSettingsStore},
     Target{"worm_settings", checkWormSettings},

@@ -4,6 +4,7 @@
 #include "checks.h"
 
 #include "platform/ascii_text.h"
+#include "platform/codepage.h"
 #include "platform/ini_file.h"
 #include "platform/wave_player.h"
 #include "scores/score_file.h"
@@ -68,6 +69,30 @@ Failure checkScoreFile(std::string_view input) {
     for (std::size_t i = 1; i < sorted.size(); ++i)
         if (sorted[i - 1].EntryScore < sorted[i].EntryScore)
             return "sorting left a better score below a worse one";
+    return std::nullopt;
+}
+
+// A name on its way into a score file (any bytes, as UTF-8): the code page's check keeps only what survives the
+// page, leaves out nothing the page holds, is settled after one pass, and the entry holds exactly the kept name,
+// never a question mark in place of a character.
+Failure checkScoreName(std::string_view input) {
+    const platform::Cp1252Fit fit = platform::fitCp1252(input);
+    if (platform::cp1252ToUtf8(platform::utf8ToCp1252(fit.kept)) != fit.kept)
+        return "a kept character does not survive the code page";
+    if (!platform::fitCp1252(fit.leftOut).kept.empty())
+        return "a character the code page holds was left out";
+    const platform::Cp1252Fit again = platform::fitCp1252(fit.kept);
+    if (again.kept != fit.kept || !again.leftOut.empty())
+        return "fitting the kept name again changes it";
+    const std::string entry = scores::fitName(input);
+    if (entry.size() != scores::kNameBytes || entry != scores::fitName(fit.kept))
+        return "the entry is not made of the kept name";
+    std::string bytes = platform::utf8ToCp1252(fit.kept);
+    bytes.resize(scores::kNameBytes, ' ');
+    if (entry != bytes)
+        return "the entry is not the kept name in the code page";
+    if (entry.find('?') != std::string::npos && fit.kept.find('?') == std::string::npos)
+        return "a question mark stands in for a character";
     return std::nullopt;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "platform/wave_player.h"
+#include "scores/entry_name.h"
 #include "shell/option_choice.h"
 #include "shell/picture_button.h"
 #include "shell/play_wave.h"
@@ -306,11 +307,22 @@ void frmQuintetMain::startSheet() {
     const int count = dicePlayerCount_;
     QPointer<frmQuintetMain> self(this);
     for (int n = 1; n <= count; ++n) {
-        const std::optional<QString> name = platform::prompts().input(
-            this, "What is the name of Player " + QString::number(n) + " ?", kTitle, QString());
-        if (!self)
-            return;
-        lblPlayer_[static_cast<std::size_t>(n - 1)]->setText(name.value_or(QString()));
+        // The name goes to the score file and the best score as they keep it, told at once when that is not all
+        // of it; a name of nothing they keep is asked again.
+        scores::EntryName name;
+        do {
+            const std::optional<QString> typed = platform::prompts().input(
+                this, "What is the name of Player " + QString::number(n) + " ?", kTitle, QString());
+            if (!self)
+                return;
+            name = scores::fitEntryName(typed.value_or(QString()));
+            if (const QString note = scores::entryNameNote(name); !note.isEmpty()) {
+                platform::prompts().message(this, note, platform::kOkOnly | platform::kExclamation, kTitle);
+                if (!self)
+                    return;
+            }
+        } while (name.kept.isEmpty() && !name.leftOut.isEmpty());
+        lblPlayer_[static_cast<std::size_t>(n - 1)]->setText(name.kept);
     }
     game_.DiceNewSheet(count);
     sync();

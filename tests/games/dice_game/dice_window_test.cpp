@@ -562,6 +562,54 @@ TEST_F(DiceWindowTest, TheScoreTableEntersTheWinnerWithoutAskingAName) {
     EXPECT_EQ(scores::shownName(read.table[0]).substr(0, 8), "Winifred");
 }
 
+// The score file keeps names in a Western single-byte code page of 30 bytes: a name is composed as typed, and what
+// the file cannot keep is left out of it and told at once, before the name reaches the sheet, the hall of fame or
+// the best score. A name of nothing the file can keep is asked again, not taken as a blank.
+TEST_F(DiceWindowTest, ANameTakesOnlyWhatTheScoreFileCanKeepAndSaysSo) {
+    const struct {
+        const char* what;
+        std::vector<std::optional<QString>> typed; // the answers to the name box, in turn
+        QString kept;
+        QString told;      // what each message names
+        std::size_t shown; // messages
+    } cases[] = {
+        {"Western letters", {QString("Zo\u00eb \u00dcnal")}, "Zo\u00eb \u00dcnal", "", 0},
+        {"a letter and its accent typed apart", {QString("Rene\u0301")}, "Ren\u00e9", "", 0},
+        {"a letter the page lacks", {QString("Ay\u015fe")}, "Aye", "\u015f", 1},
+        {"nothing the page holds, then a name", {QString("\u5f20\u4e09"), QString("Li")}, "Li", "\u5f20 \u4e09", 1},
+        {"longer than an entry", {QString(34, 'W')}, QString(30, 'W'), "30", 1},
+        {"cancelled", {std::nullopt}, "", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.script.asked.clear();
+        prompts.script.inputs.assign(c.typed.begin(), c.typed.end());
+        w->optPlayer_Click(0);
+        EXPECT_TRUE(prompts.script.inputs.empty());
+        EXPECT_EQ(player(1), c.kept);
+        std::vector<platform::ScriptedPrompts::Asked> messages;
+        for (const auto& a : prompts.script.asked)
+            if (!a.isInput)
+                messages.push_back(a);
+        ASSERT_EQ(messages.size(), c.shown);
+        for (const auto& m : messages) {
+            EXPECT_TRUE(m.text.contains(c.told)) << m.text.toStdString();
+            EXPECT_EQ(m.title, "Quintet");
+        }
+    }
+
+    // The kept name is the one the hall of fame and the best score get.
+    QFile::remove(platform::settingsFolder() + "/settings.ini");
+    makeWindow();
+    prompts.script.inputs = {QString("Ay\u015fe")};
+    w->optPlayer_Click(0);
+    playAllButChance();
+    play({1, 1, 1, 1, 1}, Chance);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_EQ(tables[0].name, "Aye");
+    EXPECT_EQ(platform::getSetting("Quintet", "QuintetHighscore", "Name"), "Aye");
+}
+
 // The controls under the mouse reach the handlers, and each carries a name for screen readers.
 TEST_F(DiceWindowTest, MouseClicksOnTheControlsDriveTheGame) {
     w->show();

@@ -201,6 +201,8 @@ TEST_F(HiscoreTableTest, TheNameBoxTakesOnlyWhatTheScoreFileCanKeep) {
          "\u011f\u0131\u0130"},
         {"Japanese, typed", "\u65e5\u672c\u8a9e", "", "", "\u65e5\u672c\u8a9e"},
         {"an emoji in a paste, the rest kept", "Ann", " \U0001F600!", "Ann !", "\U0001F600"},
+        {"a letter and its accent typed apart", "Rene\u0301", "", "Ren\u00e9", ""},
+        {"a letter and its accent pasted apart", "Zo", "e\u0308 A\u030a", "Zo\u00eb \u00c5", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -217,5 +219,66 @@ TEST_F(HiscoreTableTest, TheNameBoxTakesOnlyWhatTheScoreFileCanKeep) {
             EXPECT_TRUE(note->text().contains(ch));
         EXPECT_EQ(name->accessibleDescription(), note->isVisible() ? note->text() : QString());
         EXPECT_EQ(QString::fromStdString(shownName({fitName(name->text().toStdString()), 0})).trimmed(), c.kept);
+    }
+}
+
+// A name of nothing the file can keep leaves the box empty: OK does not take that as a blank entry, the note asks for
+// a name the table can keep. A box the player emptied himself still gives an empty name.
+TEST_F(HiscoreTableTest, TheNameBoxDoesNotTakeANameTheNoteLeftEmpty) {
+    frmNewHiscore box(nullptr);
+    box.show();
+    auto* name = child<QLineEdit>(&box, "txtName");
+    auto* note = child<QLabel>(&box, "lblNote");
+    auto* ok = child<QPushButton>(&box, "cmdOk");
+    name->selectAll();
+    typeInto(name, "\u5f20\u4e09");
+    ASSERT_EQ(name->text(), "");
+    ok->click();
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_NE(box.result(), QDialog::Accepted);
+    EXPECT_TRUE(note->text().contains("\u5f20")) << note->text().toStdString();
+    EXPECT_TRUE(note->text().contains("Type a name")) << note->text().toStdString();
+    EXPECT_EQ(name->accessibleDescription(), note->text());
+    typeInto(name, "Li");
+    ok->click();
+    EXPECT_EQ(box.result(), QDialog::Accepted);
+
+    frmNewHiscore emptied(nullptr);
+    emptied.show();
+    child<QLineEdit>(&emptied, "txtName")->clear();
+    child<QPushButton>(&emptied, "cmdOk")->click();
+    EXPECT_EQ(emptied.result(), QDialog::Accepted);
+}
+
+// A name the game gives (the dice game's winner) goes the same way: what the file cannot keep is left out and told;
+// a name of nothing it can keep is asked in the name box instead of entered blank.
+TEST_F(HiscoreTableTest, AGivenNameTakesOnlyWhatTheScoreFileCanKeep) {
+    const struct {
+        QString given;
+        std::string entered;
+        QString told; // what the message names; empty when none shows
+        bool boxAsked;
+    } cases[] = {
+        {"Zo\u00eb", "Zo\u00eb", "", false},
+        {"Ay\u015fe", "Aye", "\u015f", false},
+        {"\u5f20\u4e09", "Box", "\u5f20 \u4e09", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.given.toStdString());
+        fs::remove_all(ProgramFolder::dataRoot());
+        platform::ScopedPrompts prompts;
+        bool asked = false;
+        ScopedNameBox box([&] {
+            asked = true;
+            return std::optional<QString>("Box");
+        });
+        EXPECT_TRUE(offerScore(kTable, nullptr, NewScore{200, c.given}).entered);
+        EXPECT_EQ(asked, c.boxAsked);
+        EXPECT_EQ(ReadScoreFile(file()).table[9], (HiscoreRecord{fitName(c.entered), 200}));
+        EXPECT_EQ(ReadScoreFile(file()).table[9].EntryName.find('?'), std::string::npos);
+        ASSERT_EQ(prompts.script.asked.size(), c.told.isEmpty() ? 0u : 1u);
+        if (!c.told.isEmpty()) {
+            EXPECT_TRUE(prompts.script.asked[0].text.contains(c.told)) << prompts.script.asked[0].text.toStdString();
+        }
     }
 }

@@ -77,6 +77,9 @@ TEST(ScoreFile, NamesAreFittedToThirtyBytes) {
     EXPECT_EQ(fitName(std::string(35, 'y')), std::string(30, 'y'));
     EXPECT_EQ(fitName(""), std::string(30, ' '));
     EXPECT_EQ(fitName("Jos\u00e9"), "Jos\xe9" + std::string(26, ' '));
+    // Composed first; what the code page lacks is left out, never a question mark in its place.
+    EXPECT_EQ(fitName("Rene\u0301"), "Ren\xe9" + std::string(26, ' '));
+    EXPECT_EQ(fitName("Ay\u015fe \u5f20"), "Aye " + std::string(26, ' '));
     // A cleared name shows as nothing.
     EXPECT_EQ(shownName(HiscoreRecord{}), "");
 }
