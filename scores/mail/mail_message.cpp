@@ -62,24 +62,44 @@ QByteArray encodedWords(const QByteArray& name) {
     return words.join(' ');
 }
 
-// A display name for a header: as it stands when it is made of words of plain characters, quoted (with '"' and
-// '\' escaped) when it holds other ASCII characters, encoded words when it holds bytes beyond ASCII.
-QByteArray headerDisplayName(const QString& name) {
-    const QByteArray bytes = toMailBytes(singleLine(name));
-    if (!isPlainAscii(bytes))
-        return encodedWords(bytes);
-    bool plain = !bytes.startsWith(' ') && !bytes.endsWith(' ');
-    for (char c : bytes)
-        plain = plain && isPlainNameChar(c);
-    if (plain)
-        return bytes;
+// The longest run without a space a header line can carry after "From:" (RFC 5322: 998 characters a line).
+constexpr qsizetype kLongestRun = 998 - qsizetype(sizeof("From:") - 1);
+
+bool hasUnfoldableRun(const QByteArray& phrase) {
+    qsizetype run = 0;
+    for (char c : phrase) {
+        run = c == ' ' ? 0 : run + 1;
+        if (run > kLongestRun)
+            return true;
+    }
+    return false;
+}
+
+QByteArray quotedString(const QByteArray& bytes) {
     QByteArray quoted = "\"";
-    for (char c : bytes) {
-        if (c == '"' || c == '\\')
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '"' || c == '\\' || (c == '?' && i > 0 && bytes[i - 1] == '='))
             quoted += '\\';
         quoted += c;
     }
     return quoted + '"';
+}
+
+// A display name for a header: as it stands when it is made of words of plain characters, quoted (with '"' and
+// '\' escaped) when it holds other ASCII characters, encoded words when it holds bytes beyond ASCII. A name that
+// holds "=?" is quoted with that "?" escaped: it is text as typed, never an encoded word to a reader, also to one
+// that decodes encoded words inside quotes. A name with a run too long for any line (no space to fold at) is
+// written as encoded words too, which split where the header may fold and which a reader joins again.
+QByteArray headerDisplayName(const QString& name) {
+    const QByteArray bytes = toMailBytes(singleLine(name));
+    if (!isPlainAscii(bytes))
+        return encodedWords(bytes);
+    bool plain = !bytes.startsWith(' ') && !bytes.endsWith(' ') && !bytes.contains("=?");
+    for (char c : bytes)
+        plain = plain && isPlainNameChar(c);
+    const QByteArray phrase = plain ? bytes : quotedString(bytes);
+    return hasUnfoldableRun(phrase) ? encodedWords(bytes) : phrase;
 }
 
 // Folds a header line before spaces so that its lines stay within the limit where a space allows it. Each

@@ -55,16 +55,19 @@ enum class MailTransport { SevenBit, EightBit };
 // The text sent after the server's 354: the "From:", "To:" and "Subject:" lines, then "MIME-Version",
 // "Content-Type" (text/plain in windows-1252) and "Content-Transfer-Encoding", an empty line, the body, and
 // the line "." that ends it. Text is in the Windows-1252 code page. A display name is kept as it stands, quoted
-// when it holds specials, or written as RFC 2047 encoded words when it holds bytes beyond ASCII; header lines
-// are folded to 78 characters. The body goes out byte for byte over 8-bit transport ("8bit"); otherwise as it
-// stands when it is plain ASCII ("7bit") and in quoted-printable when it is not. Every line ends with CRLF, a
-// line starting with "." gets another "." in front, and no CR or LF from a field reaches the wire.
+// when it holds specials or looks like an encoded word, or written as RFC 2047 encoded words when it holds bytes
+// beyond ASCII or a word too long for a line; header lines are folded to 78 characters where they can be, and
+// none passes 998 (the addresses are checked to 254 characters beforehand, see mailSettingsProblem). The body goes out
+// byte for byte over 8-bit transport ("8bit"); otherwise as it stands when it is plain ASCII ("7bit") and in
+// quoted-printable when it is not. Every line ends with CRLF, a line starting with "." gets another "." in front, and
+// no CR or LF from a field reaches the wire.
 QByteArray encodeMailData(const MailMessage& message, MailTransport transport);
 
 // Replaces every control character (CR and LF among them) with a space.
 QString singleLine(const QString& text);
 
-// The text in the Windows-1252 code page the mail is written in; a character the page lacks becomes '?'.
+// The text in the Windows-1252 code page the mail is written in, composed first; a character the page lacks
+// becomes '?' (the settings are checked so that no name or address holds one).
 QByteArray toMailBytes(const QString& text);
 
 } // namespace scores

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mail_settings.h"
 
+#include "platform/codepage.h"
 #include "platform/settings_store.h"
 
 namespace scores {
@@ -27,6 +28,31 @@ bool isOneWord(const QString& text) {
 bool isAddress(const QString& text) {
     const qsizetype at = text.lastIndexOf('@');
     return isOneWord(text) && at > 0 && at < text.size() - 1 && !text.contains('<') && !text.contains('>');
+}
+
+// The longest address a mail path carries (RFC 5321: 256 characters with its angle brackets).
+constexpr qsizetype kMaxAddress = 254;
+
+// The first character beyond ASCII, or an empty text when there is none.
+QString beyondAscii(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text.at(i).unicode() >= 0x80)
+            return text.mid(i, text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1);
+    return {};
+}
+
+QString notAscii(const QString& what, const QString& character) {
+    return QStringLiteral("The %1 holds \"%2\": it must be plain ASCII, as the mail goes out in 7-bit text")
+        .arg(what, character);
+}
+
+// The characters of a name the mail's code page cannot carry (they would arrive as question marks).
+QString notInCodePage(const QString& name) {
+    return QString::fromStdString(platform::fitCp1252(name.toStdString()).leftOut);
+}
+
+QString codePageProblem(const QString& what, const QString& leftOut) {
+    return QStringLiteral("The %1 holds %2, which the mail's Western character set cannot carry").arg(what, leftOut);
 }
 
 struct Key {
@@ -83,14 +109,24 @@ QString mailSettingsProblem(const MailSettings& s) {
         return QStringLiteral("The mail server must be a host name, optionally followed by \":\" and a port");
     if (!isOneWord(s.heloName.trimmed()))
         return QStringLiteral("The HELO name must be one word");
+    if (const QString c = beyondAscii(s.heloName); !c.isEmpty())
+        return notAscii(QStringLiteral("HELO name"), c);
     if (hasControl(s.login))
         return QStringLiteral("The login holds a line break or control character");
-    if (!isAddress(s.sender.trimmed()))
-        return QStringLiteral("The sender must be one e-mail address");
-    if (!isAddress(s.recipient.trimmed()))
-        return QStringLiteral("The recipient must be one e-mail address");
+    if (const QString c = notInCodePage(s.login); !c.isEmpty())
+        return codePageProblem(QStringLiteral("login"), c);
+    if (const QString c = beyondAscii(s.sender); !c.isEmpty())
+        return notAscii(QStringLiteral("sender"), c);
+    if (!isAddress(s.sender.trimmed()) || s.sender.trimmed().size() > kMaxAddress)
+        return QStringLiteral("The sender must be one e-mail address of at most %1 characters").arg(kMaxAddress);
+    if (const QString c = beyondAscii(s.recipient); !c.isEmpty())
+        return notAscii(QStringLiteral("recipient"), c);
+    if (!isAddress(s.recipient.trimmed()) || s.recipient.trimmed().size() > kMaxAddress)
+        return QStringLiteral("The recipient must be one e-mail address of at most %1 characters").arg(kMaxAddress);
     if (hasControl(s.recipientName))
         return QStringLiteral("The recipient name holds a line break or control character");
+    if (const QString c = notInCodePage(s.recipientName); !c.isEmpty())
+        return codePageProblem(QStringLiteral("recipient name"), c);
     return {};
 }
 

@@ -42,7 +42,9 @@ std::optional<MailServerAddress> parseMailServer(const QString& server);
 
 // Why the settings cannot be used for a mail, as a text for the user, or an empty text when they can. Every
 // setting that goes on the wire is checked: no line breaks or other control characters, addresses of one
-// word with an "@", a HELO name of one word.
+// word with an "@" and at most 254 characters, a HELO name of one word; addresses and the HELO name in plain
+// ASCII (the wire is 7-bit), the login and the recipient name in the mail's code page. The dialog refuses such
+// settings, and the exchange refuses them too, whichever way they reached it.
 QString mailSettingsProblem(const MailSettings& settings);
 
 } // namespace scores

@@ -178,6 +178,10 @@ TEST(EncodeMailData, DisplayNamesInFromAndTo) {
         {"Ünal_1=2?", "=?windows-1252?Q?=DCnal=5F1=3D2=3F?="},
         {"€ 5", "=?windows-1252?Q?=80_5?="},
         {"Zoë\r\nBcc: x@y", "=?windows-1252?Q?Zo=EB__Bcc=3A_x=40y?="},
+        // Shaped like an encoded word: quoted, with the "?" after "=" escaped, so that no reader decodes it.
+        {"=?utf-8?B?ZXZpbA==?=", "\"=\\?utf-8?B?ZXZpbA==\\?=\""},
+        {"a =?x?q?y?= b", "\"a =\\?x?q?y?= b\""},
+        {"1+1=2?", "1+1=2?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -214,6 +218,34 @@ TEST(EncodeMailData, LongNamesFoldWithinTheLineLimit) {
             if (shown.startsWith('"'))
                 shown = shown.mid(1, shown.size() - 2);
             EXPECT_EQ(shown, expected);
+        }
+    }
+}
+
+// RFC 5322 allows no line of more than 998 characters: a name is folded at its spaces, and a word too long for
+// any line goes as encoded words, which a reader joins again; an address is at most 254 characters.
+TEST(EncodeMailData, NoHeaderLinePasses998Characters) {
+    const QString longest = QString(64, 'p') + '@' + QString(185, 'e') + ".org"; // 254
+    const std::vector<QString> names = {
+        QString(2000, 'a'),
+        QString("a,").repeated(700),
+        QString("\u00eb").repeated(1500),
+        QString("=?").repeated(600),
+        QString(90, 'b') + ' ' + QString(1200, 'c'),
+        QString(993, 'd'), // the longest word a line carries after "From:", as it stands
+        QString("\"").repeated(600),
+    };
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.left(12).toStdString());
+        const MailMessage message{name, longest, name, longest, kScoreMailSubject, "[x]"};
+        const QByteArray data = encodeMailData(message, MailTransport::SevenBit);
+        for (const QByteArray& physical : data.split('\n'))
+            EXPECT_LE(physical.size(), 999) << physical.left(40).toStdString(); // with its CR
+        for (const QByteArray& field : {QByteArray("From"), QByteArray("To")}) {
+            const QByteArray line = headerLine(data, field);
+            ASSERT_TRUE(line.endsWith(" <" + longest.toLatin1() + '>')) << line.left(60).toStdString();
+            const QByteArray phrase = line.mid(field.size() + 1, line.lastIndexOf('<') - field.size() - 2);
+            EXPECT_EQ(readDisplayName(phrase), toMailBytes(name));
         }
     }
 }
@@ -462,10 +494,30 @@ TEST(MailSettingsProblem, RefusesWhatCouldBreakOrChangeTheExchange) {
         {"two recipients", &MailSettings::recipient, "a@b c@d"},
         {"empty recipient", &MailSettings::recipient, ""},
         {"recipient name with a header", &MailSettings::recipientName, "K\nBcc: x@y"},
+        // The wire is 7-bit: an address or HELO name beyond ASCII would go out as other bytes than typed.
+        {"sender beyond ASCII", &MailSettings::sender, "m\u00fcller@example.org"},
+        {"recipient beyond ASCII", &MailSettings::recipient, "scores@b\u00fccher.example"},
+        {"HELO name beyond ASCII", &MailSettings::heloName, "h\u00f6st.example.org"},
+        {"sender of 255 characters", &MailSettings::sender, QString(64, 'p') + '@' + QString(186, 'e') + ".org"},
+        // Names go in the mail's code page; what it lacks would arrive as question marks.
+        {"login the code page cannot carry", &MailSettings::login, "\u5f20\u4e09"},
+        {"recipient name the code page cannot carry", &MailSettings::recipientName, "Ay\u015fe"},
     };
     for (const Case& c : cases) {
         MailSettings s = good;
         s.*c.field = c.value;
         EXPECT_NE(mailSettingsProblem(s), QString()) << c.what;
     }
+    // The problem names what cannot go.
+    MailSettings umlaut = good;
+    umlaut.sender = "m\u00fcller@example.org";
+    EXPECT_TRUE(mailSettingsProblem(umlaut).contains("\u00fc")) << mailSettingsProblem(umlaut).toStdString();
+    EXPECT_TRUE(mailSettingsProblem(umlaut).contains("ASCII")) << mailSettingsProblem(umlaut).toStdString();
+
+    // What the wire carries as typed is taken: an address of 254 characters, names in the code page.
+    MailSettings longest = good;
+    longest.sender = QString(64, 'p') + '@' + QString(185, 'e') + ".org";
+    longest.login = "Zo\u00eb";
+    longest.recipientName = "Rene\u0301 \u00dcnal \u20ac";
+    EXPECT_EQ(mailSettingsProblem(longest), QString());
 }

@@ -251,6 +251,36 @@ TEST(MailSettingsDialog, StoresCheckedSettingsAndHandsThePasswordToTheKeeper) {
     EXPECT_EQ(rig.fetch(), std::make_pair(true, QString("hunter2")));
 }
 
+// The wire is 7-bit: an address or HELO name beyond ASCII is refused with a message that names the character,
+// and nothing is stored.
+TEST(MailSettingsDialog, RefusesAddressesAndHeloNamesBeyondAscii) {
+    const struct {
+        const char* box;
+        QString value;
+        QString character;
+    } cases[] = {
+        {"sender", "m\u00fcller@example.org", "\u00fc"},
+        {"recipient", "scores@b\u00fccher.example", "\u00fc"},
+        {"heloName", "h\u00f6st.example.org", "\u00f6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        ASSERT_TRUE(saveMailSettings(kGood));
+        KeeperRig rig(ScriptedVault::Mode::Works);
+        MailSettingsDialog dialog(*rig.keeper);
+        dialog.show();
+        child<QLineEdit>(&dialog, c.box)->setText(c.value);
+        dialog.accept();
+        EXPECT_TRUE(dialog.isVisible());
+        const QString problem = child<QLabel>(&dialog, "problem")->text();
+        EXPECT_TRUE(problem.contains(c.character) && problem.contains("ASCII")) << problem.toStdString();
+        const MailSettings stored = loadMailSettings();
+        EXPECT_EQ(stored.sender, kGood.sender);
+        EXPECT_EQ(stored.recipient, kGood.recipient);
+        EXPECT_EQ(stored.heloName, kGood.heloName);
+    }
+}
+
 // Two copies of the program: what the other copy stored while this dialog was open stays, but for the settings the
 // player changed here.
 TEST(MailSettingsDialog, OkWritesOnlyWhatThePlayerChangedAndKeepsAnotherCopysChanges) {

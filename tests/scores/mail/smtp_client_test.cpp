@@ -149,6 +149,52 @@ TEST_F(SmtpExchange, ServerRefusalsEndTheExchangeShowingTheReply) {
     }
 }
 
+// Settings that never passed the dialog (a settings file edited by hand): an address or HELO name beyond ASCII
+// would reach the server as other bytes than typed, so the exchange sends nothing and reports failure.
+TEST_F(SmtpExchange, AnAddressOrHeloNameBeyondAsciiIsRefusedBeforeAnythingIsSent) {
+    PythonSmtpServer server(tlsServer());
+    ASSERT_TRUE(server.started()) << server.failure().toStdString();
+    const struct {
+        QString MailSettings::*field;
+        QString value;
+    } cases[] = {
+        {&MailSettings::sender, "m\u00fcller@example.org"},
+        {&MailSettings::recipient, "scores@b\u00fccher.example"},
+        {&MailSettings::heloName, "h\u00f6st.example.org"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        MailSettings settings = settingsFor(server.port());
+        settings.*c.field = c.value;
+        const Outcome outcome = runExchange(client, settings, "secret", scoreBody());
+        ASSERT_TRUE(outcome.finished);
+        EXPECT_FALSE(outcome.sent);
+        EXPECT_TRUE(outcome.status.contains("ASCII")) << outcome.status.toStdString();
+        EXPECT_FALSE(outcome.statuses.contains(smtp_status::kSendSuccessful));
+    }
+    EXPECT_TRUE(strings(server.record()["commands"]).isEmpty());
+}
+
+// Names as a mail reader shows them: one shaped like an encoded word stays as typed, and a long name with a long
+// word arrives whole in lines of at most 998 characters.
+TEST_F(SmtpExchange, NamesArriveAsTypedWhateverTheirShapeOrLength) {
+    const QString shaped = "=?utf-8?B?ZXZpbA==?=";
+    PythonSmtpServer server(tlsServer({"--login", shaped}));
+    ASSERT_TRUE(server.started()) << server.failure().toStdString();
+    MailSettings settings = settingsFor(server.port());
+    settings.login = shaped;
+    settings.recipientName = "Keeper " + QString("Keeper").repeated(160) + QString(" of the scores,").repeated(40);
+    const Outcome outcome = runExchange(client, settings, "secret", scoreBody());
+    ASSERT_TRUE(outcome.sent) << outcome.status.toStdString();
+    const QJsonArray messages = server.record()["messages"].toArray();
+    ASSERT_EQ(messages.size(), 1);
+    const QJsonObject message = messages[0].toObject();
+    EXPECT_EQ(message["from_name"].toString(), shaped) << message["data"].toString().toStdString();
+    EXPECT_EQ(message["to_name"].toString(), settings.recipientName);
+    for (const QString& line : message["data"].toString().split("\r\n"))
+        EXPECT_LE(line.size(), 998) << line.left(40).toStdString();
+}
+
 TEST_F(SmtpExchange, AServerThatClosesMidExchangeIsReported) {
     PythonSmtpServer server(tlsServer({"--close-at", "MAIL"}));
     ASSERT_TRUE(server.started()) << server.failure().toStdString();
