@@ -75,6 +75,11 @@ frmNewHiscore::frmNewHiscore(QWidget* owner) : QDialog(owner), txtName_(new QLin
     txtName_->selectAll();
     txtName_->setGeometry(8, 104, 231, 22);
     txtName_->setValidator(new CodePageValidator([this](const QString& c) { refused(c); }, txtName_));
+    // Once a name stands in the box again, the note only says what was left out, not to type another.
+    connect(txtName_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!text.isEmpty() && !refused_.isEmpty())
+            showNote(leftOutNote(refused_));
+    });
 
     lblNote_ = new QLabel(this);
     lblNote_->setObjectName("lblNote");

@@ -240,6 +240,9 @@ TEST_F(HiscoreTableTest, TheNameBoxDoesNotTakeANameTheNoteLeftEmpty) {
     EXPECT_TRUE(note->text().contains("Type a name")) << note->text().toStdString();
     EXPECT_EQ(name->accessibleDescription(), note->text());
     typeInto(name, "Li");
+    // Once a name stands in the box again, the note only says what was left out.
+    EXPECT_FALSE(note->text().contains("Type a name")) << note->text().toStdString();
+    EXPECT_TRUE(note->text().contains("\u5f20")) << note->text().toStdString();
     ok->click();
     EXPECT_EQ(box.result(), QDialog::Accepted);
 
