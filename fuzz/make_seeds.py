@@ -113,6 +113,12 @@ walled = ["=" * 20] * 15
 walled[12] = "=B" + "=" * 18
 walled[13] = "=J" + "=" * 18
 put("box_position", "carrying", "level7\r\n" + "".join(row + "\r\n" for row in walled) + "carrying\r\n")
+# A crate resting on the man's head: the first key walks him out from under it and leaves it hanging in mid-air,
+# and the keys after it change nothing, so the position saved in the end holds the hanging crate.
+walled = ["=" * 20] * 15
+walled[12] = "= B" + "=" * 17
+walled[13] = "= j" + "=" * 17
+put("box_position", "left_hanging", "level8\r\n" + "".join(row + "\r\n" for row in walled))
 
 
 def wav(rate, claimed, present, fmt_size=16):

@@ -82,9 +82,9 @@ std::pair<std::vector<std::int16_t>, std::vector<std::int16_t>> tilesOf(const bo
 }
 
 // Saves the game's board as a position and opens it in a fresh game. The file must be one Open takes, with the man,
-// the teleports and the exit where they were, the same pieces and the same carrying; crates and balls may settle
-// where the moves left them hanging, so the tiles must be the same only from the second save on. A board with more
-// than one man tile is not checked: the file cannot say which of them the player moves.
+// the teleports and the exit where they were, every tile as it was (also crates and balls the moves left hanging)
+// and the same carrying. A board with more than one man tile is not checked: the file cannot say which of them the
+// player moves.
 Failure savedPositionReopens(const box_puzzle::Game& game) {
     const box_puzzle::Board& b = game.board();
     const auto isMan = [](std::int16_t t) { return t == box_puzzle::kManLeft || t == box_puzzle::kManRight; };
@@ -111,6 +111,8 @@ Failure savedPositionReopens(const box_puzzle::Game& game) {
         return "a saved position reopens with the carrying changed";
     if (tilesOf(o).second != pieces)
         return "a saved position reopens with other pieces";
+    if (tilesOf(o).first != tiles)
+        return "a saved position reopens with a piece elsewhere";
     box_puzzle::Game twice;
     if (Failure f = reopen(once, twice))
         return f;

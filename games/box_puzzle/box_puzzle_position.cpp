@@ -48,6 +48,9 @@ std::string positionFileText(const Game& game) {
     // The crate above him is the "B" in the block; only this line tells a carried crate from one resting there.
     if (game.carrying())
         text += std::string(kCarryingLine) + "\r\n";
+    // Reading settles the board unless told that it holds pieces in mid-air.
+    if (somethingHangs(b))
+        text += std::string(kHangingLine) + "\r\n";
     return text;
 }
 
@@ -117,10 +120,11 @@ PositionHeader readPositionHeader(const std::filesystem::path& file) {
         for (int col = 1; col <= kColumns; ++col)
             if (lines[row][col - 1] == 'j' || lines[row][col - 1] == 'J')
                 manCell = Cell{col, row};
-    // The lines after the block: at most one man line, mark lines and at most one carrying line; one that starts
-    // like a man or mark line but does not parse is a damaged one.
+    // The lines after the block: at most one man line, mark lines, and at most one carrying and one hanging line;
+    // one that starts like a man or mark line but does not parse is a damaged one.
     bool manLine = false;
     bool carrying = false;
+    bool hanging = false;
     for (std::size_t at = 1 + kRows; at < lines.size(); ++at) {
         if (looksLikeManLine(lines[at])) {
             const std::optional<ManLine> line = parseManLine(lines[at]);
@@ -136,6 +140,10 @@ PositionHeader readPositionHeader(const std::filesystem::path& file) {
             if (carrying)
                 return {PositionHeader::Status::Damaged, 0};
             carrying = true;
+        } else if (lines[at] == kHangingLine) {
+            if (hanging)
+                return {PositionHeader::Status::Damaged, 0};
+            hanging = true;
         } else {
             break;
         }

@@ -3,8 +3,9 @@
 // Position files: one level block ("level" + number, then 15 rows of 20 characters, CR LF line ends) that holds
 // the board as it stands, and, when the man stands on a teleport, the man line after it (see ManLine), then a mark
 // line for each teleport or exit a crate or ball covers (see MarkLine), then the carrying line when the man holds
-// the crate above him (kCarryingLine). Opening one reads the number from the first line; the block itself is read
-// as a level. Files without these lines read as before.
+// the crate above him (kCarryingLine) and the hanging line when a crate or ball hangs in mid-air (kHangingLine).
+// Opening one reads the number from the first line; the block itself is read as a level. Files without these lines
+// read as before.
 
 #include "games/box_puzzle/box_puzzle_rules.h"
 
@@ -25,7 +26,8 @@ inline constexpr std::string_view kNoManInFile =
     "This saved position has no man in it, so it cannot be played. Please try another file!";
 
 // The position file of the game's board: every cell's level-file character, the man line when his cell shows
-// another letter than his own, the mark lines of covered teleports and exit, and the carrying line when he carries.
+// another letter than his own, the mark lines of covered teleports and exit, the carrying line when he carries and
+// the hanging line when a crate or ball hangs.
 std::string positionFileText(const Game& game);
 // Why the board cannot be saved now, or nothing: no man stands on it (the file would reopen without one), or the
 // last level's exit was reached and the game's level is past the last one (Open takes no such level number).
@@ -42,10 +44,10 @@ struct PositionHeader {
 // Reads a position file's first line and checks its board: Unreadable for a file that cannot be read or is empty
 // (Open ends quietly), BadHeader for a first line Open refuses, Damaged for a board cut short (fewer than 15 rows of
 // 20 characters after the first line, which would mix the rows it has with the board shown), a man line that
-// does not name a free cell of the board, a second man line, a mark line that does not parse, or a carrying line
-// twice or without a crate right above the man; Open shows kSavedFileError for these. NoMan for a board without a
-// man (no "j" or "J" and no man line), which would leave the man where the board shown had him; Open shows
-// kNoManInFile.
+// does not name a free cell of the board, a second man line, a mark line that does not parse, a carrying line
+// twice or without a crate right above the man, or a hanging line twice; Open shows kSavedFileError for these.
+// NoMan for a board without a man (no "j" or "J" and no man line), which would leave the man where the board shown
+// had him; Open shows kNoManInFile.
 PositionHeader readPositionHeader(const std::filesystem::path& file);
 
 } // namespace box_puzzle

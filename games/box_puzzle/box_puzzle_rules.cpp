@@ -80,6 +80,14 @@ bool holdsALevel(std::string_view fileText) {
     const std::vector<std::string_view> lines = splitLines(fileText);
     return std::any_of(lines.begin(), lines.end(), isHeader);
 }
+bool somethingHangs(const Board& board) {
+    for (int row = 1; row <= kRows; ++row)
+        for (int col = 1; col <= kColumns; ++col)
+            if ((board.tile(col, row) == kCrate || board.tile(col, row) == kBall) && board.isFree(col, row + 1))
+                return true;
+    return false;
+}
+
 std::string manLineText(const ManLine& man) {
     return "man " + std::to_string(man.cell.col) + " " + std::to_string(man.cell.row) + " " + letterOf(man.tile);
 }
@@ -310,9 +318,12 @@ public:
         // A man standing on a teleport, a teleport or exit under a crate or ball, and the carrying are written after
         // the rows. The man stands there before anything settles, so a crate on his head stays there.
         bool carrying = false;
+        bool hanging = false;
         for (std::size_t after = at + kRows + 1; after < lines.size(); ++after) {
             if (lines[after] == kCarryingLine) {
                 carrying = true;
+            } else if (lines[after] == kHangingLine) {
+                hanging = true;
             } else if (const std::optional<ManLine> man = parseManLine(lines[after])) {
                 if (b_.isFree(man->cell.col, man->cell.row)) {
                     b_.setTile(man->cell.col, man->cell.row, man->tile);
@@ -326,7 +337,9 @@ public:
         }
         out_.load = LoadStatus::Loaded;
         out_.changed = true;
-        dropAll();
+        // A position saved with pieces in mid-air plays on with them there.
+        if (!hanging)
+            dropAll();
         // Carrying needs the crate on the man's head: a carrying line on its own lifts nothing.
         g_.carrying_ = carrying && manStands() && b_.tile(b_.man.col, b_.man.row - 1) == kCrate;
     }

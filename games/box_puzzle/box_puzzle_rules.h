@@ -128,10 +128,11 @@ public:
         levelSet_ = std::move(file);
     }
 
-    // Reads the block of level() from levelFile(), and the man, mark and carrying lines right after it where there
-    // are any, and settles crates and balls. The man carries only where a carrying line says so and a crate stands
-    // on his head. A file that cannot be read leaves everything as it was and says so in the message; a file
-    // without the block shows the congratulation message and leaves the board without teleports and exit.
+    // Reads the block of level() from levelFile(), and the man, mark, carrying and hanging lines right after it
+    // where there are any, and settles crates and balls unless a hanging line says not to. The man carries only
+    // where a carrying line says so and a crate stands on his head. A file that cannot be read leaves everything as it
+    // was and says so in the message; a file without the block shows the congratulation message and leaves the board
+    // without teleports and exit.
     Outcome loadLevel();
     // Reads `level` from the level set `file`; both become the game's only when the file could be read.
     Outcome load(const std::filesystem::path& file, int level);
@@ -210,6 +211,14 @@ bool looksLikeMarkLine(std::string_view line);
 // carrying it (a crate merely resting on his head stays behind when he walks). A reader that knows only the block
 // and the lines above skips it, and the crate then rests on his head.
 inline constexpr std::string_view kCarryingLine = "carrying";
+
+// The line after the mark lines of a position in which a crate or ball hangs in mid-air, where the man left it by
+// walking or hopping from under it: read back, nothing is let fall, so the board is the one saved. Without it,
+// reading settles crates and balls as it does for every level.
+inline constexpr std::string_view kHangingLine = "hanging";
+
+// Whether a crate or ball of the board has a free cell below it.
+bool somethingHangs(const Board& board);
 
 // Splits a text file into lines, dropping the CR of CR LF line ends.
 std::vector<std::string_view> splitLines(std::string_view text);

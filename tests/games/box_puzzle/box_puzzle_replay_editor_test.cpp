@@ -355,6 +355,54 @@ TEST(BoxPositionFile, SavedPositionOpensAsTheSameBoardStillCarrying) {
     EXPECT_FALSE(reopened.carrying());
 }
 
+// A crate or ball that rested on the man stays in mid-air when he walks or hops away, until something lets the
+// board settle. Saved so, the position reopens with it still hanging; a file without the line that says so (an
+// older one) settles as it loads.
+TEST(BoxPositionFile, PiecesLeftHangingReopenHanging) {
+    using enum Key;
+    const struct {
+        const char* what;
+        std::vector<std::string> rows;
+        const char* after; // lines after the block
+        std::vector<Key> keys;
+        Cell hangs;
+    } cases[] = {
+        {"a crate the man walked out from under", {"B   ", "J   ", "===="}, "", {Right}, {1, 1}},
+        {"a ball the man walked out from under", {"O   ", "J   ", "===="}, "", {Right}, {1, 1}},
+        {"a crate left by a hop to a man hanging", {" B     ", " JT  t ", "===== ="}, "", {Right}, {2, 1}},
+        {"a crate on a carried crate", {" B   ", " B   ", " J   ", "====="}, "carrying\r\n", {Right}, {2, 1}},
+    };
+    for (const auto& c : cases) {
+        Game game;
+        game.setLevel(6);
+        ASSERT_EQ(game.loadLevelFromText(block(6, c.rows) + c.after).load, LoadStatus::Loaded) << c.what;
+        for (const Key k : c.keys)
+            game.press(k);
+        ASSERT_NE(game.board().tile(c.hangs.col, c.hangs.row), kEmpty) << c.what;
+        ASSERT_TRUE(game.board().isFree(c.hangs.col, c.hangs.row + 1)) << c.what;
+        const std::string text = positionFileText(game);
+        EXPECT_NE(text.find("\r\nhanging\r\n"), std::string::npos) << c.what;
+
+        TempLevelFile f(text, "Save.sav");
+        ASSERT_EQ(readPositionHeader(f.path()).status, PositionHeader::Status::Ok) << c.what;
+        Game opened;
+        ASSERT_EQ(opened.load(f.path(), 6).load, LoadStatus::Loaded) << c.what;
+        EXPECT_EQ(tilesOf(opened, kRows, kColumns), tilesOf(game, kRows, kColumns)) << c.what;
+        EXPECT_EQ(opened.board().man, game.board().man) << c.what;
+        EXPECT_EQ(opened.carrying(), game.carrying()) << c.what;
+
+        std::string old = text;
+        if (const std::size_t line = old.find("hanging\r\n"); line != std::string::npos)
+            old.erase(line, 9);
+        TempLevelFile without(old, "Old.sav");
+        Game settled;
+        ASSERT_EQ(settled.load(without.path(), 6).load, LoadStatus::Loaded) << c.what;
+        EXPECT_TRUE(settled.board().isFree(c.hangs.col, c.hangs.row)) << c.what;
+    }
+    // A board at rest says nothing of hanging.
+    EXPECT_EQ(positionFileText(gameFrom({"B   ", "J   ", "===="})).find("hanging"), std::string::npos);
+}
+
 TEST(BoxPositionFile, AfterAHopBothTeleportLettersAndNoManLetter) {
     Game game = gameFrom({"J T   t", "======="});
     game.moveRight();
@@ -481,6 +529,8 @@ TEST(BoxPositionFile, PositionWithoutAManIsRefused) {
         {"carrying, the man line elsewhere", file(crate, "man 1 2 J\r\ncarrying\r\n", teleports),
          PositionHeader::Status::Damaged},
         {"carrying twice", file(crate, "carrying\r\ncarrying\r\n", manBelow), PositionHeader::Status::Damaged},
+        {"carrying and hanging", file(crate, "carrying\r\nhanging\r\n", manBelow), PositionHeader::Status::Ok},
+        {"hanging twice", file(crate, "hanging\r\nhanging\r\n", manBelow), PositionHeader::Status::Damaged},
     };
     for (const auto& c : cases) {
         TempLevelFile f(c.text, "Save.sav");
