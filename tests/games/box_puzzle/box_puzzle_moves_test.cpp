@@ -162,6 +162,35 @@ TEST(BoxTeleports, WalkingHopHangsUntilTheNextMove) {
     EXPECT_EQ(game.board().man, (Cell{6, 3}));
 }
 
+// After a walking hop to a teleport with nothing under it, the man hangs there through every key that leaves him
+// in his cell; only a step to the side takes him off it, and he falls from the cell he steps into if nothing holds
+// him there. A climb takes him up onto what is in front of him.
+TEST(BoxTeleports, HoppedManHangsUntilHeStepsAway) {
+    const struct {
+        const char* what;
+        std::vector<std::string> rows;
+        const char* keys; // after the two steps onto the teleport
+        Cell man;
+        bool carrying;
+    } cases[] = {
+        {"turning round", {"      ", "    t ", "      ", "J T   ", "======"}, "1", {5, 2}, false},
+        {"pushing a ball", {"      ", "    tO", "     =", "J T   ", "======"}, "3", {5, 2}, false},
+        {"lifting a crate", {"      ", "    tB", "     =", "J T   ", "======"}, "2", {5, 2}, true},
+        {"setting it down again", {"      ", "    tB", "     =", "J T   ", "======"}, "22", {5, 2}, false},
+        {"stepping onto a ledge", {"      ", "    t ", "     =", "J T   ", "======"}, "3", {6, 2}, false},
+        {"stepping into the air", {"      ", "    t ", "      ", "J T   ", "======"}, "3", {6, 4}, false},
+        {"climbing", {"      ", "    t=", "     =", "J T   ", "======"}, "5", {6, 1}, false},
+    };
+    for (const auto& c : cases) {
+        Game game = gameFrom(c.rows);
+        pressAll(game, "33");
+        ASSERT_EQ(game.board().man, (Cell{5, 2})) << c.what;
+        pressAll(game, c.keys);
+        EXPECT_EQ(game.board().man, c.man) << c.what;
+        EXPECT_EQ(game.carrying(), c.carrying) << c.what;
+    }
+}
+
 TEST(BoxTeleports, ClimbingHopFallsAtOnce) {
     Game game = gameFrom({"      t", "  T    ", "J =    ", "======="});
     pressAll(game, "35");
