@@ -34,7 +34,7 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindowsFi
     auto* version = new QLabel("Version " + QCoreApplication::applicationVersion(), this);
     auto* notice = new QLabel("Thirteen small games in one window.", this);
     auto* legal = new QLabel("This program is free software: you may share and change it under the terms of the "
-                             "GNU General Public License, version 2 or later. It comes with no warranty.",
+                             "GNU General Public License, version 3 or any later version. It comes with no warranty.",
                              this);
     legal->setWordWrap(true);
     for (QLabel* l : {title, version, notice, legal})
