@@ -85,6 +85,7 @@ TurnEffects ComputerTurn::startWanted() {
     request.player = searchSide_;
     request.currentPlayer = game_.currentPlayer;
     request.settings = SearchSettingsFrom(settings_, nodeLimit);
+    searchForceMove_ = RuleOptionsFrom(settings_, false).forceMove;
     request.seed = (static_cast<std::uint64_t>(rng_.between(0, INT_MAX)) << 31) ^
                    static_cast<std::uint64_t>(rng_.between(0, INT_MAX));
     const std::uint64_t generation = boardGeneration_, serial = ++searchSerial_;
@@ -154,6 +155,10 @@ TurnEffects ComputerTurn::take(const Delivery& d) {
 }
 
 TurnEffects ComputerTurn::advance(const RuleOptions& options) {
+    // The move is played by the capture rule it was chosen under: Force Taking ticked while the computer thought
+    // does not make its move an error.
+    RuleOptions rules = options;
+    rules.forceMove = searchForceMove_;
     switch (step_) {
     case Step::None:
         return {};
@@ -161,7 +166,7 @@ TurnEffects ComputerTurn::advance(const RuleOptions& options) {
         step_ = Step::None;
         return {flag(TurnEffect::Kind::TurnBoard, game_.currentPlayer == 2)};
     case Step::PlayMove:
-        report_ = PlayComputerMove(game_, move_, options);
+        report_ = PlayComputerMove(game_, move_, rules);
         if (!report_.made()) {
             // The rules refused the computer's move: say so, and the game goes on with the other side to move.
             step_ = Step::None;

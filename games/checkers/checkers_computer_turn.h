@@ -87,7 +87,8 @@ public:
     std::optional<TurnEffects> start(int player);
     // The window's thread takes up a delivered result: dropped when stale, else the move's first step.
     TurnEffects take(const Delivery& delivery);
-    // The pause of a step has passed: the next step, played with `options`.
+    // The pause of a step has passed: the next step, played with `options` but for compulsory taking, which is as
+    // it was when the search started.
     TurnEffects advance(const RuleOptions& options);
     // After a half-second pause the board turns to the view of the side to move. Nothing while a step waits.
     TurnEffects turnBoardLater();
@@ -112,6 +113,7 @@ private:
     std::uint64_t boardGeneration_ = 0; // changes whenever a search is dropped
     std::uint64_t searchSerial_ = 0;    // counts the searches started
     std::uint32_t moveStart_ = 0;
+    bool searchForceMove_ = true; // whether taking was compulsory when the search started
 
     // The move being shown.
     Step step_ = Step::None;

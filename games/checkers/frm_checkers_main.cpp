@@ -657,7 +657,7 @@ bool frmCheckersMain::replay(const TurnEffects& effects) {
                 unsetCursor();
             break;
         case TurnEffect::Kind::SkipGo:
-            button("Skip Go")->setEnabled(e.on);
+            offerSkipGo(e.on);
             break;
         case TurnEffect::Kind::Statistics:
             label("lblPlyDepth")->setText(QString::number(e.number));
@@ -739,20 +739,31 @@ void frmCheckersMain::lblNew_Click() {
 }
 
 void frmCheckersMain::lblUndo_Click() {
-    const bool wasSearching = turn_.searching();
-    const int side = turn_.searchSide();
     if (!settleBeforeBoardChange())
         return;
     game().undo();
     input_.drop();
     DrawPieces();
-    // A search of the board before the undo is of no use; the computer thinks again when it is still its turn.
-    if (wasSearching && game().currentPlayer == side)
-        CheckersComputerMove(side);
+    // A search of the board before the undo is of no use, nor the next one a move finished at once has started: the
+    // computer thinks again about the board the undo put back when the side to move is its own.
+    if (computerToMove())
+        CheckersComputerMove(game().currentPlayer);
+}
+
+bool frmCheckersMain::computerToMove() const {
+    // Side 2 in a one-player game; side 1 while the computer plays both sides.
+    const int side = game().currentPlayer;
+    return side == 2 ? option1_->isChecked() : side == 1 && session_.autoDebug;
+}
+
+void frmCheckersMain::offerSkipGo(bool on) {
+    // While the computer plays both sides no person has a turn to pass.
+    button("Skip Go")->setEnabled(on && !session_.autoDebug);
 }
 
 void frmCheckersMain::lblSkip_Click() {
-    if (turn_.searching())
+    // Passing the turn while the computer plays both sides would hand its move in progress to the wrong side.
+    if (turn_.searching() || session_.autoDebug)
         return;
     if (!finishShownMove())
         return;
@@ -779,6 +790,7 @@ void frmCheckersMain::lblReverse_Click() {
 
 void frmCheckersMain::lblAutoDebug_Click() {
     session_.autoDebug = !session_.autoDebug;
+    offerSkipGo(!turn_.searching());
     if (session_.autoDebug)
         CheckersComputerMove(game().currentPlayer);
 }
@@ -862,7 +874,12 @@ void frmCheckersMain::lblLoad_Click() {
     if (!self)
         return;
     RefreshGameInfo();
+    if (!self)
+        return;
     DrawPieces();
+    // While the computer plays both sides it plays on from the loaded board, side 1 to move too.
+    if (computerToMove())
+        CheckersComputerMove(game().currentPlayer);
 }
 
 // ---- options

@@ -6,8 +6,9 @@
 // the window's timer), LimitBoxes checks the search-limit boxes. The settings live in the machine settings store.
 //
 // While the computer searches, the window shows the hourglass and "Generating moves...", disables Skip Go and
-// ignores clicks on the board; a second search is refused. A command that replaces the board (New, Load Board,
-// Undo) drops a running search's result, and a move being shown is finished at once first.
+// ignores clicks on the board; a second search is refused. While it plays both sides Skip Go stays disabled. A
+// command that replaces the board (New, Load Board, Undo) drops a running search's result, and a move being shown
+// is finished at once first; the computer then plays on from the new board when the side to move is its own.
 
 #include "checkers_computer_turn.h"
 #include "checkers_limit_boxes.h"
@@ -145,6 +146,10 @@ private:
     bool finishShownMove();
     // Finishes a move being shown at once and drops a running search's result; false when the window was closed.
     bool settleBeforeBoardChange();
+    // Whether the side to move is the computer's.
+    bool computerToMove() const;
+    // Enables Skip Go when `on`, except while the computer plays both sides.
+    void offerSkipGo(bool on);
     void setBoxEditLook(QLineEdit* box, bool editing);
     // The search-limit boxes, by their row of LimitBoxes: a click readies the box for editing, losing the focus
     // (or Enter, where the row says so) checks and stores what was typed.

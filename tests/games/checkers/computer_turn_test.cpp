@@ -193,6 +193,32 @@ TEST_F(CheckersComputerTurn, GameEndingsOfTheSearch) {
     EXPECT_FALSE(turn.busy());
 }
 
+// Force Taking ticked while the computer thinks: the move it chose under the rules it started with is played, not
+// refused as an error.
+TEST_F(CheckersComputerTurn, TheMoveIsPlayedByTheRulesItsSearchStartedWith) {
+    settings.ForceMove = 0;
+    // Side 2's man on 34 could take the man on 45; its man on 12 may step to 23 instead while taking is free.
+    setPosition(PiecesOnSquares({45, 90}, {}, {34, 12}, {}), 2);
+    ASSERT_TRUE(turn.start(2));
+    ComputerTurn::Delivery d = nextDelivery();
+    d.result.move = ComputerMove{22, 12, 23, {}}; // a move the search may choose without compulsory taking
+    settings.ForceMove = -1;
+    turn.take(d);
+    const TurnEffects made = turn.advance(RuleOptionsFrom(settings, false));
+    ASSERT_EQ(describe(made), (Lines{"MoveMade 0"}));
+    EXPECT_EQ(game.pieces[22].Square, 23);
+    EXPECT_EQ(game.currentPlayer, 1);
+
+    // The next search takes the rules as they are now.
+    setPosition(PiecesOnSquares({45, 90}, {}, {34, 12}, {}), 2);
+    ASSERT_TRUE(turn.start(2));
+    d = nextDelivery();
+    d.result.move = ComputerMove{22, 12, 23, {}};
+    turn.take(d);
+    EXPECT_EQ(describe(turn.advance(RuleOptionsFrom(settings, false))),
+              (Lines{"Alert There has been an error moving the computer piece", "TurnBack 2"}));
+}
+
 TEST_F(CheckersComputerTurn, ADroppedSearchsResultIsNeverShown) {
     setPosition(StartingPieces(), 2);
     EXPECT_TRUE(turn.drop().empty()); // nothing runs

@@ -35,6 +35,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 using namespace checkers;
@@ -785,6 +786,104 @@ TEST_F(CheckersWindow, AutoDebugPlaysOneMoveAfterTheOther) {
     }
     EXPECT_FALSE(w->computer().searching());
     EXPECT_EQ(w->game().currentPlayer, 1);
+}
+
+// While the computer plays both sides there is no turn of a person to pass: Skip Go is not offered, and pressed
+// anyway it leaves the move in progress alone. Once the computer leaves side 1 to the player, it is offered again.
+TEST_F(CheckersWindow, SkipGoIsNotOfferedWhileTheComputerPlaysBothSides) {
+    storeQuickSettings();
+    open();
+    EXPECT_TRUE(button("picSkip")->isEnabled());
+    w->lblAutoDebug_Click();
+    for (int move = 1; move <= 3; ++move) {
+        SCOPED_TRACE(move);
+        ASSERT_TRUE(w->computer().searching());
+        EXPECT_FALSE(button("picSkip")->isEnabled());
+        ASSERT_TRUE(waitForSearch());
+        ASSERT_TRUE(w->computer().showing());
+        EXPECT_FALSE(button("picSkip")->isEnabled()); // nor while its move is shown
+        w->lblSkip_Click();
+        showWholeMove();
+        EXPECT_EQ(w->game().turnCount, move);
+    }
+    EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
+
+    w->lblAutoDebug_Click();
+    for (int moves = 0; w->computer().busy() && moves < 2; ++moves) {
+        ASSERT_TRUE(waitForSearch());
+        showWholeMove();
+    }
+    ASSERT_EQ(w->game().currentPlayer, 1);
+    EXPECT_TRUE(button("picSkip")->isEnabled());
+    EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
+}
+
+// A command given while the computer plays both sides, as it thinks or while its move is shown, leaves it playing
+// on: no message, and move after move on the board the command left.
+TEST_F(CheckersWindow, CommandsWhileTheComputerPlaysBothSidesKeepItPlaying) {
+    const fs::path sideOne = temp("side1.brd"), sideTwo = temp("side2.brd");
+    BoardFile board;
+    board.pieces = StartingPieces();
+    board.currentPlayer = 1;
+    ASSERT_TRUE(SaveBoardFile(sideOne, board));
+    board.currentPlayer = 2;
+    ASSERT_TRUE(SaveBoardFile(sideTwo, board));
+    auto load = [this](const fs::path& file) {
+        dialogAnswer = QString::fromStdString(file.string());
+        w->lblLoad_Click();
+    };
+
+    enum class When { Thinking, Showing };
+    const struct {
+        const char* command;
+        When when;
+        std::function<void()> give;
+    } cases[] = {
+        {"Undo", When::Thinking, [this] { w->lblUndo_Click(); }},
+        {"Undo", When::Showing, [this] { w->lblUndo_Click(); }},
+        {"New", When::Thinking, [this] { w->lblNew_Click(); }},
+        {"New", When::Showing, [this] { w->lblNew_Click(); }},
+        {"Load Board, player 1 to move", When::Thinking, [&] { load(sideOne); }},
+        {"Load Board, player 1 to move", When::Showing, [&] { load(sideOne); }},
+        {"Load Board, player 2 to move", When::Showing, [&] { load(sideTwo); }},
+        {"Save Board", When::Showing,
+         [this] {
+             dialogAnswer = QString::fromStdString(temp("saved.brd").string());
+             w->lblSave_Click();
+         }},
+        {"Reverse Board", When::Showing, [this] { w->lblReverse_Click(); }},
+        {"Name Players", When::Thinking, [this] { w->lblChgName_Click(); }},
+        {"1 Player", When::Showing, [this] { radio("Option1")->click(); }},
+        {"Fast", When::Showing, [this] { radio("optFast")->click(); }},
+        {"Force Taking off", When::Thinking, [this] { check("CheckForce")->click(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.command << (c.when == When::Thinking ? " as it thinks" : " as it shows"));
+        w.reset();
+        session = {};
+        prompts.script.asked.clear();
+        storeQuickSettings();
+        open();
+        w->lblAutoDebug_Click();
+        ASSERT_TRUE(w->computer().searching());
+        if (c.when == When::Showing) {
+            ASSERT_TRUE(waitForSearch());
+            ASSERT_TRUE(w->computer().showing());
+        }
+        c.give();
+        test_support::runPosted();
+        const int before = w->game().turnCount;
+        for (int move = 1; move <= 3; ++move) {
+            if (!w->computer().busy()) {
+                ADD_FAILURE() << "the computer stopped playing before move " << move;
+                break;
+            }
+            ASSERT_TRUE(waitForSearch());
+            showWholeMove();
+        }
+        EXPECT_EQ(w->game().turnCount, before + 3);
+        EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
+    }
 }
 
 // ---- commands
