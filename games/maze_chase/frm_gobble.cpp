@@ -369,8 +369,11 @@ void frmGobble::PacDied() {
             return;
         [[fallthrough]];
     case DeathResult::SameTurn:
+        // After a change of turn every display shows the player whose turn it is now: his lives and fruits, his
+        // score and his level.
         pctStats_->refresh();
         showScore();
+        showLevel();
         showHiscore();
         PlayIntro();
         pctScreen_->sync();

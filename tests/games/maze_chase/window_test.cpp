@@ -400,7 +400,7 @@ TEST_F(GobbleWindow, TwoPlayersAlternateWithTheirOwnMazeAndReady) {
     EXPECT_EQ(players[1], "");
     EXPECT_TRUE(tmrKeyBoard->enabled());
 
-    // Player 2 is caught: player 1's score comes back; the level display keeps the level last started.
+    // Player 2 is caught: player 1's score and level come back.
     game.player.Level = 4;
     loseLife();
     EXPECT_EQ(game.currentPlayer, 0);
@@ -408,6 +408,46 @@ TEST_F(GobbleWindow, TwoPlayersAlternateWithTheirOwnMazeAndReady) {
     EXPECT_EQ(picLevel->shownText(), "1");
     w->tmrReady_Timer();
     EXPECT_EQ(lblPlayer->text(), "PLAYER 1");
+}
+
+// At every change of turn the displays show the player whose turn it is: his score, his level, his spare lives,
+// and on the screen too, not only in the state a repaint would read.
+TEST_F(GobbleWindow, EachChangeOfTurnShowsTheIncomingPlayersScoreLevelAndLives) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    tap(Qt::Key_2);
+    finishReady();
+    // Player 1 clears the first maze and plays on in the second.
+    game.player.PillsLeft = 0;
+    w->tmrKeyBoard_Timer();
+    ASSERT_EQ(game.player.Level, 2);
+    EXPECT_EQ(picLevel->shownText(), "2");
+    finishReady();
+    game.player.Score = 1230;
+    loseLife(); // player 2's first turn
+    finishReady();
+    game.player.Score = 450;
+    game.player.Lives = 5;
+
+    const struct {
+        int player; // whose turn the lost life passes to
+        const char* score;
+        const char* level;
+        std::vector<int> lifeIcons;
+    } turns[] = {{0, "1230", "2", {0}},        // player 1: two lives, on the second maze
+                 {1, "450", "1", {0, 32, 64}}, // player 2: four lives, on the first
+                 {0, "1230", "2", {}}};        // player 1: his last life
+    for (const auto& t : turns) {
+        SCOPED_TRACE(testing::Message() << "turn of player " << t.player + 1);
+        loseLife();
+        ASSERT_EQ(game.currentPlayer, t.player);
+        test_support::runPosted();
+        EXPECT_EQ(picScore->shownText().toStdString(), t.score);
+        EXPECT_EQ(picLevel->shownText().toStdString(), t.level);
+        EXPECT_EQ(pctStats->lifeIcons(), t.lifeIcons);
+        for (QWidget* display : std::initializer_list<QWidget*>{picScore, picLevel, pctStats})
+            EXPECT_TRUE(test_support::showsAFullRepaint(display)) << display->objectName().toStdString();
+        finishReady();
+    }
 }
 
 TEST_F(GobbleWindow, TheStatusBarShowsSpareLivesAndTheFruitsEaten) {
