@@ -3,10 +3,130 @@
 
 #include "chess_art.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+
+#include <array>
 
 namespace chess {
+
+namespace {
+
+// One square as a screen reader meets it: a button named by what stands on it. It reads the board's widget each
+// time it is asked, so it never holds a stale position.
+class SquareAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    SquareAccessible(ChessBoardView* view, int x, int y) : view_(view), x_(x), y_(y) {}
+
+    bool isValid() const override { return !view_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return view_ ? QAccessible::queryAccessibleInterface(view_.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        return view_ && t == QAccessible::Name ? view_->squareText(x_, y_) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!view_)
+            return {};
+        return {view_->mapToGlobal(QPoint(x_ * kSquareSize, y_ * kSquareSize)), QSize(kSquareSize, kSquareSize)};
+    }
+    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!view_) {
+            s.invalid = true;
+            return s;
+        }
+        s.invisible = !view_->isVisible();
+        s.selectable = true;
+        s.selected = view_->squareSelected(x_, y_);
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    void doAction(const QString& name) override {
+        if (name != pressAction() || !view_)
+            return;
+        // From the event loop, as Qt's own buttons press: a box the press opens does not hold up the reader's call.
+        QMetaObject::invokeMethod(
+            view_.data(),
+            [view = view_, x = x_, y = y_] {
+                if (view)
+                    view->pressSquare(x, y);
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    QPointer<ChessBoardView> view_;
+    int x_, y_;
+};
+
+// The board: its squares are its children, registered once and given back the same each time.
+class BoardAccessible : public QAccessibleWidget {
+public:
+    explicit BoardAccessible(ChessBoardView* view) : QAccessibleWidget(view) {}
+    ~BoardAccessible() override {
+        for (QAccessible::Id id : squares_)
+            if (id)
+                QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return kSquares; }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= kSquares)
+            return nullptr;
+        QAccessible::Id& id = squares_[static_cast<std::size_t>(index)];
+        if (!id)
+            id = QAccessible::registerAccessibleInterface(
+                new SquareAccessible(static_cast<ChessBoardView*>(widget()), index % 8, index / 8));
+        return QAccessible::accessibleInterface(id);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (int i = 0; i < kSquares; ++i)
+            if (squares_[static_cast<std::size_t>(i)] &&
+                QAccessible::accessibleInterface(squares_[static_cast<std::size_t>(i)]) == child)
+                return i;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QPoint at = widget()->mapFromGlobal(QPoint(x, y));
+        if (!widget()->rect().contains(at))
+            return nullptr;
+        return child(squareAt(at.y()) * 8 + squareAt(at.x()));
+    }
+
+private:
+    static constexpr int kSquares = 64;
+    mutable std::array<QAccessible::Id, kSquares> squares_{};
+};
+
+QAccessibleInterface* boardAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String(ChessBoardView::staticMetaObject.className()))
+        if (auto* view = qobject_cast<ChessBoardView*>(object))
+            return new BoardAccessible(view);
+    return nullptr;
+}
+
+QString columnRow(int x, int y) {
+    return QString(QChar(columnLetter(x))) + QString::number(y + 1);
+}
+
+} // namespace
 
 ChessBoardView::ChessBoardView(QWidget* parent) : QWidget(parent) {
     setObjectName("picFrontBuffer");
@@ -14,6 +134,36 @@ ChessBoardView::ChessBoardView(QWidget* parent) : QWidget(parent) {
     setFixedSize(kSize, kSize);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    static const bool readerInstalled = [] {
+        QAccessible::installFactory(boardAccessible);
+        return true;
+    }();
+    Q_UNUSED(readerInstalled);
+}
+
+QString ChessBoardView::squareText(int x, int y) const {
+    const int code = board_(x, y);
+    if (code == kEmpty)
+        return "Empty square " + columnRow(x, y);
+    // Codes without a piece rule are drawn as an unknown piece.
+    const QString piece = QString::fromStdString(pieceName(code)).toLower();
+    QString text = piece.isEmpty() ? QString("Unknown piece") : (isWhite(code) ? "White " : "Black ") + piece;
+    text += " on " + columnRow(x, y);
+    // The board's tints in words: a piece the other side could take, and the piece picked up.
+    if (CheckPosition(board_, x, y, 0))
+        text += ", can be taken";
+    if (squareSelected(x, y))
+        text += ", selected";
+    return text;
+}
+
+void ChessBoardView::pressSquare(int x, int y) {
+    // The mouse comes over the middle of the square, then presses the left button there.
+    const int px = x * kSquareSize + kSquareSize / 2, py = y * kSquareSize + kSquareSize / 2;
+    if (onMouseMove)
+        onMouseMove(px, py);
+    if (onMouseDown)
+        onMouseDown(Qt::LeftButton, px, py);
 }
 
 void ChessBoardView::setPosition(const Board& board, bool selected, int selX, int selY) {

@@ -13,11 +13,13 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/file_dialog_answer.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -435,6 +437,123 @@ TEST_F(ChessWindowTest, BoardSavedThroughTheDialogsLoadsBack) {
     EXPECT_EQ(plain.game().GameMode, kModePP);
     plain.finishComputerMove();
     EXPECT_TRUE(prompts.script.asked.empty());
+}
+
+// The board's squares as a screen reader finds them: the board's accessible children, nothing else.
+std::vector<QAccessibleInterface*> readerSquares(QWidget* board) {
+    std::vector<QAccessibleInterface*> squares;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(board);
+    if (!iface)
+        return squares;
+    for (int i = 0; i < iface->childCount(); ++i)
+        squares.push_back(iface->child(i));
+    return squares;
+}
+
+// The square a reader hears named `name` (its name up to the first comma), or nothing.
+QAccessibleInterface* readerSquare(QWidget* board, const QString& name) {
+    for (QAccessibleInterface* square : readerSquares(board))
+        if (square && square->text(QAccessible::Name).section(',', 0, 0) == name)
+            return square;
+    return nullptr;
+}
+
+void readerPresses(QAccessibleInterface* square) {
+    ASSERT_NE(square, nullptr);
+    QAccessibleActionInterface* actions = square->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    test_support::runPosted();
+}
+
+// The 64 squares are buttons named by what stands on them, row by row from the top (the row labelled 1), each
+// with its place on the screen; the board finds the square under a point.
+TEST_F(ChessWindowTest, TheBoardsSquaresAreNamedButtonsForAReader) {
+    w->lblNew_Click();
+    w->game().ChessBoard(3, 5) = kKnight; // a black knight on D6, which white's pawns on C7 and E7 can take
+    w->DrawChessBoard();
+    const std::vector<QAccessibleInterface*> squares = readerSquares(board());
+    ASSERT_EQ(squares.size(), 64u);
+    struct Case {
+        int x, y;
+        const char* name;
+    };
+    for (const Case& c : {Case{0, 0, "Black rook on A1"}, Case{4, 0, "Black king on E1"},
+                          Case{6, 7, "White knight on G8"}, Case{4, 4, "Empty square E5"},
+                          Case{3, 5, "Black knight on D6, can be taken"}, Case{7, 6, "White pawn on H7"}}) {
+        QAccessibleInterface* square = squares[static_cast<std::size_t>(c.y * 8 + c.x)];
+        ASSERT_NE(square, nullptr);
+        EXPECT_EQ(square->text(QAccessible::Name), c.name);
+        EXPECT_EQ(square->role(), QAccessible::Button);
+        EXPECT_EQ(square->parent(), QAccessible::queryAccessibleInterface(board()));
+        EXPECT_EQ(square->rect(), QRect(board()->mapToGlobal(QPoint(c.x * 48, c.y * 48)), QSize(48, 48)));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(board())->childAt(square->rect().center().x(),
+                                                                          square->rect().center().y()),
+                  square);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(board())->indexOfChild(square), c.y * 8 + c.x);
+    }
+    EXPECT_EQ(readerSquares(board()), squares) << "the same squares each time";
+}
+
+// A reader plays by pressing squares, and each press does what a click of the mouse on that square does: the same
+// selection, moves, log, turn and status, step by step, in a window played by the mouse beside it.
+TEST_F(ChessWindowTest, ReaderPressesDoWhatClicksDo) {
+    frmChess3Offline mouse;
+    mouse.show();
+    auto* mouseBoard = child<ChessBoardView>(&mouse, "picFrontBuffer");
+    w->lblNew_Click();
+    mouse.lblNew_Click();
+    const std::pair<int, int> presses[] = {{4, 6}, {4, 6}, {4, 6}, {4, 4}, {3, 1}, {3, 3}, {4, 4},
+                                           {3, 3}, {0, 0}, {2, 0}, {6, 3}, {5, 5}, {0, 0}};
+    for (const auto& [x, y] : presses) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        readerPresses(readerSquares(board())[static_cast<std::size_t>(y * 8 + x)]);
+        const QPoint at(x * 48 + 24, y * 48 + 24);
+        QMouseEvent over(QEvent::MouseMove, at, mouseBoard->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(mouseBoard, &over);
+        QTest::mouseClick(mouseBoard, Qt::LeftButton, {}, at);
+        EXPECT_EQ(w->game().ChessBoard, mouse.game().ChessBoard);
+        EXPECT_EQ(w->game().PieceSelected, mouse.game().PieceSelected);
+        EXPECT_EQ(w->game().PlayerTurn, mouse.game().PlayerTurn);
+        EXPECT_EQ(w->game().MoveLog, mouse.game().MoveLog);
+        EXPECT_EQ(status().toStdString(), child<QLabel>(&mouse, "lblStatus")->text().toStdString());
+    }
+    EXPECT_EQ(w->game().ChessBoard(3, 3), kPawn + kWhite) << "white's pawn took on D4";
+}
+
+// A move by reader alone: the piece picked up reads as selected, the square it goes to takes it.
+TEST_F(ChessWindowTest, ReaderOnlyMove) {
+    w->lblNew_Click();
+    readerPresses(readerSquare(board(), "White knight on G8"));
+    QAccessibleInterface* knight = readerSquare(board(), "White knight on G8");
+    ASSERT_NE(knight, nullptr);
+    EXPECT_EQ(knight->text(QAccessible::Name), "White knight on G8, selected");
+    EXPECT_TRUE(knight->state().selected);
+    readerPresses(readerSquare(board(), "Empty square F6"));
+    EXPECT_EQ(w->game().ChessBoard(5, 5), kKnight + kWhite);
+    EXPECT_EQ(w->game().PlayerTurn, kBlackTurn);
+    EXPECT_EQ(readerSquare(board(), "White knight on F6")->text(QAccessible::Name), "White knight on F6");
+    EXPECT_FALSE(knight->state().selected);
+    EXPECT_EQ(knight->text(QAccessible::Name), "Empty square G8");
+}
+
+// Pressing every square, with and without a game, in any order is safe; a press still queued when the window
+// closes does nothing.
+TEST_F(ChessWindowTest, ReaderPressesOfEverySquareAreSafe) {
+    prompts.script.answers = {};
+    for (int round = 0; round < 2; ++round) {
+        for (QAccessibleInterface* square : readerSquares(board()))
+            readerPresses(square);
+        w->lblNew_Click();
+    }
+    EXPECT_TRUE(prompts.script.asked.empty());
+    QAccessibleInterface* last = readerSquares(board()).back();
+    last->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    w.reset();
+    test_support::runPosted();
+    w = std::make_unique<frmChess3Offline>();
 }
 
 TEST_F(ChessWindowTest, BoardPictureTints) {
