@@ -33,6 +33,7 @@ frmGravityPuzzle::frmGravityPuzzle(platform::Random& rng, QWidget* parent)
     picBoard_->move(5, 56); // 75,840 twips until the first game places it
     picBoard_->onMouseUp = [this](Qt::MouseButton b, QPointF at) { picBoard_MouseUp(b, at); };
     picBoard_->onKeyDown = [this](QKeyEvent* e) { picBoard_KeyDown(e); };
+    picBoard_->engine = &engine_;
     setFocusProxy(picBoard_);
 
     tmrMove_.setObjectName("tmrMove");

@@ -3,17 +3,205 @@
 
 #include "gravity_blocks_art.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+
+#include <map>
+#include <utility>
 
 namespace gravity_blocks {
+
+namespace {
+
+// One cell as a screen reader meets it: a button named by the block on it. It reads the board each time it is
+// asked, so it never holds a stale position.
+class CellAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    CellAccessible(GravityBoardView* view, int col, int row) : view_(view), col_(col), row_(row) {}
+
+    bool isValid() const override { return !view_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return view_ ? QAccessible::queryAccessibleInterface(view_.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        return view_ && t == QAccessible::Name ? view_->cellText(col_, row_) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!view_ || !view_->engine)
+            return {};
+        const int w = view_->engine->blockWidth(), h = view_->engine->blockHeight();
+        return {view_->mapToGlobal(QPoint(1 + col_ * w, 1 + row_ * h)), QSize(w, h)};
+    }
+    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!view_) {
+            s.invalid = true;
+            return s;
+        }
+        s.invisible = !view_->isVisible();
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+    void doAction(const QString& name) override {
+        if (name != pressAction() || !view_)
+            return;
+        // From the event loop, as Qt's own buttons press: the summary box a move may open does not hold up the
+        // reader's call.
+        QMetaObject::invokeMethod(
+            view_.data(),
+            [view = view_, col = col_, row = row_] {
+                if (view)
+                    view->pressCell(col, row);
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    QPointer<GravityBoardView> view_;
+    int col_, row_;
+};
+
+// The board: its cells are its children, registered once each and given back the same each time.
+class BoardAccessible : public QAccessibleWidget {
+public:
+    explicit BoardAccessible(GravityBoardView* view) : QAccessibleWidget(view) {}
+    ~BoardAccessible() override {
+        for (const auto& [cell, id] : cells_)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override {
+        const GravityEngine* e = view()->engine;
+        return e ? e->puzzleWidth() * e->puzzleHeight() : 0;
+    }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        const int width = view()->engine->puzzleWidth();
+        const std::pair<int, int> cell(index % width, index / width);
+        auto it = cells_.find(cell);
+        if (it == cells_.end())
+            it = cells_
+                     .emplace(cell, QAccessible::registerAccessibleInterface(
+                                        new CellAccessible(view(), cell.first, cell.second)))
+                     .first;
+        return QAccessible::accessibleInterface(it->second);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (int i = 0; i < childCount(); ++i)
+            if (this->child(i) == child)
+                return i;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const GravityEngine* e = view()->engine;
+        const QPoint at = view()->mapFromGlobal(QPoint(x, y)) - QPoint(1, 1);
+        if (!e || at.x() < 0 || at.y() < 0)
+            return nullptr;
+        const int col = at.x() / e->blockWidth(), row = at.y() / e->blockHeight();
+        if (col >= e->puzzleWidth() || row >= e->puzzleHeight())
+            return nullptr;
+        return child(row * e->puzzleWidth() + col);
+    }
+
+private:
+    GravityBoardView* view() const { return static_cast<GravityBoardView*>(widget()); }
+    // By cell, so a new board of another width keeps each cell's interface on its own cell.
+    mutable std::map<std::pair<int, int>, QAccessible::Id> cells_;
+};
+
+QAccessibleInterface* boardAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String(GravityBoardView::staticMetaObject.className()))
+        if (auto* view = qobject_cast<GravityBoardView*>(object))
+            return new BoardAccessible(view);
+    return nullptr;
+}
+
+// The block pictures in words, by block type.
+const char* const kBlockNames[kBlockPictures] = {"Yellow circle", "Cyan diamond", "Green triangle",
+                                                 "Blue square",   "Pink star",    "White cross"};
+
+// The live block on a cell, or -1 for an empty cell or one off the board.
+int liveBlock(const GravityEngine& e, int col, int row) {
+    const int i = e.GravityBlockAtCell(col, row);
+    return i >= 0 && e.block(i).Alive ? i : -1;
+}
+
+// How many blocks the group of the live block on (col, row) holds: like blocks touching side by side or one above
+// the other.
+int groupSize(const GravityEngine& e, int col, int row) {
+    const int type = e.block(liveBlock(e, col, row)).BlockType;
+    std::vector<bool> seen(static_cast<std::size_t>(e.puzzleWidth() * e.puzzleHeight()), false);
+    std::vector<std::pair<int, int>> todo{{col, row}};
+    seen[static_cast<std::size_t>(row * e.puzzleWidth() + col)] = true;
+    int size = 0;
+    while (!todo.empty()) {
+        const auto [c, r] = todo.back();
+        todo.pop_back();
+        ++size;
+        for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+            const int nc = c + dc, nr = r + dr;
+            const int n = liveBlock(e, nc, nr);
+            if (n < 0 || e.block(n).BlockType != type || seen[static_cast<std::size_t>(nr * e.puzzleWidth() + nc)])
+                continue;
+            seen[static_cast<std::size_t>(nr * e.puzzleWidth() + nc)] = true;
+            todo.emplace_back(nc, nr);
+        }
+    }
+    return size;
+}
+
+} // namespace
 
 GravityBoardView::GravityBoardView(QWidget* parent) : QWidget(parent) {
     setObjectName("picBoard");
     setAccessibleName("Gravity blocks board");
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    static const bool readerInstalled = [] {
+        QAccessible::installFactory(boardAccessible);
+        return true;
+    }();
+    Q_UNUSED(readerInstalled);
+}
+
+QString GravityBoardView::cellText(int col, int row) const {
+    const QString place = QString("row %1 column %2").arg(row + 1).arg(col + 1);
+    const int i = engine ? liveBlock(*engine, col, row) : -1;
+    if (i < 0)
+        return "Empty, " + place;
+    const int type = engine->block(i).BlockType;
+    QString text = QString(type >= 0 && type < kBlockPictures ? kBlockNames[type] : "Block") + ", " + place;
+    const int size = groupSize(*engine, col, row);
+    text += QString(", group of %1").arg(size);
+    if (size < engine->minBlocksToClick())
+        text += ", too small";
+    return text;
+}
+
+void GravityBoardView::pressCell(int col, int row) {
+    if (!onMouseUp || !engine)
+        return;
+    // The end of a click: the left button let go over the middle of the cell, in the drawing area's pixels.
+    onMouseUp(Qt::LeftButton, QPointF(col * engine->blockWidth() + engine->blockWidth() / 2,
+                                      row * engine->blockHeight() + engine->blockHeight() / 2));
 }
 
 void GravityBoardView::resetCanvas(int outerWidth, int outerHeight) {

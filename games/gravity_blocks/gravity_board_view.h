@@ -3,6 +3,11 @@
 // `picBoard`: the gravity blocks board. It keeps a persistent drawing the engine's paints go into (block pictures,
 // empty cells, fade frames) and shows it inside a flat one-pixel border; its mouse releases and key presses drive
 // the game.
+//
+// A screen reader meets the board's cells as buttons, row by row from the top and each row from the left, named by
+// the block on the cell, its place and the size of its group ("Yellow circle, row 3 column 5, group of 4"). A
+// cell's press action releases the left mouse button over the cell's middle, as the end of a click does, so it
+// reaches the same handler.
 
 #include "gravity_blocks_rules.h"
 
@@ -25,6 +30,12 @@ public:
     // Draws into the persistent drawing and repaints the cells drawn.
     void apply(const std::vector<Paint>& paints);
     const QImage& canvas() const { return canvas_; }
+
+    // The game whose cells a screen reader meets; the window sets it.
+    const GravityEngine* engine = nullptr;
+    // What a reader hears of the cell in column `col` and row `row` (from 0, row 0 at the top), and its press.
+    QString cellText(int col, int row) const;
+    void pressCell(int col, int row);
 
     // A mouse button released over the board or after a press on it: the button and the point in the drawing
     // area's pixels (negative or beyond the area when released outside it).

@@ -15,6 +15,7 @@
 #include "tests/support/recording_sound.h"
 #include "tests/support/repaints.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -233,6 +234,110 @@ TEST_F(GravityWindowTest, TheLastGroupEndsTheGameWithItsSummaryAndOnlyF2IsLeft) 
     EXPECT_EQ(w.engine().settings(), *answer);
     EXPECT_EQ(board->size(), QSize(600, 400));
     EXPECT_EQ(board->canvas(), expectedCanvas(w.engine()));
+}
+
+// The board's cells as a screen reader finds them: the board's accessible children, nothing else.
+std::vector<QAccessibleInterface*> readerCells(QWidget* board) {
+    std::vector<QAccessibleInterface*> cells;
+    if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(board))
+        for (int i = 0; i < iface->childCount(); ++i)
+            cells.push_back(iface->child(i));
+    return cells;
+}
+
+QStringList readerNames(QWidget* board) {
+    QStringList names;
+    for (QAccessibleInterface* cell : readerCells(board))
+        names << (cell ? cell->text(QAccessible::Name) : QString("(none)"));
+    return names;
+}
+
+void readerPresses(QAccessibleInterface* cell) {
+    ASSERT_NE(cell, nullptr);
+    QAccessibleActionInterface* actions = cell->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    test_support::runPosted();
+}
+
+// The cells are buttons named by their block, place and group, row by row from the top, each where it is drawn.
+TEST_F(GravityWindowTest, TheBoardsCellsAreNamedButtonsForAReader) {
+    w.startBoard(6, 3, 3, 2, {0, 0, 1, 5, 0, 4}); // "AAB", "FAE", minimum 3
+    EXPECT_EQ(
+        readerNames(board),
+        QStringList({"Yellow circle, row 1 column 1, group of 3", "Yellow circle, row 1 column 2, group of 3",
+                     "Cyan diamond, row 1 column 3, group of 1, too small",
+                     "White cross, row 2 column 1, group of 1, too small", "Yellow circle, row 2 column 2, group of 3",
+                     "Pink star, row 2 column 3, group of 1, too small"}));
+    QAccessibleInterface* boardIface = QAccessible::queryAccessibleInterface(board);
+    const std::vector<QAccessibleInterface*> cells = readerCells(board);
+    for (int i = 0; i < 6; ++i) {
+        QAccessibleInterface* cell = cells[static_cast<std::size_t>(i)];
+        EXPECT_EQ(cell->role(), QAccessible::Button);
+        EXPECT_EQ(cell->parent(), boardIface);
+        EXPECT_EQ(boardIface->indexOfChild(cell), i);
+        EXPECT_EQ(cell->rect(), QRect(board->mapToGlobal(QPoint(1 + (i % 3) * 50, 1 + (i / 3) * 50)), QSize(50, 50)));
+        EXPECT_EQ(boardIface->childAt(cell->rect().center().x(), cell->rect().center().y()), cell);
+    }
+    EXPECT_EQ(readerCells(board), cells) << "the same cells each time";
+    w.startBoard(4, 2, 2, 2, {2, 3, 3, 3});
+    EXPECT_EQ(
+        readerNames(board),
+        QStringList({"Green triangle, row 1 column 1, group of 1, too small", "Blue square, row 1 column 2, group of 3",
+                     "Blue square, row 2 column 1, group of 3", "Blue square, row 2 column 2, group of 3"}));
+}
+
+// A reader's press of a cell does what a click on it does, as a board clicked by the mouse beside it shows, through
+// the whole move and the game's end; emptied cells read as empty.
+TEST_F(GravityWindowTest, ReaderPressesDoWhatClicksDo) {
+    platform::Random otherRng(5);
+    gb::frmGravityPuzzle mouse(otherRng);
+    std::vector<gb::GameSummary> mouseSummaries;
+    mouse.showGameOver = [&](const gb::GameSummary& s) { mouseSummaries.push_back(s); };
+    mouse.show();
+    auto* mouseBoard = child<gb::GravityBoardView>(&mouse, "picBoard");
+    const std::vector<int> types = {0, 0, 1, 2, 0, 1, 2, 2, 1}; // "AAB", "CAB", "CCB"
+    w.startBoard(4, 2, 3, 3, types);
+    mouse.startBoard(4, 2, 3, 3, types);
+    for (const auto& [col, row] : {std::pair{2, 2}, std::pair{2, 2}, std::pair{0, 0}, std::pair{0, 2}}) {
+        SCOPED_TRACE(std::to_string(col) + "," + std::to_string(row));
+        readerPresses(readerCells(board)[static_cast<std::size_t>(row * 3 + col)]);
+        QTest::mouseClick(mouseBoard, Qt::LeftButton, Qt::NoModifier, QPoint(1 + col * 50 + 25, 1 + row * 50 + 25));
+        EXPECT_EQ(tmrMove->isActive(), child<QTimer>(&mouse, "tmrMove")->isActive());
+        playToTheEnd();
+        while (child<QTimer>(&mouse, "tmrMove")->isActive())
+            mouse.tmrMove_Timer();
+        EXPECT_EQ(board->canvas(), mouseBoard->canvas());
+        EXPECT_EQ(w.engine().removedBlocks().count(), mouse.engine().removedBlocks().count());
+        EXPECT_EQ(summaries.size(), mouseSummaries.size());
+    }
+    EXPECT_EQ(w.engine().removedBlocks().count(), 9);
+    EXPECT_EQ(summaries.size(), 1u);
+    EXPECT_EQ(readerNames(board).filter("Empty, ").size(), 9);
+}
+
+// Pressing every cell, also while a move plays and after the game is over, is safe; a press still queued when the
+// window goes does nothing.
+TEST_F(GravityWindowTest, ReaderPressesOfEveryCellAreSafe) {
+    w.startBoard(4, 2, 3, 2, {0, 0, 1, 2, 3, 2}); // "AAB", "CDC": one group, whose removal ends the game
+    for (int round = 0; round < 2; ++round) {
+        for (QAccessibleInterface* cell : readerCells(board))
+            readerPresses(cell);
+        playToTheEnd();
+    }
+    EXPECT_EQ(summaries.size(), 1u);
+    EXPECT_EQ(w.engine().removedBlocks().count(), 2);
+
+    auto other = std::make_unique<gb::frmGravityPuzzle>(rng);
+    other->showGameOver = [](const gb::GameSummary&) { ADD_FAILURE() << "no summary for a window that is gone"; };
+    other->startBoard(4, 2, 2, 2, {3, 3, 3, 3});
+    readerCells(child<gb::GravityBoardView>(other.get(), "picBoard"))
+        .front()
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    other.reset();
+    test_support::runPosted();
 }
 
 TEST_F(GravityWindowTest, ClearingTheBoardReportsNothingLeft) {
