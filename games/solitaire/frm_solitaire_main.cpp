@@ -3,6 +3,7 @@
 
 #include "solitaire_art.h"
 #include "solitaire_info.h"
+#include "table_reader.h"
 
 #include "shell/option_choice.h"
 #include "shell/picture_button.h"
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <utility>
@@ -61,6 +63,20 @@ QString userName() {
 Settings& lastSettings() {
     static Settings settings;
     return settings;
+}
+
+QString cardName(const SolitaireCard& card) {
+    static const char* const values[] = {"Ace",   "Two",  "Three", "Four", "Five",  "Six", "Seven",
+                                         "Eight", "Nine", "Ten",   "Jack", "Queen", "King"};
+    static const char* const suits[] = {"Clubs", "Spades", "Hearts", "Diamonds"};
+    if (card.value < 1 || card.value > 13 || card.suit > 3)
+        return "Card";
+    return QString("%1 of %2").arg(values[card.value - 1], suits[card.suit]);
+}
+
+// "1 card", "3 cards".
+QString cards(int n) {
+    return QString("%1 card%2").arg(n).arg(n == 1 ? "" : "s");
 }
 
 QString programTitle() {
@@ -120,6 +136,7 @@ frmSolitaireMain::frmSolitaireMain(QWidget* parent)
     clock = [] { return platform::tickCount(); };
     showScoreTable = scores::scoreTableOver(kScoreTable);
     buildControls();
+    installTableReader();
 
     // The window's load.
     table_.score = 1000;
@@ -354,25 +371,38 @@ void frmSolitaireMain::refresh(const std::vector<Rect>& rects, bool now) {
 }
 
 void frmSolitaireMain::mousePressEvent(QMouseEvent* e) {
-    if (e->button() != Qt::LeftButton || e->buttons() != Qt::LeftButton || table_.dragging || inWinCheck_)
+    if (e->button() != Qt::LeftButton || e->buttons() != Qt::LeftButton)
         return;
-    const QPoint at = e->position().toPoint();
-    table_.mouseDown(at.x(), at.y());
-    sync();
-    update();
+    tableMouseDown(e->position().toPoint());
 }
 
 void frmSolitaireMain::mouseMoveEvent(QMouseEvent* e) {
-    if (e->buttons() != Qt::LeftButton || !table_.dragging)
+    if (e->buttons() != Qt::LeftButton)
         return;
-    const QPoint at = e->position().toPoint();
-    refresh(table_.drawDraggedCards(at.x(), at.y()), false);
+    tableMouseMove(e->position().toPoint());
 }
 
 void frmSolitaireMain::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton)
         return;
-    const QPoint at = e->position().toPoint();
+    tableMouseUp(e->position().toPoint());
+}
+
+void frmSolitaireMain::tableMouseDown(QPoint at) {
+    if (table_.dragging || inWinCheck_)
+        return;
+    table_.mouseDown(at.x(), at.y());
+    sync();
+    update();
+}
+
+void frmSolitaireMain::tableMouseMove(QPoint at) {
+    if (!table_.dragging)
+        return;
+    refresh(table_.drawDraggedCards(at.x(), at.y()), false);
+}
+
+void frmSolitaireMain::tableMouseUp(QPoint at) {
     QPointer<frmSolitaireMain> self(this);
     checkForWin();
     if (!self)
@@ -395,6 +425,118 @@ void frmSolitaireMain::mouseReleaseEvent(QMouseEvent* e) {
         sync();
         update();
     }
+}
+
+// --- the table for a screen reader ---------------------------------------------------------------------------
+
+std::vector<frmSolitaireMain::Place> frmSolitaireMain::readerPlaces() const {
+    using Kind = Place::Kind;
+    std::vector<Place> places = {{Kind::Stock, 0, 0}, {Kind::Waste, 0, 0}};
+    for (int k = 0; k < 4; ++k)
+        places.push_back({Kind::Foundation, k, 0});
+    for (int i = 0; i < 7; ++i) {
+        places.push_back({Kind::Tableau, i, 0});
+        const SolitairePile& p = table_.tableau[static_cast<std::size_t>(i)];
+        for (int k = 1; k < p.count(); ++k)
+            if (table_.deck[p.cards[static_cast<std::size_t>(k - 1)]].state == kShowFace)
+                places.push_back({Kind::Tableau, i, k});
+    }
+    return places;
+}
+
+QString frmSolitaireMain::placeText(const Place& place) const {
+    const Deck& deck = table_.deck;
+    switch (place.kind) {
+    case Place::Kind::Stock: {
+        const int n = table_.stock.count();
+        return n > 0 ? "Stock, " + cards(n) : QString("Stock, empty");
+    }
+    case Place::Kind::Waste:
+        return table_.waste.count() > 0 ? "Waste, " + cardName(deck[table_.waste.top()]) : QString("Waste, empty");
+    case Place::Kind::Foundation: {
+        static const char* const suits[] = {"Clubs", "Spades", "Hearts", "Diamonds"};
+        const SolitairePile& g = table_.goal[static_cast<std::size_t>(std::clamp(place.pile, 0, 3))];
+        return QString(suits[std::clamp(place.pile, 0, 3)]) + " foundation, " +
+               (g.count() > 0 ? cardName(deck[g.top()]) : QString("empty"));
+    }
+    case Place::Kind::Tableau:
+        break;
+    }
+    const SolitairePile& p = table_.tableau[static_cast<std::size_t>(std::clamp(place.pile, 0, 6))];
+    const QString name = QString("Tableau pile %1").arg(place.pile + 1);
+    const int n = p.count();
+    if (place.card > 0) {
+        // A face-up card under the top card: pressing it lifts it with the cards on it.
+        if (place.card >= n || deck[p.cards[static_cast<std::size_t>(place.card - 1)]].state != kShowFace)
+            return name;
+        return name + ", " + cardName(deck[p.cards[static_cast<std::size_t>(place.card - 1)]]) + " and " +
+               cards(n - place.card) + " on it";
+    }
+    if (n == 0)
+        return name + ", empty";
+    int faceDown = 0;
+    for (std::uint8_t c : p.cards)
+        if (deck[c].state != kShowFace)
+            ++faceDown;
+    const SolitaireCard& top = deck[p.top()];
+    QString text = name + ", " + (top.state == kShowFace ? cardName(top) : QString("top card face down"));
+    if (faceDown > 0)
+        text += QString(", %1 face down").arg(faceDown);
+    return text;
+}
+
+QRect frmSolitaireMain::placeRect(const Place& place) const {
+    switch (place.kind) {
+    case Place::Kind::Stock:
+        return {table_.stock.x, table_.stock.y, kCardWidth, kCardHeight};
+    case Place::Kind::Waste:
+        return {table_.waste.x + table_.fanX(), table_.waste.y, kCardWidth, kCardHeight};
+    case Place::Kind::Foundation: {
+        const SolitairePile& g = table_.goal[static_cast<std::size_t>(std::clamp(place.pile, 0, 3))];
+        return {g.x, g.y, kCardWidth, kCardHeight};
+    }
+    case Place::Kind::Tableau:
+        break;
+    }
+    const SolitairePile& p = table_.tableau[static_cast<std::size_t>(std::clamp(place.pile, 0, 6))];
+    const int n = p.count();
+    // A card under the top card shows the strip above the next card; the top card (or the empty place) whole.
+    if (place.card > 0 && place.card < n)
+        return {p.x, p.y + kFanStep * (place.card - 1), kCardWidth, kFanStep};
+    return {p.x, p.y + kFanStep * std::max(0, n - 1), kCardWidth, kCardHeight};
+}
+
+void frmSolitaireMain::pressPlace(const Place& place) {
+    if (table_.dragging) {
+        // Cards are held: the mouse carries them over this place and lets go, as at the end of a drag. Over a
+        // pile it lets go where the cards would lie on it.
+        QPoint at = placeRect(place).center();
+        if (place.kind == Place::Kind::Tableau) {
+            const SolitairePile& p = table_.tableau[static_cast<std::size_t>(std::clamp(place.pile, 0, 6))];
+            at = QPoint(p.x + table_.grabDX, p.y + kFanStep * p.count() + table_.grabDY);
+        } else if (place.kind == Place::Kind::Foundation) {
+            const SolitairePile& g = table_.goal[static_cast<std::size_t>(std::clamp(place.pile, 0, 3))];
+            at = QPoint(g.x + table_.grabDX, g.y + table_.grabDY);
+        }
+        tableMouseMove(at);
+        tableMouseUp(at);
+        return;
+    }
+    const QPoint at = placeRect(place).center();
+    tableMouseDown(at);
+    // A press that lifted cards holds them until the next press; any other press is a whole click.
+    if (!table_.dragging)
+        tableMouseUp(at);
+}
+
+QString frmSolitaireMain::heldText() const {
+    if (!table_.dragging || table_.dragCards.empty())
+        return {};
+    const int n = static_cast<int>(table_.dragCards.size());
+    QString text = "Holding " + cardName(table_.deck[table_.dragCards.front()]);
+    if (n > 1)
+        text += " and " + cards(n - 1) + " on it";
+    return text;
 }
 
 void frmSolitaireMain::playMoveSound() {

@@ -5,6 +5,14 @@
 // over it, runs the elapsed-time display, the New Game / Undo / HiScore buttons and the draw-one / draw-three
 // options, reads its settings from the per-user store and hands the score of a won game to its score table.
 // The hidden start-up window `frmSolitaireSplash` deals the first shuffled game from its one-shot timer.
+//
+// A screen reader meets the table's places as buttons after the window's controls: the stock, the waste, the four
+// foundations, and each tableau pile followed by one button for every face-up card under its top card. Each is
+// named by what lies there ("Waste, Seven of Hearts", "Hearts foundation, empty", "Tableau pile 3, Queen of
+// Spades, 4 face down", "Tableau pile 3, Nine of Clubs and 2 cards on it"). A place's press action works the
+// table's own mouse handlers: it presses the left button there, and lets it go there again unless the press lifted
+// cards; lifted cards are held until the next press, which carries them over that place and lets go, as a drag
+// does.
 
 #include "solitaire_rules.h"
 
@@ -70,6 +78,23 @@ public:
 
     const Settings& settings() const { return settings_; }
 
+    // A place on the table a reader presses: a pile, and for a tableau pile the card pressed (1 for its bottom
+    // card; 0 for its top card, or the pile's place when it is empty).
+    struct Place {
+        enum class Kind { Stock, Waste, Foundation, Tableau };
+        Kind kind = Kind::Stock;
+        int pile = 0; // the foundation (0 to 3) or tableau pile (0 to 6)
+        int card = 0;
+        bool operator==(const Place&) const = default;
+    };
+    // The places as the reader lists them now, what it hears of one, and its press.
+    std::vector<Place> readerPlaces() const;
+    QString placeText(const Place& place) const;
+    QRect placeRect(const Place& place) const;
+    void pressPlace(const Place& place);
+    // What the reader hears of the cards held between two presses; empty when none are.
+    QString heldText() const;
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
@@ -93,6 +118,11 @@ private:
     // Puts the drag layer over the lifted stack, on top of the other controls, or hides it.
     void syncDragLayer();
     void playMoveSound();
+    // The table's mouse handlers, in the table's pixels: the left button pressed, the mouse moved with it held,
+    // and the left button let go.
+    void tableMouseDown(QPoint at);
+    void tableMouseMove(QPoint at);
+    void tableMouseUp(QPoint at);
 
     Table table_;
     Settings settings_;

@@ -17,6 +17,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/recording_sound.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 namespace sol = solitaire;
 using test_support::child;
@@ -506,4 +508,203 @@ TEST_F(SolitaireWindow, ADraggedCardIsDrawnAboveTheControlsOnTheTable) {
     }
     send(QEvent::MouseButtonRelease, grab, Qt::NoButton);
     EXPECT_FALSE(child(w, "dragLayer")->isVisible());
+}
+
+namespace {
+
+// The table's places as a screen reader finds them among the window's accessible children: by their names.
+std::vector<QAccessibleInterface*> readerPlaces(QWidget* window) {
+    static const QRegularExpression place("^(Stock|Waste|(Clubs|Spades|Hearts|Diamonds) foundation|Tableau pile \\d)");
+    std::vector<QAccessibleInterface*> places;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(window);
+    for (int i = 0; iface && i < iface->childCount(); ++i)
+        if (QAccessibleInterface* c = iface->child(i); c && place.match(c->text(QAccessible::Name)).hasMatch())
+            places.push_back(c);
+    return places;
+}
+
+QStringList readerNames(QWidget* window) {
+    QStringList names;
+    for (QAccessibleInterface* p : readerPlaces(window))
+        names << p->text(QAccessible::Name);
+    return names;
+}
+
+// Presses the place a reader hears named `name`, through its press action, and lets the press run.
+void readerPresses(QWidget* window, const QString& name) {
+    for (QAccessibleInterface* p : readerPlaces(window))
+        if (p->text(QAccessible::Name) == name) {
+            QAccessibleActionInterface* actions = p->actionInterface();
+            ASSERT_NE(actions, nullptr);
+            ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+            actions->doAction(QAccessibleActionInterface::pressAction());
+            test_support::runPosted();
+            return;
+        }
+    ADD_FAILURE() << "no place named " << name.toStdString() << " among\n"
+                  << readerNames(window).join("\n").toStdString();
+}
+
+} // namespace
+
+// The places read as buttons named by what lies there, after the window's controls: stock, waste, the four
+// foundations by suit, and each tableau pile with a button for every face-up card under its top card.
+TEST_F(SolitaireWindow, TheTablesPlacesAreNamedButtonsForAReader) {
+    open();
+    sol::Table& t = clearTable();
+    t.stock.cards = {card(1, 5), card(1, 6)};
+    t.waste.cards = {card(2, 7)};
+    t.goal[3].cards = {card(3, 1), card(3, 2)};
+    t.tableau[0].cards = {card(0, 1), card(0, 2), card(1, 12), card(2, 11), card(0, 10)};
+    t.deck[card(0, 1)].state = sol::kFaceDown;
+    t.deck[card(0, 2)].state = sol::kFaceDown;
+    t.tableau[2].cards = {card(2, 4)};
+    t.deck[card(2, 4)].state = sol::kFaceDown;
+    t.tableau[4].cards = {card(0, 13)};
+    w->tableChanged();
+    EXPECT_EQ(
+        readerNames(w),
+        QStringList({"Stock, 2 cards", "Waste, Seven of Hearts", "Clubs foundation, empty", "Spades foundation, empty",
+                     "Hearts foundation, empty", "Diamonds foundation, Two of Diamonds",
+                     "Tableau pile 1, Ten of Clubs, 2 face down", "Tableau pile 1, Queen of Spades and 2 cards on it",
+                     "Tableau pile 1, Jack of Hearts and 1 card on it", "Tableau pile 2, empty",
+                     "Tableau pile 3, top card face down, 1 face down", "Tableau pile 4, empty",
+                     "Tableau pile 5, King of Clubs", "Tableau pile 6, empty", "Tableau pile 7, empty"}));
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(w);
+    for (QAccessibleInterface* p : readerPlaces(w)) {
+        EXPECT_EQ(p->role(), QAccessible::Button);
+        EXPECT_EQ(p->parent(), window);
+        EXPECT_EQ(window->child(window->indexOfChild(p)), p);
+        EXPECT_EQ(window->childAt(p->rect().center().x(), p->rect().center().y()), p)
+            << p->text(QAccessible::Name).toStdString();
+    }
+    EXPECT_EQ(readerPlaces(w), readerPlaces(w)) << "the same places each time";
+    // The window's own controls are still there for the reader.
+    bool newGame = false;
+    for (int i = 0; i < window->childCount(); ++i)
+        newGame = newGame || window->child(i)->object() == child(w, "cmdNewGame")->parent();
+    EXPECT_TRUE(newGame);
+}
+
+// A game played by reader presses alone does at each step what the mouse does with the same clicks and drags on a
+// second window: the stock dealt, the waste's ace to its foundation, a queen onto a king, a face-down card turned,
+// and a king with the card on it to an empty pile; held cards are announced on the window.
+TEST_F(SolitaireWindow, AReaderPlaysAsTheMouseDoes) {
+    open();
+    QPointer<sol::frmSolitaireMain> reader = w;
+    open();
+    QPointer<sol::frmSolitaireMain> mouse = w;
+    const auto layOut = [&](sol::frmSolitaireMain* window) {
+        w = window;
+        sol::Table& t = clearTable();
+        t.tableau[0].cards = {card(0, 13)};
+        t.tableau[1].cards = {card(1, 4), card(3, 12)};
+        t.deck[card(1, 4)].state = sol::kFaceDown;
+        t.stock.cards = {card(2, 1)};
+        w->tableChanged();
+    };
+    layOut(reader);
+    layOut(mouse);
+    const auto same = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const sol::Table& a = reader->table();
+        const sol::Table& b = mouse->table();
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(a.tableau[i].cards, b.tableau[i].cards) << i;
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(a.goal[k].cards, b.goal[k].cards) << k;
+        EXPECT_EQ(a.stock.cards, b.stock.cards);
+        EXPECT_EQ(a.waste.cards, b.waste.cards);
+        EXPECT_EQ(a.deck, b.deck);
+        EXPECT_EQ(a.score, b.score);
+        EXPECT_EQ(a.undoAvailable, b.undoAvailable);
+        EXPECT_EQ(a.dragging, b.dragging);
+    };
+    const auto mouseDrag = [&](QPoint from, QPoint to) {
+        w = mouse;
+        drag(from, to);
+    };
+
+    readerPresses(reader, "Stock, 1 card");
+    mouseDrag({56, 81}, {56, 81});
+    same("stock");
+    readerPresses(reader, "Waste, Ace of Hearts");
+    EXPECT_TRUE(reader->table().dragging);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(reader)->text(QAccessible::Description), "Holding Ace of Hearts");
+    readerPresses(reader, "Hearts foundation, empty");
+    mouseDrag({131, 81}, {475 + 31, 30 + 51});
+    same("ace to its foundation");
+    EXPECT_EQ(reader->table().goal[2].top(), card(2, 1));
+    readerPresses(reader, "Tableau pile 2, Queen of Diamonds, 1 face down");
+    readerPresses(reader, "Tableau pile 1, King of Clubs");
+    mouseDrag({175 + 31, 164 + 14 + 51}, {100 + 31, 164 + 14 + 51});
+    same("queen onto the king");
+    readerPresses(reader, "Tableau pile 2, top card face down, 1 face down");
+    mouseDrag({175 + 31, 164 + 51}, {175 + 31, 164 + 51});
+    same("card turned");
+    EXPECT_EQ(readerNames(reader)[8], "Tableau pile 2, Four of Spades");
+    readerPresses(reader, "Tableau pile 1, King of Clubs and 1 card on it");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(reader)->text(QAccessible::Description),
+              "Holding King of Clubs and 1 card on it");
+    readerPresses(reader, "Tableau pile 3, empty");
+    mouseDrag({100 + 31, 164 + 6}, {250 + 31, 164 + 6});
+    same("king and queen to the empty pile");
+    EXPECT_EQ(reader->table().tableau[2].cards, (std::vector<std::uint8_t>{card(0, 13), card(3, 12)}));
+    // A card lifted and pressed again where it came from goes back, as a click on it does.
+    readerPresses(reader, "Tableau pile 2, Four of Spades");
+    readerPresses(reader, "Tableau pile 2, empty");
+    mouseDrag({175 + 31, 164 + 51}, {175 + 31, 164 + 51});
+    same("card put back");
+    EXPECT_EQ(reader->table().tableau[1].cards, std::vector<std::uint8_t>{card(1, 4)});
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(reader)->text(QAccessible::Description),
+              QAccessible::queryAccessibleInterface(mouse)->text(QAccessible::Description));
+    delete reader.data();
+    w = mouse;
+}
+
+// The winning card carried by presses hands the score over as the mouse's drag does.
+TEST_F(SolitaireWindow, AReaderWinsAsTheMouseDoes) {
+    open();
+    sol::Table& t = clearTable();
+    for (int k = 0; k < 4; ++k)
+        for (int v = 1; v <= 13; ++v)
+            if (!(k == 3 && v == 13))
+                t.goal[k].cards.push_back(card(k, v));
+    t.tableau[6].cards = {card(3, 13)};
+    w->tableChanged();
+    readerPresses(w, "Tableau pile 7, King of Diamonds");
+    readerPresses(w, "Diamonds foundation, Queen of Diamonds");
+    EXPECT_EQ(tables, std::vector<bool>{true});
+    EXPECT_EQ(scoresShown, std::vector<std::int32_t>{1000});
+}
+
+// Pressing every place in turn, twice over, in both draw modes is safe and opens nothing; a press still queued
+// when the window closes does nothing.
+TEST_F(SolitaireWindow, ReaderPressesOfEveryPlaceAreSafe) {
+    platform::ScopedPrompts prompts;
+    open();
+    w->tmrEffect_Timer();
+    for (const char* mode : {"optOne", "optThree"}) {
+        child<QRadioButton>(w, mode)->click();
+        test_support::runPosted();
+        for (int round = 0; round < 2; ++round)
+            for (int i = 0; i < static_cast<int>(readerPlaces(w).size()); ++i) {
+                QAccessibleInterface* p = readerPlaces(w)[static_cast<std::size_t>(i)];
+                p->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                test_support::runPosted();
+            }
+    }
+    EXPECT_TRUE(prompts.script.asked.empty());
+    EXPECT_TRUE(tables.empty());
+    int cardsOnTable =
+        w->table().stock.count() + w->table().waste.count() + static_cast<int>(w->table().dragCards.size());
+    for (const auto& p : w->table().tableau)
+        cardsOnTable += p.count();
+    for (const auto& g : w->table().goal)
+        cardsOnTable += g.count();
+    EXPECT_EQ(cardsOnTable, 52);
+
+    readerPlaces(w).front()->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    delete w.data();
+    test_support::runPosted();
 }
