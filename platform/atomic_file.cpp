@@ -126,8 +126,9 @@ bool writeFileAtomically(const fs::path& path, std::string_view bytes, std::stri
     int fd = createTemporary(path, replacing || newFile == NewFile::OwnerOnly ? 0600 : 0666, tmpl);
     if (fd < 0)
         return fail("cannot create a file beside " + path.string());
-    // Held until the rename, so that another write of the file never takes this temporary for a stale one.
-    ::flock(fd, LOCK_EX);
+    // Held until the rename, so that another write of the file never takes this temporary for a stale one. No one
+    // else locks a temporary this new, so this never waits.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     auto abandon = [&](const std::string& what) {
         int saved = errno;
         ::close(fd);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "file_lock.h"
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,21 +11,38 @@
 namespace fs = std::filesystem;
 
 namespace platform {
+namespace {
+
+std::atomic<std::chrono::milliseconds::rep> g_usualWait{FileLock::kDefaultWait.count()};
+
+} // namespace
+
+std::chrono::milliseconds FileLock::usualWait() {
+    return std::chrono::milliseconds(g_usualWait.load());
+}
+
+ScopedLockWait::ScopedLockWait(std::chrono::milliseconds wait) : previous_(FileLock::usualWait()) {
+    g_usualWait.store(wait.count());
+}
+
+ScopedLockWait::~ScopedLockWait() {
+    g_usualWait.store(previous_.count());
+}
 
 fs::path FileLock::lockFileOf(const fs::path& file) {
     return file.parent_path() / ("." + file.filename().string() + ".lock");
 }
 
 FileLock::FileLock(const fs::path& file) {
-    take(file, false, {});
+    take(file, usualWait());
 }
 
 FileLock::FileLock(const fs::path& file, std::chrono::milliseconds wait) {
-    take(file, true, wait);
+    take(file, wait);
 }
 
-void FileLock::take(const fs::path& file, bool bounded, std::chrono::milliseconds wait) {
-    // How often a bounded wait looks again: flock cannot wait with a time limit, and a lock is held only for a
+void FileLock::take(const fs::path& file, std::chrono::milliseconds wait) {
+    // How often a wait looks again: flock cannot wait with a time limit, and a lock is held only for a
     // read and a write, so it is mostly free at the next look.
     constexpr auto kRetry = std::chrono::milliseconds(10);
     std::error_code ec;
@@ -35,7 +53,7 @@ void FileLock::take(const fs::path& file, bool bounded, std::chrono::millisecond
         return;
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
-        if (::flock(fd_, bounded ? LOCK_EX | LOCK_NB : LOCK_EX) == 0)
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
             return;
         if (errno == EINTR)
             continue;

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A lock that two copies of the program take before they read a file and write it back: an exclusive flock on a
-// hidden lock file beside it (".<name>.lock"), held while the object lives. The file itself cannot carry the lock,
-// as every write replaces it by a rename. A copy that dies drops its lock with it, so a lock file left on disk by a
-// killed copy holds nothing back.
+// The one lock between copies of the program: taken before a file is read and written back, an exclusive flock on
+// a hidden lock file beside it (".<name>.lock"), held while the object lives. The file itself cannot carry the
+// lock, as every write replaces it by a rename. A copy that dies drops its lock with it, so a lock file left on
+// disk by a killed copy holds nothing back.
 //
-// Hold it only for the read and the write, never across a box or a wait: the other copy waits until it is free.
+// Hold it only for the read and the write, never across a box or a wait. Another copy holds it that long only, so
+// a lock still held after a short wait belongs to a copy that hangs (stopped, in a debugger, on a stalled network
+// home): every wait is bounded, and the caller then reports that it could not save instead of freezing.
 
 #include <chrono>
 #include <filesystem>
@@ -14,10 +16,13 @@ namespace platform {
 
 class FileLock {
 public:
-    // Waits until the lock of `file` is free and takes it. The folder of the file is created when missing.
+    // How long a lock waits for another holder unless told otherwise (tests shorten it: ScopedLockWait).
+    static constexpr std::chrono::milliseconds kDefaultWait{2000};
+
+    // Takes the lock of `file`, waiting for another holder at most the usual wait (kDefaultWait). The folder of
+    // the file is created when missing.
     explicit FileLock(const std::filesystem::path& file);
-    // Takes the lock of `file` if it comes free within `wait` (zero: only if it is free now). When another holder
-    // keeps it longer the lock is not held and busy() is true.
+    // Takes the lock of `file` if it comes free within `wait` (zero: only if it is free now).
     FileLock(const std::filesystem::path& file, std::chrono::milliseconds wait);
     ~FileLock();
     FileLock(const FileLock&) = delete;
@@ -31,12 +36,28 @@ public:
 
     // The lock file of `file`.
     static std::filesystem::path lockFileOf(const std::filesystem::path& file);
+    // The wait of FileLock(file) now.
+    static std::chrono::milliseconds usualWait();
 
 private:
-    void take(const std::filesystem::path& file, bool bounded, std::chrono::milliseconds wait);
+    friend class ScopedLockWait;
+    void take(const std::filesystem::path& file, std::chrono::milliseconds wait);
 
     int fd_ = -1;
     bool busy_ = false;
+};
+
+// Sets the usual wait of every lock for the life of a scope (tests, which hold a lock in another process or thread
+// and need not wait two seconds to see a save give up).
+class ScopedLockWait {
+public:
+    explicit ScopedLockWait(std::chrono::milliseconds wait);
+    ~ScopedLockWait();
+    ScopedLockWait(const ScopedLockWait&) = delete;
+    ScopedLockWait& operator=(const ScopedLockWait&) = delete;
+
+private:
+    std::chrono::milliseconds previous_;
 };
 
 } // namespace platform

@@ -3,13 +3,10 @@
 
 #include "ascii_text.h"
 #include "atomic_file.h"
+#include "file_lock.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 #include <vector>
 
 namespace platform {
@@ -140,25 +137,32 @@ std::optional<Parsed> loadForWrite(const std::filesystem::path& file) {
     return parse(bytes);
 }
 
+// A value as it is read: a value wrapped in matching quotes loses them.
+std::string unquoted(std::string_view v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    return std::string(v);
+}
+
+// The value of the first line of the key in the section, if there is one.
+std::optional<std::string> valueOf(const Parsed& p, std::string_view section, std::string_view key) {
+    long header = findSection(p, section);
+    if (header < 0)
+        return std::nullopt;
+    size_t end = sectionEnd(p, static_cast<size_t>(header));
+    for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i) {
+        auto kv = keyOf(p.lines[i]);
+        if (kv && sameName(kv->first, key))
+            return unquoted(kv->second);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::string readIniString(const std::filesystem::path& file, std::string_view section, std::string_view key,
                           std::string_view defaultValue) {
-    const Parsed p = load(file);
-    long header = findSection(p, section);
-    if (header < 0)
-        return std::string(defaultValue);
-    size_t end = sectionEnd(p, static_cast<size_t>(header));
-    for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i) {
-        auto kv = keyOf(p.lines[i]);
-        if (kv && sameName(kv->first, key)) {
-            std::string_view v = kv->second;
-            if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-                v = v.substr(1, v.size() - 2);
-            return std::string(v);
-        }
-    }
-    return std::string(defaultValue);
+    return valueOf(load(file), section, key).value_or(std::string(defaultValue));
 }
 
 bool isDamagedIniFile(const std::filesystem::path& file) {
@@ -198,68 +202,89 @@ void setKey(Parsed& p, std::string_view section, std::string_view key, std::opti
     p.lines.insert(p.lines.begin() + static_cast<long>(at), std::string(trimmed(key)) + "=" + std::string(*value));
 }
 
-// Every write reads the file, changes its lines and writes it whole. Two copies of the program writing two keys at
-// once would each write the file as they read it, losing the other's key, so a write holds an exclusive lock on the
-// file's folder (flock, which ends with the process too) from its reading to its writing.
-class WriteLock {
-public:
-    explicit WriteLock(const std::filesystem::path& file) {
-        const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-        // A folder that is not there yet holds no file to lose; the write makes it.
-        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_ >= 0)
-            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-            }
-    }
-    ~WriteLock() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    WriteLock(const WriteLock&) = delete;
-    WriteLock& operator=(const WriteLock&) = delete;
-
-private:
-    int fd_ = -1;
-};
+// Every write reads the file, changes its lines and writes it whole, under the lock between copies (a write of
+// another copy between the reading and the writing would be lost). `edit` changes the lines and answers whether
+// the file is to be written.
+SaveResult rewrite(const std::filesystem::path& file, const std::function<bool(Parsed&)>& edit) {
+    const FileLock lock(file);
+    if (lock.busy())
+        return SaveStatus::Busy;
+    std::optional<Parsed> loaded = loadForWrite(file);
+    if (!loaded)
+        return SaveStatus::Damaged;
+    if (!edit(*loaded))
+        return SaveStatus::Saved;
+    return SaveResult::from(writeFileAtomically(file, join(*loaded)));
+}
 
 } // namespace
 
-bool writeIniString(const std::filesystem::path& file, std::string_view section, std::string_view key,
-                    std::optional<std::string_view> value) {
-    const WriteLock lock(file);
-    std::optional<Parsed> loaded = loadForWrite(file);
-    if (!loaded)
-        return false;
-    const std::string before = join(*loaded);
-    setKey(*loaded, section, key, value);
-    const std::string after = join(*loaded);
-    // Removing a key or section that is not there leaves the file untouched.
-    return (!value && after == before) || writeFileAtomically(file, after);
+SaveResult writeIniString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                          std::optional<std::string_view> value) {
+    return rewrite(file, [&](Parsed& p) {
+        const std::string before = join(p);
+        setKey(p, section, key, value);
+        // Removing a key or section that is not there leaves the file untouched.
+        return value || join(p) != before;
+    });
 }
 
-bool writeIniStrings(const std::filesystem::path& file, std::string_view section,
-                     const std::vector<std::pair<std::string, std::string>>& values) {
-    const WriteLock lock(file);
-    std::optional<Parsed> loaded = loadForWrite(file);
-    if (!loaded)
-        return false;
-    for (const auto& [key, value] : values)
-        setKey(*loaded, section, key, value);
-    return writeFileAtomically(file, join(*loaded));
-}
-
-bool deleteIniSection(const std::filesystem::path& file, std::string_view section) {
-    const WriteLock lock(file);
-    std::optional<Parsed> loaded = loadForWrite(file);
-    if (!loaded)
-        return false;
-    Parsed& p = *loaded;
-    long header = findSection(p, section);
-    if (header < 0)
+SaveResult writeIniStrings(const std::filesystem::path& file, std::string_view section,
+                           const std::vector<std::pair<std::string, std::string>>& values) {
+    return rewrite(file, [&](Parsed& p) {
+        for (const auto& [key, value] : values)
+            setKey(p, section, key, value);
         return true;
-    size_t end = sectionEnd(p, static_cast<size_t>(header));
-    p.lines.erase(p.lines.begin() + header, p.lines.begin() + static_cast<long>(end));
-    return writeFileAtomically(file, join(p));
+    });
+}
+
+SaveResult deleteIniSection(const std::filesystem::path& file, std::string_view section) {
+    return rewrite(file, [&](Parsed& p) {
+        long header = findSection(p, section);
+        if (header < 0)
+            return false;
+        size_t end = sectionEnd(p, static_cast<size_t>(header));
+        p.lines.erase(p.lines.begin() + header, p.lines.begin() + static_cast<long>(end));
+        return true;
+    });
+}
+
+std::optional<std::string> IniSection::get(std::string_view key) const {
+    for (auto edit = edits_.rbegin(); edit != edits_.rend(); ++edit)
+        if (sameName(edit->first, key))
+            return edit->second;
+    for (const auto& [name, value] : values_)
+        if (sameName(name, key))
+            return value;
+    return std::nullopt;
+}
+
+void IniSection::set(std::string_view key, std::string_view value) {
+    edits_.emplace_back(std::string(key), std::string(value));
+}
+
+void IniSection::remove(std::string_view key) {
+    edits_.emplace_back(std::string(key), std::nullopt);
+}
+
+SaveResult updateIniSection(const std::filesystem::path& file, std::string_view section,
+                            const std::function<void(IniSection& values)>& change) {
+    return rewrite(file, [&](Parsed& p) {
+        IniSection values;
+        if (const long header = findSection(p, section); header >= 0) {
+            const size_t end = sectionEnd(p, static_cast<size_t>(header));
+            for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i)
+                if (const auto kv = keyOf(p.lines[i]))
+                    values.values_.emplace_back(std::string(kv->first), unquoted(kv->second));
+        }
+        change(values);
+        const std::string before = join(p);
+        for (const auto& [key, value] : values.edits_)
+            // A key set to the value it reads as keeps its line as it is (its quotes, say).
+            if (valueOf(p, section, key) != value)
+                setKey(p, section, key, value);
+        return join(p) != before;
+    });
 }
 
 } // namespace platform

@@ -6,12 +6,17 @@
 // - a missing file, section or key reads as the default;
 // - a write replaces the key's line in place, adds a missing key at the end of its section, and adds a missing
 //   section (or file) at the end; every other line stays as it was;
-// - the file is written whole or not at all, and a write holds a lock on the file's folder from its reading of the
-//   file to its writing, so that two copies of the program writing at once keep each other's keys;
+// - the file is written whole or not at all, and a write holds the lock between copies (platform::FileLock) from
+//   its reading of the file to its writing, so that two copies of the program writing at once keep each other's
+//   keys; a copy that keeps the lock past the usual wait gets the write refused as busy, never waited for without
+//   end;
 // - a damaged file (one that cannot be read, or holds bytes no text has, such as NULs) is never rewritten: a write
 //   leaves it as it is and reports failure; reading takes the keys its lines still hold.
 
+#include "save_result.h"
+
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,16 +38,40 @@ bool isTextOnly(std::string_view bytes);
 // True when the file is there but is damaged: it cannot be read, or it holds no text.
 bool isDamagedIniFile(const std::filesystem::path& file);
 
-// Writes key=value; with no value the key is removed. False when the file could not be written or is damaged.
-bool writeIniString(const std::filesystem::path& file, std::string_view section, std::string_view key,
-                    std::optional<std::string_view> value);
+// Writes key=value; with no value the key is removed. Fails when the file could not be written, is damaged or stayed
+// locked by another copy.
+SaveResult writeIniString(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                          std::optional<std::string_view> value);
 
 // Writes every key=value of `values` into the section in one write of the file, with the same result as writing
-// them one by one in that order. False when the file could not be written or is damaged.
-bool writeIniStrings(const std::filesystem::path& file, std::string_view section,
-                     const std::vector<std::pair<std::string, std::string>>& values);
+// them one by one in that order. Fails as writeIniString does.
+SaveResult writeIniStrings(const std::filesystem::path& file, std::string_view section,
+                           const std::vector<std::pair<std::string, std::string>>& values);
 
-// Removes a whole section with its keys. False when the file could not be written or is damaged.
-bool deleteIniSection(const std::filesystem::path& file, std::string_view section);
+// Removes a whole section with its keys. Fails as writeIniString does.
+SaveResult deleteIniSection(const std::filesystem::path& file, std::string_view section);
+
+// The keys of one section as a change of it sees them: read under the lock, changed by name (without regard to
+// ASCII letter case), the changes kept in the order they were made.
+class IniSection {
+public:
+    // The key's value as readIniString reads it, or nothing when the section does not hold the key.
+    std::optional<std::string> get(std::string_view key) const;
+    void set(std::string_view key, std::string_view value);
+    void remove(std::string_view key);
+
+private:
+    friend SaveResult updateIniSection(const std::filesystem::path&, std::string_view,
+                                       const std::function<void(IniSection&)>&);
+    std::vector<std::pair<std::string, std::string>> values_;               // as read
+    std::vector<std::pair<std::string, std::optional<std::string>>> edits_; // in order; no value removes
+};
+
+// Reads the section and writes back what `change` makes of it, in one step under the lock every write of the file
+// takes: no other copy of the program writes between the reading and the writing. The file is written only when a
+// key changed. Fails when the file is damaged (then `change` is not called), stayed locked by another copy (nor
+// then), or could not be written.
+SaveResult updateIniSection(const std::filesystem::path& file, std::string_view section,
+                            const std::function<void(IniSection& values)>& change);
 
 } // namespace platform

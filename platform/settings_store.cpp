@@ -23,8 +23,6 @@ namespace {
 
 constexpr const char* kSettingsFile = "settings.ini";
 constexpr const char* kMachineFile = "machine.ini";
-// How long a save waits for another copy of the program to finish saving the same file.
-constexpr std::chrono::milliseconds kLockWait(2000);
 
 QString groupOf(QString path) {
     path.replace('\\', '/');
@@ -207,7 +205,8 @@ bool valuesWritable(const QSettings& settings) {
 
 // A QSettings on one of our files, for reading; not usable when the file is damaged.
 struct Store {
-    explicit Store(const char* name) : path(fileIn(name)), settings(path, QSettings::IniFormat) {}
+    explicit Store(const char* name) : Store(fileIn(name)) {}
+    explicit Store(const QString& file) : path(file), settings(path, QSettings::IniFormat) {}
     bool usable() const {
         bool codeEscapes = false;
         return settings.status() != QSettings::FormatError && looksSound(path, codeEscapes) &&
@@ -242,51 +241,65 @@ QByteArray withoutUnsoundLines(const QByteArray& bytes) {
     return kept;
 }
 
+// What a change makes of a file: each key (its whole path) with the value it is given, or none when it is removed,
+// in order. Nothing when the change changes nothing.
+using Edits = std::vector<std::pair<QString, std::optional<QString>>>;
+
 // Changes one of our files through QSettings, which keeps its spelling of the values, but on a copy: the result
 // goes in place whole and without the lines QSettings cannot read back, so that a file the store accepts is still
-// accepted after any save. `change` answers whether it changed anything; when not, the file is left as it is.
-// False when the file is damaged or could not be written.
-bool changeStore(const char* name, const std::function<bool(QSettings&)>& change) {
+// accepted after any save. `change` reads what it needs and answers the keys to set or remove; when none, the file
+// is left as it is. Fails when the file is damaged, stayed locked by another copy or could not be written.
+SaveResult changeStore(const char* name, const std::function<Edits(QSettings&)>& change) {
     const QString path = fileIn(name);
     const std::string target = path.toStdString();
     // Held from the reading to the writing, so that two copies of the program saving at once do not lose each
-    // other's values. Another copy saves in a moment, so a lock still held after a short wait belongs to one that
-    // hangs: the save fails rather than freeze the window. A lock file that cannot be made leaves the save
+    // other's values. Another copy saves in a moment, so a lock still held after the usual wait belongs to one
+    // that hangs: the save fails rather than freeze the window. A lock file that cannot be made leaves the save
     // unlocked, as for every other file.
-    const FileLock lock(target, kLockWait);
-    if (lock.busy() || !Store(name).usable())
-        return false;
+    const FileLock lock(target);
+    if (lock.busy())
+        return SaveStatus::Busy;
+    if (!Store(name).usable())
+        return SaveStatus::Damaged;
     QTemporaryDir scratch;
     if (!scratch.isValid())
-        return false;
+        return SaveStatus::Failed;
     const QString copy = scratch.path() + "/" + name;
     std::error_code ec;
     const bool existed = std::filesystem::exists(target, ec);
     const auto oldSize = existed ? std::filesystem::file_size(target, ec) : 0;
     const auto oldTime = existed ? std::filesystem::last_write_time(target, ec) : std::filesystem::file_time_type();
     if (existed && !QFile::copy(path, copy))
-        return false;
+        return SaveStatus::Failed;
+    Edits edits;
     {
         // A file QSettings cannot parse is damaged, whatever an earlier reading of it in this process said.
         QSettings s(copy, QSettings::IniFormat);
         if (s.status() == QSettings::FormatError)
-            return false;
-        if (!change(s))
-            return true;
+            return SaveStatus::Damaged;
+        edits = change(s);
+        if (edits.empty())
+            return SaveStatus::Saved;
+        for (const auto& [key, value] : edits) {
+            if (value)
+                s.setValue(key, *value);
+            else
+                s.remove(key);
+        }
         s.sync();
         if (s.status() == QSettings::AccessError)
-            return false;
+            return SaveStatus::Failed;
     }
     QFile written(copy);
     if (!written.open(QIODevice::ReadOnly))
-        return false;
+        return SaveStatus::Failed;
     const QByteArray bytes = withoutUnsoundLines(written.readAll());
     // The settings file holds the mail login, the addresses and the trusted certificates: a new one is the user's
     // alone. A file that is there keeps the permissions it has.
     const NewFile newFile = std::string_view(name) == kSettingsFile ? NewFile::OwnerOnly : NewFile::Usual;
     if (!writeFileAtomically(target, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
                              nullptr, newFile))
-        return false;
+        return SaveStatus::Failed;
     // QSettings keeps what it read of a file and reads it again only when the file's size or time (to the
     // millisecond) changed, so a new version of the same size written within the same millisecond gets a later
     // time.
@@ -294,7 +307,28 @@ bool changeStore(const char* name, const std::function<bool(QSettings&)>& change
     if (existed && oldSize == static_cast<std::uintmax_t>(bytes.size()) &&
         floor<milliseconds>(std::filesystem::last_write_time(target, ec)) <= floor<milliseconds>(oldTime))
         std::filesystem::last_write_time(target, floor<milliseconds>(oldTime) + milliseconds(1), ec);
-    return true;
+    return SaveStatus::Saved;
+}
+
+// Reads the values directly under a group and answers what `change` makes of them: only those it changed, added
+// or removed.
+Edits updateGroup(QSettings& s, const QString& group,
+                  const std::function<void(std::map<QString, QString>& values)>& change) {
+    std::map<QString, QString> before;
+    s.beginGroup(group);
+    for (const QString& key : s.childKeys())
+        before[key] = s.value(key).toString();
+    s.endGroup();
+    std::map<QString, QString> after = before;
+    change(after);
+    Edits edits;
+    for (const auto& [key, value] : before)
+        if (!after.contains(key))
+            edits.emplace_back(group + "/" + key, std::nullopt);
+    for (const auto& [key, value] : after)
+        if (const auto old = before.find(key); old == before.end() || old->second != value)
+            edits.emplace_back(group + "/" + key, value);
+    return edits;
 }
 
 } // namespace
@@ -314,37 +348,21 @@ QString getSetting(const QString& app, const QString& section, const QString& ke
 }
 
 bool saveSetting(const QString& app, const QString& section, const QString& key, const QString& value) {
-    return changeStore(kSettingsFile, [&](QSettings& s) {
-        s.setValue(groupOf(app + "/" + section) + "/" + key, value);
-        return true;
-    });
+    return static_cast<bool>(changeStore(kSettingsFile, [&](QSettings&) {
+        return Edits{{groupOf(app + "/" + section) + "/" + key, value}};
+    }));
 }
 
 bool deleteSetting(const QString& app, const QString& section, const QString& key) {
-    return changeStore(kSettingsFile, [&](QSettings& s) {
-        s.remove(groupOf(app + "/" + section) + "/" + key);
-        return true;
-    });
+    return static_cast<bool>(changeStore(kSettingsFile, [&](QSettings&) {
+        return Edits{{groupOf(app + "/" + section) + "/" + key, std::nullopt}};
+    }));
 }
 
-bool updateSettings(const QString& app, const QString& section,
-                    const std::function<void(std::map<QString, QString>& values)>& change) {
-    return changeStore(kSettingsFile, [&](QSettings& s) {
-        s.beginGroup(groupOf(app + "/" + section));
-        std::map<QString, QString> before;
-        for (const QString& key : s.childKeys())
-            before[key] = s.value(key).toString();
-        std::map<QString, QString> after = before;
-        change(after);
-        for (const auto& [key, value] : before)
-            if (!after.contains(key))
-                s.remove(key);
-        for (const auto& [key, value] : after)
-            if (const auto old = before.find(key); old == before.end() || old->second != value)
-                s.setValue(key, value);
-        s.endGroup();
-        return after != before;
-    });
+SaveResult updateSettings(const QString& app, const QString& section,
+                          const std::function<void(std::map<QString, QString>& values)>& change) {
+    return changeStore(kSettingsFile,
+                       [&](QSettings& s) { return updateGroup(s, groupOf(app + "/" + section), change); });
 }
 
 QStringList damagedSettingsFiles() {
@@ -381,11 +399,33 @@ bool writeMachineValue(const QString& keyPath, const QString& name, const QStrin
 }
 
 bool writeMachineValues(const QString& keyPath, const std::vector<std::pair<QString, QString>>& values) {
-    return changeStore(kMachineFile, [&](QSettings& s) {
+    return static_cast<bool>(changeStore(kMachineFile, [&](QSettings&) {
+        Edits edits;
         for (const auto& [name, value] : values)
-            s.setValue(groupOf(keyPath) + "/" + name, value);
-        return true;
-    });
+            edits.emplace_back(groupOf(keyPath) + "/" + name, value);
+        return edits;
+    }));
+}
+
+SaveResult updateMachineValues(const QString& keyPath,
+                               const std::function<void(std::map<QString, QString>& values)>& change) {
+    return changeStore(kMachineFile, [&](QSettings& s) { return updateGroup(s, groupOf(keyPath), change); });
+}
+
+QString whyNotSaved(SaveResult result, const QString& file) {
+    switch (result.status) {
+    case SaveStatus::Saved:
+        break;
+    case SaveStatus::Busy:
+        return QString("Another copy of the program is using %1 and does not let go of it (it may be stopped or "
+                       "waiting). Nothing was written; try again once that copy goes on.")
+            .arg(file);
+    case SaveStatus::Damaged:
+        return QString("The file %1 is damaged and has been left as it is.").arg(file);
+    case SaveStatus::Failed:
+        return QString("The file %1 cannot be written.").arg(file);
+    }
+    return {};
 }
 
 } // namespace platform

@@ -5,7 +5,9 @@
 // - machine settings: the values a game keeps under a key path with value names (the checkers settings).
 // Both live in INI files of the user's configuration folder, written whole by QSettings. A file that cannot be
 // parsed is never overwritten: reads answer the defaults and writes report failure. A save waits a moment for another
-// copy of the program saving the same file, and reports failure when that copy does not finish.
+// copy of the program saving the same file (platform::FileLock), and reports failure when that copy does not finish.
+
+#include "save_result.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,10 +26,10 @@ bool saveSetting(const QString& app, const QString& section, const QString& key,
 bool deleteSetting(const QString& app, const QString& section, const QString& key);
 // Reads the section's values and writes back what `change` makes of them (it changes, adds or removes values by
 // key), in one step under the lock every save of the file takes: no other copy of the program writes between the
-// reading and the writing. The file is written only when a value changed. False when the file is damaged (then
-// `change` is not called), could not be written or stayed locked by another copy.
-bool updateSettings(const QString& app, const QString& section,
-                    const std::function<void(std::map<QString, QString>& values)>& change);
+// reading and the writing. The file is written only when a value changed. Fails when the file is damaged (then
+// `change` is not called), stayed locked by another copy (nor then) or could not be written.
+SaveResult updateSettings(const QString& app, const QString& section,
+                          const std::function<void(std::map<QString, QString>& values)>& change);
 
 std::optional<QString> readMachineValue(const QString& keyPath, const QString& name);
 bool writeMachineValue(const QString& keyPath, const QString& name, const QString& value);
@@ -35,6 +37,12 @@ bool writeMachineValue(const QString& keyPath, const QString& name, const QStrin
 std::map<QString, QString> readMachineValues(const QString& keyPath);
 // Sets several values under one key path in one write of the file.
 bool writeMachineValues(const QString& keyPath, const std::vector<std::pair<QString, QString>>& values);
+// The values directly under a key path, changed in one step as updateSettings changes a section.
+SaveResult updateMachineValues(const QString& keyPath,
+                               const std::function<void(std::map<QString, QString>& values)>& change);
+
+// Why a save did not take, as a sentence for the player ("another copy of the program ..."); `file` names the file.
+QString whyNotSaved(SaveResult result, const QString& file);
 
 // The folder that holds both files ($XDG_CONFIG_HOME/quorrel).
 QString settingsFolder();

@@ -416,7 +416,7 @@ void frmQuintetMain::storeBestScore(int total, const QString& name) {
     // The total is compared with the best score stored now, not with the one shown since the window opened: another
     // copy of the program may have stored a better one meanwhile. Score and name are read and written in one step.
     bool read = false, beaten = false;
-    const bool saved =
+    const platform::SaveResult saved =
         platform::updateSettings(kSettingsApp, kSettingsSection, [&](std::map<QString, QString>& values) {
             read = true;
             const auto stored = values.find("Score");

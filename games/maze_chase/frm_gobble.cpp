@@ -401,13 +401,14 @@ void frmGobble::gameOver() {
     // The score is compared with the best stored at this moment, in one step with its writing: another copy of the
     // program may have stored a better score while the table was open.
     bool read = false, best = false;
-    const bool saved = platform::updateSettings(kApp, kSection, [&](std::map<QString, QString>& values) {
-        read = true;
-        const auto stored = values.find(kKey);
-        best = score >= leadingNumber(stored == values.end() ? "0" : stored->second.toStdString());
-        if (best)
-            values[kKey] = QString::number(score);
-    });
+    const platform::SaveResult saved =
+        platform::updateSettings(kApp, kSection, [&](std::map<QString, QString>& values) {
+            read = true;
+            const auto stored = values.find(kKey);
+            best = score >= leadingNumber(stored == values.end() ? "0" : stored->second.toStdString());
+            if (best)
+                values[kKey] = QString::number(score);
+        });
     // A file that cannot be read is reported when the score beats the best shown, the default then.
     const bool newBest = read ? best : score >= game_.bestScore;
     if (read || newBest) {

@@ -156,7 +156,7 @@ bool writeValues(const std::filesystem::path& file, const std::vector<std::pair<
     if (!readable(file))
         return false;
     try {
-        return platform::writeIniStrings(file, kSettingsSection, values);
+        return static_cast<bool>(platform::writeIniStrings(file, kSettingsSection, values));
     } catch (const std::exception&) {
         return false;
     }

@@ -166,7 +166,7 @@ bool VermesCArquivoINI::setValor(std::string_view value) const {
         if (c != '\0' && c != '\r' && c != '\n')
             clean += c;
     try {
-        return platform::writeIniString(Nome, Secao, Chave, std::string_view(clean));
+        return static_cast<bool>(platform::writeIniString(Nome, Secao, Chave, std::string_view(clean)));
     } catch (const std::exception&) {
         return false;
     }

@@ -64,6 +64,13 @@ TEST(FileLock, ALockIsHeldOnlyWhileItsHolderLives) {
         EXPECT_FALSE(kept.held()) << wait;
         EXPECT_TRUE(kept.busy()) << wait;
     }
+    {
+        // A lock that names no wait of its own waits the usual time, never for ever.
+        const platform::ScopedLockWait shortWait(milliseconds(30));
+        const FileLock kept(file);
+        EXPECT_FALSE(kept.held());
+        EXPECT_TRUE(kept.busy());
+    }
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
     EXPECT_TRUE(fs::exists(FileLock::lockFileOf(file)));

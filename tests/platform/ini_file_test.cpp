@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/atomic_file.h"
+#include "platform/file_lock.h"
 #include "platform/ini_file.h"
 
 #include "tests/support/file_writes.h"
@@ -7,13 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
+#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sched.h>
-#include <sstream>
+#include <functional>
+#include <future>
+#include <memory>
 #include <string>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -79,55 +79,135 @@ TEST_F(IniFileTest, NamesMatchByAsciiCaseUnderEveryLocale) {
     }
 }
 
-namespace {
-
-// Whether the process waits for an flock lock (a "->" line of /proc/locks names the waiters).
-bool waitsForLock(pid_t pid) {
-    std::ifstream locks("/proc/locks");
-    for (std::string line; std::getline(locks, line);) {
-        std::istringstream fields(line);
-        std::string number, arrow, kind, advisory, mode;
-        pid_t who = 0;
-        if (fields >> number >> arrow >> kind >> advisory >> mode >> who && arrow == "->" && kind == "FLOCK" &&
-            who == pid)
-            return true;
-    }
-    return false;
+// A write reads the file, changes its lines and writes it whole: two copies of the program writing two keys at once
+// would each write the file as they read it, and one key would be lost. A write holds the lock between copies from
+// its reading to its writing: while another copy holds it, the write waits, then keeps that copy's change.
+TEST_F(IniFileTest, AWriteWaitsForAnotherCopysLockAndKeepsWhatItWroteMeanwhile) {
+    put("[Matriz]\r\nNivel=2\r\n");
+    auto other = std::make_unique<FileLock>(file);
+    ASSERT_TRUE(other->held());
+    auto write = std::async(std::launch::async,
+                            [this] { return writeIniString(file, "Matriz", "Largura", std::string_view("30")); });
+    // What the other copy writes while it holds the lock.
+    ASSERT_TRUE(writeFileAtomically(file, "[Matriz]\r\nNivel=5\r\n"));
+    other.reset();
+    EXPECT_EQ(write.get(), SaveResult(SaveStatus::Saved));
+    EXPECT_EQ(content(), "[Matriz]\r\nNivel=5\r\nLargura=30\r\n");
 }
 
-} // namespace
+// A copy that keeps the lock (stopped, in a debugger, on a stalled network home) is waited for only the usual
+// while: every kind of write then gives up as busy, writes nothing and changes nothing.
+TEST_F(IniFileTest, EveryWriteGivesUpAsBusyWhenAnotherCopyKeepsTheLock) {
+    const std::string before = "[Matriz]\r\nNivel=2\r\n";
+    put(before);
+    bool changeCalled = false;
+    const std::pair<const char*, std::function<SaveResult()>> writes[] = {
+        {"one key", [&] { return writeIniString(file, "Matriz", "Nivel", std::string_view("3")); }},
+        {"a removal", [&] { return writeIniString(file, "Matriz", "Nivel", std::nullopt); }},
+        {"several keys",
+         [&] {
+             return writeIniStrings(file, "Matriz", {{"Nivel", "3"}});
+         }},
+        {"a section removed", [&] { return deleteIniSection(file, "Matriz"); }},
+        {"an update",
+         [&] {
+             return updateIniSection(file, "Matriz", [&](IniSection& values) {
+                 changeCalled = true;
+                 values.set("Nivel", "3");
+             });
+         }},
+    };
+    const ScopedLockWait shortWait(std::chrono::milliseconds(20));
+    const FileLock other(file, std::chrono::milliseconds(0));
+    ASSERT_TRUE(other.held());
+    for (const auto& [what, write] : writes) {
+        EXPECT_EQ(write(), SaveResult(SaveStatus::Busy)) << what;
+        EXPECT_EQ(content(), before) << what;
+    }
+    EXPECT_FALSE(changeCalled);
+}
 
-// A write reads the file, changes its lines and writes it whole: two copies of the program writing two keys at once
-// would each write the file as they read it, and one key would be lost. A write holds the lock on the file's folder
-// from its reading to its writing: while another copy holds it, the write waits, then keeps that copy's change.
-TEST_F(IniFileTest, AWriteWaitsForTheFoldersLockAndKeepsWhatWasWrittenMeanwhile) {
-    put("[Matriz]\r\nNivel=2\r\n");
-    const int held = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+// An update reads the section and writes what the change made of it, in one step: only the keys it changed, in the
+// order it changed them, and nothing at all when it changed nothing.
+TEST_F(IniFileTest, AnUpdateWritesOnlyWhatItsChangeChanged) {
+    struct Case {
+        const char* what;
+        std::string before;
+        std::function<void(IniSection&)> change;
+        std::string after; // empty: the file stays as it was (or missing)
+    };
+    const Case cases[] = {
+        {"reads keys by name in any case, changes one in place",
+         "; note\r\n[MATRIZ]\r\nnivel=\"2\"\r\nLargura=30\r\n[Other]\r\nNivel=9\r\n",
+         [](IniSection& v) {
+             EXPECT_EQ(v.get("Nivel"), "2");
+             EXPECT_EQ(v.get("LARGURA"), "30");
+             EXPECT_EQ(v.get("Altura"), std::nullopt);
+             v.set("Nivel", "4");
+         },
+         "; note\r\n[MATRIZ]\r\nnivel=4\r\nLargura=30\r\n[Other]\r\nNivel=9\r\n"},
+        {"new keys in the order they were set, a removal", "[Matriz]\r\nNivel=2\r\nOld=1\r\n",
+         [](IniSection& v) {
+             v.set("Zeta", "1");
+             v.set("Alfa", "2");
+             v.remove("old");
+             EXPECT_EQ(v.get("Old"), std::nullopt);
+             EXPECT_EQ(v.get("Alfa"), "2");
+         },
+         "[Matriz]\r\nNivel=2\r\nZeta=1\r\nAlfa=2\r\n"},
+        {"values set as they read keep their lines", "[Matriz]\r\nNivel = \"2\"\r\n",
+         [](IniSection& v) {
+             v.set("Nivel", "2");
+             v.remove("Missing");
+         },
+         ""},
+        {"a missing section is added", "[Other]\r\nA=1\r\n", [](IniSection& v) { v.set("Nivel", "2"); },
+         "[Other]\r\nA=1\r\n[Matriz]\r\nNivel=2\r\n"},
+        {"a missing file is made only for a change", "", [](IniSection&) {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(file);
+        if (!c.before.empty())
+            put(c.before);
+        testsupport::FileWrites writes(file);
+        EXPECT_EQ(updateIniSection(file, "Matriz", c.change), SaveResult(SaveStatus::Saved));
+        if (c.after.empty()) {
+            EXPECT_EQ(fs::exists(file), !c.before.empty());
+            EXPECT_EQ(content(), c.before);
+            EXPECT_EQ(writes.take(), 0);
+        } else {
+            EXPECT_EQ(content(), c.after);
+        }
+    }
+}
+
+// Two copies changing one key at once, each from the value it reads: no change of either is lost.
+TEST_F(IniFileTest, TwoCopiesUpdatingAtOnceLoseNoChange) {
+    constexpr int kEach = 60;
+    auto count = [this](const char* key) {
+        for (int i = 0; i < kEach; ++i) {
+            const SaveResult r = updateIniSection(file, "Matriz", [&](IniSection& v) {
+                v.set("Total", std::to_string(std::stoi(v.get("Total").value_or("0")) + 1));
+                v.set(key, std::to_string(i + 1));
+            });
+            if (!r)
+                return false;
+        }
+        return true;
+    };
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(held); // the parent's lock, which the child's copy of the descriptor would share
-        ::_exit(writeIniString(file, "Matriz", "Largura", std::string_view("30")) ? 0 : 1);
-    }
-    // Until the child waits for the lock, or has ended without it.
-    bool blocked = false, ended = false;
+    if (child == 0)
+        ::_exit(count("Child") ? 0 : 1);
+    const bool parent = count("Parent");
     int status = 0;
-    while (!blocked && !ended) {
-        blocked = waitsForLock(child);
-        ended = ::waitpid(child, &status, WNOHANG) == child;
-        ::sched_yield();
-    }
-    EXPECT_TRUE(blocked) << "the write did not wait for the lock";
-    // What the other copy writes meanwhile.
-    ASSERT_TRUE(writeFileAtomically(file, "[Matriz]\r\nNivel=5\r\n"));
-    ::close(held);
-    if (!ended) {
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-    }
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(parent);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(content(), "[Matriz]\r\nNivel=5\r\nLargura=30\r\n");
+    EXPECT_EQ(readIniString(file, "Matriz", "Total", ""), std::to_string(2 * kEach));
+    EXPECT_EQ(readIniString(file, "Matriz", "Child", ""), std::to_string(kEach));
+    EXPECT_EQ(readIniString(file, "Matriz", "Parent", ""), std::to_string(kEach));
 }
 
 TEST_F(IniFileTest, MissingFileReadsDefaultAndIsNotCreated) {
@@ -233,8 +313,9 @@ TEST_F(IniFileTest, ADamagedFileIsNeverRewritten) {
     EXPECT_FALSE(writeIniString(file, "Matriz", "Nivel", std::string_view("5")));
     EXPECT_TRUE(fs::is_directory(file));
     EXPECT_TRUE(fs::is_empty(file));
-    // Nothing was left beside the file.
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    // Nothing was left beside the file but the lock between copies, which stays for good.
+    for (const fs::directory_entry& e : fs::directory_iterator(dir))
+        EXPECT_TRUE(e.path() == file || e.path() == FileLock::lockFileOf(file)) << e.path();
 }
 
 TEST_F(IniFileTest, TextFilesAreNotDamaged) {

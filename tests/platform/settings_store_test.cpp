@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -291,7 +292,8 @@ TEST(SettingsStore, UpdateChangesASectionFromItsStoredValues) {
     const std::string damaged = "[Quintet]\nQuintetHighscore\\Score=250\nno equals sign\n";
     ASSERT_TRUE(writeFileAtomically(path, damaged));
     bool called = false;
-    EXPECT_FALSE(updateSettings("Quintet", "QuintetHighscore", [&](std::map<QString, QString>&) { called = true; }));
+    EXPECT_EQ(updateSettings("Quintet", "QuintetHighscore", [&](std::map<QString, QString>&) { called = true; }),
+              SaveResult(SaveStatus::Damaged));
     EXPECT_FALSE(called);
     std::string after;
     readWholeFile(path, after);
@@ -324,22 +326,89 @@ TEST(SettingsStore, LockFilesLeftByAKilledCopyDoNotHoldASaveBack) {
     QFile::remove(settingsFolder() + "/machine.ini");
 }
 
-// Another copy holding the lock of the file (a second open file description stands for it: the lock belongs to
-// one) is waited for briefly; when it does not let go, the save reports failure and the file stays as it was.
-TEST(SettingsStore, ASaveFailsWhileAnotherCopyKeepsTheFileLocked) {
+// Another copy holding the lock of a file (a second open file description stands for it: the lock belongs to one)
+// is waited for the usual while; when it does not let go, every kind of save reports that it is busy, calls no
+// change and leaves the file as it was. Once the lock is free the save takes.
+TEST(SettingsStore, EverySaveGivesUpAsBusyWhileAnotherCopyKeepsTheFileLocked) {
     ASSERT_TRUE(saveSetting("Gobble", "GobbleHighscore", "Score", "100"));
-    const std::string path = (settingsFolder() + "/settings.ini").toStdString();
-    std::string before;
-    ASSERT_TRUE(readWholeFile(path, before));
-    {
-        const FileLock other(path);
-        ASSERT_TRUE(other.held());
-        EXPECT_FALSE(saveSetting("Gobble", "GobbleHighscore", "Score", "200"));
-        std::string after;
-        ASSERT_TRUE(readWholeFile(path, after));
-        EXPECT_EQ(after, before);
+    ASSERT_TRUE(writeMachineValue("SOFTWARE\\Quorrel\\Checkers", "MaxDepth", "4"));
+    const std::string settings = (settingsFolder() + "/settings.ini").toStdString();
+    const std::string machine = (settingsFolder() + "/machine.ini").toStdString();
+    bool called = false;
+    auto setScore = [&](std::map<QString, QString>& values) {
+        called = true;
+        values["Score"] = "200";
+    };
+    auto setDepth = [&](std::map<QString, QString>& values) {
+        called = true;
+        values["MaxDepth"] = "6";
+    };
+    struct Case {
+        const char* what;
+        std::string file;
+        std::function<SaveResult()> save; // the saves of one value answer only whether they took
+    };
+    const Case cases[] = {
+        {"one setting", settings,
+         [] { return SaveResult::from(saveSetting("Gobble", "GobbleHighscore", "Score", "200")); }},
+        {"a section updated", settings, [&] { return updateSettings("Gobble", "GobbleHighscore", setScore); }},
+        {"a machine value", machine,
+         [] { return SaveResult::from(writeMachineValue("SOFTWARE\\Quorrel\\Checkers", "MaxDepth", "6")); }},
+        {"machine values updated", machine,
+         [&] { return updateMachineValues("SOFTWARE\\Quorrel\\Checkers", setDepth); }},
+    };
+    const ScopedLockWait shortWait(std::chrono::milliseconds(20));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string before;
+        ASSERT_TRUE(readWholeFile(c.file, before));
+        called = false;
+        {
+            const FileLock other(c.file);
+            ASSERT_TRUE(other.held());
+            const SaveResult r = c.save();
+            EXPECT_FALSE(r);
+            EXPECT_TRUE(r.busy() || r.status == SaveStatus::Failed);
+            EXPECT_FALSE(called);
+            std::string after;
+            ASSERT_TRUE(readWholeFile(c.file, after));
+            EXPECT_EQ(after, before);
+        }
+        EXPECT_TRUE(c.save());
     }
-    EXPECT_TRUE(saveSetting("Gobble", "GobbleHighscore", "Score", "200"));
     EXPECT_EQ(getSetting("Gobble", "GobbleHighscore", "Score"), "200");
+    EXPECT_EQ(readMachineValue("SOFTWARE\\Quorrel\\Checkers", "MaxDepth").value_or(""), "6");
+    // The player reads why: another copy holds the file, not that it is damaged.
+    const QString why = whyNotSaved(SaveStatus::Busy, "settings.ini");
+    EXPECT_TRUE(why.contains("Another copy")) << why.toStdString();
+    EXPECT_FALSE(why.contains("damaged")) << why.toStdString();
+    QFile::remove(QString::fromStdString(settings));
+    QFile::remove(QString::fromStdString(machine));
+}
+
+// The machine values change in one step as a section of the settings does: only what the change changed is
+// written, and a damaged file is neither handed over nor written.
+TEST(SettingsStore, MachineValuesUpdateFromTheirStoredValues) {
+    const QString key = "SOFTWARE\\Quorrel\\Checkers";
+    ASSERT_TRUE(writeMachineValues(key, {{"Name1", "Ann"}, {"MaxDepth", "4"}}));
+    std::map<QString, QString> seen;
+    EXPECT_EQ(updateMachineValues(key,
+                                  [&](std::map<QString, QString>& values) {
+                                      seen = values;
+                                      values["MaxDepth"] = "5";
+                                  }),
+              SaveResult(SaveStatus::Saved));
+    EXPECT_EQ(seen, (std::map<QString, QString>{{"MaxDepth", "4"}, {"Name1", "Ann"}}));
+    EXPECT_EQ(readMachineValues(key), (std::map<QString, QString>{{"MaxDepth", "5"}, {"Name1", "Ann"}}));
+    const std::string path = (settingsFolder() + "/machine.ini").toStdString();
+    const std::string damaged = "[SOFTWARE]\nQuorrel\\Checkers\\MaxDepth=5\nno equals sign\n";
+    ASSERT_TRUE(writeFileAtomically(path, damaged));
+    bool called = false;
+    EXPECT_EQ(updateMachineValues(key, [&](std::map<QString, QString>&) { called = true; }),
+              SaveResult(SaveStatus::Damaged));
+    EXPECT_FALSE(called);
+    std::string after;
+    readWholeFile(path, after);
+    EXPECT_EQ(after, damaged);
     QFile::remove(QString::fromStdString(path));
 }

@@ -8,6 +8,7 @@
 #include "games/pyramid/pyramid_settings.h"
 
 #include "platform/atomic_file.h"
+#include "platform/file_lock.h"
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
@@ -330,7 +331,9 @@ TEST_F(PyramidWindow, ADamagedSettingsFileIsReportedReadAndNeverWritten) {
     std::string now;
     platform::readWholeFile(file, now);
     EXPECT_EQ(now, text);
-    EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), fs::directory_iterator()), 1);
+    // Nothing is left beside it but the lock between copies, which stays for good.
+    for (const fs::directory_entry& e : fs::directory_iterator(file.parent_path()))
+        EXPECT_TRUE(e.path() == file || e.path() == platform::FileLock::lockFileOf(file)) << e.path();
 }
 
 TEST_F(PyramidWindow, AFolderInPlaceOfTheSettingsFileNeitherStopsTheGameNorIsWritten) {
