@@ -142,6 +142,15 @@ EntryResult offerScore(const ScoreTableInfo& table, QWidget* owner, std::optiona
                                            "The score file is damaged. Replace it with this table and your new score?",
                                            platform::kYesNo | platform::kQuestion, table.caption) == platform::kYes;
     };
+    prompts.retryLocked = [&] {
+        return platform::prompts().message(
+                   owner,
+                   QString("Another copy of the program is using the score file %1 and does not let go of it (it "
+                           "may be stopped or waiting). Your score has not been entered yet.\n\nRetry once that "
+                           "copy goes on, or Cancel to give up this score.")
+                       .arg(QString::fromStdString(path.string())),
+                   platform::kRetryCancel | platform::kExclamation, table.caption) == platform::kRetry;
+    };
     const EntryResult result =
         enterScore(path, defaultEntries(table), score ? std::optional(score->score) : std::nullopt, prompts);
     if (result.created && table.fileCreated)

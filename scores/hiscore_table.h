@@ -52,7 +52,8 @@ protected:
 
 // Enters `score` (when given) in the game's table (scores::enterScore), with its questions and reports as boxes over
 // `owner`: a damaged file is told and left as it is unless the player agrees to replace it, a failed write is
-// told. Without a score it only makes a missing file. Returns what the entry did.
+// told, a file another copy keeps locked is offered again (Retry / Cancel). Without a score it only makes a missing
+// file. Returns what the entry did.
 EntryResult offerScore(const ScoreTableInfo& table, QWidget* owner, std::optional<NewScore> score = {});
 // offerScore, then the table shown modally over `owner` until it is closed.
 EntryResult showScoreTable(const ScoreTableInfo& table, QWidget* owner, std::optional<NewScore> score = {});

@@ -27,8 +27,10 @@ EntryResult enterScore(const std::filesystem::path& file, const ScoreTable& defa
     EntryResult result;
     ReadResult first;
     {
+        // A missing file is made under the lock. While another copy keeps it, the file is only read: a write
+        // replaces it whole, so it reads whole without the lock too.
         platform::FileLock lock(file);
-        if (!ScoreFileExists(file) && !std::filesystem::exists(file)) {
+        if (!lock.busy() && !ScoreFileExists(file) && !std::filesystem::exists(file)) {
             result.created = true;
             WriteScoreFile(file, defaults, {}, &result.writeError);
         }
@@ -55,28 +57,39 @@ EntryResult enterScore(const std::filesystem::path& file, const ScoreTable& defa
     for (;;) {
         {
             platform::FileLock lock(file);
-            const ReadResult now = ReadScoreFile(file);
-            if (!damagedRead(now)) {
-                // The file as it stands now, with whatever another copy entered meanwhile.
-                ScoreTable merged = now.status == ReadStatus::Missing ? defaults : now.table;
-                SortScores(merged);
-                result.table = merged;
-                if (!beatsTenth(merged, *score))
-                    return result; // better scores came in while the name was asked
-                place(result.table, entry);
-                result.entered = WriteScoreFile(file, result.table, now.trailing, &result.writeError);
-                return result;
-            }
-            if (replace) {
-                if (!*replace)
+            if (lock.busy()) {
+                result.busy = true;
+            } else {
+                result.busy = false;
+                const ReadResult now = ReadScoreFile(file);
+                if (!damagedRead(now)) {
+                    // The file as it stands now, with whatever another copy entered meanwhile.
+                    ScoreTable merged = now.status == ReadStatus::Missing ? defaults : now.table;
+                    SortScores(merged);
+                    result.table = merged;
+                    if (!beatsTenth(merged, *score))
+                        return result; // better scores came in while the name was asked
+                    place(result.table, entry);
+                    result.entered = WriteScoreFile(file, result.table, now.trailing, &result.writeError);
                     return result;
-                // The whole entries the damaged file holds, as shown, with the new one; no trailing bytes are kept.
-                result.table = now.table;
-                SortScores(result.table);
-                place(result.table, entry);
-                result.entered = WriteScoreFile(file, result.table, {}, &result.writeError);
-                return result;
+                }
+                if (replace) {
+                    if (!*replace)
+                        return result;
+                    // The whole entries the damaged file holds, as shown, with the new one; no trailing bytes are kept.
+                    result.table = now.table;
+                    SortScores(result.table);
+                    place(result.table, entry);
+                    result.entered = WriteScoreFile(file, result.table, {}, &result.writeError);
+                    return result;
+                }
             }
+        }
+        if (result.busy) {
+            // Asked with the lock let go; the name is kept for the next try.
+            if (!prompts.retryLocked || !prompts.retryLocked())
+                return result;
+            continue;
         }
         // Damaged by another copy while the name was asked: the player is asked now, with the lock let go.
         replace = prompts.replaceDamaged && prompts.replaceDamaged();

@@ -4,7 +4,8 @@
 //
 // The file is read (and made with the default entries when missing); when the score beats the tenth entry the
 // player is asked for a name, and only then is the file read again and the entry merged into what it holds now,
-// under a lock between copies of the program. An entry another copy wrote while the name box was open is kept.
+// under a lock between copies of the program. An entry another copy wrote while the name box was open is kept. A
+// copy that keeps the lock past the usual wait is not waited for: the player may try again.
 
 #include "score_file.h"
 
@@ -24,6 +25,9 @@ struct EntryPrompts {
     std::function<std::optional<std::string>()> askName;
     // Whether a damaged file may be replaced by the table shown and the new entry.
     std::function<bool()> replaceDamaged;
+    // Another copy of the program kept the file's lock past the wait, so the entry could not be written yet: whether
+    // to try again (the name is kept). Asked with nothing held.
+    std::function<bool()> retryLocked;
 };
 
 struct EntryResult {
@@ -31,6 +35,7 @@ struct EntryResult {
     ScoreTable table;
     bool created = false;   // the file was missing and was made with the default entries
     bool entered = false;   // the new entry was written into the file
+    bool busy = false;      // it was not: another copy kept the file locked, and the player gave up trying
     std::string writeError; // why the last write failed; empty when none did
 };
 

@@ -5,6 +5,7 @@
 #include "scores/hiscore_table.h"
 
 #include "platform/atomic_file.h"
+#include "platform/file_lock.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "tests/support/child.h"
@@ -16,6 +17,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
 
 namespace fs = std::filesystem;
 using namespace scores;
@@ -164,6 +168,40 @@ TEST_F(HiscoreTableTest, AFailedWriteIsToldAndTheTableStillShows) {
     EXPECT_NE(prompts.script.asked.back().text.indexOf("could not be saved"), -1);
     EXPECT_EQ(shown[0].first.trimmed(), "Test 10");
     EXPECT_EQ(shown[9].first.trimmed(), "Ann");
+}
+
+// Another copy keeping the score file locked gets the player a Retry / Cancel box in place of a frozen window: Retry
+// once that copy went on enters the score under the name already typed, Cancel leaves the file as it was.
+TEST_F(HiscoreTableTest, AScoreFileAnotherCopyKeepsLockedIsOfferedAgain) {
+    for (const bool retry : {true, false}) {
+        SCOPED_TRACE(retry ? "Retry" : "Cancel");
+        SetUp();
+        ASSERT_FALSE(offerScore(kTable, nullptr).entered); // the file, made
+        const std::string before = bytes();
+        const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
+        auto other = std::make_unique<platform::FileLock>(file(), std::chrono::milliseconds(0));
+        ASSERT_TRUE(other->held());
+        int names = 0;
+        ScopedNameBox box([&] {
+            ++names;
+            return std::optional<QString>("Ann");
+        });
+        platform::ScopedPrompts prompts;
+        prompts.script.answers = {retry ? platform::kRetry : platform::kCancel};
+        prompts.script.whileOpen = [&](const platform::ScriptedPrompts::Asked&) { other.reset(); };
+        const EntryResult r = offerScore(kTable, nullptr, NewScore{9000, {}});
+        ASSERT_EQ(prompts.script.asked.size(), 1u);
+        const auto& asked = prompts.script.asked.front();
+        EXPECT_EQ(asked.style & 0xF, platform::kRetryCancel);
+        EXPECT_NE(asked.text.indexOf("Another copy"), -1) << asked.text.toStdString();
+        EXPECT_EQ(names, 1);
+        EXPECT_EQ(r.entered, retry);
+        if (retry) {
+            EXPECT_EQ(ReadScoreFile(file()).table[0], (HiscoreRecord{fitName("Ann"), 9000}));
+        } else {
+            EXPECT_EQ(bytes(), before);
+        }
+    }
 }
 
 TEST_F(HiscoreTableTest, EscDoesNotCloseTheTable) {

@@ -2,6 +2,7 @@
 #include "scores/score_entry.h"
 
 #include "platform/atomic_file.h"
+#include "platform/file_lock.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -233,6 +236,84 @@ TEST_F(ScoreEntryTest, AFailedWriteIsReportedAndTheFileIsLeftAsItWas) {
     EXPECT_FALSE(r.writeError.empty());
     // The table still shows, with the entry it would have held.
     EXPECT_EQ(rows(r.table).back(), (std::pair<std::string, std::int32_t>{"Ann", 100}));
+}
+
+// Another copy that keeps the score file's lock (stopped, in a debugger, on a stalled network home) is waited for
+// only the usual while. The player is then asked whether to try again, with the name kept: Cancel leaves the file as
+// it was and says so in the result; Retry once the other copy went on enters the score. Nothing waits for ever.
+TEST_F(ScoreEntryTest, AFileAnotherCopyKeepsLockedIsOfferedAgainAndNeverWaitedForWithoutEnd) {
+    struct Case {
+        const char* what;
+        bool fileThere;
+        std::vector<bool> retries; // the answers to "try again?", in order
+        int letGoAt;               // the other copy lets go while this question is open (-1: never)
+        bool entered;
+    };
+    const Case cases[] = {
+        {"cancelled at once", true, {false}, -1, false},
+        {"retried while still held, then cancelled", true, {true, false}, -1, false},
+        {"retried once the other copy let go", true, {true, true}, 1, true},
+        {"a missing file is made only when the entry can be written", false, {true}, 0, true},
+        {"a missing file stays missing when cancelled", false, {false}, -1, false},
+    };
+    const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        if (c.fileThere) {
+            ASSERT_TRUE(WriteScoreFile(file, defaults));
+        }
+        const std::string before = bytes();
+        auto other = std::make_unique<platform::FileLock>(file, std::chrono::milliseconds(0));
+        ASSERT_TRUE(other->held());
+        namesAsked = 0;
+        std::size_t retriesAsked = 0;
+        EntryPrompts p = answering("Ann");
+        p.retryLocked = [&] {
+            const std::size_t at = retriesAsked++;
+            if (at >= c.retries.size())
+                return false;
+            // Asked with nothing held: the other copy is still seen to hold the file.
+            EXPECT_EQ(bytes(), before);
+            if (static_cast<int>(at) == c.letGoAt)
+                other.reset();
+            return static_cast<bool>(c.retries[at]);
+        };
+        const EntryResult r = enterScore(file, defaults, 9000, p);
+        EXPECT_EQ(namesAsked, 1);
+        EXPECT_EQ(retriesAsked, c.retries.size());
+        EXPECT_EQ(r.entered, c.entered);
+        EXPECT_EQ(r.busy, !c.entered);
+        EXPECT_TRUE(r.writeError.empty());
+        if (c.entered) {
+            EXPECT_EQ(rows(onDisk()).front(), (std::pair<std::string, std::int32_t>{"Ann", 9000}));
+            EXPECT_EQ(r.table, onDisk());
+        } else {
+            EXPECT_EQ(bytes(), before);
+            EXPECT_EQ(fs::exists(file), c.fileThere);
+        }
+    }
+}
+
+// Only showing the table while another copy keeps the lock reads the file as it stands and asks nothing.
+TEST_F(ScoreEntryTest, ShowingATableAnotherCopyKeepsLockedReadsItWithoutWaiting) {
+    ASSERT_TRUE(WriteScoreFile(file, defaults));
+    const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
+    const platform::FileLock other(file, std::chrono::milliseconds(0));
+    ASSERT_TRUE(other.held());
+    EntryPrompts p = answering("Ann");
+    int retriesAsked = 0;
+    p.retryLocked = [&] {
+        ++retriesAsked;
+        return false;
+    };
+    for (const std::optional<std::int32_t> score : {std::optional<std::int32_t>(), std::optional<std::int32_t>(-5)}) {
+        const EntryResult r = enterScore(file, defaults, score, p);
+        EXPECT_EQ(r.table, onDisk());
+        EXPECT_FALSE(r.busy);
+    }
+    EXPECT_EQ(retriesAsked, 0);
+    EXPECT_EQ(namesAsked, 0);
 }
 
 // Two copies of the program entering scores into one file at once lose no entry. Each copy enters rising scores,
