@@ -13,6 +13,8 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -102,13 +104,74 @@ std::optional<int> answerCommandLine(int argc, char** argv) {
     return std::nullopt;
 }
 
+// The exit status when no window can be opened.
+constexpr int kNoDisplayStatus = 1;
+
+bool variableSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+// Whether the command line holds a Qt option (with one dash or two) with its value; the line was checked already.
+bool hasQtOption(int argc, char** argv, std::string_view option) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.substr(arg.starts_with("--") ? 1 : 0) == option)
+            return true;
+    }
+    return false;
+}
+
+// Without a window system chosen (QT_QPA_PLATFORM, -platform) Qt opens the X display DISPLAY names, or the
+// Wayland display WAYLAND_DISPLAY names, or, in a Wayland session, the compositor's default socket. With none of
+// them there is nothing to open: the program says so instead of letting Qt abort.
+bool displayFound(int argc, char** argv) {
+    if (variableSet("QT_QPA_PLATFORM") || hasQtOption(argc, argv, "-platform"))
+        return true; // chosen explicitly: offscreen needs no display, and Qt reports what it cannot open
+    if (variableSet("DISPLAY") || variableSet("WAYLAND_DISPLAY") || hasQtOption(argc, argv, "-display"))
+        return true;
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::error_code ec;
+    return session != nullptr && std::string_view(session) == "wayland" && runtime != nullptr && *runtime != '\0' &&
+           std::filesystem::exists(std::filesystem::path(runtime) / "wayland-0", ec);
+}
+
+// While the application object is made, Qt ends the program with a fatal message (and a core dump) when it cannot
+// open the window system it chose: a display that does not answer, a plugin that cannot start. The player is told
+// plainly instead, after Qt's own warnings that say what failed, and the program ends with a status.
+QtMessageHandler qtHandler = nullptr;
+
+void onStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtFatalMsg) {
+        qtHandler(type, context, text);
+        return;
+    }
+    std::fprintf(stderr,
+                 "quorrel: no display could be opened (DISPLAY=%s, WAYLAND_DISPLAY=%s, QT_QPA_PLATFORM=%s): "
+                 "the messages above say why.\n",
+                 variableSet("DISPLAY") ? std::getenv("DISPLAY") : "(not set)",
+                 variableSet("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "(not set)",
+                 variableSet("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "(not set)");
+    std::fflush(stderr);
+    std::_Exit(kNoDisplayStatus);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (const std::optional<int> status = answerCommandLine(argc, argv))
         return *status;
+    if (!displayFound(argc, argv)) {
+        std::fputs("quorrel: no display found: neither DISPLAY nor WAYLAND_DISPLAY is set. Start Quorrel in a "
+                   "graphical session, or name a display with -display or a window system with -platform.\n",
+                   stderr);
+        return kNoDisplayStatus;
+    }
     shell::prepareWindowSystem();
+    qtHandler = qInstallMessageHandler(onStartMessage);
     QApplication app(argc, argv);
+    qInstallMessageHandler(qtHandler);
     QApplication::setApplicationName("Quorrel");
     QApplication::setApplicationVersion(QUORREL_VERSION);
     QApplication::setOrganizationName("quorrel");
