@@ -245,10 +245,26 @@ QByteArray withoutUnsoundLines(const QByteArray& bytes) {
 // in order. Nothing when the change changes nothing.
 using Edits = std::vector<std::pair<QString, std::optional<QString>>>;
 
+// Whether a file reads back what the edits wrote: a save is done only when the next reading sees it (a key spelled
+// in the file in a way QSettings reads but does not write in place would keep its old line, or come out in a second
+// spelling that makes the file one the store refuses).
+bool readsBack(const QString& file, const Edits& edits) {
+    const Store written(file);
+    if (!written.usable())
+        return false;
+    for (const auto& [key, value] : edits) {
+        if (!value ? written.settings.contains(key) : written.settings.value(key).toString() != *value)
+            return false;
+    }
+    return true;
+}
+
 // Changes one of our files through QSettings, which keeps its spelling of the values, but on a copy: the result
-// goes in place whole and without the lines QSettings cannot read back, so that a file the store accepts is still
-// accepted after any save. `change` reads what it needs and answers the keys to set or remove; when none, the file
-// is left as it is. Fails when the file is damaged, stayed locked by another copy or could not be written.
+// goes in place whole and without the lines QSettings cannot read back, and only when it reads back as the change
+// wrote it, so that a file the store accepts is still accepted after any save and a save reported as done has taken.
+// `change` reads what it needs and answers the keys to set or remove; when none, the file is left as it is. Fails
+// when the file is damaged (or would not read back as written), stayed locked by another copy or could not be
+// written.
 SaveResult changeStore(const char* name, const std::function<Edits(QSettings&)>& change) {
     const QString path = fileIn(name);
     const std::string target = path.toStdString();
@@ -294,6 +310,12 @@ SaveResult changeStore(const char* name, const std::function<Edits(QSettings&)>&
     if (!written.open(QIODevice::ReadOnly))
         return SaveStatus::Failed;
     const QByteArray bytes = withoutUnsoundLines(written.readAll());
+    written.close();
+    if (!writeFileAtomically(copy.toStdString(),
+                             std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
+        return SaveStatus::Failed;
+    if (!readsBack(copy, edits))
+        return SaveStatus::Damaged;
     // The settings file holds the mail login, the addresses and the trusted certificates: a new one is the user's
     // alone. A file that is there keeps the permissions it has.
     const NewFile newFile = std::string_view(name) == kSettingsFile ? NewFile::OwnerOnly : NewFile::Usual;

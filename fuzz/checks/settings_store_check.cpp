@@ -111,6 +111,29 @@ Failure checkSettingsStore(std::string_view input) {
     if (Failure f = othersKept(before, path, "Fuzz/Section/Key", "a save"))
         return f;
 
+    // Every key the file holds, by the path a caller names it with: a save reported as done reads back, and a save
+    // refused leaves the file as it was. (A key spelled "a\\b", two backslashes, is "a/b" to a reader but kept
+    // its old line when saved.) A few keys are enough to meet every spelling of one input.
+    constexpr int kKeysSaved = 8;
+    int saved = 0;
+    for (const QString& listed : QSettings(path, QSettings::IniFormat).allKeys()) {
+        const QString key = normalised(listed);
+        if (key.isEmpty())
+            continue;
+        if (++saved > kKeysSaved)
+            break;
+        const auto held = fileBytes(path.toStdString());
+        if (!platform::saveSetting("", "", key, "3")) {
+            if (fileBytes(path.toStdString()) != held)
+                return "a refused save changed the file";
+            continue;
+        }
+        if (!platform::damagedSettingsFiles().isEmpty())
+            return "a save of a key the file held made the file one the store refuses";
+        if (platform::getSetting("", "", key) != "3")
+            return "a save reported as done does not read back: " + key.toStdString();
+    }
+
     // A key the file held: overwritten, then removed.
     before = valuesIn(path);
     for (const auto& [key, old] : before) {

@@ -260,6 +260,47 @@ TEST(SettingsStore, TheSettingsFileIsMadePrivateAndASaveKeepsItsMode) {
     QFile::remove(settingsFolder() + "/machine.ini");
 }
 
+// A save is done only when the file reads back as written: a key the file spells so that QSettings reads it but
+// does not write it back in place ("Settings\\Score", two backslashes, which a reader takes for "Settings/Score")
+// made a save that reported success while the next read gave the old value. A save or removal that does not read
+// back is refused and the file left as it was.
+TEST(SettingsStore, ASaveThatWouldNotReadBackIsRefusedAndTheFileKept) {
+    QDir().mkpath(settingsFolder());
+    const std::string path = (settingsFolder() + "/settings.ini").toStdString();
+    struct Case {
+        const char* what;
+        std::function<bool()> save;
+        QString done; // what the key reads after the change took
+    };
+    const Case cases[] = {
+        {"a save", [] { return saveSetting("Solitaire", "Settings", "Score", "200"); }, "200"},
+        {"an update",
+         [] {
+             return static_cast<bool>(updateSettings(
+                 "Solitaire", "Settings", [](std::map<QString, QString>& values) { values["Score"] = "200"; }));
+         },
+         "200"},
+        {"a removal", [] { return deleteSetting("Solitaire", "Settings", "Score"); }, "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string held = "[Solitaire]\nSettings\\\\Score=100\n";
+        ASSERT_TRUE(writeFileAtomically(path, held));
+        const QString before = getSetting("Solitaire", "Settings", "Score", "none");
+        const bool saved = c.save();
+        const QString now = getSetting("Solitaire", "Settings", "Score", "none");
+        if (saved) {
+            EXPECT_EQ(now, c.done) << "reported as done";
+        } else {
+            std::string after;
+            readWholeFile(path, after);
+            EXPECT_EQ(after, held);
+            EXPECT_EQ(now, before);
+        }
+    }
+    QFile::remove(QString::fromStdString(path));
+}
+
 // A read-modify-write of one section in one step: the change sees the values stored then, and what it changes,
 // adds and removes is written while every other value stays; a change that changes nothing writes nothing, and a
 // damaged file is neither handed over nor written.
