@@ -8,7 +8,6 @@
 #include "launcher_art.h"
 #include "picture_button.h"
 #include "picture_kit.h"
-#include "placeholder_window.h"
 
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -193,9 +192,8 @@ void frmMain::openGame(const shell::GameInfo& game) {
         delete window;
         return;
     }
-    if (!window)
-        window = new shell::PlaceholderWindow(game.windowName, game.windowCaption);
-    showChild(window);
+    if (window)
+        showChild(window);
 }
 
 void frmMain::UnloadCurrentGame() {

@@ -24,8 +24,7 @@ class HelpWindow;
 class frmMain : public QMainWindow, public shell::GameHost {
     Q_OBJECT
 public:
-    // `games` are the rows of the table of games (app/ collects them from the games' folders). A row without a
-    // window opens a placeholder.
+    // `games` are the rows of the table of games (app/ collects them from the games' folders).
     frmMain(platform::DisplayModes& modes, std::vector<shell::GameInfo> games, QWidget* parent = nullptr);
     ~frmMain() override;
 

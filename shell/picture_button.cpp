@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture_button.h"
 
-#include "artwork.h"
+#include "button_faces.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -2,7 +2,7 @@
 #include "tumble_keys.h"
 
 #include "falling_blocks_rules.h"
-#include "shell/virtual_keys.h"
+#include "shell/qt_key_translation.h"
 
 namespace falling_blocks {
 

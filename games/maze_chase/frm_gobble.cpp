@@ -8,7 +8,7 @@
 #include "shell/box_owner.h"
 #include "shell/picture_box.h"
 #include "shell/play_wave.h"
-#include "shell/virtual_keys.h"
+#include "shell/qt_key_translation.h"
 
 #include "platform/program_folder.h"
 #include "platform/prompts.h"

@@ -4,7 +4,7 @@
 #include "worm_art.h"
 #include "worm_rules.h"
 
-#include "shell/virtual_keys.h"
+#include "shell/qt_key_translation.h"
 
 #include <QKeyEvent>
 #include <QLabel>

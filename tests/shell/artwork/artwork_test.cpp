@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/game_windows.h"
-#include "shell/artwork.h"
+#include "shell/button_faces.h"
 #include "shell/launcher_art.h"
 #include "shell/picture_kit.h"
 

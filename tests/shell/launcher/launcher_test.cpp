@@ -12,6 +12,7 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "tests/support/child.h"
+#include "tests/support/placeholder_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,11 +33,13 @@ using test_support::child;
 
 namespace {
 
-// The program's table of games, each row opening the launcher's placeholder instead of the game's window.
+// The program's table of games, each row opening a placeholder instead of the game's window.
 std::vector<GameInfo> placeholderRows() {
     std::vector<GameInfo> rows = app::games();
     for (GameInfo& r : rows)
-        r.open = nullptr;
+        r.open = [name = r.windowName, caption = r.windowCaption](GameHost&) {
+            return test_support::placeholderWindow(name, caption);
+        };
     return rows;
 }
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "shell/virtual_keys.h"
+#include "shell/qt_key_translation.h"
 
 #include <QKeyEvent>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "artwork.h"
+#include "button_faces.h"
 
 #include "picture_kit.h"
 
