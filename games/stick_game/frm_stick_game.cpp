@@ -111,7 +111,7 @@ frmStickGame::frmStickGame(platform::Random* rng, StickWins* wins, QWidget* pare
     buildOptionFrame();
     connect(&tmrAI_, &platform::GameTimer::timeout, this, &frmStickGame::tmrAI_Timer);
 
-    game_.Form_Load();
+    game_.open();
     sync();
 }
 
@@ -276,58 +276,58 @@ bool frmStickGame::runEffects() {
 }
 
 void frmStickGame::Stick_Click(int row, int index) {
-    game_.Stick_Click(row, index);
+    game_.toggleStick(row, index);
     if (!runEffects())
         return;
     sync();
 }
 
 void frmStickGame::lblEndTurn_Click() {
-    game_.lblEndTurn_Click();
+    game_.endTurn();
     if (!runEffects())
         return;
     sync();
 }
 
 void frmStickGame::lblNew_Click() {
-    game_.lblNew_Click();
+    game_.newGame();
     sync();
 }
 
 void frmStickGame::lblReset_Click() {
-    game_.lblReset_Click();
+    game_.askReset();
     if (!runEffects())
         return;
     sync();
 }
 
 void frmStickGame::optRow_Click(int rows) {
-    game_.optRow_Click(rows);
+    game_.chooseRows(rows);
     sync();
 }
 
 void frmStickGame::optBeginner_Click() {
-    game_.optBeginner_Click();
+    game_.chooseBeginner();
     sync();
 }
 
 void frmStickGame::optExpert_Click() {
-    game_.optExpert_Click();
+    game_.chooseExpert();
     sync();
 }
 
 void frmStickGame::optPvsP_Click() {
-    game_.optPvsP_Click();
+    game_.choosePlayerVsPlayer();
     sync();
 }
 
 void frmStickGame::optPvsC_Click() {
-    game_.optPvsC_Click();
+    game_.choosePlayerVsComputer();
     sync();
 }
 
 void frmStickGame::tmrAI_Timer() {
-    game_.tmrAI_Timer();
+    game_.computerTurn();
     if (!runEffects())
         return;
     sync();
@@ -342,7 +342,7 @@ void frmStickGame::showEvent(QShowEvent*) {
     // Shown again after it was closed: it loads afresh (the wins stay as they are).
     if (unloaded_) {
         unloaded_ = false;
-        game_.Form_Load();
+        game_.open();
         sync();
     }
 }
@@ -350,7 +350,7 @@ void frmStickGame::showEvent(QShowEvent*) {
 void frmStickGame::closeEvent(QCloseEvent* e) {
     // Unloading: no computer turn is left pending and the pointer returns to the default.
     unloaded_ = true;
-    game_.Form_Unload();
+    game_.close();
     sync();
     e->accept();
 }

@@ -5,14 +5,14 @@ namespace stick {
 
 StickGame::StickGame(platform::Random& rng, StickWins& wins) : rng_(rng), wins_(wins) {}
 
-void StickGame::Form_Load() {
+void StickGame::open() {
     GamesPlayed_ = 0;
     SideName1_ = "Computer";
     SideName2_ = "Player";
     StickNewGame();
 }
 
-void StickGame::Form_Unload() {
+void StickGame::close() {
     aiEnabled_ = false;
     pointer_ = Pointer::Default;
 }
@@ -121,7 +121,7 @@ bool StickGame::StickCheckSameRow(int row) {
     return true;
 }
 
-void StickGame::Stick_Click(int row, int index) {
+void StickGame::toggleStick(int row, int index) {
     // A removed stick is hidden and cannot be clicked; while the computer thinks no stick can be chosen.
     if (!validStick(row, index) || aiEnabled_ || board_.state(row, index) == kRemoved)
         return;
@@ -136,47 +136,47 @@ void StickGame::Stick_Click(int row, int index) {
     endTurnEnabled_ = true;
 }
 
-void StickGame::lblEndTurn_Click() {
+void StickGame::endTurn() {
     // The button is disabled until a stick is selected.
     if (endTurnEnabled_)
         StickEndTurn();
 }
 
-void StickGame::lblNew_Click() {
+void StickGame::newGame() {
     StickNewGame();
 }
 
-void StickGame::lblReset_Click() {
+void StickGame::askReset() {
     show(StickBox::ResetScores, "Are you sure you want to Re-set the scores?", "Re-set the Scores");
 }
 
-void StickGame::optRow_Click(int rows) {
+void StickGame::chooseRows(int rows) {
     if (rows < 3 || rows > 5 || rows == options_.rows)
         return;
     options_.rows = rows;
     StickNewGame();
 }
 
-void StickGame::optBeginner_Click() {
+void StickGame::chooseBeginner() {
     if (options_.mode != Mode::PlayerVsComputer || options_.level == Level::Beginner)
         return;
     options_.level = Level::Beginner;
     StickNewGame();
 }
 
-void StickGame::optExpert_Click() {
+void StickGame::chooseExpert() {
     if (options_.mode != Mode::PlayerVsComputer || options_.level == Level::Expert)
         return;
     options_.level = Level::Expert;
     StickNewGame();
 }
 
-void StickGame::optPvsP_Click() {
+void StickGame::choosePlayerVsPlayer() {
     if (options_.mode != Mode::PlayerVsPlayer)
         newMode(Mode::PlayerVsPlayer);
 }
 
-void StickGame::optPvsC_Click() {
+void StickGame::choosePlayerVsComputer() {
     if (options_.mode != Mode::PlayerVsComputer)
         newMode(Mode::PlayerVsComputer);
 }
@@ -192,7 +192,7 @@ void StickGame::newMode(Mode mode) {
     StickNewGame();
 }
 
-void StickGame::tmrAI_Timer() {
+void StickGame::computerTurn() {
     if (!aiEnabled_)
         return;
     aiEnabled_ = false;

@@ -69,25 +69,30 @@ public:
     StickGame(platform::Random& rng, StickWins& wins);
 
     // Opening the window: the names of Player Vs Computer, no game played yet, and a new game.
-    void Form_Load();
+    void open();
     // Closing the window: the timer stops and the pointer returns to the default.
-    void Form_Unload();
+    void close();
 
-    void Stick_Click(int row, int index);
-    void lblEndTurn_Click();
-    void lblNew_Click();
-    void lblReset_Click();
+    // A stick of `row` (from 0) clicked by the side to move: selects it when it lies in the row of the sticks
+    // already selected, or puts it back when it was selected.
+    void toggleStick(int row, int index);
+    // The side to move takes the selected sticks and ends its turn; nothing while none is selected.
+    void endTurn();
+    // A new game with the current options; the wins stay.
+    void newGame();
+    // Asks whether to clear the wins (the answer Yes comes back as resetWins).
+    void askReset();
     // The option buttons act only when they become selected; clicking the selected one changes nothing.
-    void optRow_Click(int rows);
-    void optBeginner_Click();
-    void optExpert_Click();
-    void optPvsP_Click();
-    void optPvsC_Click();
+    void chooseRows(int rows);
+    void chooseBeginner();
+    void chooseExpert();
+    void choosePlayerVsPlayer();
+    void choosePlayerVsComputer();
     // The check boxes are read when next needed.
     void setComputerThinks(bool on) { options_.computerThinks = on; }
     void setErrorMessages(bool on) { options_.errorMessages = on; }
     // The computer's turn; the timer fires once per turn.
-    void tmrAI_Timer();
+    void computerTurn();
 
     const StickBoard& board() const { return board_; }
     const StickOptions& options() const { return options_; }

@@ -17,7 +17,7 @@ namespace {
 
 class StickGameTest : public testing::Test {
 protected:
-    StickGameTest() : rng(5), game(rng, wins) { game.Form_Load(); }
+    StickGameTest() : rng(5), game(rng, wins) { game.open(); }
 
     // Every box the game asked for so far (taken from the game as its window takes them), in order.
     std::vector<Effect>& shown() {
@@ -30,7 +30,7 @@ protected:
     void selectRow(int row) {
         for (int i = 0; i < row; ++i)
             if (game.board().state(row, i) == kOnTable)
-                game.Stick_Click(row, i);
+                game.toggleStick(row, i);
     }
     int firstRowWithSticks() const {
         for (int row = 1; row <= kRowCount; ++row)
@@ -41,11 +41,11 @@ protected:
     // The side to move takes the whole first row that has sticks (the computer plays its own turn).
     void playOneTurn() {
         if (game.aiTimerEnabled()) {
-            game.tmrAI_Timer();
+            game.computerTurn();
             return;
         }
         selectRow(firstRowWithSticks());
-        game.lblEndTurn_Click();
+        game.endTurn();
     }
     void finishGame() {
         const int played = game.GamesPlayed();
@@ -59,7 +59,7 @@ protected:
         shown().clear();
     }
     void setRows(int rows) {
-        game.optRow_Click(rows);
+        game.chooseRows(rows);
         ASSERT_EQ(game.options().rows, rows);
     }
 
@@ -122,15 +122,15 @@ TEST_F(StickGameTest, WhoMovesFirstByModeRowsAndGamesPlayed) {
         platform::Random r(9);
         StickWins w;
         StickGame g(r, w);
-        g.Form_Load();
+        g.open();
         if (c.mode == Mode::PlayerVsPlayer)
-            g.optPvsP_Click();
-        g.optRow_Click(c.rows);
+            g.choosePlayerVsPlayer();
+        g.chooseRows(c.rows);
         // Finish one game for the odd rows: every side takes whole rows until the last stick goes.
         if (c.parity == 1) {
             for (int i = 0; i < 40 && g.GamesPlayed() == 0; ++i) {
                 if (g.aiTimerEnabled()) {
-                    g.tmrAI_Timer();
+                    g.computerTurn();
                     continue;
                 }
                 int row = 1;
@@ -138,8 +138,8 @@ TEST_F(StickGameTest, WhoMovesFirstByModeRowsAndGamesPlayed) {
                     ++row;
                 for (int s = 0; s < row; ++s)
                     if (g.board().state(row, s) == kOnTable)
-                        g.Stick_Click(row, s);
-                g.lblEndTurn_Click();
+                        g.toggleStick(row, s);
+                g.endTurn();
             }
             ASSERT_EQ(g.GamesPlayed(), 1);
         }
@@ -162,9 +162,9 @@ TEST_F(StickGameTest, FourRowsExpertEvenGameTheComputerTakesRowFourAfterItsDelay
     EXPECT_GE(game.aiInterval(), kThinkMin);
     EXPECT_LE(game.aiInterval(), kThinkMax);
     // Sticks cannot be chosen while the computer thinks.
-    game.Stick_Click(4, 0);
+    game.toggleStick(4, 0);
     EXPECT_EQ(game.board().state(4, 0), kOnTable);
-    game.tmrAI_Timer();
+    game.computerTurn();
     EXPECT_EQ(game.board().position(), "12300");
     EXPECT_EQ(game.playerCaption(), "Player's Turn");
     EXPECT_EQ(game.StickTurn(), 2);
@@ -178,9 +178,9 @@ TEST(StickGameFourRows, BeginnerOpeningOutsideRowFourStandsAndTheComputerMovesAg
         platform::Random rng(seed);
         StickWins wins;
         StickGame game(rng, wins);
-        game.Form_Load();
-        game.optBeginner_Click();
-        game.optRow_Click(4);
+        game.open();
+        game.chooseBeginner();
+        game.chooseRows(4);
         // Whatever the opening, row 4 is full again and the computer is to move.
         ASSERT_EQ(game.board().count(4), 4);
         ASSERT_TRUE(game.aiTimerEnabled());
@@ -188,7 +188,7 @@ TEST(StickGameFourRows, BeginnerOpeningOutsideRowFourStandsAndTheComputerMovesAg
         const int before = sticksOnTable(game.board());
         ASSERT_GE(before, 7);
         (before == 10 ? undone : stood) = true;
-        game.tmrAI_Timer();
+        game.computerTurn();
         EXPECT_LT(sticksOnTable(game.board()), before);
         EXPECT_EQ(game.playerCaption(), "Player's Turn");
     }
@@ -197,11 +197,11 @@ TEST(StickGameFourRows, BeginnerOpeningOutsideRowFourStandsAndTheComputerMovesAg
 }
 
 TEST_F(StickGameTest, NewKeepsTheStartingSideAndAFinishedGameHandsItOver) {
-    game.optPvsP_Click();
+    game.choosePlayerVsPlayer();
     setRows(4);
     EXPECT_EQ(game.playerCaption(), "Player2's Turn");
-    game.lblNew_Click();
-    game.lblNew_Click();
+    game.newGame();
+    game.newGame();
     EXPECT_EQ(game.playerCaption(), "Player2's Turn");
     EXPECT_EQ(game.GamesPlayed(), 0);
     finishGame();
@@ -210,46 +210,46 @@ TEST_F(StickGameTest, NewKeepsTheStartingSideAndAFinishedGameHandsItOver) {
     EXPECT_EQ(game.playerCaption(), "Player2's Turn");
 
     // Player Vs Computer with five rows: the computer opens the even games only.
-    game.optPvsC_Click();
+    game.choosePlayerVsComputer();
     setRows(5);
     EXPECT_EQ(game.board().position(), "12344");
-    game.lblNew_Click();
+    game.newGame();
     EXPECT_EQ(game.board().position(), "12344");
     finishGame();
     EXPECT_EQ(game.board().position(), "12345");
-    game.lblNew_Click();
+    game.newGame();
     EXPECT_EQ(game.board().position(), "12345");
     EXPECT_EQ(game.playerCaption(), "Player's Turn");
 }
 
 TEST_F(StickGameTest, SelectionStaysInOneRowAndEndTurnFollowsIt) {
-    game.Stick_Click(3, 0);
-    game.Stick_Click(3, 2);
+    game.toggleStick(3, 0);
+    game.toggleStick(3, 2);
     EXPECT_TRUE(game.endTurnEnabled());
     EXPECT_EQ(game.board().state(3, 0), kSelected);
     // A stick of another row is refused, with the message while "Error Messages" is checked.
-    game.Stick_Click(2, 1);
+    game.toggleStick(2, 1);
     EXPECT_EQ(game.board().state(2, 1), kOnTable);
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_EQ(shown()[0].box, StickBox::DifferentRows);
     EXPECT_EQ(shown()[0].text, "You can't pick up sticks from different rows.");
     EXPECT_EQ(shown()[0].title, "Splinto - Error");
     game.setErrorMessages(false);
-    game.Stick_Click(5, 0);
+    game.toggleStick(5, 0);
     EXPECT_EQ(shown().size(), 1u);
     EXPECT_EQ(game.board().state(5, 0), kOnTable);
 
     // Deselecting keeps End Turn while one stick of the row stays selected.
-    game.Stick_Click(3, 0);
+    game.toggleStick(3, 0);
     EXPECT_TRUE(game.endTurnEnabled());
-    game.Stick_Click(3, 2);
+    game.toggleStick(3, 2);
     EXPECT_FALSE(game.endTurnEnabled());
-    game.lblEndTurn_Click(); // disabled: nothing happens
+    game.endTurn(); // disabled: nothing happens
     EXPECT_EQ(game.board().position(), "12344");
     EXPECT_EQ(game.StickTurn(), 2);
 
     // Once nothing is selected another row may be chosen.
-    game.Stick_Click(2, 1);
+    game.toggleStick(2, 1);
     EXPECT_EQ(game.board().state(2, 1), kSelected);
 }
 
@@ -260,18 +260,18 @@ TEST_F(StickGameTest, ARemovedStickCannotBeClicked) {
         if (game.board().state(5, i) == kRemoved)
             removed = i;
     ASSERT_GE(removed, 0);
-    game.Stick_Click(5, removed);
+    game.toggleStick(5, removed);
     EXPECT_EQ(game.board().state(5, removed), kRemoved);
     EXPECT_FALSE(game.endTurnEnabled());
-    game.Stick_Click(0, 0);
-    game.Stick_Click(2, 2);
-    game.Stick_Click(6, 0);
+    game.toggleStick(0, 0);
+    game.toggleStick(2, 2);
+    game.toggleStick(6, 0);
     EXPECT_EQ(game.board().position(), "12344");
 }
 
 TEST_F(StickGameTest, EndTurnRemovesTheSelectionAndStartsTheComputersTurn) {
     selectRow(5);
-    game.lblEndTurn_Click();
+    game.endTurn();
     EXPECT_EQ(game.board().position(), "12340");
     EXPECT_EQ(game.playerCaption(), "Computer's Turn");
     EXPECT_EQ(game.StickTurn(), 1);
@@ -279,22 +279,22 @@ TEST_F(StickGameTest, EndTurnRemovesTheSelectionAndStartsTheComputersTurn) {
     EXPECT_EQ(game.pointer(), Pointer::Hourglass);
     EXPECT_FALSE(game.endTurnEnabled());
     const int starts = game.aiStarts();
-    game.tmrAI_Timer();
+    game.computerTurn();
     EXPECT_EQ(game.board().position(), "12300"); // "12340 00040"
     EXPECT_FALSE(game.aiTimerEnabled());
     EXPECT_EQ(game.pointer(), Pointer::UpArrow);
     EXPECT_EQ(game.aiStarts(), starts);
     // A late timer event finds no turn to play.
-    game.tmrAI_Timer();
+    game.computerTurn();
     EXPECT_EQ(game.board().position(), "12300");
 }
 
 TEST_F(StickGameTest, ThinkDelayFollowsComputerThinks) {
     for (bool thinks : {true, false, true}) {
         game.setComputerThinks(thinks);
-        game.lblNew_Click();
-        game.Stick_Click(1, 0);
-        game.lblEndTurn_Click();
+        game.newGame();
+        game.toggleStick(1, 0);
+        game.endTurn();
         ASSERT_TRUE(game.aiTimerEnabled());
         if (thinks) {
             EXPECT_GE(game.aiInterval(), kThinkMin);
@@ -306,19 +306,19 @@ TEST_F(StickGameTest, ThinkDelayFollowsComputerThinks) {
 }
 
 TEST_F(StickGameTest, TakingTheLastStickLosesAndTheScoresBoxCountsTheWin) {
-    game.optPvsP_Click();
+    game.choosePlayerVsPlayer();
     setRows(3);
     // Player1 takes row 1, Player2 row 2, Player1 two sticks of row 3 and Player2 the last one.
-    game.Stick_Click(1, 0);
-    game.lblEndTurn_Click();
+    game.toggleStick(1, 0);
+    game.endTurn();
     selectRow(2);
-    game.lblEndTurn_Click();
-    game.Stick_Click(3, 0);
-    game.Stick_Click(3, 1);
-    game.lblEndTurn_Click();
+    game.endTurn();
+    game.toggleStick(3, 0);
+    game.toggleStick(3, 1);
+    game.endTurn();
     EXPECT_EQ(game.playerCaption(), "Player2's Turn");
-    game.Stick_Click(3, 2);
-    game.lblEndTurn_Click();
+    game.toggleStick(3, 2);
+    game.endTurn();
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_EQ(shown()[0].box, StickBox::Scores);
     EXPECT_EQ(shown()[0].title, "Splinto - Scores");
@@ -342,13 +342,13 @@ TEST_F(StickGameTest, BestPlayFromTheFullBoardBeatsTheExpertAndThePlayerIsCounte
         ASSERT_GT(row, 0) << game.board().position();
         for (int i = 0, taken = 0; i < row && taken < k; ++i)
             if (game.board().state(row, i) == kOnTable) {
-                game.Stick_Click(row, i);
+                game.toggleStick(row, i);
                 ++taken;
             }
-        game.lblEndTurn_Click();
+        game.endTurn();
         if (game.GamesPlayed() == 1) {
             ASSERT_TRUE(game.aiTimerEnabled());
-            game.tmrAI_Timer();
+            game.computerTurn();
         }
     }
     ASSERT_EQ(game.GamesPlayed(), 2);
@@ -368,7 +368,7 @@ TEST(StickGameScores, TextOfTheBoxAfterTheComputersFirstWin) {
 }
 
 TEST_F(StickGameTest, ResetScoreAsksAndClearsOnlyTheWins) {
-    game.optPvsP_Click();
+    game.choosePlayerVsPlayer();
     finishGame();
     finishGame();
     ASSERT_EQ(game.Wins1() + game.Wins2(), 2);
@@ -377,7 +377,7 @@ TEST_F(StickGameTest, ResetScoreAsksAndClearsOnlyTheWins) {
     shown().clear();
 
     // The question changes nothing itself; No leaves the wins.
-    game.lblReset_Click();
+    game.askReset();
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_EQ(shown()[0].box, StickBox::ResetScores);
     EXPECT_EQ(shown()[0].text, "Are you sure you want to Re-set the scores?");
@@ -396,24 +396,24 @@ TEST_F(StickGameTest, ResetScoreAsksAndClearsOnlyTheWins) {
 TEST_F(StickGameTest, ModeSwitchesClearTheWinsLevelAndRowsDoNot) {
     finishGame();
     ASSERT_EQ(game.Wins1() + game.Wins2(), 1);
-    game.optBeginner_Click();
+    game.chooseBeginner();
     setRows(4);
-    game.optExpert_Click();
+    game.chooseExpert();
     EXPECT_EQ(game.Wins1() + game.Wins2(), 1);
 
-    game.optPvsP_Click();
+    game.choosePlayerVsPlayer();
     EXPECT_EQ(game.Wins1() + game.Wins2(), 0);
     EXPECT_EQ(game.options().level, Level::None);
     EXPECT_EQ(game.SideName1(), "Player1");
     EXPECT_EQ(game.SideName2(), "Player2");
     // The levels cannot be chosen while two people play.
-    game.optBeginner_Click();
+    game.chooseBeginner();
     EXPECT_EQ(game.options().level, Level::None);
     finishGame();
     ASSERT_EQ(game.Wins1() + game.Wins2(), 1);
 
-    game.optBeginner_Click();
-    game.optPvsC_Click();
+    game.chooseBeginner();
+    game.choosePlayerVsComputer();
     EXPECT_EQ(game.Wins1() + game.Wins2(), 0);
     EXPECT_EQ(game.options().level, Level::Expert);
     EXPECT_EQ(game.SideName1(), "Computer");
@@ -422,50 +422,50 @@ TEST_F(StickGameTest, ModeSwitchesClearTheWinsLevelAndRowsDoNot) {
 }
 
 TEST_F(StickGameTest, AnAbandonedGameCountsForNobodyAndClickingTheSelectedOptionChangesNothing) {
-    game.Stick_Click(5, 0);
-    game.Stick_Click(5, 1);
-    game.optRow_Click(3);
+    game.toggleStick(5, 0);
+    game.toggleStick(5, 1);
+    game.chooseRows(3);
     EXPECT_EQ(game.Wins1() + game.Wins2(), 0);
     EXPECT_EQ(game.GamesPlayed(), 0);
     EXPECT_FALSE(game.endTurnEnabled());
     EXPECT_TRUE(shown().empty());
 
     // Clicking the options already selected starts no new game.
-    game.Stick_Click(3, 1);
+    game.toggleStick(3, 1);
     const StickBoard board = game.board();
-    game.optRow_Click(3);
-    game.optExpert_Click();
-    game.optPvsC_Click();
+    game.chooseRows(3);
+    game.chooseExpert();
+    game.choosePlayerVsComputer();
     EXPECT_EQ(game.board(), board);
     EXPECT_TRUE(game.endTurnEnabled());
 }
 
 TEST_F(StickGameTest, OptionChangesStopAPendingComputerTurn) {
-    game.Stick_Click(1, 0);
-    game.lblEndTurn_Click();
+    game.toggleStick(1, 0);
+    game.endTurn();
     ASSERT_TRUE(game.aiTimerEnabled());
-    game.optRow_Click(3);
+    game.chooseRows(3);
     EXPECT_FALSE(game.aiTimerEnabled());
     EXPECT_EQ(game.pointer(), Pointer::UpArrow);
-    game.Stick_Click(1, 0);
-    game.lblEndTurn_Click();
+    game.toggleStick(1, 0);
+    game.endTurn();
     ASSERT_TRUE(game.aiTimerEnabled());
-    game.lblNew_Click();
+    game.newGame();
     EXPECT_FALSE(game.aiTimerEnabled());
 }
 
 TEST_F(StickGameTest, WinsOutliveTheWindowWhileTheGameCountAndNamesStartAfresh) {
     finishGame();
-    game.optPvsP_Click();
+    game.choosePlayerVsPlayer();
     finishGame();
     finishGame();
     const StickWins kept = wins;
     ASSERT_EQ(kept.Wins1 + kept.Wins2, 2);
-    game.Form_Unload();
+    game.close();
     EXPECT_EQ(game.pointer(), Pointer::Default);
 
     StickGame reopened(rng, wins);
-    reopened.Form_Load();
+    reopened.open();
     EXPECT_EQ(reopened.Wins1(), kept.Wins1);
     EXPECT_EQ(reopened.Wins2(), kept.Wins2);
     EXPECT_EQ(reopened.GamesPlayed(), 0);
