@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "blackjack_info.h"
+#include "blackjack_score_table.h"
 
 #include "frm_bj_main.h"
 
@@ -32,9 +33,6 @@ void drawIcon(QPainter& p, QSizeF s) {
 }
 
 } // namespace
-
-const scores::ScoreTableInfo kScoreTable{
-    "frmBlackJackHiscore", "Hiscore", "\\data\\BlackJack\\Recordes.dat", "BlackJack", 80, false, false};
 
 shell::GameInfo gameInfo() {
     shell::GameInfo g{.code = kGameCode,

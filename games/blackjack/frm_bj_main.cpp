@@ -2,7 +2,7 @@
 #include "frm_bj_main.h"
 
 #include "blackjack_art.h"
-#include "blackjack_info.h"
+#include "blackjack_score_table.h"
 #include "blackjack_sound.h"
 #include "frm_bj_insur.h"
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dice_game_info.h"
+#include "dice_game_score_table.h"
 
 #include "frm_quintet_main.h"
 
@@ -20,9 +21,6 @@ void drawIcon(QPainter& p, QSizeF s) {
 }
 
 } // namespace
-
-const scores::ScoreTableInfo kScoreTable{
-    "frmQuintetHiscore", "Hiscore", "\\data\\Quintet\\Recordes.dat", "Quintet", 15, false, false};
 
 shell::GameInfo gameInfo() {
     shell::GameInfo g{.code = kGameCode,

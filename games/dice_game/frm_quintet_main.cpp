@@ -2,7 +2,7 @@
 #include "frm_quintet_main.h"
 
 #include "dice_game_art.h"
-#include "dice_game_info.h"
+#include "dice_game_score_table.h"
 
 #include "platform/program_folder.h"
 #include "platform/prompts.h"

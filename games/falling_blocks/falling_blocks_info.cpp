@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "falling_blocks_info.h"
+#include "falling_blocks_score_table.h"
 
 #include "frm_tumble.h"
 #include "frm_tumble_2player.h"
@@ -64,9 +65,6 @@ QWidget* twoPlayer(shell::GameHost& host) {
 }
 
 } // namespace
-
-const scores::ScoreTableInfo kScoreTable{
-    "frmTumbleHiScores", "High Scores", "\\data\\tumble\\Recordes.dat", "Tumble", 800, true, false};
 
 shell::GameInfo gameInfo() {
     shell::GameInfo g{.code = kGameCode,

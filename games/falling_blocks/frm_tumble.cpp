@@ -6,7 +6,7 @@
 #include "tumble_keys.h"
 #include "tumble_widgets.h"
 
-#include "falling_blocks_info.h"
+#include "falling_blocks_score_table.h"
 
 #include "shell/option_choice.h"
 #include "shell/picture_button.h"

@@ -2,7 +2,7 @@
 #include "frm_gobble.h"
 
 #include "maze_chase_art.h"
-#include "maze_chase_info.h"
+#include "maze_chase_score_table.h"
 #include "play_area_picture.h"
 
 #include "shell/box_owner.h"

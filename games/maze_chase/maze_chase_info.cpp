@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "maze_chase_info.h"
+#include "maze_chase_score_table.h"
 
 #include "frm_gobble.h"
 
-#include "platform/settings_store.h"
 #include "shell/picture_kit.h"
 
 #include <cmath>
@@ -12,11 +12,6 @@ namespace maze_chase {
 namespace {
 
 using namespace shell::kit;
-
-// A new score file starts the stored best score again, at the best of its default entries.
-void resetBestScore() {
-    platform::saveSetting("Gobble", "GobbleHighscore", "Score", "4500");
-}
 
 void drawIcon(QPainter& p, QSizeF s) {
     // A maze corridor: dark floor between two blue walls, a chomping figure and the dots it eats.
@@ -45,9 +40,6 @@ void drawIcon(QPainter& p, QSizeF s) {
 }
 
 } // namespace
-
-const scores::ScoreTableInfo kScoreTable{
-    "frmGobbleHiscore", "Hiscore", "\\data\\gobble\\Recordes.dat", "Gobble", 500, false, false, resetBestScore};
 
 shell::GameInfo gameInfo() {
     shell::GameInfo g{.code = kGameCode,

@@ -2,7 +2,7 @@
 #include "frm_solitaire_main.h"
 
 #include "solitaire_art.h"
-#include "solitaire_info.h"
+#include "solitaire_score_table.h"
 #include "table_reader.h"
 
 #include "shell/option_choice.h"

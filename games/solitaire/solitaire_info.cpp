@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "solitaire_info.h"
+#include "solitaire_score_table.h"
 
 #include "frm_solitaire_main.h"
 
@@ -20,9 +21,6 @@ void drawIcon(QPainter& p, QSizeF s) {
 }
 
 } // namespace
-
-const scores::ScoreTableInfo kScoreTable{
-    "frmSolitaireHiscore", "Hiscore", "\\data\\solitaire\\Recordes.dat", "solitaire", 75, false, false};
 
 shell::GameInfo gameInfo() {
     shell::GameInfo g{.code = kGameCode,

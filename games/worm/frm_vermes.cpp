@@ -3,7 +3,7 @@
 
 #include "frm_vermes_game_config.h"
 #include "worm_board_view.h"
-#include "worm_info.h"
+#include "worm_score_table.h"
 #include "worm_settings.h"
 
 #include "platform/program_folder.h"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "worm_info.h"
+#include "worm_score_table.h"
 
 #include "frm_vermes.h"
 
@@ -51,9 +52,6 @@ void drawIcon(QPainter& p, QSizeF s) {
 }
 
 } // namespace
-
-const scores::ScoreTableInfo kScoreTable{
-    "frmVermesHiscores", "Hi-Scores...", "\\data\\vermes\\Recordes.dat", "vermes", 35, true, true};
 
 shell::GameInfo gameInfo() {
     shell::GameInfo g{.code = kGameCode,

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the program knows of the worm game besides its rules and windows: its row in the launcher and its score table.
+// What the program knows of the worm game besides its rules and windows: its row in the launcher. Its score table is in
+// worm_score_table.h, which its window includes too.
 
-#include "scores/hiscore_table.h"
 #include "shell/game_info.h"
 
 namespace worm {
@@ -12,8 +12,5 @@ constexpr shell::GameCode kGameCode = 3;
 
 // The game's row in the launcher.
 shell::GameInfo gameInfo();
-
-// The score table, its file and the entries a new file starts with.
-extern const scores::ScoreTableInfo kScoreTable;
 
 } // namespace worm

@@ -3,7 +3,7 @@
 // dice chosen by the test, a recording sound backend and the score table replaced by a hook.
 
 #include "games/dice_game/dice_game_art.h"
-#include "games/dice_game/dice_game_info.h"
+#include "games/dice_game/dice_game_score_table.h"
 #include "games/dice_game/frm_quintet_main.h"
 
 #include "platform/program_folder.h"

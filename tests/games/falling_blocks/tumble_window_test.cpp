@@ -3,7 +3,7 @@
 
 #include "games/falling_blocks/frm_tumble.h"
 
-#include "games/falling_blocks/falling_blocks_info.h"
+#include "games/falling_blocks/falling_blocks_score_table.h"
 
 #include "scores/hiscore_table.h"
 

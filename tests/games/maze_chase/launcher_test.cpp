@@ -4,6 +4,7 @@
 
 #include "games/maze_chase/frm_gobble.h"
 #include "games/maze_chase/maze_chase_info.h"
+#include "games/maze_chase/maze_chase_score_table.h"
 
 #include "platform/display_modes.h"
 #include "platform/program_folder.h"

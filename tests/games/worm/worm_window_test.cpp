@@ -5,7 +5,7 @@
 #include "games/worm/frm_vermes_game_config.h"
 #include "games/worm/worm_art.h"
 #include "games/worm/worm_board_view.h"
-#include "games/worm/worm_info.h"
+#include "games/worm/worm_score_table.h"
 #include "games/worm/worm_settings.h"
 
 #include "platform/atomic_file.h"
