@@ -9,7 +9,7 @@
 
 namespace app {
 
-// The thirteen games' rows.
+// Every game's row, in the order of the strip's pages and buttons.
 std::vector<shell::GameInfo> games();
 
 } // namespace app

@@ -32,7 +32,7 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindowsFi
     tf.setBold(true);
     title->setFont(tf);
     auto* version = new QLabel("Version " + QCoreApplication::applicationVersion(), this);
-    auto* notice = new QLabel("Thirteen small games in one window.", this);
+    auto* notice = new QLabel("Small games in one window.", this);
     auto* legal = new QLabel("This program is free software: you may share and change it under the terms of the "
                              "GNU General Public License, version 3 or any later version. It comes with no warranty.",
                              this);

@@ -3,7 +3,9 @@
 """Checks Quorrel's help pages.
 
 Usage:
-    check_help.py HELP_DIR      check the pages in HELP_DIR; exit status 1 and one line per fault on any fault
+    check_help.py HELP_DIR [TOPIC...]
+                                check the pages in HELP_DIR, each TOPIC needing its page and a link from the
+                                contents page; exit status 1 and one line per fault on any fault
     check_help.py --self-test   run the checker against small broken page sets and make sure it finds each fault
 
 The help window shows one page per help topic, named by the topic number ("1001.html" is the contents page).
@@ -11,6 +13,9 @@ A page must be UTF-8, well-formed (every element that is opened is closed, in or
 help window renders, and link only to pages and anchors that exist in the same folder. Every topic the program
 opens must have its page, every page must be reachable from the contents page, and every page but the contents
 page starts with a link back to it.
+
+The games' topics are not listed here: each game's row names its topic, and the test of the table of games
+(tests/app/game_table_test.cpp) checks that every row's page exists and that the contents page links it.
 
 Standard library only.
 """
@@ -24,8 +29,8 @@ from html.parser import HTMLParser
 
 CONTENTS = "1001.html"
 
-# The topics the launcher and the games open with F1 and the Contents button.
-REQUIRED_TOPICS = (1001, 1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1015, 1016)
+# The launcher's own topic; the games' topics come from the command line.
+CONTENTS_TOPIC = 1001
 
 # Anchors inside pages that other parts of the program open directly.
 REQUIRED_ANCHORS = {"1009.html": ("gobble", "tumble")}
@@ -165,14 +170,16 @@ class PageParser(HTMLParser):
         self.stack = []
 
 
-def check_folder(folder):
-    """Returns the list of faults found in the help folder; an empty list means the folder is sound."""
+def check_folder(folder, topics=()):
+    """Returns the list of faults found in the help folder; an empty list means the folder is sound. Each of
+    `topics`, and the contents page's, needs its page, and the contents page links each."""
+    required = (CONTENTS_TOPIC,) + tuple(t for t in topics if t != CONTENTS_TOPIC)
     faults = []
     if not os.path.isdir(folder):
         return ["%s: not a folder" % folder]
 
     names = sorted(n for n in os.listdir(folder) if n.lower().endswith(".html"))
-    for topic in REQUIRED_TOPICS:
+    for topic in required:
         if "%d.html" % topic not in names:
             faults.append("%d.html: topic %d has no page" % (topic, topic))
 
@@ -228,7 +235,7 @@ def check_folder(folder):
             if name not in reachable:
                 faults.append("%s: no link leads to it from %s" % (name, CONTENTS))
         linked_from_contents = {_split(href)[0] for href, _ in pages[CONTENTS].links}
-        for topic in REQUIRED_TOPICS:
+        for topic in required:
             name = "%d.html" % topic
             if name != CONTENTS and name in pages and name not in linked_from_contents:
                 faults.append("%s: does not link to %s" % (CONTENTS, name))
@@ -280,11 +287,15 @@ def _page(topic, body):
     return _HEAD % ("Topic %d" % topic) + nav + "<h1>Topic %d</h1>\n" % topic + body + "\n</body></html>\n"
 
 
+# The topics of the self-test's page sets.
+_TOPICS = (1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 1013, 1015, 1016)
+
+
 def _good_set():
     pages = {}
-    links = " ".join('<a href="%d.html">%d</a>' % (t, t) for t in REQUIRED_TOPICS if t != 1001)
+    links = " ".join('<a href="%d.html">%d</a>' % (t, t) for t in _TOPICS)
     pages["1001.html"] = _page(1001, '<p>%s <a href="1009.html#tumble">Tumble</a></p>' % links)
-    for topic in REQUIRED_TOPICS[1:]:
+    for topic in _TOPICS:
         pages["%d.html" % topic] = _page(topic, "<p>Text &amp; more &#8211; <kbd>F1</kbd>.</p>")
     pages["1009.html"] = _page(1009, '<h2><a name="gobble">Gobble</a></h2><p>x</p>'
                                      '<h2><a name="tumble">Tumble</a></h2><p><a href="#gobble">up</a></p>')
@@ -334,7 +345,7 @@ def _self_test():
             for name, text in pages.items():
                 with open(os.path.join(folder, name), "wb") as f:
                     f.write(text.encode("utf-8", "surrogateescape"))
-            return check_folder(folder)
+            return check_folder(folder, _TOPICS)
 
         clean = run(_good_set())
         if clean:
@@ -356,10 +367,10 @@ def _self_test():
 def main(argv):
     if len(argv) == 2 and argv[1] == "--self-test":
         return _self_test()
-    if len(argv) != 2:
+    if len(argv) < 2 or not all(a.isdigit() for a in argv[2:]):
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    faults = check_folder(argv[1])
+    faults = check_folder(argv[1], tuple(int(a) for a in argv[2:]))
     for fault in faults:
         print(fault, file=sys.stderr)
     if faults:
