@@ -131,3 +131,61 @@ function(quorrel_precompile_headers)
         endforeach()
     endforeach()
 endfunction()
+
+# The libraries <target> may use: what it links, and what those pass on to their users, and so on (a private
+# dependency of a dependency, $<LINK_ONLY:...>, is not among them).
+function(_quorrel_declared_uses target out)
+    get_target_property(queue ${target} LINK_LIBRARIES)
+    set(seen)
+    while(queue)
+        list(POP_FRONT queue item)
+        if(item MATCHES "^\\$<" OR item IN_LIST seen OR NOT TARGET ${item})
+            continue()
+        endif()
+        list(APPEND seen ${item})
+        get_target_property(links ${item} INTERFACE_LINK_LIBRARIES)
+        if(links)
+            list(APPEND queue ${links})
+        endif()
+    endwhile()
+    set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# quorrel_include_check(): called once, after every folder has defined its targets. Lists every static library of
+# the tree with the libraries it may use and its files, and adds a build step that fails when a library includes a
+# header of a library of the tree it does not link (cmake/include_check.py). The link checks cannot see that when
+# only inline code of the header is used.
+function(quorrel_include_check)
+    _quorrel_targets_below(${CMAKE_SOURCE_DIR} targets)
+    set(manifest "")
+    set(all_files)
+    foreach(target ${targets})
+        get_target_property(type ${target} TYPE)
+        if(NOT type STREQUAL "STATIC_LIBRARY")
+            continue()
+        endif()
+        _quorrel_declared_uses(${target} uses)
+        get_target_property(sources ${target} SOURCES)
+        get_target_property(folder ${target} SOURCE_DIR)
+        set(files)
+        foreach(source ${sources})
+            cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder} NORMALIZE)
+            cmake_path(IS_PREFIX CMAKE_SOURCE_DIR ${source} NORMALIZE in_tree)
+            if(in_tree AND NOT source MATCHES "^\\$<")
+                list(APPEND files ${source})
+            endif()
+        endforeach()
+        list(APPEND all_files ${files})
+        string(APPEND manifest "${target}\t${uses}\t${files}\n")
+    endforeach()
+    set(manifest_file ${CMAKE_BINARY_DIR}/include_check/libraries.txt)
+    file(CONFIGURE OUTPUT ${manifest_file} CONTENT "${manifest}")
+    set(stamp ${CMAKE_BINARY_DIR}/include_check/passed)
+    add_custom_command(OUTPUT ${stamp}
+        COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/cmake/include_check.py ${CMAKE_SOURCE_DIR} ${manifest_file}
+                ${stamp}
+        DEPENDS ${CMAKE_SOURCE_DIR}/cmake/include_check.py ${manifest_file} ${all_files}
+        COMMENT "Checking that every library includes only the headers of what it links"
+        VERBATIM)
+    add_custom_target(quorrel_include_check ALL DEPENDS ${stamp})
+endfunction()

@@ -30,15 +30,20 @@ namespace scores {
 
 namespace {
 
-const std::array<SendRowConfig, kScoreMailRowCount> kRows = {{
-    {"Quintet", "\\data\\Quintet\\Recordes.dat", "Quintet", 15, 0},
-    {"Gobble", "\\data\\Gobble\\Recordes.dat", "Gobble", 500, 0},
-    {"Tumble", "\\data\\Tumble\\Recordes.dat", "Tumble", 50, 0},
-    {"Vermes", "\\data\\Vermes\\Recordes.dat", "Vermes", 5, 0},
-    {"BlackJack", "\\data\\BlackJack\\Recordes.dat", "BlackJack", 50, 0},
-    {"Solitaire", "\\Data\\Solitaire\\Recordes.dat", "Solitaire", 0, 999},
-    {"HorseRace", "\\Data\\HorseRace\\Recordes.dat", "HorseRace", 500, 0},
-}};
+// Each row where the score mail's order of games (ScoreMailGame) puts it.
+constexpr std::array<SendRowConfig, kScoreMailRowCount> makeRows() {
+    std::array<SendRowConfig, kScoreMailRowCount> rows{};
+    rows[kMailQuintet] = {"Quintet", "\\data\\Quintet\\Recordes.dat", "Quintet", 15, 0};
+    rows[kMailGobble] = {"Gobble", "\\data\\Gobble\\Recordes.dat", "Gobble", 500, 0};
+    rows[kMailTumble] = {"Tumble", "\\data\\Tumble\\Recordes.dat", "Tumble", 50, 0};
+    rows[kMailVermes] = {"Vermes", "\\data\\Vermes\\Recordes.dat", "Vermes", 5, 0};
+    rows[kMailBlackJack] = {"BlackJack", "\\data\\BlackJack\\Recordes.dat", "BlackJack", 50, 0};
+    rows[kMailSolitaire] = {"Solitaire", "\\Data\\Solitaire\\Recordes.dat", "Solitaire", 0, 999};
+    rows[kMailHorseRace] = {"HorseRace", "\\Data\\HorseRace\\Recordes.dat", "HorseRace", 500, 0};
+    return rows;
+}
+
+const std::array<SendRowConfig, kScoreMailRowCount> kRows = makeRows();
 
 // Row tops in the frame, in pixels (row 7 lies below the frame's lower edge, out of view).
 constexpr int kRowTops[kScoreMailRowCount] = {56, 84, 112, 140, 168, 196, 232};

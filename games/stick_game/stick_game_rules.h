@@ -3,7 +3,7 @@
 // The stick game's flow: two sides take sticks in turn, any number from one row, and whoever takes the last stick
 // loses. The sides are two people or the computer (always the first side) and a person. The window hands every
 // click and its computer-turn timer to this class, mirrors its state afterwards and shows the message boxes the
-// call queued (takeEffects), as every game's rules hand their window a list of effects.
+// call queued (takeEffects): the list of effects that new windows follow (ARCHITECTURE.md names the games that do).
 
 #include "stick_ai.h"
 #include "stick_board.h"
