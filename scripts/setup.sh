@@ -70,9 +70,11 @@ build=${1:-build}
 shift || true
 if [ "$what" = play ]; then
     # The program alone. A new build folder leaves out the tests and benchmarks, whose packages ./play does not
-    # install; one that ./check configured keeps them (they are not built here).
+    # install, and builds a release program without debugging information (-O2, no -g): the player does not debug
+    # it, and the build is shorter. One that ./check configured keeps its settings and tests (not built here).
     if [ ! -f "$build/CMakeCache.txt" ]; then
-        cmake -S . -B "$build" -G Ninja -DQUORREL_BUILD_TESTS=OFF -DQUORREL_BUILD_BENCH=OFF "$@"
+        cmake -S . -B "$build" -G Ninja -DQUORREL_BUILD_TESTS=OFF -DQUORREL_BUILD_BENCH=OFF \
+            -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" "$@"
     elif (($#)); then
         cmake -S . -B "$build" "$@"
     fi
