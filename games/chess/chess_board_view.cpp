@@ -174,6 +174,13 @@ void ChessBoardView::setPosition(const Board& board, bool selected, int selX, in
     selX_ = selX;
     selY_ = selY;
     update();
+    // A reader that keeps the squares' names hears that they changed.
+    if (QAccessible::isActive())
+        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(this))
+            for (int i = 0; i < iface->childCount(); ++i) {
+                QAccessibleEvent changed(iface->child(i), QAccessible::NameChanged);
+                QAccessible::updateAccessibility(&changed);
+            }
 }
 
 void ChessBoardView::paintBoard(QPainter& p) const {

@@ -209,6 +209,17 @@ void GravityBoardView::resetCanvas(int outerWidth, int outerHeight) {
     canvas_ = QImage(std::max(1, outerWidth - 2), std::max(1, outerHeight - 2), QImage::Format_RGB32);
     canvas_.fill(kEmptyGrey);
     update();
+    announceCells();
+}
+
+void GravityBoardView::announceCells() {
+    // A reader that keeps the cells' names hears that they changed.
+    if (QAccessible::isActive())
+        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(this))
+            for (int i = 0; i < iface->childCount(); ++i) {
+                QAccessibleEvent changed(iface->child(i), QAccessible::NameChanged);
+                QAccessible::updateAccessibility(&changed);
+            }
 }
 
 void GravityBoardView::apply(const std::vector<Paint>& paints) {
@@ -236,6 +247,7 @@ void GravityBoardView::apply(const std::vector<Paint>& paints) {
         }
     }
     update(painted & rect());
+    announceCells();
 }
 
 void GravityBoardView::paintEvent(QPaintEvent*) {

@@ -50,6 +50,8 @@ protected:
     bool focusNextPrevChild(bool) override { return false; }
 
 private:
+    void announceCells();
+
     QImage canvas_;
 };
 

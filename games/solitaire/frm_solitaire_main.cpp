@@ -13,6 +13,7 @@
 #include "platform/settings_store.h"
 #include "platform/wave_player.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -312,8 +313,22 @@ void frmSolitaireMain::composeTable() {
 void frmSolitaireMain::sync() {
     syncDragLayer();
     cmdUndo_->setEnabled(table_.undoAvailable);
-    if (composedRevision_ != table_.revision())
-        composeTable();
+    if (composedRevision_ == table_.revision())
+        return;
+    composeTable();
+    // A reader that keeps the places' names, and the window's word on the cards held, hears that they changed.
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(this);
+    if (!iface)
+        return;
+    QAccessibleEvent held(iface, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&held);
+    for (int i = 0; i < iface->childCount(); ++i)
+        if (QAccessibleInterface* place = iface->child(i); place && !place->object()) {
+            QAccessibleEvent changed(place, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&changed);
+        }
 }
 
 void frmSolitaireMain::tableChanged() {
