@@ -5,6 +5,7 @@
 #include "worm_settings.h"
 
 #include "platform/prompts.h"
+#include "platform/settings_store.h"
 #include "shell/classic_dialog.h"
 
 #include <QAbstractItemView>
@@ -99,10 +100,13 @@ void frmVermesGameConfig::VermesOkCommand_Click() {
         (problem->field == InputProblem::Horz ? txtHorzSize_ : txtVertSize_)->setFocus();
         return;
     }
-    if (!writeDialogValues(file_, shown_, horz, vert, cboLevel_->currentIndex())) {
-        // The dialog stays open with its edits, so nothing typed is lost.
-        platform::prompts().message(this, "The settings could not be saved.", platform::kOkOnly | platform::kCritical,
-                                    kTitle);
+    if (const platform::SaveResult saved = writeDialogValues(file_, shown_, horz, vert, cboLevel_->currentIndex());
+        !saved) {
+        // The dialog stays open with its edits, so nothing typed is lost and Ok can be pressed again.
+        platform::prompts().message(this,
+                                    "The settings could not be saved. " +
+                                        platform::whyNotSaved(saved, QString::fromStdString(file_.string())),
+                                    platform::kOkOnly | platform::kCritical, kTitle);
         return;
     }
     close();

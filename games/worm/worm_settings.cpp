@@ -66,15 +66,47 @@ VermesCArquivoINI accessor(const std::filesystem::path& file) {
     return ini;
 }
 
-// The key's number, or nothing when it reads as missing; a missing key gets `fallback` written.
-std::optional<double> readOrDefault(VermesCArquivoINI& ini, const char* key, const char* fallback) {
-    ini.Chave = key;
-    const std::string v = ini.Valor();
-    if (v.empty()) {
-        ini.setValor(fallback); // a failed write is no reason to stop: the game plays with the default
-        return std::nullopt;
+// The three values as the file holds them; an empty one was missing (or empty) and has been written with its
+// default. Read and written in one step, so that a key another copy writes meanwhile is not overwritten with a
+// default. A file that cannot be changed (damaged, locked by another copy that hangs) is only read; a failed write
+// is no reason to stop: the game plays with the defaults.
+struct StoredValues {
+    std::string width, height, level;
+};
+
+StoredValues readWithDefaults(const std::filesystem::path& file) {
+    StoredValues v;
+    const std::pair<const char*, const char*> defaults[] = {{kKeyWidth, "20"}, {kKeyHeight, "15"}, {kKeyLevel, "2"}};
+    std::string* out[] = {&v.width, &v.height, &v.level};
+    bool read = false;
+    try {
+        platform::updateIniSection(file, kSection, [&](platform::IniSection& section) {
+            read = true;
+            for (std::size_t i = 0; i < std::size(defaults); ++i) {
+                // The classic profile read fills a 255-character buffer.
+                *out[i] = section.get(defaults[i].first).value_or("").substr(0, 254);
+                if (out[i]->empty())
+                    section.set(defaults[i].first, defaults[i].second);
+            }
+        });
+    } catch (const std::exception&) {
+        read = false;
     }
-    return leadingNumber(v);
+    if (!read) {
+        VermesCArquivoINI ini = accessor(file);
+        for (std::size_t i = 0; i < std::size(defaults); ++i) {
+            ini.Chave = defaults[i].first;
+            *out[i] = ini.Valor();
+        }
+    }
+    return v;
+}
+
+// A stored value's number, or nothing when it was missing.
+std::optional<double> numberOf(const std::string& stored) {
+    if (stored.empty())
+        return std::nullopt;
+    return leadingNumber(stored);
 }
 
 // The number at the start of the text, or nothing when it is too large (or too small) for a double.
@@ -173,28 +205,36 @@ bool VermesCArquivoINI::setValor(std::string_view value) const {
 }
 
 GameSettings readGameSettings(const std::filesystem::path& file) {
-    VermesCArquivoINI ini = accessor(file);
+    const StoredValues stored = readWithDefaults(file);
     GameSettings s;
-    if (auto w = readOrDefault(ini, kKeyWidth, "20"))
+    if (auto w = numberOf(stored.width))
         s.width = sizeFromNumber(*w, kMinFieldWidth, kMaxFieldSize);
-    if (auto h = readOrDefault(ini, kKeyHeight, "15"))
+    if (auto h = numberOf(stored.height))
         s.height = sizeFromNumber(*h, kMinFieldHeight, kMaxFieldSize);
-    if (auto l = readOrDefault(ini, kKeyLevel, "2"))
+    if (auto l = numberOf(stored.level))
         s.level = levelFromNumber(*l);
     return s;
 }
 
-DialogValues readDialogValues(const std::filesystem::path& file) {
-    VermesCArquivoINI ini = accessor(file);
+namespace {
+
+// What the dialog shows of the stored values (a missing one shows its default).
+DialogValues shownFrom(const StoredValues& stored) {
     DialogValues d{numberText(kDefaultWidth), numberText(kDefaultHeight), kDefaultLevel - 1};
-    if (auto w = readOrDefault(ini, kKeyWidth, "20"))
+    if (auto w = numberOf(stored.width))
         d.horz = numberText(*w);
-    if (auto h = readOrDefault(ini, kKeyHeight, "15"))
+    if (auto h = numberOf(stored.height))
         d.vert = numberText(*h);
     // The same level the game plays from this file.
-    if (auto l = readOrDefault(ini, kKeyLevel, "2"))
+    if (auto l = numberOf(stored.level))
         d.levelIndex = levelFromNumber(*l) - 1;
     return d;
+}
+
+} // namespace
+
+DialogValues readDialogValues(const std::filesystem::path& file) {
+    return shownFrom(readWithDefaults(file));
 }
 
 std::optional<InputProblem> checkDialogInput(std::string_view horz, std::string_view vert) {
@@ -210,19 +250,27 @@ std::optional<InputProblem> checkDialogInput(std::string_view horz, std::string_
     return std::nullopt;
 }
 
-bool writeDialogValues(const std::filesystem::path& file, const DialogValues& shown, std::string_view horz,
-                       std::string_view vert, int levelIndex) {
+platform::SaveResult writeDialogValues(const std::filesystem::path& file, const DialogValues& shown,
+                                       std::string_view horz, std::string_view vert, int levelIndex) {
     const DialogValues typed{numberText(leadingNumber(horz)), numberText(leadingNumber(vert)), levelIndex};
-    // The file as it is now: another copy of the program may have changed it since the dialog read it.
-    const DialogValues now = readDialogValues(file);
-    VermesCArquivoINI ini = accessor(file);
-    ini.Chave = kKeyWidth;
-    bool ok = ini.setValor(typed.horz != shown.horz ? typed.horz : now.horz);
-    ini.Chave = kKeyHeight;
-    ok = ini.setValor(typed.vert != shown.vert ? typed.vert : now.vert) && ok;
-    ini.Chave = kKeyLevel;
-    ok = ini.setValor(numberText((typed.levelIndex != shown.levelIndex ? typed.levelIndex : now.levelIndex) + 1)) && ok;
-    return ok;
+    try {
+        return platform::updateIniSection(file, kSection, [&](platform::IniSection& section) {
+            // The file as it is now, read under the same lock as the write: another copy of the program may have
+            // changed it since the dialog read it. A value the player left as shown is written as the dialog would
+            // show it now, which leaves it as it is unless it is missing or out of range.
+            StoredValues stored;
+            stored.width = section.get(kKeyWidth).value_or("").substr(0, 254);
+            stored.height = section.get(kKeyHeight).value_or("").substr(0, 254);
+            stored.level = section.get(kKeyLevel).value_or("").substr(0, 254);
+            const DialogValues now = shownFrom(stored);
+            section.set(kKeyWidth, typed.horz != shown.horz ? typed.horz : now.horz);
+            section.set(kKeyHeight, typed.vert != shown.vert ? typed.vert : now.vert);
+            section.set(kKeyLevel,
+                        numberText((typed.levelIndex != shown.levelIndex ? typed.levelIndex : now.levelIndex) + 1));
+        });
+    } catch (const std::exception&) {
+        return platform::SaveStatus::Failed;
+    }
 }
 
 } // namespace worm

@@ -8,6 +8,8 @@
 
 #include "worm_rules.h"
 
+#include "platform/save_result.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -56,8 +58,8 @@ public:
 };
 
 // The settings a new game plays with: missing keys get their defaults, which are written to the file (width,
-// height, level, in that order); a level outside 1 to 7 gives 2 (the file keeps its value); the sizes are held
-// to the game's field ranges. A file that cannot be read or written gives the defaults.
+// height, level, in that order, in one step with the reading); a level outside 1 to 7 gives 2 (the file keeps its
+// value); the sizes are held to the game's field ranges. A file that cannot be read or written gives the defaults.
 GameSettings readGameSettings(const std::filesystem::path& file);
 
 // What the settings dialog shows when it opens (the defaults of missing keys are written as above).
@@ -79,9 +81,10 @@ std::optional<InputProblem> checkDialogInput(std::string_view horz, std::string_
 
 // Writes the dialog's values (the sizes' numbers as text and the level index + 1): each value the player changed
 // from what the dialog showed (`shown`) and, for each one he left as it was, the value the file holds now, so that
-// what another copy of the program wrote while the dialog was open is kept. False when the file could not be
-// written.
-bool writeDialogValues(const std::filesystem::path& file, const DialogValues& shown, std::string_view horz,
-                       std::string_view vert, int levelIndex);
+// what another copy of the program wrote while the dialog was open is kept. One locked read and one write, only
+// when a value changed. Fails, saying why, when the file is damaged, another copy keeps it locked or it could not
+// be written.
+platform::SaveResult writeDialogValues(const std::filesystem::path& file, const DialogValues& shown,
+                                       std::string_view horz, std::string_view vert, int levelIndex);
 
 } // namespace worm

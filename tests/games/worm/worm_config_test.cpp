@@ -4,6 +4,7 @@
 #include "games/worm/frm_vermes_game_config.h"
 
 #include "platform/atomic_file.h"
+#include "platform/file_lock.h"
 #include "platform/prompts.h"
 #include "tests/support/child.h"
 
@@ -16,6 +17,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <memory>
 #include <utility>
 
 using namespace worm;
@@ -129,10 +132,33 @@ TEST_F(WormConfigTest, AFailedWriteIsToldAndTheDialogStaysOpen) {
     vertSize->setText("20");
     dialog->VermesOkCommand_Click();
     ASSERT_EQ(prompts.script.asked.size(), 1u);
-    EXPECT_EQ(prompts.script.asked[0].text, "The settings could not be saved.");
+    EXPECT_TRUE(prompts.script.asked[0].text.startsWith("The settings could not be saved. "));
+    EXPECT_TRUE(prompts.script.asked[0].text.contains("damaged")) << prompts.script.asked[0].text.toStdString();
     EXPECT_FALSE(dialog.isNull());
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(vertSize->text(), "20");
+}
+
+// Another copy keeping the file locked past the usual wait: Ok says so (not that the file is damaged), the dialog
+// stays open with what was typed, and Ok once that copy let go saves it.
+TEST_F(WormConfigTest, OkWhileAnotherCopyKeepsTheFileLockedSaysSoAndCanBePressedAgain) {
+    ASSERT_TRUE(platform::writeFileAtomically(file, "[Matriz]\nDimensao_Matriz_X=40\nDimensao_Matriz_Y=45\nNivel=2\n"));
+    open();
+    const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
+    auto other = std::make_unique<platform::FileLock>(file, std::chrono::milliseconds(0));
+    ASSERT_TRUE(other->held());
+    horzSize->setText("50");
+    dialog->VermesOkCommand_Click();
+    ASSERT_EQ(prompts.script.asked.size(), 1u);
+    const QString told = prompts.script.asked[0].text;
+    EXPECT_TRUE(told.contains("Another copy")) << told.toStdString();
+    EXPECT_FALSE(told.contains("damaged")) << told.toStdString();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(contents(), "[Matriz]\nDimensao_Matriz_X=40\nDimensao_Matriz_Y=45\nNivel=2\n");
+    other.reset();
+    dialog->VermesOkCommand_Click();
+    EXPECT_EQ(prompts.script.asked.size(), 1u);
+    EXPECT_EQ(contents(), "[Matriz]\nDimensao_Matriz_X=50\nDimensao_Matriz_Y=45\nNivel=2\n");
 }
 
 // A reader on Linux names a drop-down list by its label, not by the list's own accessible name: each box is

@@ -5,10 +5,13 @@
 #include "games/worm/worm_settings.h"
 
 #include "platform/atomic_file.h"
+#include "platform/file_lock.h"
+#include "tests/support/file_writes.h"
 #include "tests/support/scoped_locale.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -231,4 +234,46 @@ TEST_F(SettingsFile, DialogWritesNumbersWithoutBlanksAndKeepsFractions) {
     EXPECT_TRUE(writeDialogValues(file, readDialogValues(file), " 30 ", "25.5", 4));
     EXPECT_EQ(contents(), "[Matriz]\nNivel=5\nDimensao_Matriz_Y=25.5\nDimensao_Matriz_X=30\n");
     EXPECT_EQ(readGameSettings(file), (GameSettings{30, 26, 5}));
+}
+
+// The dialog's Ok reads the file and writes it in one step under the lock between copies: one write of the values
+// that differ, none when none does. (It read the file twice and wrote it three times, each under its own lock, with
+// values read before any lock: a second copy's change made in between was overwritten.)
+TEST_F(SettingsFile, DialogOkWritesOnceAndOnlyWhatDiffers) {
+    struct Case {
+        const char* what;
+        const char *horz, *vert;
+        int levelIndex;
+        int writes;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"all three changed", "30", "25.5", 4, 1, "[Matriz]\nDimensao_Matriz_X=30\nDimensao_Matriz_Y=25.5\nNivel=5\n"},
+        {"one changed", "40", "45", 2, 1, "[Matriz]\nDimensao_Matriz_X=40\nDimensao_Matriz_Y=45\nNivel=3\n"},
+        {"nothing changed", "40", "45", 1, 0, "[Matriz]\nDimensao_Matriz_X=40\nDimensao_Matriz_Y=45\nNivel=2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write("[Matriz]\nDimensao_Matriz_X=40\nDimensao_Matriz_Y=45\nNivel=2\n");
+        const DialogValues shown = readDialogValues(file);
+        testsupport::FileWrites writes(file);
+        ASSERT_TRUE(writes.watching());
+        EXPECT_TRUE(writeDialogValues(file, shown, c.horz, c.vert, c.levelIndex));
+        EXPECT_EQ(writes.take(), c.writes);
+        EXPECT_EQ(contents(), c.after);
+    }
+}
+
+// Another copy that keeps the file locked is waited for only the usual while: the game's reading takes what the
+// file holds without writing the defaults, and the dialog's Ok gives up as busy, writing nothing.
+TEST_F(SettingsFile, AFileAnotherCopyKeepsLockedIsReadAndNotWritten) {
+    write("[Matriz]\nDimensao_Matriz_X=30\n");
+    const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
+    const platform::FileLock other(file, std::chrono::milliseconds(0));
+    ASSERT_TRUE(other.held());
+    EXPECT_EQ(readGameSettings(file), (GameSettings{30, 15, 2}));
+    const DialogValues shown = readDialogValues(file);
+    EXPECT_EQ(shown, (DialogValues{"30", "15", 1}));
+    EXPECT_EQ(writeDialogValues(file, shown, "40", "25", 3), platform::SaveResult(platform::SaveStatus::Busy));
+    EXPECT_EQ(contents(), "[Matriz]\nDimensao_Matriz_X=30\n");
 }
