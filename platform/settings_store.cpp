@@ -435,19 +435,26 @@ SaveResult updateMachineValues(const QString& keyPath,
 }
 
 QString whyNotSaved(SaveResult result, const QString& file) {
+    const QString what = file.isEmpty() ? QString("the settings file") : "the file " + file;
+    QString why;
     switch (result.status) {
     case SaveStatus::Saved:
         break;
     case SaveStatus::Busy:
-        return QString("Another copy of the program is using %1 and does not let go of it (it may be stopped or "
-                       "waiting). Nothing was written; try again once that copy goes on.")
-            .arg(file);
+        why = QString("Another copy of the program is using %1 and does not let go of it (it may be stopped or "
+                      "waiting). Nothing was written; try again once that copy goes on.")
+                  .arg(what);
+        break;
     case SaveStatus::Damaged:
-        return QString("The file %1 is damaged and has been left as it is.").arg(file);
+        why = what + " is damaged and has been left as it is.";
+        break;
     case SaveStatus::Failed:
-        return QString("The file %1 cannot be written.").arg(file);
+        why = what + " cannot be written.";
+        break;
     }
-    return {};
+    if (!why.isEmpty())
+        why[0] = why[0].toUpper();
+    return why;
 }
 
 } // namespace platform

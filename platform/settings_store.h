@@ -41,8 +41,9 @@ bool writeMachineValues(const QString& keyPath, const std::vector<std::pair<QStr
 SaveResult updateMachineValues(const QString& keyPath,
                                const std::function<void(std::map<QString, QString>& values)>& change);
 
-// Why a save did not take, as a sentence for the player ("another copy of the program ..."); `file` names the file.
-QString whyNotSaved(SaveResult result, const QString& file);
+// Why a save did not take, as sentences for the player ("Another copy of the program ..."): the file is named by
+// `file`, or as "the settings file" without one. Empty for a save that took.
+QString whyNotSaved(SaveResult result, const QString& file = QString());
 
 // The folder that holds both files ($XDG_CONFIG_HOME/quorrel).
 QString settingsFolder();

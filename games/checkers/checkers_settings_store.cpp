@@ -5,8 +5,9 @@
 
 namespace checkers {
 
-CheckersSettings LoadCheckersSettings(bool* firstRun) {
-    const std::map<QString, QString> stored = platform::readMachineValues(QString::fromUtf8(SettingsKeyPath));
+namespace {
+
+CheckersSettings settingsFrom(const std::map<QString, QString>& stored, bool* firstRun) {
     return SettingsFromValues(
         [&](const std::string& name) -> std::optional<std::string> {
             const auto v = stored.find(QString::fromStdString(name));
@@ -15,6 +16,28 @@ CheckersSettings LoadCheckersSettings(bool* firstRun) {
             return v->second.toStdString();
         },
         firstRun);
+}
+
+// Sets the values of `named` in `values`.
+void setValues(std::map<QString, QString>& values, const std::vector<std::pair<std::string, std::string>>& named) {
+    for (const auto& [name, value] : named)
+        values[QString::fromStdString(name)] = QString::fromStdString(value);
+}
+
+} // namespace
+
+CheckersSettings LoadCheckersSettings(bool* firstRun) {
+    return settingsFrom(platform::readMachineValues(QString::fromUtf8(SettingsKeyPath)), firstRun);
+}
+
+CheckersSettings LoadAndCompleteCheckersSettings(platform::SaveResult& saved) {
+    std::optional<CheckersSettings> loaded;
+    saved = platform::updateMachineValues(QString::fromUtf8(SettingsKeyPath), [&](std::map<QString, QString>& values) {
+        loaded = settingsFrom(values, nullptr);
+        setValues(values, SettingsToValues(*loaded));
+    });
+    // A file that could not be changed (damaged, or locked by another copy that hangs) is only read.
+    return loaded ? *loaded : LoadCheckersSettings();
 }
 
 namespace {
@@ -32,19 +55,12 @@ bool SaveCheckersSettings(const CheckersSettings& settings) {
     return writeValues(SettingsToValues(settings));
 }
 
-bool SaveChangedCheckersSettings(const CheckersSettings& before, const CheckersSettings& settings) {
+platform::SaveResult SaveChangedCheckersSettings(const CheckersSettings& before, const CheckersSettings& settings) {
     const auto changed = ChangedValues(before, settings);
-    return changed.empty() || writeValues(changed);
-}
-
-bool CheckersSettingsStored(const CheckersSettings& settings) {
-    const std::map<QString, QString> stored = platform::readMachineValues(QString::fromUtf8(SettingsKeyPath));
-    for (const auto& [name, value] : SettingsToValues(settings)) {
-        const auto v = stored.find(QString::fromStdString(name));
-        if (v == stored.end() || v->second != QString::fromStdString(value))
-            return false;
-    }
-    return true;
+    if (changed.empty())
+        return platform::SaveStatus::Saved;
+    return platform::updateMachineValues(QString::fromUtf8(SettingsKeyPath),
+                                         [&](std::map<QString, QString>& values) { setValues(values, changed); });
 }
 
 } // namespace checkers

@@ -4,6 +4,8 @@
 
 #include "checkers_settings.h"
 
+#include "platform/save_result.h"
+
 namespace checkers {
 
 // Reads all thirteen values from one reading of the file; `firstRun` tells that no first name was stored (the caller
@@ -12,11 +14,13 @@ CheckersSettings LoadCheckersSettings(bool* firstRun = nullptr);
 // Writes all thirteen values in one write of the file; false when it failed (the settings then stay changed in memory
 // only).
 bool SaveCheckersSettings(const CheckersSettings& settings);
-// Writes the values of `settings` that differ from `before` (the settings as last read or written), in one write of
-// the file, and leaves the others as the file holds them: another copy of the program may have changed those.
-// True when nothing differs.
-bool SaveChangedCheckersSettings(const CheckersSettings& before, const CheckersSettings& settings);
-// Whether the file holds exactly the text of these values already, so that saving them would change nothing.
-bool CheckersSettingsStored(const CheckersSettings& settings);
+// Reads the settings and writes back, in the same locked step, each value the file does not hold as read (the
+// defaults of a first start, a value brought into range): nothing another copy writes meanwhile is overwritten with
+// what this one read before. `saved` tells whether the file could be changed; when not, the settings are only read.
+CheckersSettings LoadAndCompleteCheckersSettings(platform::SaveResult& saved);
+// Writes the values of `settings` that differ from `before` (the settings as last read or written), in one locked
+// read and write of the file, and leaves the others as the file holds them: another copy of the program may have
+// changed those. Saved when nothing differs.
+platform::SaveResult SaveChangedCheckersSettings(const CheckersSettings& before, const CheckersSettings& settings);
 
 } // namespace checkers

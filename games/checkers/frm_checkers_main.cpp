@@ -13,6 +13,7 @@
 
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
+#include "platform/settings_store.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -319,7 +320,10 @@ void frmCheckersMain::Form_Load() {
     // The step tables are constants of the board model and the search stores belong to the computer player, so
     // neither needs filling here.
     loading_ = true;
-    settings_ = LoadCheckersSettings();
+    // The defaults of a first start, and values brought into range, are written in one step with the reading, and
+    // only where the file does not hold them already: opening the window costs no write of the file otherwise.
+    platform::SaveResult completed;
+    settings_ = LoadAndCompleteCheckersSettings(completed);
     stored_ = settings_;
     selectOption(settings_.GametypeMode == 1);
     setCheck(checkForce_, settings_.ForceMove == -1 ? 1 : 0);
@@ -336,10 +340,8 @@ void frmCheckersMain::Form_Load() {
     }
     optSpeed_Click(settings_.MoveSpeed == 100 || settings_.MoveSpeed == 1000 ? settings_.MoveSpeed : 500);
     loading_ = false;
-    // Once, with every value the load set (the defaults of a first start among them), and only when the file does
-    // not hold them already: opening the window costs no write of the file, with its syncs, otherwise.
-    if (!CheckersSettingsStored(settings_))
-        save(true);
+    if (!completed && !tellSaveFailure(completed))
+        return;
     CheckersNewGame();
     RefreshGameInfo();
 }
@@ -354,24 +356,26 @@ int frmCheckersMain::message(const QString& text, int style) {
     return platform::prompts().message(messageOwner(), text, style | platform::kExclamation, kTitle);
 }
 
-bool frmCheckersMain::save(bool everyValue) {
+bool frmCheckersMain::save() {
     if (loading_)
         return true; // the load's option handlers; the load saves once when it has set them all
     // Only what changed here is written: another copy of the program may have changed the other values since this
     // window read them.
-    const bool saved = everyValue ? SaveCheckersSettings(settings_) : SaveChangedCheckersSettings(stored_, settings_);
+    const platform::SaveResult saved = SaveChangedCheckersSettings(stored_, settings_);
     if (saved)
         stored_ = settings_;
-    // A settings file that cannot be written (damaged, read-only) is left as it is. The player is told once, not at
-    // every click of an option, that the settings are not kept.
-    if (!saved && !saveFailureShown_) {
-        saveFailureShown_ = true;
-        QPointer<frmCheckersMain> self(this);
-        message("The checkers settings could not be saved: the settings file is damaged or cannot be written.",
-                platform::kOkOnly);
-        return !self.isNull();
-    }
-    return true;
+    return saved || tellSaveFailure(saved);
+}
+
+bool frmCheckersMain::tellSaveFailure(platform::SaveResult saved) {
+    // A settings file that cannot be written (damaged, read-only, kept by another copy) is left as it is. The player
+    // is told once, not at every click of an option, that the settings are not kept.
+    if (saveFailureShown_)
+        return true;
+    saveFailureShown_ = true;
+    QPointer<frmCheckersMain> self(this);
+    message("The checkers settings could not be saved. " + platform::whyNotSaved(saved), platform::kOkOnly);
+    return !self.isNull();
 }
 
 void frmCheckersMain::selectOption(bool onePlayer) {

@@ -19,6 +19,7 @@
 #include "checkers_widgets.h"
 
 #include "platform/random.h"
+#include "platform/save_result.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -125,9 +126,11 @@ private:
     int message(const QString& text, int style = 0);
     void selectOption(bool onePlayer);
     void setCheck(QCheckBox* box, int value);
-    // Writes the settings that changed since they were last read or written, or with `everyValue` all of them;
-    // false when the window was closed while the message of a failed write was open.
-    bool save(bool everyValue = false);
+    // Writes the settings that changed since they were last read or written; false when the window was closed while
+    // the message of a failed write was open.
+    bool save();
+    // Tells the player once that the settings are not kept, and why; false when the box closed the window.
+    bool tellSaveFailure(platform::SaveResult saved);
     void showClock(QLabel* label, const GameClock& clock);
     void updateClockTimer();
     void setPicture(int boardSquare, int image);

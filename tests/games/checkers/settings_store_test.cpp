@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "games/checkers/checkers_settings_store.h"
 
+#include "platform/atomic_file.h"
+#include "platform/file_lock.h"
 #include "platform/settings_store.h"
 
 #include "tests/support/file_writes.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 using namespace checkers;
 
@@ -46,4 +51,58 @@ TEST(CheckersSettingsStore, SavingWritesTheFileOnceWithEveryValue) {
         EXPECT_EQ(stored.at(QString::fromStdString(name)), QString::fromStdString(value)) << name;
     EXPECT_EQ(LoadCheckersSettings(), s);
     EXPECT_EQ(writes.take(), 0) << "reading writes nothing";
+}
+
+// Opening the game completes the stored settings in one locked step with their reading: the defaults of a first
+// start and values brought into range are written, only where the file does not hold them already, and values a
+// second copy stored are kept as they are. (The window read the settings, then wrote every value it had read under a
+// later lock, so a value another copy stored in between was overwritten.)
+TEST(CheckersSettingsStore, CompletingWritesOnlyWhatTheFileDoesNotHold) {
+    const std::string path = (platform::settingsFolder() + "/machine.ini").toStdString();
+    testsupport::FileWrites writes(path);
+    ASSERT_TRUE(writes.watching());
+    platform::SaveResult saved;
+    EXPECT_EQ(LoadAndCompleteCheckersSettings(saved), CheckersSettings{});
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(writes.take(), 1);
+    EXPECT_EQ(LoadCheckersSettings(), CheckersSettings{});
+
+    EXPECT_EQ(LoadAndCompleteCheckersSettings(saved), CheckersSettings{});
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(writes.take(), 0) << "a complete file is not written";
+
+    ASSERT_TRUE(platform::writeMachineValues(SettingsKeyPath, {{"Name 2", "Rook"}, {"MaxDepth", " 12 plies"}}));
+    writes.take();
+    const CheckersSettings completed = LoadAndCompleteCheckersSettings(saved);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(writes.take(), 1);
+    EXPECT_EQ(completed.Name2, "Rook");
+    EXPECT_EQ(completed.MaxDepth, 12);
+    EXPECT_EQ(platform::readMachineValue(SettingsKeyPath, "MaxDepth"), QString("12"));
+    EXPECT_EQ(platform::readMachineValue(SettingsKeyPath, "Name 2"), QString("Rook"));
+    QFile::remove(QString::fromStdString(path));
+}
+
+// Another copy keeping the file locked past the usual wait: the settings are read as the file holds them and nothing
+// is written; a changed option gives up as busy, which the player is told as such.
+TEST(CheckersSettingsStore, AFileAnotherCopyKeepsLockedIsReadAndNotWritten) {
+    CheckersSettings s;
+    s.MaxDepth = 6;
+    ASSERT_TRUE(SaveCheckersSettings(s));
+    const std::string path = (platform::settingsFolder() + "/machine.ini").toStdString();
+    std::string before;
+    ASSERT_TRUE(platform::readWholeFile(path, before));
+    const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
+    const platform::FileLock other(path, std::chrono::milliseconds(0));
+    ASSERT_TRUE(other.held());
+    platform::SaveResult saved;
+    EXPECT_EQ(LoadAndCompleteCheckersSettings(saved), s);
+    EXPECT_TRUE(saved.busy());
+    CheckersSettings changed = s;
+    changed.MaxDepth = 4;
+    EXPECT_TRUE(SaveChangedCheckersSettings(s, changed).busy());
+    std::string after;
+    ASSERT_TRUE(platform::readWholeFile(path, after));
+    EXPECT_EQ(after, before);
+    QFile::remove(QString::fromStdString(path));
 }

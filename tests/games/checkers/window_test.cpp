@@ -11,6 +11,7 @@
 #include "shell/picture_button.h"
 
 #include "platform/atomic_file.h"
+#include "platform/file_lock.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -345,6 +347,28 @@ TEST_F(CheckersWindow, SettingsTheFileCannotTakeAreReportedOnceAndTheFileKept) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), damaged);
+}
+
+// Another copy keeping the settings file locked past the usual wait: the window opens with the stored settings, and
+// the player is told once that they are not kept because another copy holds the file, not that it is damaged.
+TEST_F(CheckersWindow, SettingsAnotherCopyKeepsLockedAreReportedAsSuchOnce) {
+    storeQuickSettings(2);
+    const std::string path = (platform::settingsFolder() + "/machine.ini").toStdString();
+    std::string before;
+    ASSERT_TRUE(platform::readWholeFile(path, before));
+    const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
+    const platform::FileLock other(path, std::chrono::milliseconds(0));
+    ASSERT_TRUE(other.held());
+    open();
+    EXPECT_EQ(w->settings().MaxDepth, 2);
+    QTest::mouseClick(radio("optSlow"), Qt::LeftButton);
+    test_support::runPosted();
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(messages()[0].contains("Another copy")) << messages()[0].toStdString();
+    EXPECT_FALSE(messages()[0].contains("damaged")) << messages()[0].toStdString();
+    std::string after;
+    ASSERT_TRUE(platform::readWholeFile(path, after));
+    EXPECT_EQ(after, before);
 }
 
 // ---- move input
