@@ -429,9 +429,7 @@ void frmQuintetMain::storeBestScore(int total, const QString& name) {
     // A file that could not be read is reported when the total beats the best score shown, which is the default
     // then; one that could be read but not written when the total beat its best.
     if (!saved && (read ? beaten : total > leadingNumber(lblHighscore_->text().toStdString()))) {
-        platform::prompts().message(this,
-                                    "The best score could not be saved: the settings file is damaged or "
-                                    "cannot be written.",
+        platform::prompts().message(this, "The best score could not be saved. " + platform::whyNotSaved(saved),
                                     platform::kOkOnly | platform::kExclamation, kTitle);
         return;
     }

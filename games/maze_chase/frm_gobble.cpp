@@ -419,10 +419,9 @@ void frmGobble::gameOver() {
         if (saved) {
             shell::PlayWave("clap");
         } else {
-            // The settings file is left as it was; the player hears of it instead of a new best that is not kept.
-            platform::prompts().message(this,
-                                        "The best score could not be saved: the settings file is damaged or "
-                                        "cannot be written.",
+            // The settings file is left as it was; the player hears of it, and why, instead of a new best that is
+            // not kept.
+            platform::prompts().message(this, "The best score could not be saved. " + platform::whyNotSaved(saved),
                                         platform::kOkOnly | platform::kExclamation, windowTitle());
         }
     }

@@ -6,6 +6,7 @@
 #include "games/dice_game/dice_game_score_table.h"
 #include "games/dice_game/frm_quintet_main.h"
 
+#include "platform/file_lock.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -25,6 +26,9 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
 
 #include <deque>
 
@@ -487,10 +491,34 @@ TEST_F(DiceWindowTest, ABestScoreThatCannotBeStoredIsReportedAndTheFileLeftAlone
     const auto& last = prompts.script.asked.back();
     EXPECT_EQ(last.title, "Quintet");
     EXPECT_TRUE(last.text.startsWith("The best score could not be saved"));
+    EXPECT_TRUE(last.text.contains("damaged")) << last.text.toStdString();
     EXPECT_EQ(count("clap.wav"), 1);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), damaged);
+}
+
+// Another copy keeping the settings file locked past the usual wait: the best score is not kept, and the player is
+// told that another copy holds the file, not that it is damaged.
+TEST_F(DiceWindowTest, ABestScoreAnotherCopyKeepsLockedOutIsReportedAsSuch) {
+    QFile::remove(platform::settingsFolder() + "/settings.ini");
+    ASSERT_TRUE(platform::saveSetting("Quintet", "QuintetHighscore", "Score", "200"));
+    const std::string path = (platform::settingsFolder() + "/settings.ini").toStdString();
+    makeWindow();
+    const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
+    std::optional<platform::FileLock> other;
+    // The other copy takes the file while the table is open, as the best score is stored after it.
+    w->showScoreTable = [&](std::optional<scores::NewScore>) {
+        other.emplace(path, std::chrono::milliseconds(0));
+        ASSERT_TRUE(other->held());
+    };
+    playOnePlayerGame(0);
+    const auto& last = prompts.script.asked.back();
+    EXPECT_TRUE(last.text.startsWith("The best score could not be saved")) << last.text.toStdString();
+    EXPECT_TRUE(last.text.contains("Another copy")) << last.text.toStdString();
+    EXPECT_FALSE(last.text.contains("damaged")) << last.text.toStdString();
+    other.reset();
+    EXPECT_EQ(platform::getSetting("Quintet", "QuintetHighscore", "Score"), "200");
 }
 
 TEST_F(DiceWindowTest, ATieGoesToTheLowerNumberedPlayerAndSacrificesCanEndTheGame) {

@@ -8,6 +8,7 @@
 #include "scores/hiscore_table.h"
 #include "shell/picture_box.h"
 
+#include "platform/file_lock.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -375,8 +377,38 @@ TEST_F(GobbleWindow, ABestScoreTheSettingsFileCannotTakeIsReportedAndTheFileKept
     EXPECT_EQ(kept, damaged);
     ASSERT_EQ(prompts.script.asked.size(), 1u);
     EXPECT_NE(prompts.script.asked[0].text.indexOf("could not be saved"), -1);
+    EXPECT_NE(prompts.script.asked[0].text.indexOf("damaged"), -1);
     EXPECT_EQ(count("clap.wav"), 0);
     EXPECT_EQ(game.bestScore, 0); // what the store holds for the game, not the unsaved score
+}
+
+// Another copy keeping the settings file locked past the usual wait: the new best is not kept, and the player is
+// told that another copy holds the file, not that it is damaged.
+TEST_F(GobbleWindow, ABestScoreAnotherCopyKeepsLockedOutIsReportedAsSuch) {
+    ASSERT_TRUE(platform::saveSetting("Gobble", "GobbleHighscore", "Score", "4500"));
+    const std::string file = (platform::settingsFolder() + "/settings.ini").toStdString();
+    platform::ScopedPrompts prompts;
+    w->MazeLoadBestScore();
+    tap(Qt::Key_1);
+    finishReady();
+    game.player.Lives = 1;
+    game.player.Score = 5000;
+    game.bestScore = 5000;
+    {
+        const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
+        const platform::FileLock other(file, std::chrono::milliseconds(0));
+        ASSERT_TRUE(other.held());
+        loseLife();
+    }
+    ASSERT_EQ(prompts.script.asked.size(), 1u);
+    const QString told = prompts.script.asked[0].text;
+    EXPECT_TRUE(told.startsWith("The best score could not be saved")) << told.toStdString();
+    EXPECT_TRUE(told.contains("Another copy")) << told.toStdString();
+    EXPECT_FALSE(told.contains("damaged")) << told.toStdString();
+    EXPECT_EQ(count("clap.wav"), 0);
+    EXPECT_EQ(platform::getSetting("Gobble", "GobbleHighscore", "Score"), "4500");
+    EXPECT_EQ(game.bestScore, 4500);
+    std::filesystem::remove(file);
 }
 
 TEST_F(GobbleWindow, TwoPlayersAlternateWithTheirOwnMazeAndReady) {
