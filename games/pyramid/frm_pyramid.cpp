@@ -12,6 +12,7 @@
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
+#include "platform/settings_store.h"
 #include "platform/wave_player.h"
 
 #include <QApplication>
@@ -300,6 +301,7 @@ void frmPyramid::buildControls() {
 void frmPyramid::loadSettingsFile() {
     // A damaged file is never rewritten: the player is told once here, since the save at the unload fails too.
     const bool damaged = platform::isDamagedIniFile(settingsPath_);
+    damagedAtLoad_ = damaged;
     if (!damaged && !fileExists(settingsPath_))
         writeDefaults(settingsPath_, platform::WavePlayer::instance().hasSoundDevice());
     const LoadedSettings loaded = loadSettings(settingsPath_);
@@ -558,8 +560,16 @@ void frmPyramid::Form_Unload() {
     if (unloaded_)
         return;
     unloaded_ = true;
-    if (game_)
-        saveSettings(settingsPath_, game_->settings()); // a failed write is ignored; the old file stays whole
+    if (!game_)
+        return;
+    // A failed write leaves the old file whole; the player hears that this session's options and statistics are
+    // not kept, unless the load said so already of a damaged file.
+    const platform::SaveResult saved = saveSettings(settingsPath_, game_->settings());
+    if (!saved && !(saved.status == platform::SaveStatus::Damaged && damagedAtLoad_))
+        platform::prompts().message(messageOwner(this),
+                                    "The options and statistics could not be saved. " +
+                                        platform::whyNotSaved(saved, QString::fromStdString(settingsPath_.string())),
+                                    platform::kExclamation, programTitle());
 }
 
 } // namespace pyramid

@@ -113,6 +113,7 @@ private:
     std::shared_ptr<PyramidGame> game_;
     std::filesystem::path settingsPath_;
     bool unloaded_ = false;
+    bool damagedAtLoad_ = false; // the settings file was damaged when the window read it, and the player was told
 
     std::array<CardBox*, kPositions> picCard_{};
     CardBox* picPack_ = nullptr;

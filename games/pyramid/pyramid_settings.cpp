@@ -152,13 +152,14 @@ std::vector<std::pair<std::string, std::string>> settingsValues(const Settings& 
 
 namespace {
 
-bool writeValues(const std::filesystem::path& file, const std::vector<std::pair<std::string, std::string>>& values) {
+platform::SaveResult writeValues(const std::filesystem::path& file,
+                                 const std::vector<std::pair<std::string, std::string>>& values) {
     if (!readable(file))
-        return false;
+        return platform::SaveStatus::Damaged;
     try {
-        return static_cast<bool>(platform::writeIniStrings(file, kSettingsSection, values));
+        return platform::writeIniStrings(file, kSettingsSection, values);
     } catch (const std::exception&) {
-        return false;
+        return platform::SaveStatus::Failed;
     }
 }
 
@@ -172,10 +173,10 @@ bool writeDefaults(const std::filesystem::path& file, bool soundDevice) {
     d.randomDeck = false;
     d.gameNumber = 0;
     d.sound = soundDevice;
-    return writeValues(file, settingsValues(d));
+    return static_cast<bool>(writeValues(file, settingsValues(d)));
 }
 
-bool saveSettings(const std::filesystem::path& file, const Settings& settings) {
+platform::SaveResult saveSettings(const std::filesystem::path& file, const Settings& settings) {
     return writeValues(file, settingsValues(settings));
 }
 

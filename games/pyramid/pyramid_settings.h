@@ -8,6 +8,8 @@
 
 #include "pyramid_rules.h"
 
+#include "platform/save_result.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -45,8 +47,9 @@ std::vector<std::pair<std::string, std::string>> settingsValues(const Settings& 
 
 // Writes the defaults of a first start ("Sound" follows whether there is a sound device). False on failure.
 bool writeDefaults(const std::filesystem::path& file, bool soundDevice);
-// Writes all eleven keys into the file, keeping its other lines; whole or not at all. False on failure.
-bool saveSettings(const std::filesystem::path& file, const Settings& settings);
+// Writes all eleven keys into the file, keeping its other lines; whole or not at all, in one locked read and write.
+// Fails, saying why, when the file is damaged, another copy keeps it locked or it could not be written.
+platform::SaveResult saveSettings(const std::filesystem::path& file, const Settings& settings);
 
 // Whether the file can be opened for reading.
 bool fileExists(const std::filesystem::path& file);

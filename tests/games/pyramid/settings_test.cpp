@@ -186,7 +186,7 @@ TEST_F(PyramidSettingsFile, AFailedSaveLeavesTheFileAsItWas) {
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
     Settings s;
     s.gameNumber = 8;
-    const bool saved = saveSettings(file, s);
+    const bool saved = static_cast<bool>(saveSettings(file, s));
     fs::permissions(dir, fs::perms::owner_all);
     if (::geteuid() != 0) { // root writes into a read-only folder
         EXPECT_FALSE(saved);

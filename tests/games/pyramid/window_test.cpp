@@ -28,8 +28,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <sys/resource.h>
 
 using namespace pyramid;
 using test_support::child;
@@ -328,6 +332,7 @@ TEST_F(PyramidWindow, ADamagedSettingsFileIsReportedReadAndNeverWritten) {
     EXPECT_EQ(counter(w.get(), "lblWins"), "4");
     w->lblNew_Click();
     w->close();
+    EXPECT_EQ(prompts.script.asked.size(), 1u) << "told once, at the load";
     std::string now;
     platform::readWholeFile(file, now);
     EXPECT_EQ(now, text);
@@ -344,6 +349,82 @@ TEST_F(PyramidWindow, AFolderInPlaceOfTheSettingsFileNeitherStopsTheGameNorIsWri
     click(box(w.get(), "picPack"));
     EXPECT_NO_THROW(w->close());
     EXPECT_TRUE(fs::is_directory(file));
+    fs::remove_all(file);
+}
+
+namespace {
+
+// Files of the process grow no larger than `bytes` for the life of a scope, as on a full disk: a write past it fails
+// (the signal it would raise is ignored meanwhile).
+class ScopedFileSizeLimit {
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = old_;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~ScopedFileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+    ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+    ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = SIG_DFL;
+};
+
+} // namespace
+
+// The save made as the window closes keeps the session's options and statistics; when it fails (a full disk,
+// another copy keeping the file locked, the file gone unwritable since the window read it) the player is told so,
+// and why, and the old file stays whole.
+TEST_F(PyramidWindow, AFailedSaveAtTheCloseIsTold) {
+    struct Case {
+        const char* what;
+        const char* told; // in the message
+        std::function<void()> meanwhile;
+    };
+    std::unique_ptr<platform::FileLock> other;
+    std::unique_ptr<ScopedFileSizeLimit> fullDisk;
+    const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
+    const Case cases[] = {
+        {"a full disk", "cannot be written", [&] { fullDisk = std::make_unique<ScopedFileSizeLimit>(16); }},
+        {"another copy keeps the file locked", "Another copy",
+         [&] { other = std::make_unique<platform::FileLock>(file, std::chrono::milliseconds(0)); }},
+        {"a folder in its place since the load", "is damaged",
+         [&] {
+             fs::remove(file);
+             fs::create_directories(file);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(file);
+        writeFile("[Pyramid]\r\nWins=4\r\nGame=6\r\n");
+        std::string before;
+        platform::readWholeFile(file, before);
+        prompts.script.asked.clear();
+        auto w = open();
+        EXPECT_TRUE(prompts.script.asked.empty());
+        w->lblNew_Click();
+        c.meanwhile();
+        w->close();
+        fullDisk.reset();
+        other.reset();
+        ASSERT_EQ(prompts.script.asked.size(), 1u);
+        const QString told = prompts.script.asked[0].text;
+        EXPECT_TRUE(told.startsWith("The options and statistics could not be saved.")) << told.toStdString();
+        EXPECT_TRUE(told.contains(c.told)) << told.toStdString();
+        if (fs::is_regular_file(file)) {
+            std::string now;
+            platform::readWholeFile(file, now);
+            EXPECT_EQ(now, before);
+        }
+    }
     fs::remove_all(file);
 }
 
