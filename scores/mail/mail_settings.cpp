@@ -75,14 +75,12 @@ MailSettings loadMailSettings() {
     return settings;
 }
 
-bool saveMailSettings(const MailSettings& settings, const std::optional<MailSettings>& shown) {
-    const platform::SaveResult saved =
-        platform::updateSettings(kMailSettingsApp, kMailSettingsSection, [&](std::map<QString, QString>& values) {
-            for (const Key& key : kKeys)
-                if (!shown || (*shown).*key.field != settings.*key.field)
-                    values[key.name] = settings.*key.field;
-        });
-    return static_cast<bool>(saved);
+platform::SaveResult saveMailSettings(const MailSettings& settings, const std::optional<MailSettings>& shown) {
+    return platform::updateSettings(kMailSettingsApp, kMailSettingsSection, [&](std::map<QString, QString>& values) {
+        for (const Key& key : kKeys)
+            if (!shown || (*shown).*key.field != settings.*key.field)
+                values[key.name] = settings.*key.field;
+    });
 }
 
 std::optional<MailServerAddress> parseMailServer(const QString& server) {

@@ -3,6 +3,8 @@
 // The score mail's settings. Six are kept in the per-user settings store; the password is not among them: it
 // lives in the desktop's keyring (MailPasswordKeeper) or, without one, in memory only.
 
+#include "platform/save_result.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -25,10 +27,11 @@ inline const QString kMailSettingsSection = QStringLiteral("Mail");
 
 // Reads the six settings; a missing one is empty.
 MailSettings loadMailSettings();
-// Writes the six settings in one step; false when the store could not be written. With `shown` (what a dialog read
-// when it opened) only the settings that differ from it are written: one that another copy of the program changed
-// meanwhile, and the player left as shown, keeps that change.
-bool saveMailSettings(const MailSettings& settings, const std::optional<MailSettings>& shown = std::nullopt);
+// Writes the six settings in one step; fails, saying why, when the store could not be written. With `shown` (what a
+// dialog read when it opened) only the settings that differ from it are written: one that another copy of the
+// program changed meanwhile, and the player left as shown, keeps that change.
+platform::SaveResult saveMailSettings(const MailSettings& settings,
+                                      const std::optional<MailSettings>& shown = std::nullopt);
 
 struct MailServerAddress {
     QString host;

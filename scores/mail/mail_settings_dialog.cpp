@@ -4,6 +4,8 @@
 #include "scores/mail/certificate_trust.h"
 #include "scores/mail/mail_password_keeper.h"
 
+#include "platform/settings_store.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -116,8 +118,10 @@ void MailSettingsDialog::forgetCertificate() {
 void MailSettingsDialog::accept() {
     const MailSettings entered = settings();
     QString problem = mailSettingsProblem(entered);
-    if (problem.isEmpty() && !saveMailSettings(entered, m_shown))
-        problem = QStringLiteral("The settings could not be saved");
+    if (problem.isEmpty()) {
+        if (const platform::SaveResult saved = saveMailSettings(entered, m_shown); !saved)
+            problem = "The settings could not be saved. " + platform::whyNotSaved(saved);
+    }
     if (!problem.isEmpty()) {
         m_problem->setText(problem);
         m_problem->show();

@@ -2,6 +2,7 @@
 // The stored mail settings, the password keeper (with a scripted vault, and with the real keyring library
 // where no keyring answers) and the settings dialog.
 
+#include "platform/file_lock.h"
 #include "platform/settings_store.h"
 #include "scores/mail/certificate_trust.h"
 #include "scores/mail/mail_password_keeper.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 
 using namespace scores;
@@ -298,6 +300,29 @@ TEST(MailSettingsDialog, OkWritesOnlyWhatThePlayerChangedAndKeepsAnotherCopysCha
     EXPECT_EQ(now.recipient, "elsewhere@example.org");
     EXPECT_EQ(now.heloName, "here.example.org");
     EXPECT_EQ(now.server, kGood.server);
+}
+
+// Another copy keeping the settings file locked past the usual wait: Ok says so in the dialog, which stays open
+// with what was typed, and nothing is written.
+TEST(MailSettingsDialog, OkWhileAnotherCopyKeepsTheSettingsLockedSaysSo) {
+    ASSERT_TRUE(saveMailSettings(kGood));
+    KeeperRig rig(ScriptedVault::Mode::Works);
+    MailSettingsDialog dialog(*rig.keeper);
+    child<QLineEdit>(&dialog, "heloName")->setText("here.example.org");
+    {
+        const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
+        const platform::FileLock other((platform::settingsFolder() + "/settings.ini").toStdString(),
+                                       std::chrono::milliseconds(0));
+        ASSERT_TRUE(other.held());
+        dialog.accept();
+    }
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    const QString problem = child<QLabel>(&dialog, "problem")->text();
+    EXPECT_TRUE(problem.contains("Another copy")) << problem.toStdString();
+    EXPECT_EQ(loadMailSettings().heloName, kGood.heloName);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(loadMailSettings().heloName, "here.example.org");
 }
 
 TEST(MailSettingsDialog, AnEmptyPasswordBoxKeepsThePassword) {
