@@ -11,6 +11,7 @@
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "shell/classic_dialog.h"
+#include "shell/reader_caption.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -217,9 +218,8 @@ frmSendHiScore::frmSendHiScore(QWidget* owner, MailPasswordKeeper* keeper)
         row.name->setGeometry(168, kRowTops[r], 73, 20);
         row.country = new QComboBox(frame);
         row.country->setObjectName("cbo" + key + "Country");
-        row.country->setAccessibleName(row.check->accessibleName() + " player country");
-        row.country->view()->setAccessibleName(row.country->accessibleName()); // its drop-down list
         row.country->setGeometry(256, kRowTops[r], 89, 21);
+        shell::captionForReader(row.country, row.check->accessibleName() + " player country");
         row.country->setEditable(false);
         for (QWidget* w : std::initializer_list<QWidget*>{row.score, row.name, row.country}) {
             w->setPalette(blue);

@@ -18,7 +18,8 @@ void onOptionChosen(QAbstractButton* option, QObject* context, std::function<voi
 // Runs `changed` with the new state when a check box or option is checked or unchecked, by any means. It runs from
 // the event loop once the button has finished changing: a handler may show a modal box, the window (and the button
 // with it) may be closed while the box is open, and a button still touches itself after it reports its change.
-// Nothing runs when `context` is gone by then.
+// Nothing runs when `context` is gone by then. An option button that is not exclusive among its neighbours (its
+// window selects it) still reads as an option button to a screen reader.
 void onToggled(QAbstractButton* button, QObject* context, std::function<void(bool on)> changed);
 
 } // namespace shell

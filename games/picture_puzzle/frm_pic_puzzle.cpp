@@ -8,6 +8,7 @@
 #include "platform/units.h"
 #include "shell/gui_3d.h"
 #include "shell/picture_button.h"
+#include "shell/reader_caption.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -152,9 +153,8 @@ frmPicPuzzle::frmPicPuzzle(std::function<double()> random, QWidget* parent)
     sizeFrame->setObjectName(QStringLiteral("fraSize"));
     cmbSize_ = new QComboBox(sizeFrame);
     cmbSize_->setObjectName(QStringLiteral("cmbSize"));
-    cmbSize_->setAccessibleName(QStringLiteral("Size"));
-    cmbSize_->view()->setAccessibleName(QStringLiteral("Size")); // its drop-down list
     cmbSize_->setGeometry(12, 22, 72, 24);
+    shell::captionForReader(cmbSize_, QStringLiteral("Size"));
     for (int n = kMinSize; n <= kMaxSize; ++n)
         cmbSize_->addItem(QString::number(n));
     cmbSize_->setCurrentIndex(kStartSize - kMinSize);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every window the program opens without a network, as a screen reader meets it: the launcher with each game in
 // it, the help window and every dialog. The walk goes through Qt's accessibility interfaces and checks that each
-// window or dialog is announced as one with its name, that every control a player operates has a name, and that
-// every label with text lets a reader hear that text.
+// window or dialog is announced as one with its name, that every control a player operates has a name, that every
+// label with text lets a reader hear that text, that every drop-down list is labelled by its caption and that
+// every option and check box reads as one.
 
 #include "app/game_windows.h"
 #include "games/blackjack/blackjack_score_table.h"
@@ -39,17 +40,22 @@
 #include "shell/frm_main.h"
 #include "shell/game_table.h"
 #include "shell/help_window.h"
+#include "shell/reader_caption.h"
 
 #include "platform/display_modes.h"
 #include "platform/prompts.h"
 #include "tests/support/child.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -166,6 +172,20 @@ private:
             problem(iface, "has no name");
         if (qobject_cast<QMdiSubWindow*>(iface->object()))
             checkWindow(iface, "game window");
+        // On Linux a reader names a drop-down list by the label related to it, not by its own name.
+        if (role == QAccessible::ComboBox) {
+            QStringList labels;
+            for (const auto& [label, relation] : iface->relations(QAccessible::Label))
+                if (!label->text(QAccessible::Name).trimmed().isEmpty())
+                    labels << label->text(QAccessible::Name);
+            if (labels.isEmpty())
+                problem(iface, "is a drop-down list that no caption labels");
+        }
+        // Every option reads as the kind of control it is.
+        if (qobject_cast<QRadioButton*>(iface->object()) && role != QAccessible::RadioButton)
+            problem(iface, "is an option button that does not read as one");
+        if (qobject_cast<QCheckBox*>(iface->object()) && role != QAccessible::CheckBox)
+            problem(iface, "is a check box that does not read as one");
         if (auto* label = qobject_cast<QLabel*>(iface->object())) {
             const bool markup = label->textFormat() == Qt::RichText ||
                                 (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
@@ -274,6 +294,31 @@ TEST(AccessibilityWalkCheck, FindsAFixedNameOverAValueAnUnnamedControlAndAWindow
     const Walk plainWalk(&plain);
     ASSERT_EQ(plainWalk.problems().size(), 1);
     EXPECT_TRUE(plainWalk.problems()[0].contains("not announced as a window"));
+}
+
+// A drop-down list whose caption is only drawn reads as its value alone; a caption made its buddy for a reader,
+// without changing the look, names it.
+TEST(AccessibilityWalkCheck, FindsADropDownListWithoutACaptionAndAcceptsOneCaptionedForAReader) {
+    QDialog dialog;
+    dialog.setObjectName("box");
+    dialog.setWindowTitle("Box");
+    auto* list = new QComboBox(&dialog);
+    list->setObjectName("cmbSize");
+    list->setAccessibleName("Size");
+    list->view()->setAccessibleName("Size");
+    list->addItems({"3", "4"});
+    const Walk bare(&dialog);
+    ASSERT_EQ(bare.problems().size(), 1) << bare.problems().join("\n").toStdString();
+    EXPECT_TRUE(bare.problems()[0].contains("cmbSize"));
+
+    const QImage before = dialog.grab().toImage();
+    QLabel* caption = shell::captionForReader(list, "Size");
+    EXPECT_EQ(dialog.grab().toImage(), before) << "the caption shows";
+    EXPECT_TRUE(Walk(&dialog).problems().isEmpty()) << Walk(&dialog).problems().join("\n").toStdString();
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(list);
+    ASSERT_EQ(iface->relations(QAccessible::Label).size(), 1);
+    EXPECT_EQ(iface->relations(QAccessible::Label)[0].first->text(QAccessible::Name), "Size");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(caption)->text(QAccessible::Name), "Size");
 }
 
 TEST_F(AccessibilityWalk, TheLauncherAndItsHelpWindow) {
