@@ -2,9 +2,8 @@
 #include "picture_button.h"
 
 #include "button_faces.h"
+#include "pressable.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -29,52 +28,6 @@ Faces& faces() {
 constexpr int kFaceWidth = 75;
 constexpr int kFaceHeight = 23;
 const QColor kCaptionColour(115, 135, 189);
-
-// What a screen reader meets of a picture button: a push button named by its caption, which its press action
-// presses as a click of the left mouse button does (the press, then the click). The press runs from the event loop,
-// as Qt's own buttons do, so that a box the button opens does not hold up the reader's call.
-class PictureButtonAccessible : public QAccessibleWidget {
-public:
-    explicit PictureButtonAccessible(PictureButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
-
-    QStringList actionNames() const override {
-        QStringList names = QAccessibleWidget::actionNames();
-        if (widget()->isEnabled())
-            names.prepend(pressAction());
-        return names;
-    }
-    void doAction(const QString& name) override {
-        if (name != pressAction()) {
-            QAccessibleWidget::doAction(name);
-            return;
-        }
-        if (!widget()->isEnabled())
-            return;
-        QMetaObject::invokeMethod(
-            widget(),
-            [button = QPointer<PictureButton>(static_cast<PictureButton*>(widget()))] {
-                if (!button || !button->isEnabled())
-                    return;
-                emit button->pressed(Qt::LeftButton);
-                // The press may have closed the window (a box it opened was answered that way).
-                if (button)
-                    emit button->clicked();
-            },
-            Qt::QueuedConnection);
-    }
-};
-
-QAccessibleInterface* pictureButtonAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String(PictureButton::staticMetaObject.className()))
-        if (auto* button = qobject_cast<PictureButton*>(object))
-            return new PictureButtonAccessible(button);
-    return nullptr;
-}
-
-void installPictureButtonAccessible() {
-    QAccessible::installFactory(pictureButtonAccessible);
-}
-Q_CONSTRUCTOR_FUNCTION(installPictureButtonAccessible)
 
 } // namespace
 
@@ -108,6 +61,14 @@ PictureButton::PictureButton(const QString& caption, QWidget* parent, int labelT
     setMouseTracking(true);
     setAccessibleName(caption.simplified());
     setCursor(Qt::ArrowCursor);
+    // To a screen reader a push button named by its caption, whose press action presses as a click of the left
+    // mouse button does (the press, then the click) and leaves the face as it is.
+    makePressable(this, [button = QPointer<PictureButton>(this)] {
+        emit button->pressed(Qt::LeftButton);
+        // The press may have closed the window (a box it opened was answered that way).
+        if (button)
+            emit button->clicked();
+    });
 }
 
 void PictureButton::setCaption(const QString& caption) {

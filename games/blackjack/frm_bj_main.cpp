@@ -9,6 +9,7 @@
 #include "platform/card_faces.h"
 #include "platform/prompts.h"
 #include "shell/picture_button.h"
+#include "shell/pressable.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -31,6 +32,7 @@ public:
         setObjectName(QString("lblBet%1").arg(value));
         setAccessibleName(QString("$%1 chip").arg(value));
         setGeometry(chipArea(value));
+        shell::makePressable(this);
     }
     std::function<void()> onClick;
 

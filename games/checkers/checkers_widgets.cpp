@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "checkers_widgets.h"
 
+#include "shell/pressable.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -27,6 +29,7 @@ SquareBox::SquareBox(int index, const QColor& ground, QWidget* parent)
     setFixedSize(kSquarePixels, kSquarePixels);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    shell::makePressable(this);
 }
 
 void SquareBox::setPicture(int image) {

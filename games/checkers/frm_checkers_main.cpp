@@ -520,6 +520,8 @@ void frmCheckersMain::nameSquares() {
         if (info.Occupied)
             name += QString(", %1 %2").arg(qs(info.Owner == 1 ? settings_.Name1 : settings_.Name2),
                                            info.King ? "king" : "man");
+        if (s->picture() == kSelectionMark)
+            name += ", selected";
         s->setAccessibleName(name);
     }
 }

@@ -12,6 +12,7 @@
 #include "shell/option_choice.h"
 #include "shell/picture_button.h"
 #include "shell/play_wave.h"
+#include "shell/pressable.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -93,6 +94,7 @@ public:
     explicit DieView(QWidget* parent) : QWidget(parent) {
         setFixedSize(kDieSize + 4, kDieSize + 4);
         setCursor(Qt::PointingHandCursor);
+        shell::makePressable(this);
     }
     std::function<void()> onClick;
     int face = 1;
@@ -116,7 +118,7 @@ protected:
 // The transparent click label over a row's name.
 class RowLabel : public QLabel {
 public:
-    explicit RowLabel(QWidget* parent) : QLabel(parent) {}
+    explicit RowLabel(QWidget* parent) : QLabel(parent) { shell::makePressable(this); }
     std::function<void()> onClick;
 
 protected:
@@ -144,7 +146,6 @@ frmQuintetMain::frmQuintetMain(platform::Random& rng, QWidget* parent)
     for (int row = 1; row <= kRows; ++row) {
         auto* l = new RowLabel(this);
         l->setObjectName(QString("lbChooseScore(%1)").arg(row));
-        l->setAccessibleName(kRowNames[row]);
         const QRect band = sheetRow(row);
         l->setGeometry(nameColumn().left(), band.top(), nameColumn().width(), band.height());
         l->onClick = [this, row] { lbChooseScore_Click(row); };
@@ -188,7 +189,6 @@ frmQuintetMain::frmQuintetMain(platform::Random& rng, QWidget* parent)
     for (int i = 0; i < kDice; ++i) {
         auto* d = new DieView(this);
         d->setObjectName(QString("DicePic(%1)").arg(i));
-        d->setAccessibleName(QString("Die %1").arg(i + 1));
         d->move(kDicePlaces[i] - QPoint(2, 2));
         d->face = i + 1; // the faces shown before the first roll
         d->onClick = [this, i] { DicePic_Click(i); };
@@ -267,14 +267,37 @@ void frmQuintetMain::sync() {
             d->face = value; // a reset die keeps the face it shows
         d->held = !game_.dieFree(i);
         d->setToolTip(d->held ? kHeldDieTip : kFreeDieTip);
+        d->setAccessibleName(QString("Die %1, %2%3").arg(i + 1).arg(d->face).arg(d->held ? ", kept" : ""));
         d->update();
     }
+    nameRows();
     lblRoll_->setEnabled(game_.rollEnabled());
     Timer1_.setEnabled(game_.rolling());
     if (game_.gameOver())
         lblPlayerTurn_->setText("Game Over");
     else if (game_.playerCount() > 0)
         lblPlayerTurn_->setText(playerName(game_.currentPlayer() + 1));
+}
+
+void frmQuintetMain::nameRows() {
+    // What a press on a row does for the player to roll: the points it scores now and whether it is still free;
+    // the sums read as what they hold.
+    const int player = game_.currentPlayer();
+    for (int row = 1; row <= kRows; ++row) {
+        QString name = QString("Row ") + kRowNames[row];
+        const std::optional<int> entry = game_.playerCount() > 0 ? game_.entry(player, row) : std::nullopt;
+        if (!isCategory(row)) {
+            if (entry)
+                name += QString(", %1 points").arg(*entry);
+        } else if (entry) {
+            name += QString(", %1 points, scored").arg(*entry);
+        } else if (game_.playerCount() > 0) {
+            if (const std::optional<int> value = game_.takeValue(row))
+                name += QString(", %1 points").arg(*value);
+            name += ", free";
+        }
+        lbChooseScore_[static_cast<std::size_t>(row - 1)]->setAccessibleName(name);
+    }
 }
 
 void frmQuintetMain::setRollTip(int rolls) {

@@ -62,6 +62,8 @@ private:
     void setRollTip(int rolls);
     // Mirrors the rules' state into the labels, dice and buttons.
     void sync();
+    // Names each row, for a screen reader, by what pressing it scores.
+    void nameRows();
 
     platform::Random& rng_;
     QuintetGame game_;

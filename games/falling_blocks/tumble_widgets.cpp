@@ -3,6 +3,8 @@
 
 #include "tumble_art.h"
 
+#include "shell/pressable.h"
+
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QMouseEvent>
@@ -34,6 +36,7 @@ ClickImage::ClickImage(const QPixmap& pm, const QString& name, QWidget* parent) 
     setFixedSize(pm.size());
     setAccessibleName(name);
     setCursor(Qt::PointingHandCursor);
+    shell::makePressable(this);
 }
 
 void ClickImage::mouseReleaseEvent(QMouseEvent* e) {

@@ -8,6 +8,7 @@
 #include "platform/units.h"
 #include "shell/gui_3d.h"
 #include "shell/picture_button.h"
+#include "shell/pressable.h"
 #include "shell/reader_caption.h"
 
 #include <QAbstractItemView>
@@ -18,6 +19,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStyleOptionGroupBox>
+
+#include <cstdlib>
 
 namespace picture_puzzle {
 namespace {
@@ -73,6 +76,7 @@ QGroupBox* pictureFrame(QWidget* parent, const QString& caption, const QRect& ge
 PuzzleTile::PuzzleTile(int position, QWidget* parent) : QWidget(parent), position_(position) {
     setObjectName(QStringLiteral("picSlize%1").arg(position));
     setFocusPolicy(Qt::ClickFocus);
+    shell::makePressable(this);
     hide();
 }
 
@@ -184,10 +188,16 @@ void frmPicPuzzle::sync() {
         PuzzleTile* tile = picSlize(k);
         const int number = puzzle_.tileNumber(k);
         const QString text = QString::number(number);
-        if (tile->toolTip() != text) {
+        if (tile->toolTip() != text)
             tile->setToolTip(text);
-            tile->setAccessibleName(QStringLiteral("Tile ") + text);
-        }
+        // A reader hears which tiles a press slides into the gap.
+        const int gap = puzzle_.blankTile();
+        const bool besideGap = puzzle_.playing() && k < n * n &&
+                               ((k / n == gap / n && std::abs(k % n - gap % n) == 1) ||
+                                (k % n == gap % n && std::abs(k / n - gap / n) == 1));
+        const QString name = QStringLiteral("Tile ") + text + (besideGap ? QStringLiteral(", beside the gap") : "");
+        if (tile->accessibleName() != name)
+            tile->setAccessibleName(name);
         if (k >= n * n) {
             tile->hide();
             continue;

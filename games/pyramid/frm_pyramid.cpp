@@ -8,6 +8,7 @@
 #include "shell/box_owner.h"
 #include "shell/option_choice.h"
 #include "shell/picture_button.h"
+#include "shell/pressable.h"
 
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
@@ -191,7 +192,6 @@ void frmPyramid::buildControls() {
     }
     picPack_ = new CardBox(CardBox::Kind::Pack, 0, this);
     picPack_->setObjectName("picPack");
-    picPack_->setAccessibleName("Stock");
     picPack_->move(144, 331);
     picCards1_ = new CardBox(CardBox::Kind::Under, 1, this);
     picCards1_->setObjectName("picCards1");
@@ -202,6 +202,11 @@ void frmPyramid::buildControls() {
     picShown_ = new CardBox(CardBox::Kind::Shown, 0, this);
     picShown_->setObjectName("picShown0");
     picShown_->move(280, 331);
+    // A reader presses the pyramid's cards, the stock and the top waste card as a click does.
+    for (CardBox* b : picCard_)
+        shell::makePressable(b);
+    for (CardBox* b : {picPack_, picShown_})
+        shell::makePressable(b);
     for (CardBox* b : picCard_)
         b->onPress = [this](CardBox* x, QMouseEvent* e) { boxPressed(x, e); };
     for (CardBox* b : {picPack_, picCards1_, picCards2_, picShown_})
@@ -339,19 +344,23 @@ void frmPyramid::sync() {
         const BoxView& v = g.pyramidBox(i);
         CardBox* b = picCard_[i];
         b->setPicture(v.picture);
-        b->setAccessibleName(v.picture.kind == Picture::Face ? cardName(v.picture.code) : QString("Face-down card"));
+        // A card a press can take is free; one shown face up under others is covered.
+        b->setAccessibleName(v.picture.kind != Picture::Face
+                                 ? QString("Face-down card")
+                                 : cardName(v.picture.code) + (g.isFree(i) ? ", free" : ", covered"));
         b->setVisible(v.visible);
     }
-    auto mirror = [](CardBox* b, const BoxView& v) {
+    auto mirror = [](CardBox* b, const BoxView& v, const QString& where) {
         b->setPicture(v.picture);
         if (v.picture.kind == Picture::Face)
-            b->setAccessibleName(cardName(v.picture.code));
+            b->setAccessibleName(cardName(v.picture.code) + where);
         b->setVisible(v.visible);
     };
-    mirror(picPack_, g.stockBox());
-    mirror(picShown_, g.wasteBox(WasteBox::Shown));
-    mirror(picCards2_, g.wasteBox(WasteBox::Second));
-    mirror(picCards1_, g.wasteBox(WasteBox::Third));
+    mirror(picPack_, g.stockBox(), QString());
+    picPack_->setAccessibleName(QString("Stock, %1 cards").arg(g.stockCount()));
+    mirror(picShown_, g.wasteBox(WasteBox::Shown), ", top of the waste");
+    mirror(picCards2_, g.wasteBox(WasteBox::Second), ", under the waste's top");
+    mirror(picCards1_, g.wasteBox(WasteBox::Third), ", under the waste's top");
     const std::pair<QLabel*, int> counters[] = {
         {lblCardNum_, g.cardsLeft()}, {lblFrom_, g.stockCount()}, {lblHand_, g.wasteCount()}};
     for (auto [label, value] : counters) {

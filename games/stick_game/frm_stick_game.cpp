@@ -15,7 +15,6 @@
 #include <QPointer>
 #include <QRadioButton>
 
-#include <chrono>
 #include <functional>
 
 namespace stick {
@@ -30,10 +29,6 @@ constexpr int kRowTop[kRowCount] = {88, 112, 144, 176, 208};
 // Stick i of row r: every row centred on the same vertical line.
 QPoint stickPlace(int row, int index) {
     return {98 - 16 * (row - 1) + 32 * index, kRowTop[row - 1]};
-}
-
-std::uint64_t clockSeed() {
-    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
 // Cyan texts on the frames' dark pictures; greyed while disabled.
@@ -98,8 +93,8 @@ StickWins& frmStickGame::sessionWins() {
 }
 
 frmStickGame::frmStickGame(platform::Random* rng, StickWins* wins, QWidget* parent)
-    : QWidget(parent), ownRng_(rng ? nullptr : std::make_unique<platform::Random>(clockSeed())),
-      rng_(rng ? *rng : *ownRng_), wins_(wins ? *wins : sessionWins()), game_(rng_, wins_), tmrAI_(this) {
+    : QWidget(parent), rng_(rng ? *rng : platform::programRandom()), wins_(wins ? *wins : sessionWins()),
+      game_(rng_, wins_), tmrAI_(this) {
     setObjectName("frmStickGame");
     tmrAI_.setObjectName("tmrAI");
     setWindowTitle("Splinto");

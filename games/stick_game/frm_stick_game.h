@@ -43,8 +43,8 @@ private:
 class frmStickGame : public QWidget {
     Q_OBJECT
 public:
-    // Without a generator the window uses its own, seeded from the clock when it opens. The wins are those of
-    // the program's run unless a test passes its own.
+    // Without a generator the window uses the program's, seeded from the clock, as the other games do. The wins
+    // are those of the program's run unless a test passes its own.
     explicit frmStickGame(platform::Random* rng = nullptr, StickWins* wins = nullptr, QWidget* parent = nullptr);
     ~frmStickGame() override;
 
@@ -78,7 +78,6 @@ private:
     void buildGameFrame();
     void buildOptionFrame();
 
-    std::unique_ptr<platform::Random> ownRng_;
     platform::Random& rng_;
     StickWins& wins_;
     StickGame game_;

@@ -3,6 +3,8 @@
 
 #include "stick_art.h"
 
+#include "shell/pressable.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -21,15 +23,22 @@ QColor stickCyan() {
 
 StickView::StickView(int row, int index, QWidget* parent) : QWidget(parent), row_(row), index_(index) {
     setFixedSize(stickPicture(false).size());
-    setAccessibleName(QString("Row %1, stick %2").arg(row).arg(index + 1));
+    shell::makePressable(this);
+    nameForReader();
 }
 
 void StickView::setState(StickState s) {
     if (s != state_) {
         state_ = s;
+        nameForReader();
         update();
     }
     setVisible(s != kRemoved);
+}
+
+void StickView::nameForReader() {
+    setAccessibleName(
+        QString("Stick %1 in row %2%3").arg(index_ + 1).arg(row_).arg(state_ == kSelected ? ", selected" : ""));
 }
 
 void StickView::paintEvent(QPaintEvent*) {

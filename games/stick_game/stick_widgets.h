@@ -15,7 +15,7 @@
 namespace stick {
 
 // One stick: its picture (blue or red) while it is on the table or selected, hidden once removed. A left click
-// on it reports its row and index.
+// on it reports its row and index; a screen reader presses it as a click does.
 class StickView : public QWidget {
 public:
     StickView(int row, int index, QWidget* parent);
@@ -31,6 +31,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    // "Stick 2 in row 4", and whether it is selected.
+    void nameForReader();
     int row_;
     int index_;
     StickState state_ = kOnTable;

@@ -649,8 +649,8 @@ TEST_F(DiceWindowTest, MouseClicksOnTheControlsDriveTheGame) {
     EXPECT_EQ(option->text(), "Two Players");
     EXPECT_EQ(roll->accessibleName(), "Roll Dice");
     EXPECT_EQ(child(w.get(), "lblRestart")->accessibleName(), "Restart");
-    EXPECT_EQ(third->accessibleName(), "Die 3");
-    EXPECT_EQ(chance->accessibleName(), "Chance");
+    EXPECT_EQ(third->accessibleName(), "Die 3, 3");
+    EXPECT_EQ(chance->accessibleName(), "Row Chance");
 
     prompts.script.inputs = {QString("Ann"), QString("Bo")};
     QTest::mouseClick(option, Qt::LeftButton);

@@ -101,7 +101,7 @@ TEST_F(StickWindowTest, OpensAsDesignedWithTheComputersOpeningMade) {
     EXPECT_EQ(child(w.get(), "picEndTurn")->accessibleName(), "End Turn");
     EXPECT_EQ(child(w.get(), "picNew")->accessibleName(), "New");
     EXPECT_EQ(child(w.get(), "picReset")->accessibleName(), "Reset Score");
-    EXPECT_EQ(stick(3, 1)->accessibleName(), "Row 3, stick 2");
+    EXPECT_EQ(stick(3, 1)->accessibleName(), "Stick 2 in row 3");
 }
 
 TEST_F(StickWindowTest, ClickingSticksSelectsThemAndEndTurnHandsOverToTheComputer) {

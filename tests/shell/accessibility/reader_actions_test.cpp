@@ -12,6 +12,7 @@
 #include "games/stick_game/frm_stick_game.h"
 #include "shell/option_choice.h"
 #include "shell/picture_button.h"
+#include "shell/pressable.h"
 
 #include "platform/prompts.h"
 #include "tests/support/event_loop.h"
@@ -19,9 +20,12 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
+#include <QMouseEvent>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -182,4 +186,103 @@ TEST(ReaderActions, APictureButtonIsAButtonTheReaderPressesAsAClickDoes) {
     test_support::runPosted();
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(panel.findChild<shell::PictureButton*>(), nullptr);
+}
+
+namespace {
+
+// A picture that records the events a click brings it, in order.
+class RecordingPicture : public QWidget {
+public:
+    explicit RecordingPicture(QWidget* parent) : QWidget(parent) { resize(40, 30); }
+    QStringList events;
+    std::function<void()> onPress;
+
+protected:
+    void focusInEvent(QFocusEvent*) override { events << "focus"; }
+    void mousePressEvent(QMouseEvent* e) override {
+        events << QString("press %1 at %2,%3").arg(e->button()).arg(e->position().x()).arg(e->position().y());
+        if (onPress)
+            onPress();
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        events << QString("release %1 held %2").arg(e->button()).arg(e->buttons());
+    }
+};
+
+} // namespace
+
+// A picture made pressable: a push button to a reader, whose press action brings it the events a click of the left
+// mouse button brings, in the same order (the focus where a click gives it, the press, the release), once the
+// reader's call has returned; a disabled or hidden picture offers no press.
+TEST(ReaderActions, APressablePictureIsPressedWithTheEventsOfAClick) {
+    for (const Qt::FocusPolicy policy : {Qt::NoFocus, Qt::ClickFocus}) {
+        SCOPED_TRACE(policy);
+        QWidget panel;
+        panel.resize(200, 100);
+        auto* clicked = new RecordingPicture(&panel);
+        auto* pressed = new RecordingPicture(&panel);
+        pressed->move(60, 0);
+        for (RecordingPicture* p : {clicked, pressed})
+            p->setFocusPolicy(policy);
+        shell::makePressable(pressed);
+        panel.show();
+        QApplication::setActiveWindow(&panel);
+
+        QTest::mouseClick(clicked, Qt::LeftButton, {}, clicked->rect().center());
+        const bool clickFocused = panel.focusWidget() == clicked;
+        EXPECT_EQ(clickFocused, policy == Qt::ClickFocus);
+        clicked->clearFocus();
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(pressed);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->role(), QAccessible::Button);
+        QAccessibleActionInterface* actions = iface->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_TRUE(pressed->events.isEmpty()) << "pressed inside the reader's call";
+        test_support::runPosted();
+        EXPECT_EQ(pressed->events, clicked->events);
+        EXPECT_EQ(panel.focusWidget() == pressed, clickFocused);
+
+        pressed->events.clear();
+        pressed->setEnabled(false);
+        EXPECT_FALSE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        pressed->setEnabled(true);
+        pressed->hide();
+        EXPECT_FALSE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        test_support::runPosted();
+        EXPECT_TRUE(pressed->events.isEmpty());
+
+        // A press that closes what the picture is on ends there: no release follows.
+        pressed->show();
+        pressed->onPress = [pressed] { delete pressed; };
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        test_support::runPosted();
+        EXPECT_EQ(panel.findChildren<RecordingPicture*>().size(), 1);
+    }
+}
+
+// Options that their window keeps selected itself (not exclusive among their neighbours) read as option buttons,
+// with their state, and a reader's toggle chooses one as with the others.
+TEST(ReaderActions, OptionsTheWindowSelectsItselfReadAsOptionButtons) {
+    platform::ScopedPrompts prompts;
+    stick::frmStickGame w;
+    for (const char* name : {"optRow3", "optRow4", "optRow5", "optPvsC", "optPvsP", "optBeginner", "optExpert"}) {
+        SCOPED_TRACE(name);
+        auto* option = w.findChild<QRadioButton*>(name);
+        ASSERT_NE(option, nullptr);
+        ASSERT_FALSE(option->autoExclusive());
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(option);
+        EXPECT_EQ(iface->role(), QAccessible::RadioButton);
+        EXPECT_EQ(iface->text(QAccessible::Name), option->text());
+        EXPECT_TRUE(iface->state().checkable);
+        EXPECT_EQ(iface->state().checked, option->isChecked());
+    }
+    QAccessibleInterface* five = QAccessible::queryAccessibleInterface(w.findChild<QRadioButton*>("optRow5"));
+    readerToggles(w.findChild<QRadioButton*>("optRow5"));
+    test_support::runPosted();
+    EXPECT_EQ(w.game().options().rows, 5);
+    EXPECT_TRUE(five->state().checked);
 }

@@ -1,0 +1,387 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every game window as a screen reader plays it: each control that acts on a click is pressed through the
+// accessibility interface alone, and does what a click of the mouse does. Two fresh windows of a game, opened the
+// same way with the same seed, take one the click and the other the reader's press; then the two must show the
+// same picture, read the same to a reader and have asked the same boxes. A control of the games' own making that
+// takes a click and offers no press action fails the walk.
+
+#include "app/game_windows.h"
+#include "games/solitaire/frm_solitaire_main.h"
+#include "shell/frm_main.h"
+#include "shell/game_table.h"
+#include "shell/picture_button.h"
+
+#include "platform/display_modes.h"
+#include "platform/game_timer.h"
+#include "platform/prompts.h"
+#include "platform/random.h"
+#include "tests/support/event_loop.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <set>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+// A control of a game window, named by the window's and its own object name, with why it is excused.
+struct Excused {
+    const char* window;
+    const char* object; // object name
+    const char* reason;
+};
+// Widgets that take a click but need no press action of their own.
+const Excused kNoPressNeeded[] = {
+    {"frmPyramid", "frmPyramid", "the table takes only a right click, which turns the stock: the Stock card's press"},
+    {"frmPyramid", "picCards1", "a card under the waste's top takes no click"},
+    {"frmPyramid", "picCards2", "a card under the waste's top takes no click"},
+};
+
+// Controls whose click starts work in another thread (the computer's search): what it shows comes when the work
+// ends, so only the boxes the press asks are compared with the click's.
+const Excused kSettlesLater[] = {
+    {"frmCheckersMain", "picAutoDebug", "the computer's search for the player to move runs in its own thread"},
+};
+
+bool settlesLater(const QString& window, const QWidget* w) {
+    for (const Excused& n : kSettlesLater)
+        if (window == n.window && w->objectName() == n.object)
+            return true;
+    return false;
+}
+
+// Drawn boards whose squares, piles or cells become accessible children with their own press actions; until they
+// have them, the walk lets them pass.
+const char* const kDrawnBoards[] = {"frmSolitaireMain", "ChessBoardView", "GravityBoardView", "BoxBoardView"};
+
+bool noPressNeeded(const QString& window, const QWidget* w) {
+    for (const Excused& n : kNoPressNeeded)
+        if (window == n.window && w->objectName() == n.object)
+            return true;
+    return false;
+}
+
+std::string typeName(const QWidget* w) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(*w).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : typeid(*w).name();
+    std::free(demangled);
+    return name;
+}
+
+bool drawnBoard(const QWidget* w) {
+    const std::string type = typeName(w);
+    for (const char* board : kDrawnBoards)
+        if (type.size() >= std::strlen(board) &&
+            type.compare(type.size() - std::strlen(board), std::string::npos, board) == 0)
+            return true;
+    return false;
+}
+
+// A widget of the program's own making (its classes live in namespaces; Qt's begin with Q).
+bool ownClass(const QWidget* w) {
+    const std::string type = typeName(w);
+    return type.find("::") != std::string::npos && type.rfind("Q", 0) != 0;
+}
+
+bool offersPress(QAccessibleInterface* iface) {
+    QAccessibleActionInterface* actions = iface ? iface->actionInterface() : nullptr;
+    return actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction());
+}
+
+// A press action on the widget or, for a drawn board, on one of the accessible parts it holds.
+bool pressReaches(QWidget* w) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    if (offersPress(iface))
+        return true;
+    for (int i = 0; iface && i < iface->childCount(); ++i) {
+        QAccessibleInterface* part = iface->child(i);
+        if (part && !part->object() && offersPress(part))
+            return true;
+    }
+    return false;
+}
+
+// Whether the widget's own handlers take a left click: the press or the release is accepted by the widget itself
+// (the click goes no further up).
+bool takesAClick(QWidget* w) {
+    QPointer<QWidget> alive(w);
+    w->setAttribute(Qt::WA_NoMousePropagation);
+    const QPoint centre = w->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, centre, w->mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    press.setAccepted(true);
+    QCoreApplication::sendEvent(w, &press);
+    bool taken = press.isAccepted();
+    if (alive) {
+        QMouseEvent release(QEvent::MouseButtonRelease, centre, w->mapToGlobal(centre), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        release.setAccepted(true);
+        QCoreApplication::sendEvent(w, &release);
+        taken = taken || release.isAccepted();
+    }
+    return taken;
+}
+
+// Where a widget sits among its window's widgets, so that the same control is found in a fresh window.
+std::vector<int> pathOf(QWidget* root, QWidget* w) {
+    std::vector<int> path;
+    while (w && w != root) {
+        QWidget* parent = w->parentWidget();
+        const QList<QWidget*> siblings = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        path.insert(path.begin(), static_cast<int>(siblings.indexOf(w)));
+        w = parent;
+    }
+    return path;
+}
+
+QWidget* atPath(QWidget* root, const std::vector<int>& path) {
+    QWidget* w = root;
+    for (int index : path) {
+        const QList<QWidget*> children = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        if (index < 0 || index >= children.size())
+            return nullptr;
+        w = children[index];
+    }
+    return w;
+}
+
+// What a window shows and reads after an action: its picture, every accessible node's role, name, value and
+// state, and the boxes it asked. Where the focus lands once a box the action opened has closed is the window
+// system's business, not the control's, and is left out (the focus a click gives is the pressable pictures' own
+// test).
+struct Snapshot {
+    QImage picture;
+    QStringList tree;
+    QStringList asked;
+};
+
+void readTree(QAccessibleInterface* iface, int depth, QStringList& out, std::set<QAccessibleInterface*>& seen) {
+    if (!iface || depth > 40 || !seen.insert(iface).second)
+        return;
+    const QAccessible::State st = iface->state();
+    out << QString("%1%2 \"%3\" \"%4\" %5%6%7%8")
+               .arg(QString(depth, ' '))
+               .arg(static_cast<int>(iface->role()))
+               .arg(iface->text(QAccessible::Name), iface->text(QAccessible::Value))
+               .arg(st.invisible ? "invisible " : "")
+               .arg(st.disabled ? "disabled " : "")
+               .arg(st.checked ? "checked " : "")
+               .arg(st.pressed ? "pressed" : "");
+    for (int i = 0; i < iface->childCount(); ++i)
+        readTree(iface->child(i), depth + 1, out, seen);
+}
+
+// What an action changed in a window: the pixels that changed, with their new colours (the others cleared), the
+// lines of the reading that changed, with their new text, and the boxes asked. Compared as changes, so that a
+// game that starts each window from the clock (the computer's first move in the stick game) compares as well.
+Snapshot change(const Snapshot& before, const Snapshot& after) {
+    Snapshot c;
+    c.asked = after.asked;
+    if (before.picture.size() == after.picture.size() && before.picture.format() == after.picture.format()) {
+        c.picture = after.picture.convertToFormat(QImage::Format_ARGB32);
+        const QImage old = before.picture.convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < c.picture.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(c.picture.scanLine(y));
+            const auto* oldLine = reinterpret_cast<const QRgb*>(old.constScanLine(y));
+            for (int x = 0; x < c.picture.width(); ++x)
+                if (line[x] == oldLine[x])
+                    line[x] = 0;
+        }
+    } else {
+        c.picture = after.picture;
+    }
+    for (qsizetype i = 0; i < std::max(before.tree.size(), after.tree.size()); ++i) {
+        const QString now = i < after.tree.size() ? after.tree[i] : "(gone)";
+        if (i >= before.tree.size() || before.tree[i] != now)
+            c.tree << QString("%1: %2").arg(i).arg(now);
+    }
+    return c;
+}
+
+// Where two readings of a window part: the first line that differs, pressed against clicked.
+std::string firstDifference(const QStringList& pressed, const QStringList& clicked) {
+    for (qsizetype i = 0; i < std::max(pressed.size(), clicked.size()); ++i) {
+        const QString p = i < pressed.size() ? pressed[i] : "(none)";
+        const QString c = i < clicked.size() ? clicked[i] : "(none)";
+        if (p != c)
+            return QString("line %1: pressed %2, clicked %3").arg(i).arg(p, c).toStdString();
+    }
+    return {};
+}
+
+// The faces the picture buttons show follow the pointer, not the game: a click leaves the pointer over its button.
+void restFaces(QWidget* window) {
+    for (shell::PictureButton* b : window->findChildren<shell::PictureButton*>())
+        b->resetFace();
+}
+
+class PressWalk : public testing::Test {
+protected:
+    PressWalk() : modes(800, 600, 24), launcher(modes, app::games()) {
+        launcher.startUp();
+        QApplication::processEvents();
+    }
+    ~PressWalk() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &launcher && w->isVisible())
+                w->close();
+    }
+
+    // Opens the game afresh, the same way each time: the same seed, its timers stopped so that nothing moves
+    // but what the action moves.
+    QWidget* open(const shell::GameInfo& row) {
+        platform::programRandom().seed(20261215);
+        prompts.script.asked.clear();
+        launcher.LaunchGame(row.page, row.button);
+        test_support::runPosted();
+        QWidget* window = launcher.findWindow(row.windowName);
+        if (!window)
+            return nullptr;
+        if (auto* solitaire = qobject_cast<solitaire::frmSolitaireMain*>(window))
+            solitaire->random.seed(20261215);
+        for (platform::GameTimer* t : window->findChildren<platform::GameTimer*>())
+            t->setEnabled(false);
+        for (QTimer* t : window->findChildren<QTimer*>())
+            t->stop();
+        // What the window system answers to the new window (its activation and focus).
+        QApplication::processEvents();
+        return window;
+    }
+
+    // Runs an action; a modal box it opens (other than the scripted message and input boxes) is closed.
+    void act(const std::function<void()>& action) {
+        QTimer closer;
+        closer.setInterval(0);
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+        });
+        closer.start();
+        action();
+        test_support::runPosted();
+        closer.stop();
+        // What the window system answers meanwhile (the focus coming back when a box closed); the window's own
+        // timers are stopped.
+        QApplication::processEvents();
+    }
+
+    Snapshot snapshot(QWidget* window) {
+        Snapshot s;
+        for (const auto& a : prompts.script.asked)
+            s.asked << a.title + ": " + a.text;
+        if (!window) {
+            s.tree << "(the window closed)";
+            return s;
+        }
+        restFaces(window);
+        s.picture = window->grab().toImage();
+        std::set<QAccessibleInterface*> seen;
+        readTree(QAccessible::queryAccessibleInterface(window), 0, s.tree, seen);
+        return s;
+    }
+
+    platform::ScopedPrompts prompts;
+    platform::FakeDisplayModes modes;
+    frmMain launcher;
+};
+
+} // namespace
+
+// The walk's own check: a picture that takes a click without a press action is found, and one made pressable
+// passes.
+TEST(PressWalkCheck, FindsAClickablePictureWithoutAPressAction) {
+    struct Clickable : QWidget {
+        int clicks = 0;
+        void mouseReleaseEvent(QMouseEvent*) override { ++clicks; }
+    };
+    QWidget panel;
+    auto* plain = new QWidget(&panel);
+    auto* label = new QLabel("Caption", &panel);
+    EXPECT_FALSE(takesAClick(plain));
+    EXPECT_FALSE(takesAClick(label));
+    auto* clickable = new Clickable;
+    clickable->setParent(&panel);
+    EXPECT_TRUE(takesAClick(clickable));
+    EXPECT_FALSE(pressReaches(clickable));
+}
+
+TEST_F(PressWalk, EveryControlThatTakesAClickIsPressedByAReaderAsAClickDoes) {
+    for (const shell::GameInfo& row : launcher.games().games()) {
+        SCOPED_TRACE(row.windowName.toStdString());
+        QWidget* window = open(row);
+        ASSERT_NE(window, nullptr);
+        const QString windowName = row.windowName;
+
+        // The controls a reader can press now, and the widgets of the games' own making that take a click.
+        std::vector<std::vector<int>> pressable;
+        std::vector<std::vector<int>> candidates;
+        QList<QWidget*> widgets = window->findChildren<QWidget*>();
+        widgets.prepend(window);
+        for (QWidget* w : widgets) {
+            if (!w->isVisibleTo(window) || !w->isEnabled() || w->testAttribute(Qt::WA_TransparentForMouseEvents))
+                continue;
+            if (offersPress(QAccessible::queryAccessibleInterface(w)) && ownClass(w))
+                pressable.push_back(pathOf(window, w));
+            else if (ownClass(w) && !drawnBoard(w) && !noPressNeeded(windowName, w))
+                candidates.push_back(pathOf(window, w));
+        }
+
+        // Each candidate is tried in a fresh window: one that takes a click must offer a press.
+        for (const std::vector<int>& path : candidates) {
+            QWidget* fresh = open(row);
+            ASSERT_NE(fresh, nullptr);
+            QWidget* w = atPath(fresh, path);
+            ASSERT_NE(w, nullptr);
+            const QString name = w->objectName() + " (" + QString::fromStdString(typeName(w)) + ")";
+            bool taken = false;
+            act([&] { taken = takesAClick(w); });
+            EXPECT_FALSE(taken) << name.toStdString() << " takes a click and offers no press action";
+        }
+
+        // Each pressable control: clicked in one fresh window, pressed by a reader in another.
+        for (const std::vector<int>& path : pressable) {
+            QWidget* clickedWindow = open(row);
+            ASSERT_NE(clickedWindow, nullptr);
+            const Snapshot beforeClick = snapshot(clickedWindow);
+            QPointer<QWidget> target = atPath(clickedWindow, path);
+            ASSERT_NE(target, nullptr);
+            const std::string name = (target->objectName() + " \"" + target->accessibleName() + "\"").toStdString();
+            act([&] { QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center()); });
+            const Snapshot clicked = change(beforeClick, snapshot(launcher.findWindow(windowName)));
+
+            QWidget* pressedWindow = open(row);
+            ASSERT_NE(pressedWindow, nullptr);
+            const Snapshot beforePress = snapshot(pressedWindow);
+            target = atPath(pressedWindow, path);
+            ASSERT_NE(target, nullptr);
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(target);
+            ASSERT_TRUE(offersPress(iface)) << name;
+            const bool later = settlesLater(windowName, target);
+            act([&] { iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); });
+            const Snapshot pressed = change(beforePress, snapshot(launcher.findWindow(windowName)));
+
+            EXPECT_EQ(pressed.asked, clicked.asked) << name;
+            if (later)
+                continue;
+            EXPECT_EQ(firstDifference(pressed.tree, clicked.tree), "") << name;
+            EXPECT_TRUE(pressed.picture == clicked.picture) << name << " shows otherwise pressed than clicked";
+        }
+    }
+}
