@@ -129,16 +129,18 @@ QString columnRow(int x, int y) {
 } // namespace
 
 ChessBoardView::ChessBoardView(QWidget* parent) : QWidget(parent) {
-    setObjectName("picFrontBuffer");
-    setAccessibleName("Chess board");
-    setFixedSize(kSize, kSize);
-    setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The board's reader is installed before the first accessible event (the name below): that event makes and
+    // keeps an interface for the widget, which would otherwise be a plain one without the squares.
     static const bool readerInstalled = [] {
         QAccessible::installFactory(boardAccessible);
         return true;
     }();
     Q_UNUSED(readerInstalled);
+    setObjectName("picFrontBuffer");
+    setAccessibleName("Chess board");
+    setFixedSize(kSize, kSize);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 QString ChessBoardView::squareText(int x, int y) const {

@@ -171,15 +171,17 @@ int groupSize(const GravityEngine& e, int col, int row) {
 } // namespace
 
 GravityBoardView::GravityBoardView(QWidget* parent) : QWidget(parent) {
-    setObjectName("picBoard");
-    setAccessibleName("Gravity blocks board");
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The board's reader is installed before the first accessible event (the name below): that event makes and
+    // keeps an interface for the widget, which would otherwise be a plain one without the cells.
     static const bool readerInstalled = [] {
         QAccessible::installFactory(boardAccessible);
         return true;
     }();
     Q_UNUSED(readerInstalled);
+    setObjectName("picBoard");
+    setAccessibleName("Gravity blocks board");
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 QString GravityBoardView::cellText(int col, int row) const {

@@ -128,6 +128,9 @@ frmSolitaireSplash::frmSolitaireSplash(frmSolitaireMain* main) {
 frmSolitaireMain::frmSolitaireMain(QWidget* parent)
     : QWidget(parent), random(static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count())),
       tmrUpdateTime_(this), tmrWin_(this) {
+    // The table's reader is installed before the first accessible event (the name below): that event makes and
+    // keeps an interface for the window, which would otherwise be a plain one without the piles.
+    installTableReader();
     setObjectName("frmSolitaireMain");
     tmrUpdateTime_.setObjectName("tmrUpdateTime");
     tmrWin_.setObjectName("tmrWin");
@@ -137,7 +140,6 @@ frmSolitaireMain::frmSolitaireMain(QWidget* parent)
     clock = [] { return platform::tickCount(); };
     showScoreTable = scores::scoreTableOver(kScoreTable);
     buildControls();
-    installTableReader();
 
     // The window's load.
     table_.score = 1000;
