@@ -202,11 +202,12 @@ void frmPyramid::buildControls() {
     picShown_ = new CardBox(CardBox::Kind::Shown, 0, this);
     picShown_->setObjectName("picShown0");
     picShown_->move(280, 331);
-    // A reader presses the pyramid's cards, the stock and the top waste card as a click does.
+    // A reader presses the pyramid's cards, the stock and the top waste card: a card a press lifts is held until
+    // the next press, any other press is a click.
     for (CardBox* b : picCard_)
-        shell::makePressable(b);
+        shell::makePressable(b, [this, b] { readerPress(b); });
     for (CardBox* b : {picPack_, picShown_})
-        shell::makePressable(b);
+        shell::makePressable(b, [this, b] { readerPress(b); });
     for (CardBox* b : picCard_)
         b->onPress = [this](CardBox* x, QMouseEvent* e) { boxPressed(x, e); };
     for (CardBox* b : {picPack_, picCards1_, picCards2_, picShown_})
@@ -347,13 +348,14 @@ void frmPyramid::sync() {
         // A card a press can take is free; one shown face up under others is covered.
         b->setAccessibleName(v.picture.kind != Picture::Face
                                  ? QString("Face-down card")
-                                 : cardName(v.picture.code) + (g.isFree(i) ? ", free" : ", covered"));
+                                 : cardName(v.picture.code) + (g.isFree(i) ? ", free" : ", covered") +
+                                       (b == held_ ? ", held" : ""));
         b->setVisible(v.visible);
     }
-    auto mirror = [](CardBox* b, const BoxView& v, const QString& where) {
+    auto mirror = [this](CardBox* b, const BoxView& v, const QString& where) {
         b->setPicture(v.picture);
         if (v.picture.kind == Picture::Face)
-            b->setAccessibleName(cardName(v.picture.code) + where);
+            b->setAccessibleName(cardName(v.picture.code) + where + (b == held_ ? ", held" : ""));
         b->setVisible(v.visible);
     };
     mirror(picPack_, g.stockBox(), QString());
@@ -373,6 +375,9 @@ void frmPyramid::sync() {
         scoreLabels_[k]->setText(QString::number(values[k]));
     if (g.captionGame() > 0)
         setWindowTitle(QString::fromStdString(g.caption()));
+    // The window tells a reader which card it holds.
+    setAccessibleDescription(
+        held_ && held_->picture().kind == Picture::Face ? "Holding " + cardName(held_->picture().code) : QString());
 }
 
 // ---- Sounds and the win
@@ -393,6 +398,7 @@ void frmPyramid::winMessage() {
 void frmPyramid::lblNew_Click() {
     if (!game_)
         return;
+    letGo(); // a card held from the old deal goes with it
     game_->newGame();
     sync();
 }
@@ -463,7 +469,12 @@ CardBox* frmPyramid::boxAt(QPoint pos) const {
 }
 
 void frmPyramid::boxPressed(CardBox* box, QMouseEvent* e) {
-    if (!game_ || dragSource_)
+    if (!game_)
+        return;
+    // The mouse takes over from a reader who holds a card: the card is let go where it lay.
+    if (held_)
+        letGo();
+    if (dragSource_)
         return;
     const std::shared_ptr<PyramidGame> keep = game_;
     QPointer<frmPyramid> self(this);
@@ -545,6 +556,54 @@ void frmPyramid::drop(CardBox* source, CardBox* target) {
     } else if (target == picShown_) {
         game_->dropOnWaste(source == picShown_);
     }
+}
+
+void frmPyramid::readerPress(CardBox* box) {
+    if (!game_)
+        return;
+    QPointer<frmPyramid> self(this);
+    if (CardBox* source = held_) {
+        // Carried over the pressed box and let go there: a move and the release, sent to the box the card was
+        // lifted from, at a point of the pressed box that lies in front (the pointer's way at the end of a drag).
+        QPoint at = box->mapTo(this, box->rect().center());
+        for (int y = 0; boxAt(at) != box && y < box->height(); y += 4)
+            for (int x = 0; boxAt(at) != box && x < box->width(); x += 4)
+                at = box->mapTo(this, QPoint(x, y));
+        held_ = nullptr;
+        const QPoint local = source->mapFrom(this, at);
+        const QPoint global = mapToGlobal(at);
+        QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(source, &move);
+        if (!self)
+            return;
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(source, &release);
+        return;
+    }
+    QPointer<CardBox> pressed(box);
+    const QPoint centre = box->rect().center();
+    const QPoint global = box->mapToGlobal(centre);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &press);
+    if (!self || !pressed)
+        return;
+    if (dragSource_ == box) {
+        held_ = box;
+        sync();
+        return;
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(box, &release);
+}
+
+void frmPyramid::letGo() {
+    if (!held_)
+        return;
+    if (dragSource_ == held_)
+        dragSource_ = nullptr;
+    held_ = nullptr;
+    outline_->hide();
+    sync();
 }
 
 void frmPyramid::mousePressEvent(QMouseEvent* e) {

@@ -94,6 +94,12 @@ private:
     // The card box under a point of the window, front to back; nullptr over anything else.
     CardBox* boxAt(QPoint windowPos) const;
     void drop(CardBox* source, CardBox* target);
+    // A screen reader's press on a card box: a left press there, and the release too unless the press lifted the
+    // card. A lifted card is held until the next press, which carries it over the pressed box and lets go there,
+    // as at the end of a drag.
+    void readerPress(CardBox* box);
+    // Lets go of a card a reader holds without dropping it anywhere.
+    void letGo();
 
     // Passes the game's events on to the window while the window exists.
     class EventRelay : public PyramidEvents {
@@ -135,6 +141,7 @@ private:
     QPoint dragGrab_;               // where in the box the drag took it
     CardBox* pressedBox_ = nullptr; // the pyramid box a non-drag press is held on
     CardBox* packPressed_ = nullptr;
+    CardBox* held_ = nullptr; // the card a reader's press lifted (also the drag's source until it is let go)
 };
 
 } // namespace pyramid

@@ -375,6 +375,15 @@ TEST_F(PressWalk, EveryControlThatTakesAClickIsPressedByAReaderAsAClickDoes) {
             ASSERT_TRUE(offersPress(iface)) << name;
             const bool later = settlesLater(windowName, target);
             act([&] { iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); });
+            // A press that picks a card up holds it (the window's description says "Holding ..."), where the click
+            // picks it up and lets go on the same place: the second press lets go there, and the two presses
+            // together must do what the one click did.
+            if (QWidget* held = launcher.findWindow(windowName);
+                held && held->accessibleDescription().startsWith("Holding ") && target) {
+                QAccessibleInterface* again = QAccessible::queryAccessibleInterface(target);
+                ASSERT_TRUE(offersPress(again)) << name << " holds a card and cannot let it go";
+                act([&] { again->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); });
+            }
             const Snapshot pressed = change(beforePress, snapshot(launcher.findWindow(windowName)));
 
             EXPECT_EQ(pressed.asked, clicked.asked) << name;

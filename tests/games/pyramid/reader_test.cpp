@@ -1,0 +1,216 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The pyramid window played as a screen reader plays it: cards found by their accessible names and pressed
+// through their press actions alone, set against the same play made with the mouse in a second window dealt the
+// same way.
+
+#include "layouts.h"
+
+#include "games/pyramid/frm_pyramid.h"
+#include "games/pyramid/pyramid_settings.h"
+
+#include "platform/program_folder.h"
+#include "platform/prompts.h"
+#include "platform/wave_player.h"
+#include "tests/support/child.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/recording_sound.h"
+
+#include <QAccessible>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+using namespace pyramid;
+using test_support::child;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The accessible part of `iface` (depth first) whose name begins with `name`, that is shown and can be pressed.
+QAccessibleInterface* findPressable(QAccessibleInterface* iface, const QString& name,
+                                    std::set<QAccessibleInterface*>& seen) {
+    if (!iface || !seen.insert(iface).second)
+        return nullptr;
+    QAccessibleActionInterface* actions = iface->actionInterface();
+    if (iface->text(QAccessible::Name).startsWith(name) && !iface->state().invisible && actions &&
+        actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
+        return iface;
+    for (int i = 0; i < iface->childCount(); ++i)
+        if (QAccessibleInterface* found = findPressable(iface->child(i), name, seen))
+            return found;
+    return nullptr;
+}
+
+// Everything a reader hears of the window: each part's role, name, value and whether it is shown.
+void readTree(QAccessibleInterface* iface, QStringList& out, std::set<QAccessibleInterface*>& seen) {
+    if (!iface || !seen.insert(iface).second)
+        return;
+    out << QString("%1 \"%2\" \"%3\"%4")
+               .arg(static_cast<int>(iface->role()))
+               .arg(iface->text(QAccessible::Name), iface->text(QAccessible::Value))
+               .arg(iface->state().invisible ? " invisible" : "");
+    for (int i = 0; i < iface->childCount(); ++i)
+        readTree(iface->child(i), out, seen);
+}
+
+QStringList reading(QWidget* window) {
+    QStringList out;
+    std::set<QAccessibleInterface*> seen;
+    readTree(QAccessible::queryAccessibleInterface(window), out, seen);
+    out << "description: " + window->accessibleDescription();
+    return out;
+}
+
+class PyramidReader : public testing::Test {
+protected:
+    PyramidReader() {
+        test_support::RecordingSound::install(&sounds);
+        fs::remove(platform::ProgramFolder::locateForWrite(kSettingsFile));
+    }
+    ~PyramidReader() override { platform::WavePlayer::instance().setBackend(nullptr); }
+
+    // A window dealt `deck`, taking one card from the stock at a time.
+    std::unique_ptr<frmPyramid> open(const std::array<int, 52>& deck) {
+        rngs.push_back(std::make_unique<platform::Random>(7));
+        auto w = std::make_unique<frmPyramid>([] { return false; }, *rngs.back());
+        w->show();
+        child<QRadioButton>(w.get(), "optOne")->click();
+        test_support::runPosted();
+        w->game().arrange(deck);
+        w->sync();
+        return w;
+    }
+
+    // The reader's press on the part named `name` (the beginning of its name), found from the window down.
+    static void press(QWidget* window, const QString& name) {
+        std::set<QAccessibleInterface*> seen;
+        QAccessibleInterface* part = findPressable(QAccessible::queryAccessibleInterface(window), name, seen);
+        ASSERT_NE(part, nullptr) << "no pressable part named " << name.toStdString() << "\n"
+                                 << reading(window).join("\n").toStdString();
+        part->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        test_support::runPosted();
+    }
+
+    static CardBox* box(QWidget* w, const char* name) { return child<CardBox>(w, name); }
+    static QPoint centreIn(QWidget* from, QWidget* to) {
+        return to->mapTo(to->window(), to->rect().center()) - from->mapTo(from->window(), QPoint(0, 0));
+    }
+    static void drag(CardBox* from, QWidget* to) {
+        QTest::mousePress(from, Qt::LeftButton, {}, from->rect().center());
+        QTest::mouseMove(from, centreIn(from, to));
+        QTest::mouseRelease(from, Qt::LeftButton, {}, centreIn(from, to));
+    }
+    static void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+
+    platform::ScopedPrompts prompts;
+    std::vector<std::string> sounds;
+    std::vector<std::unique_ptr<platform::Random>> rngs;
+};
+
+// The solvable layout with the King of spades (free at 21) and the stock's next card (the Ace of hearts)
+// exchanged: the stock turns the King up first, then the Ace of spades.
+std::array<int, 52> kingOnTheWasteDeck() {
+    std::array<int, 52> deck = pyramid_test::solvableDeck();
+    std::swap(deck[21], *std::find(deck.begin() + 28, deck.end(), pyramid_test::code(1, 2)));
+    return deck;
+}
+
+} // namespace
+
+// Bottom row of the solvable layout: 21 King of spades, 22 Ace, 23 Queen, 24 2, 25 Jack of diamonds.
+TEST_F(PyramidReader, PressesPlayAsTheMouseDoes) {
+    struct Case {
+        const char* what;
+        std::array<int, 52> deck;
+        std::vector<QString> presses;
+        std::function<void(QWidget*)> mouse;
+        int cardsLeft;
+    };
+    const Case cases[] = {
+        {"two free cards pair",
+         pyramid_test::solvableDeck(),
+         {"Ace of diamonds, free", "Queen of diamonds, free"},
+         [](QWidget* w) { drag(box(w, "picCard22"), box(w, "picCard23")); },
+         26},
+        {"a card let go on one it does not pair with stays",
+         pyramid_test::solvableDeck(),
+         {"Ace of diamonds, free", "2 of diamonds, free"},
+         [](QWidget* w) { drag(box(w, "picCard22"), box(w, "picCard24")); },
+         28},
+        {"a free King pressed twice is removed",
+         pyramid_test::solvableDeck(),
+         {"King of spades, free", "King of spades, free, held"},
+         [](QWidget* w) { click(box(w, "picCard21")); },
+         27},
+        {"a King on the waste pressed twice is removed",
+         kingOnTheWasteDeck(),
+         {"Stock", "King of spades, top of the waste", "King of spades, top of the waste, held"},
+         [](QWidget* w) {
+             click(box(w, "picPack"));
+             click(box(w, "picShown0"));
+         },
+         28},
+        {"the waste card pairs with a free card",
+         kingOnTheWasteDeck(),
+         {"Stock", "Stock", "Ace of spades, top of the waste", "Queen of diamonds, free"},
+         [](QWidget* w) {
+             click(box(w, "picPack"));
+             click(box(w, "picPack"));
+             drag(box(w, "picShown0"), box(w, "picCard23"));
+         },
+         27},
+        {"the stock pressed while a card is held lets it go",
+         pyramid_test::solvableDeck(),
+         {"Ace of diamonds, free", "Stock", "Stock"},
+         [](QWidget* w) {
+             drag(box(w, "picCard22"), box(w, "picPack"));
+             click(box(w, "picPack"));
+         },
+         28},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto read = open(c.deck);
+        auto moused = open(c.deck);
+        for (const QString& name : c.presses)
+            press(read.get(), name);
+        c.mouse(moused.get());
+        test_support::runPosted();
+        EXPECT_EQ(read->game().cardsLeft(), c.cardsLeft);
+        EXPECT_EQ(reading(read.get()), reading(moused.get()));
+        EXPECT_TRUE(read->grab().toImage() == moused->grab().toImage()) << "the reader's play looks otherwise";
+        EXPECT_EQ(read->accessibleDescription(), "");
+    }
+}
+
+TEST_F(PyramidReader, AHeldCardIsSaidUntilItIsLetGo) {
+    auto w = open(pyramid_test::solvableDeck());
+    const QStringList before = reading(w.get());
+    const QImage picture = w->grab().toImage();
+    press(w.get(), "Ace of diamonds, free");
+    EXPECT_EQ(w->accessibleDescription(), "Holding Ace of diamonds");
+    EXPECT_EQ(box(w.get(), "picCard22")->accessibleName(), "Ace of diamonds, free, held");
+    EXPECT_TRUE(w->grab().toImage() == picture) << "holding shows nothing on the table";
+    EXPECT_FALSE(child(w.get(), "dragOutline")->isVisible());
+
+    // The mouse takes over: its press lets the held card go, and its own play goes on as before.
+    click(box(w.get(), "picCard24"));
+    EXPECT_EQ(reading(w.get()), before);
+    drag(box(w.get(), "picCard22"), box(w.get(), "picCard23"));
+    EXPECT_EQ(w->game().cardsLeft(), 26);
+
+    // A new deal lets go of a card held from the old one.
+    press(w.get(), "Jack of diamonds, free");
+    EXPECT_EQ(w->accessibleDescription(), "Holding Jack of diamonds");
+    press(w.get(), "New");
+    EXPECT_EQ(w->accessibleDescription(), "");
+    EXPECT_FALSE(reading(w.get()).join("\n").contains(", held"));
+}
