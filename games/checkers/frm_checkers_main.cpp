@@ -10,6 +10,7 @@
 #include "shell/game_file_dialog.h"
 #include "shell/option_choice.h"
 #include "shell/picture_button.h"
+#include "shell/pressable.h"
 
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
@@ -135,6 +136,13 @@ QLabel* frmCheckersMain::makeLabel(const char* name, const QString& text, QWidge
     l->setGeometry(geometry);
     paintLight(l);
     return l;
+}
+
+void frmCheckersMain::showMoveCount(const QString& count) {
+    // Pressable, the count is read by its name, which says what it counts.
+    QLabel* l = label("lblMMatrixSize");
+    l->setText(count);
+    l->setAccessibleName("Current Moves, " + count);
 }
 
 void frmCheckersMain::setHelp(QWidget* control, const QString& text) {
@@ -281,7 +289,9 @@ void frmCheckersMain::buildControls() {
     makeLabel("Labels5", "Current Depth", frame6, QRect(8, 16, 85, 16));
     makeLabel("lblPlyDepth", "0", frame6, QRect(8, 32, 85, 16));
     makeLabel("Labels6", "Current Moves", frame6, QRect(8, 50, 85, 16));
-    makeLabel("lblMMatrixSize", "0", frame6, QRect(8, 66, 85, 16));
+    // A click on the count of moves explains it in the status bar; a reader's press does the same.
+    shell::makePressable(makeLabel("lblMMatrixSize", "0", frame6, QRect(8, 66, 85, 16)), QAccessible::StaticText);
+    showMoveCount("0");
     frame6->hide();
 
     statusBar1_ = new QStatusBar(this);
@@ -447,7 +457,7 @@ void frmCheckersMain::CheckersNewGame() {
     g.newGame();
     gameInProgress_ = false;
     updateClockTimer();
-    label("lblMMatrixSize")->setText("0");
+    showMoveCount("0");
     for (const char* clock : {"lblP1Time", "lblP2Time", "lblTotalTime"})
         label(clock)->setText("0 Min 0 Sec");
     label("lblPlyDepth")->setText("0");
@@ -667,7 +677,7 @@ bool frmCheckersMain::replay(const TurnEffects& effects) {
             break;
         case TurnEffect::Kind::Statistics:
             label("lblPlyDepth")->setText(QString::number(e.number));
-            label("lblMMatrixSize")->setText(QString::number(e.positions));
+            showMoveCount(QString::number(e.positions));
             break;
         case TurnEffect::Kind::Alert:
             if (e.title.empty())

@@ -122,6 +122,8 @@ private:
     void setStatus(const QString& text);
     shell::PictureButton* button(const QString& caption) const;
     QLabel* label(const char* name) const;
+    // Shows the number of moves the computer generated so far.
+    void showMoveCount(const QString& count);
     QWidget* messageOwner();
     int message(const QString& text, int style = 0);
     void selectOption(bool onePlayer);

@@ -20,6 +20,7 @@
 #include "tests/support/file_dialog_answer.h"
 #include "tests/support/file_writes.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -1199,6 +1200,30 @@ TEST_F(CheckersWindow, HelpTextsFollowThePointer) {
     EXPECT_EQ(statusText(), "Click to change maximum ply depth");
     QCoreApplication::sendEvent(label("lblP2Time"), &move);
     EXPECT_EQ(statusText(), "Displays time taken for Nemesis this game");
+}
+
+TEST_F(CheckersWindow, TheMoveCountExplainsItselfOnAClickAndOnAReadersPress) {
+    const std::pair<const char*, std::function<void(QLabel*)>> ways[] = {
+        {"click", [](QLabel* l) { QTest::mouseClick(l, Qt::LeftButton); }},
+        {"press",
+         [](QLabel* l) {
+             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(l);
+             ASSERT_TRUE(iface && iface->actionInterface());
+             ASSERT_TRUE(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+             iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+             test_support::runPosted();
+         }},
+    };
+    for (const auto& [way, act] : ways) {
+        SCOPED_TRACE(way);
+        open();
+        child(w.get(), "Frame6")->show(); // the statistics panel the window keeps hidden
+        QLabel* count = label("lblMMatrixSize");
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(count)->text(QAccessible::Name), "Current Moves, 0");
+        act(count);
+        EXPECT_EQ(statusText(), "Displays the amount of moves the AI engine has generated so far");
+        w.reset();
+    }
 }
 
 } // namespace
