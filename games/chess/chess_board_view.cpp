@@ -2,106 +2,42 @@
 #include "chess_board_view.h"
 
 #include "chess_art.h"
+#include "shell/board_reader.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 
-#include <array>
+#include <optional>
 
 namespace chess {
 
 namespace {
 
-// One square as a screen reader meets it: a button named by what stands on it. It reads the board's widget each
-// time it is asked, so it never holds a stale position.
-class SquareAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+// The board: its squares are its children, each a button named by what stands on it, in rows from the top.
+class BoardAccessible : public shell::BoardAccessible {
 public:
-    SquareAccessible(ChessBoardView* view, int x, int y) : view_(view), x_(x), y_(y) {}
-
-    bool isValid() const override { return !view_.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override {
-        return view_ ? QAccessible::queryAccessibleInterface(view_.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QString text(QAccessible::Text t) const override {
-        return view_ && t == QAccessible::Name ? view_->squareText(x_, y_) : QString();
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override {
-        if (!view_)
-            return {};
-        return {view_->mapToGlobal(QPoint(x_ * kSquareSize, y_ * kSquareSize)), QSize(kSquareSize, kSquareSize)};
-    }
-    QAccessible::Role role() const override { return QAccessible::Button; }
-    QAccessible::State state() const override {
-        QAccessible::State s;
-        if (!view_) {
-            s.invalid = true;
-            return s;
-        }
-        s.invisible = !view_->isVisible();
-        s.selectable = true;
-        s.selected = view_->squareSelected(x_, y_);
-        return s;
-    }
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
-    }
-
-    QStringList actionNames() const override { return {pressAction()}; }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-    void doAction(const QString& name) override {
-        if (name != pressAction() || !view_)
-            return;
-        // From the event loop, as Qt's own buttons press: a box the press opens does not hold up the reader's call.
-        QMetaObject::invokeMethod(
-            view_.data(),
-            [view = view_, x = x_, y = y_] {
-                if (view)
-                    view->pressSquare(x, y);
-            },
-            Qt::QueuedConnection);
-    }
-
-private:
-    QPointer<ChessBoardView> view_;
-    int x_, y_;
-};
-
-// The board: its squares are its children, registered once and given back the same each time.
-class BoardAccessible : public QAccessibleWidget {
-public:
-    explicit BoardAccessible(ChessBoardView* view) : QAccessibleWidget(view) {}
-    ~BoardAccessible() override {
-        for (QAccessible::Id id : squares_)
-            if (id)
-                QAccessible::deleteAccessibleInterface(id);
-    }
+    explicit BoardAccessible(ChessBoardView* view) : shell::BoardAccessible(view) {}
 
     int childCount() const override { return kSquares; }
     QAccessibleInterface* child(int index) const override {
         if (index < 0 || index >= kSquares)
             return nullptr;
-        QAccessible::Id& id = squares_[static_cast<std::size_t>(index)];
-        if (!id)
-            id = QAccessible::registerAccessibleInterface(
-                new SquareAccessible(static_cast<ChessBoardView*>(widget()), index % 8, index / 8));
-        return QAccessible::accessibleInterface(id);
+        const int x = index % 8, y = index / 8;
+        return place({x, y, 0}, [view = view(), x, y] {
+            return shell::BoardPlace{
+                [view, x, y] { return view->squareText(x, y); },
+                [x, y] { return QRect(x * kSquareSize, y * kSquareSize, kSquareSize, kSquareSize); },
+                [view, x, y](QAccessible::State& s) {
+                    s.selectable = true;
+                    s.selected = view->squareSelected(x, y);
+                },
+                [view, x, y] { view->pressSquare(x, y); }};
+        });
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        for (int i = 0; i < kSquares; ++i)
-            if (squares_[static_cast<std::size_t>(i)] &&
-                QAccessible::accessibleInterface(squares_[static_cast<std::size_t>(i)]) == child)
-                return i;
-        return -1;
+        const std::optional<PlaceKey> key = keyOf(child);
+        return key ? (*key)[1] * 8 + (*key)[0] : -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         const QPoint at = widget()->mapFromGlobal(QPoint(x, y));
@@ -112,7 +48,7 @@ public:
 
 private:
     static constexpr int kSquares = 64;
-    mutable std::array<QAccessible::Id, kSquares> squares_{};
+    ChessBoardView* view() const { return static_cast<ChessBoardView*>(widget()); }
 };
 
 QAccessibleInterface* boardAccessible(const QString& className, QObject* object) {

@@ -2,90 +2,25 @@
 #include "gravity_board_view.h"
 
 #include "gravity_blocks_art.h"
+#include "shell/board_reader.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 
-#include <map>
+#include <optional>
 #include <utility>
 
 namespace gravity_blocks {
 
 namespace {
 
-// One cell as a screen reader meets it: a button named by the block on it. It reads the board each time it is
-// asked, so it never holds a stale position.
-class CellAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+// The board: its cells are its children, each a button named by the block on it, in rows from the top. Each cell's
+// interface is kept by its column and row, so a new board of another width keeps it on its own cell.
+class BoardAccessible : public shell::BoardAccessible {
 public:
-    CellAccessible(GravityBoardView* view, int col, int row) : view_(view), col_(col), row_(row) {}
-
-    bool isValid() const override { return !view_.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override {
-        return view_ ? QAccessible::queryAccessibleInterface(view_.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QString text(QAccessible::Text t) const override {
-        return view_ && t == QAccessible::Name ? view_->cellText(col_, row_) : QString();
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override {
-        if (!view_ || !view_->engine)
-            return {};
-        const int w = view_->engine->blockWidth(), h = view_->engine->blockHeight();
-        return {view_->mapToGlobal(QPoint(1 + col_ * w, 1 + row_ * h)), QSize(w, h)};
-    }
-    QAccessible::Role role() const override { return QAccessible::Button; }
-    QAccessible::State state() const override {
-        QAccessible::State s;
-        if (!view_) {
-            s.invalid = true;
-            return s;
-        }
-        s.invisible = !view_->isVisible();
-        return s;
-    }
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
-    }
-
-    QStringList actionNames() const override { return {pressAction()}; }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-    void doAction(const QString& name) override {
-        if (name != pressAction() || !view_)
-            return;
-        // From the event loop, as Qt's own buttons press: the summary box a move may open does not hold up the
-        // reader's call.
-        QMetaObject::invokeMethod(
-            view_.data(),
-            [view = view_, col = col_, row = row_] {
-                if (view)
-                    view->pressCell(col, row);
-            },
-            Qt::QueuedConnection);
-    }
-
-private:
-    QPointer<GravityBoardView> view_;
-    int col_, row_;
-};
-
-// The board: its cells are its children, registered once each and given back the same each time.
-class BoardAccessible : public QAccessibleWidget {
-public:
-    explicit BoardAccessible(GravityBoardView* view) : QAccessibleWidget(view) {}
-    ~BoardAccessible() override {
-        for (const auto& [cell, id] : cells_)
-            QAccessible::deleteAccessibleInterface(id);
-    }
+    explicit BoardAccessible(GravityBoardView* view) : shell::BoardAccessible(view) {}
 
     int childCount() const override {
         const GravityEngine* e = view()->engine;
@@ -95,20 +30,26 @@ public:
         if (index < 0 || index >= childCount())
             return nullptr;
         const int width = view()->engine->puzzleWidth();
-        const std::pair<int, int> cell(index % width, index / width);
-        auto it = cells_.find(cell);
-        if (it == cells_.end())
-            it = cells_
-                     .emplace(cell, QAccessible::registerAccessibleInterface(
-                                        new CellAccessible(view(), cell.first, cell.second)))
-                     .first;
-        return QAccessible::accessibleInterface(it->second);
+        const int col = index % width, row = index / width;
+        return place({col, row, 0}, [view = view(), col, row] {
+            return shell::BoardPlace{[view, col, row] { return view->cellText(col, row); },
+                                     [view, col, row]() -> std::optional<QRect> {
+                                         if (!view->engine)
+                                             return std::nullopt;
+                                         const int w = view->engine->blockWidth(), h = view->engine->blockHeight();
+                                         return QRect(1 + col * w, 1 + row * h, w, h);
+                                     },
+                                     {},
+                                     [view, col, row] { view->pressCell(col, row); }};
+        });
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        for (int i = 0; i < childCount(); ++i)
-            if (this->child(i) == child)
-                return i;
-        return -1;
+        const GravityEngine* e = view()->engine;
+        const std::optional<PlaceKey> key = keyOf(child);
+        if (!e || !key)
+            return -1;
+        const int col = (*key)[0], row = (*key)[1];
+        return col < e->puzzleWidth() && row < e->puzzleHeight() ? row * e->puzzleWidth() + col : -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         const GravityEngine* e = view()->engine;
@@ -123,8 +64,6 @@ public:
 
 private:
     GravityBoardView* view() const { return static_cast<GravityBoardView*>(widget()); }
-    // By cell, so a new board of another width keeps each cell's interface on its own cell.
-    mutable std::map<std::pair<int, int>, QAccessible::Id> cells_;
 };
 
 QAccessibleInterface* boardAccessible(const QString& className, QObject* object) {

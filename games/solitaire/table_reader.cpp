@@ -2,88 +2,23 @@
 #include "table_reader.h"
 
 #include "frm_solitaire_main.h"
+#include "shell/board_reader.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
-#include <QPointer>
 
-#include <map>
+#include <optional>
+#include <vector>
 
 namespace solitaire {
 namespace {
 
 using Place = frmSolitaireMain::Place;
 
-// One place of the table: a button named by what lies there. It asks the window each time, so it never holds a
-// stale table.
-class PlaceAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+// The window: its own controls first, then the table's places, each a button named by what lies there, each
+// place's interface kept by its kind, pile and card. Its description says which cards are held between two presses.
+class TableAccessible : public shell::BoardAccessible {
 public:
-    PlaceAccessible(frmSolitaireMain* window, Place place) : window_(window), place_(place) {}
-
-    bool isValid() const override { return !window_.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return window_ ? window_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override {
-        return window_ ? QAccessible::queryAccessibleInterface(window_.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QString text(QAccessible::Text t) const override {
-        return window_ && t == QAccessible::Name ? window_->placeText(place_) : QString();
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override {
-        if (!window_)
-            return {};
-        const QRect r = window_->placeRect(place_);
-        return {window_->mapToGlobal(r.topLeft()), r.size()};
-    }
-    QAccessible::Role role() const override { return QAccessible::Button; }
-    QAccessible::State state() const override {
-        QAccessible::State s;
-        if (!window_) {
-            s.invalid = true;
-            return s;
-        }
-        s.invisible = !window_->isVisible();
-        return s;
-    }
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
-    }
-
-    QStringList actionNames() const override { return {pressAction()}; }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-    void doAction(const QString& name) override {
-        if (name != pressAction() || !window_)
-            return;
-        // From the event loop, as Qt's own buttons press: the hall of fame a winning move opens does not hold up
-        // the reader's call.
-        QMetaObject::invokeMethod(
-            window_.data(),
-            [window = window_, place = place_] {
-                if (window)
-                    window->pressPlace(place);
-            },
-            Qt::QueuedConnection);
-    }
-
-private:
-    QPointer<frmSolitaireMain> window_;
-    Place place_;
-};
-
-// The window: its own controls first, then the table's places, each place's interface registered once and given
-// back the same each time. Its description says which cards are held between two presses.
-class TableAccessible : public QAccessibleWidget {
-public:
-    explicit TableAccessible(frmSolitaireMain* window) : QAccessibleWidget(window) {}
-    ~TableAccessible() override {
-        for (const auto& [key, id] : places_)
-            QAccessible::deleteAccessibleInterface(id);
-    }
+    explicit TableAccessible(frmSolitaireMain* window) : shell::BoardAccessible(window) {}
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Description)
@@ -106,9 +41,12 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override {
         if (const int i = QAccessibleWidget::indexOfChild(child); i >= 0)
             return i;
+        const std::optional<PlaceKey> key = keyOf(child);
+        if (!key)
+            return -1;
         const std::vector<Place> places = table()->readerPlaces();
         for (std::size_t i = 0; i < places.size(); ++i)
-            if (place(places[i]) == child)
+            if (keyFor(places[i]) == *key)
                 return QAccessibleWidget::childCount() + static_cast<int>(i);
         return -1;
     }
@@ -122,15 +60,15 @@ public:
 
 private:
     frmSolitaireMain* table() const { return static_cast<frmSolitaireMain*>(widget()); }
+    static PlaceKey keyFor(const Place& p) { return {static_cast<int>(p.kind), p.pile, p.card}; }
     QAccessibleInterface* place(const Place& p) const {
-        const int key = static_cast<int>(p.kind) * 10000 + p.pile * 100 + p.card;
-        auto it = places_.find(key);
-        if (it == places_.end())
-            it = places_.emplace(key, QAccessible::registerAccessibleInterface(new PlaceAccessible(table(), p))).first;
-        return QAccessible::accessibleInterface(it->second);
+        return shell::BoardAccessible::place(keyFor(p), [window = table(), p] {
+            return shell::BoardPlace{[window, p] { return window->placeText(p); },
+                                     [window, p]() -> std::optional<QRect> { return window->placeRect(p); },
+                                     {},
+                                     [window, p] { window->pressPlace(p); }};
+        });
     }
-
-    mutable std::map<int, QAccessible::Id> places_;
 };
 
 QAccessibleInterface* tableAccessible(const QString& className, QObject* object) {
