@@ -437,7 +437,7 @@ private:
         const bool game = target_.menuName && !empty;
         const Clock::time_point t0 = Clock::now();
         new test_support::PaintWatch(game ? windowName() : QStringLiteral("EmptyWindow"),
-                       [t0, done = std::move(done)] { done(msSince(t0)); });
+                                     [t0, done = std::move(done)] { done(msSince(t0)); });
         if (game) {
             launcher_->findChild<QAction*>(QString::fromLatin1(target_.menuName))->trigger();
         } else {

@@ -20,8 +20,7 @@ public:
     explicit RecordingSound(std::vector<std::filesystem::path>* paths) : paths_(paths) {}
 
     // Makes a recording backend the program's sound backend, keeping into `log`.
-    template <typename Log>
-    static void install(Log* log) {
+    template <typename Log> static void install(Log* log) {
         platform::WavePlayer::instance().setBackend(std::make_unique<RecordingSound>(log));
     }
 

@@ -243,8 +243,8 @@ INSTANTIATE_TEST_SUITE_P(AllRows, FallingBlocksTurnTable,
                                            TurnRow{5, 1, 2}, TurnRow{5, 2, 1}, TurnRow{6, 1, 2}, TurnRow{6, 2, 3},
                                            TurnRow{6, 3, 4}, TurnRow{6, 4, 1}),
                          [](const ::testing::TestParamInfo<TurnRow>& row) {
-                             return "Type" + std::to_string(row.param.type) + "State" +
-                                    std::to_string(row.param.from) + "To" + std::to_string(row.param.to);
+                             return "Type" + std::to_string(row.param.type) + "State" + std::to_string(row.param.from) +
+                                    "To" + std::to_string(row.param.to);
                          });
 
 TEST(FallingBlocksTurns, FullCyclesAtTheSpawnPlaceComeBack) {
