@@ -32,12 +32,12 @@ run_packages=(
 )
 # The tests, the benchmarks and the fuzz targets: GoogleTest and Google Benchmark; the X servers, Wayland compositor
 # and session bus the window and smoke tests start; the mail test server and its certificates; the AppStream check;
-# clang with libFuzzer.
+# clang with libFuzzer; clang-format, against which the suite checks the sources' format.
 test_packages=(
     libgtest-dev libbenchmark-dev libxdamage-dev
     xvfb xauth xdotool dbus-daemon xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils weston xwayland
     python3-aiosmtpd openssl appstream
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     locales
 )
 
