@@ -132,23 +132,16 @@ function(quorrel_precompile_headers)
     endforeach()
 endfunction()
 
-# The libraries <target> may use: what it links, and what those pass on to their users, and so on (a private
-# dependency of a dependency, $<LINK_ONLY:...>, is not among them).
+# The libraries of the tree and imported targets <target> may use: its usage closure less the plain library files.
 function(_quorrel_declared_uses target out)
-    get_target_property(queue ${target} LINK_LIBRARIES)
-    set(seen)
-    while(queue)
-        list(POP_FRONT queue item)
-        if(item MATCHES "^\\$<" OR item IN_LIST seen OR NOT TARGET ${item})
-            continue()
+    _quorrel_usage_closure(${target} closure)
+    set(targets)
+    foreach(item ${closure})
+        if(TARGET ${item})
+            list(APPEND targets ${item})
         endif()
-        list(APPEND seen ${item})
-        get_target_property(links ${item} INTERFACE_LINK_LIBRARIES)
-        if(links)
-            list(APPEND queue ${links})
-        endif()
-    endwhile()
-    set(${out} ${seen} PARENT_SCOPE)
+    endforeach()
+    set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
 # quorrel_include_check(): called once, after every folder has defined its targets. Lists every static library of
