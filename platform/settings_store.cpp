@@ -311,10 +311,13 @@ SaveResult changeStore(const char* name, const std::function<Edits(QSettings&)>&
         return SaveStatus::Failed;
     const QByteArray bytes = withoutUnsoundLines(written.readAll());
     written.close();
-    if (!writeFileAtomically(copy.toStdString(),
+    // Read back from a file of a name QSettings has not met: on the copy it would answer from what it kept of its own
+    // writing when the bytes kept their size within the same millisecond, not from the bytes.
+    const QString check = scratch.path() + "/read-back-" + name;
+    if (!writeFileAtomically(check.toStdString(),
                              std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
         return SaveStatus::Failed;
-    if (!readsBack(copy, edits))
+    if (!readsBack(check, edits))
         return SaveStatus::Damaged;
     // The settings file holds the mail login, the addresses and the trusted certificates: a new one is the user's
     // alone. A file that is there keeps the permissions it has.
