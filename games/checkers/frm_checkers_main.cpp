@@ -6,6 +6,7 @@
 #include "checkers_settings_store.h"
 #include "checkers_widgets.h"
 
+#include "scores/entry_name.h"
 #include "shell/box_owner.h"
 #include "shell/game_file_dialog.h"
 #include "shell/option_choice.h"
@@ -29,6 +30,7 @@
 #include <QStatusBar>
 
 #include <filesystem>
+#include <optional>
 
 namespace checkers {
 
@@ -812,17 +814,33 @@ void frmCheckersMain::lblAutoDebug_Click() {
 }
 
 void frmCheckersMain::lblChgName_Click() {
+    // Both names are asked before either is kept: Cancel at either question leaves both as they were, in the window
+    // and in the settings file (a later save writes what is kept). A name takes the rule of a name (one line of
+    // printable characters, trimmed; scores::nameLine); a name left blank is asked again.
     QPointer<frmCheckersMain> self(this);
-    const std::optional<QString> first =
-        platform::prompts().input(messageOwner(), "Enter Player 1 Name", "Player 1", qs(settings_.Name1));
-    if (!self || !first || first->isEmpty())
+    auto ask = [&](int player, const std::string& current) -> std::optional<std::string> {
+        for (;;) {
+            const std::optional<QString> typed =
+                platform::prompts().input(messageOwner(), QString("Enter Player %1 Name").arg(player),
+                                          QString("Player %1").arg(player), qs(current));
+            if (!self || !typed)
+                return std::nullopt;
+            const QString name = scores::nameLine(*typed).text;
+            if (!name.isEmpty())
+                return name.toStdString();
+            message(scores::blankNameNote());
+            if (!self)
+                return std::nullopt;
+        }
+    };
+    const std::optional<std::string> first = ask(1, settings_.Name1);
+    if (!first)
         return;
-    settings_.Name1 = first->toStdString();
-    const std::optional<QString> second =
-        platform::prompts().input(messageOwner(), "Enter Player 2 Name", "Player 2", qs(settings_.Name2));
-    if (!self || !second || second->isEmpty())
+    const std::optional<std::string> second = ask(2, settings_.Name2);
+    if (!second)
         return;
-    settings_.Name2 = second->toStdString();
+    settings_.Name1 = *first;
+    settings_.Name2 = *second;
     if (!save())
         return;
     RefreshGameInfo();

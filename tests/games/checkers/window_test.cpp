@@ -935,30 +935,80 @@ TEST_F(CheckersWindow, AutoSwitchTurnsTheBoardAfterAPause) {
     EXPECT_FALSE(session.boardReversed);
 }
 
-TEST_F(CheckersWindow, NamePlayersAsksForBothNames) {
-    open();
-    // Cancel at the first question: nothing changes.
-    prompts.script.inputs = {std::nullopt};
-    w->lblChgName_Click();
-    EXPECT_EQ(w->settings().Name1, "Attacker");
-
-    // An empty second answer keeps the first name in memory only.
-    prompts.script.inputs = {QString("Ann"), QString()};
-    w->lblChgName_Click();
-    EXPECT_EQ(w->settings().Name1, "Ann");
-    EXPECT_EQ(stored("Name 1"), "Attacker");
-    EXPECT_EQ(label("lblTurn")->text(), "Attacker");
-
-    prompts.script.inputs = {QString("Ann"), QString("Bob")};
-    w->lblChgName_Click();
-    EXPECT_EQ(stored("Name 1"), "Ann");
-    EXPECT_EQ(stored("Name 2"), "Bob");
-    EXPECT_EQ(label("lblTurn")->text(), "Ann");
-    EXPECT_EQ(label("lblP2Points")->text(), "Bob - 0");
-    EXPECT_EQ(label("Labels8")->text(), "Bob Time");
-    ASSERT_GE(prompts.script.asked.size(), 2u);
-    EXPECT_EQ(prompts.script.asked[0].text, "Enter Player 1 Name");
-    EXPECT_EQ(prompts.script.asked[0].title, "Player 1");
+// Both names are asked before either is kept: Cancel at either question leaves both as they were, in the window and
+// in the settings file, also once the next option change writes the settings and after a restart. A name takes the
+// rule of a name (one line of printable characters, trimmed) and is kept whole as UTF-8; a blank one is asked again.
+TEST_F(CheckersWindow, NamePlayersKeepsBothNamesOrNeither) {
+    const QString blank = "The name is blank. Type a name.";
+    const struct {
+        const char* what;
+        std::vector<std::optional<QString>> typed;
+        QString name1, name2;
+        std::size_t blanks; // answers asked again
+    } cases[] = {
+        {"both named", {QString("Ann"), QString("Bob")}, "Ann", "Bob", 0},
+        {"Cancel at the first", {std::nullopt}, "Attacker", "Nemesis", 0},
+        {"Cancel at the second", {QString("Alice"), std::nullopt}, "Attacker", "Nemesis", 0},
+        {"Cancel when the second is asked again",
+         {QString("Alice"), QString("  "), std::nullopt},
+         "Attacker",
+         "Nemesis",
+         1},
+        {"blank answers, asked again for each player",
+         {QString(), QString("\u00a0\u00a0\u00a0"), QString("Ann"), QString(" \t\u3000"), QString("Bob")},
+         "Ann",
+         "Bob",
+         3},
+        {"trimmed, one line", {QString("  Ann\tLee "), QString("Bo\r\nb")}, "Ann Lee", "Bo b", 0},
+        {"Cyrillic kept as it is",
+         {QString("  \u0416\u0430\u043d\u043d\u0430  "), QString("\u0416\u0430\u043d\u043d\u0430 Z")},
+         "\u0416\u0430\u043d\u043d\u0430",
+         "\u0416\u0430\u043d\u043d\u0430 Z",
+         0},
+        {"a control character left out", {QString("A\u0007nn"), QString("Bob")}, "Ann", "Bob", 0},
+        {"a bracket, and a long name kept whole",
+         {QString("Bob][Evil"), QString(40, 'W')},
+         "Bob][Evil",
+         QString(40, 'W'),
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(platform::settingsFolder() + "/machine.ini");
+        open();
+        prompts.script.asked.clear();
+        prompts.script.inputs.assign(c.typed.begin(), c.typed.end());
+        w->lblChgName_Click();
+        EXPECT_TRUE(prompts.script.inputs.empty());
+        std::size_t blanks = 0;
+        for (const auto& a : prompts.script.asked) {
+            if (a.isInput) {
+                const bool second = a.title == "Player 2";
+                EXPECT_EQ(a.title, second ? "Player 2" : "Player 1");
+                EXPECT_EQ(a.text, second ? "Enter Player 2 Name" : "Enter Player 1 Name");
+            } else {
+                EXPECT_EQ(a.text, blank);
+                ++blanks;
+            }
+        }
+        EXPECT_EQ(blanks, c.blanks);
+        const auto expectNames = [&](const char* when) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(label("lblTurn")->text(), c.name1);
+            EXPECT_EQ(label("Labels8")->text(), c.name2 + " Time");
+            EXPECT_EQ(stored("Name 1"), c.name1.toStdString());
+            EXPECT_EQ(stored("Name 2"), c.name2.toStdString());
+        };
+        expectNames("at once");
+        QTest::mouseClick(radio("optFast"), Qt::LeftButton);
+        test_support::runPosted();
+        ASSERT_EQ(stored("Move Speed"), "100");
+        expectNames("after an option change");
+        w.reset();
+        open();
+        expectNames("after a restart");
+        w.reset();
+    }
 }
 
 // What each box accepts is the table's (limit_box_test.cpp); here the window's part: Enter or the lost focus
