@@ -51,7 +51,7 @@ QRect BoardPlaceAccessible::rect() const {
 }
 
 QAccessible::Role BoardPlaceAccessible::role() const {
-    return QAccessible::Button;
+    return place_.role;
 }
 
 QAccessible::State BoardPlaceAccessible::state() const {
@@ -67,18 +67,18 @@ QAccessible::State BoardPlaceAccessible::state() const {
 }
 
 void* BoardPlaceAccessible::interface_cast(QAccessible::InterfaceType t) {
-    return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    return t == QAccessible::ActionInterface && place_.press ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
 }
 
 QStringList BoardPlaceAccessible::actionNames() const {
-    return {pressAction()};
+    return place_.press ? QStringList{pressAction()} : QStringList{};
 }
 QStringList BoardPlaceAccessible::keyBindingsForAction(const QString&) const {
     return {};
 }
 
 void BoardPlaceAccessible::doAction(const QString& name) {
-    if (name != pressAction() || !board_)
+    if (name != pressAction() || !board_ || !place_.press)
         return;
     // From the event loop, as Qt's own buttons press: a box the press opens (a summary, a hall of fame) does not
     // hold up the reader's call. The press is copied: the board may drop this interface before it runs.
