@@ -14,6 +14,7 @@
 #include "tests/support/child.h"
 #include "tests/support/placeholder_window.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -22,6 +23,8 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTextBrowser>
 #include <QTimer>
@@ -230,6 +233,63 @@ TEST_F(LauncherTest, SendHiscoreShowsTheDialogAndKeepsTheGame) {
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(launcher.currentGame(), 2);
     EXPECT_EQ(strip->currentPage(), 5);
+}
+
+// The interface a reader finds for a menu's title on the bar, or for an item in a menu: the child named by its text.
+QAccessibleInterface* readerItem(QWidget* owner, const QString& text) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(owner);
+    for (int i = 0; iface && i < iface->childCount(); ++i)
+        if (QAccessibleInterface* item = iface->child(i); item && item->text(QAccessible::Name) == text)
+            return item;
+    ADD_FAILURE() << "no item \"" << text.toStdString() << "\"";
+    return nullptr;
+}
+
+// A menu a reader opens by its title's action, and an item the reader presses in it: the item acts and its menu
+// closes, as after a click, so neither the title nor the item reads as focused afterwards and no menu holds the
+// keys. About shows its box only once its menu is closed.
+TEST_F(LauncherTest, AMenuItemPressedByAReaderActsAndClosesItsMenu) {
+    const struct {
+        const char* menu;
+        const char* item;
+        GameCode game; // the game running afterwards
+    } cases[] = {
+        {"ActionGame", "mnuTumble", 2}, {"CardGame", "mnuSolitaire", 4}, {"mnuPuzzleGame", "mnuBox", 9},
+        {"ChessGame", "mnuChess", 13},  {"Help", "mnuContents", 13},     {"Help", "mnuAbout", 13},
+    };
+    QMenuBar* bar = launcher.menuBar();
+    QApplication::setActiveWindow(&launcher);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        auto* menu = child<QMenu>(&launcher, c.menu);
+        auto* action = child<QAction>(&launcher, c.item);
+        ASSERT_TRUE(menu && action);
+        QAccessibleInterface* title = readerItem(bar, menu->menuAction()->text());
+        ASSERT_NE(title, nullptr);
+        title->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        QApplication::processEvents();
+        ASSERT_TRUE(menu->isVisible());
+
+        bool menuShownUnderTheBox = true;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                menuShownUnderTheBox = menu->isVisible();
+                box->close();
+            }
+        });
+        QAccessibleInterface* item = readerItem(menu, action->text());
+        ASSERT_NE(item, nullptr);
+        item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QApplication::processEvents();
+        EXPECT_FALSE(menu->isVisible());
+        EXPECT_FALSE(title->state().focused);
+        EXPECT_FALSE(item->state().focused);
+        EXPECT_EQ(bar->activeAction(), nullptr);
+        EXPECT_EQ(launcher.currentGame(), c.game);
+        if (std::string(c.item) == "mnuAbout") {
+            EXPECT_FALSE(menuShownUnderTheBox);
+        }
+    }
 }
 
 // While a box of the launcher is open its menu bar and strip do not answer: mouse and keys cannot reach them past
