@@ -2,6 +2,7 @@
 #include "chess_rules.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace chess {
 
@@ -175,6 +176,29 @@ bool hasLegalMove(const Board& b, int playerTurn) {
     return !movesOf(b, playerTurn, CheckMove).empty();
 }
 
+namespace {
+
+// The square of the king of `white`'s side as the end-of-game test finds it: the last one in a scan column by
+// column. Nothing when that side has no king.
+std::optional<std::pair<int, int>> kingSquare(const Board& b, bool white) {
+    const int king = white ? kKing + kWhite : kKing;
+    std::optional<std::pair<int, int>> at;
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y)
+            if (b(x, y) == king)
+                at = {x, y};
+    return at;
+}
+
+} // namespace
+
+bool kingInCheck(const Board& b, int playerTurn) {
+    if (playerTurn != kWhiteTurn && playerTurn != kBlackTurn)
+        return false;
+    const std::optional<std::pair<int, int>> king = kingSquare(b, playerTurn == kWhiteTurn);
+    return king && CheckPosition(b, king->first, king->second, 0);
+}
+
 bool onlyKingsLeft(const Board& b) {
     int whiteKings = 0, blackKings = 0;
     for (int x = 0; x < 8; ++x)
@@ -311,25 +335,21 @@ bool kingLost(const Board& b, bool white, int kx, int ky) {
 } // namespace
 
 Loser ChessGame::CheckChessGameOver() const {
-    int wx = -1, wy = -1, bx = -1, by = -1;
-    for (int x = 0; x < 8; ++x)
-        for (int y = 0; y < 8; ++y) {
-            if (ChessBoard(x, y) == kKing + kWhite) {
-                wx = x;
-                wy = y;
-            } else if (ChessBoard(x, y) == kKing) {
-                bx = x;
-                by = y;
-            }
-        }
-    if (wx < 0)
+    const std::optional<std::pair<int, int>> white = kingSquare(ChessBoard, true);
+    const std::optional<std::pair<int, int>> black = kingSquare(ChessBoard, false);
+    if (!white)
         return Loser::White;
-    if (bx < 0)
+    if (!black)
         return Loser::Black;
-    if (kingLost(ChessBoard, true, wx, wy))
+    if (kingLost(ChessBoard, true, white->first, white->second))
         return Loser::White;
-    if (kingLost(ChessBoard, false, bx, by))
+    if (kingLost(ChessBoard, false, black->first, black->second))
         return Loser::Black;
+    // The test above never finds a king lost that stands beside an enemy piece, however well that piece is guarded:
+    // a side to move left in check without a legal move has lost all the same.
+    if ((PlayerTurn == kWhiteTurn || PlayerTurn == kBlackTurn) && kingInCheck(ChessBoard, PlayerTurn) &&
+        !hasLegalMove(ChessBoard, PlayerTurn))
+        return PlayerTurn == kWhiteTurn ? Loser::White : Loser::Black;
     return Loser::None;
 }
 
@@ -338,7 +358,7 @@ DrawReason ChessGame::CheckChessGameDrawn() const {
         return DrawReason::None;
     if (onlyKingsLeft(ChessBoard))
         return DrawReason::BareKings;
-    if (!hasLegalMove(ChessBoard, PlayerTurn))
+    if (!kingInCheck(ChessBoard, PlayerTurn) && !hasLegalMove(ChessBoard, PlayerTurn))
         return DrawReason::NoLegalMove;
     return DrawReason::None;
 }

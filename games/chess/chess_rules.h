@@ -71,13 +71,18 @@ std::vector<Move> movesOf(const Board& board, int playerTurn, bool (*allowed)(co
 // True if the side `playerTurn` names has a move that CheckMove allows.
 bool hasLegalMove(const Board& board, int playerTurn);
 
+// True if the king of the side `playerTurn` names is attacked: the king the end-of-game test looks at, the last
+// one found column by column. False when that side has no king or the turn names no side.
+bool kingInCheck(const Board& board, int playerTurn);
+
 // True if the only pieces with a move rule on the board are one king of each side. Neither king can then ever be
 // attacked, so the game cannot be won.
 bool onlyKingsLeft(const Board& board);
 
 // Who has lost, as the end-of-game test finds it after a move.
 enum class Loser { None, White, Black };
-// Why a game nobody has lost cannot go on: the side to move has no legal move, or only the two kings are left.
+// Why a game nobody has lost cannot go on: the side to move has no legal move and is not in check, or only the two
+// kings are left.
 enum class DrawReason { None, NoLegalMove, BareKings };
 
 // How the end-of-game test judges a position: lost by a side, drawn, or neither (the game goes on).
@@ -124,10 +129,13 @@ public:
     void InitiateNewGame();
     // No game: empty mode, PlayerTurn -1, an empty board.
     void ClearChessGame();
-    // Which side has lost on the board as it stands.
+    // Which side has lost on the board as it stands: a side without a king; a side whose king is attacked and has
+    // no square next to it that is free of its own pieces and out of the other side's reach (white looked at
+    // first); else the side to move when it is in check and has no legal move.
     Loser CheckChessGameOver() const;
     // Why the game as it stands is drawn, for a side to move (white or black) that has not lost: it has no legal
-    // move, or only the two kings are left. None while the game can go on, and on a board without a side to move.
+    // move and is not in check, or only the two kings are left. None while the game can go on, and on a board
+    // without a side to move.
     DrawReason CheckChessGameDrawn() const;
     // The whole end-of-game test: a loss, else a draw.
     GameEnd CheckChessGameEnd() const;

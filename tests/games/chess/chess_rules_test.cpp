@@ -10,6 +10,7 @@
 
 using namespace chess;
 using chess_test::board;
+using chess_test::mirrored;
 
 namespace {
 
@@ -394,6 +395,90 @@ TEST_F(ChessGameTest, MovesThatDrawTheGame) {
         board({"........", "...k....", "........", "........", "........", "........", "...r....", "....K..."});
     g.PlayerTurn = kWhiteTurn;
     EXPECT_FALSE(g.MakeMove(4, 7, 3, 6).ended());
+}
+
+// A side to move that is in check and has no legal move has lost; one that is not in check and has no legal move
+// is drawn. Each board is played by white, leaving black to move, and then the same seen from the other side.
+TEST_F(ChessGameTest, CheckWithoutALegalMoveLosesWithoutCheckDraws) {
+    struct Case {
+        const char* what;
+        Board b;
+        Move m;
+        bool lost;      // the side left to move has lost
+        bool stalemate; // it is not in check and has no legal move
+    };
+    const std::vector<Case> cases = {
+        {"queen beside the king, guarded by the king",
+         board({".k......", ".......Q", ".K......", "........", "........", "........", "........", "........"}),
+         {7, 1, 1, 1},
+         true,
+         false},
+        {"rook beside the king, guarded by the other rook",
+         board({"k....R.R", "........", ".K......", "........", "........", "........", "........", "........"}),
+         {5, 0, 1, 0},
+         true,
+         false},
+        {"bishop beside the king, guarded by the king, the pawns blocked",
+         board({"......pk", ".......p", ".......K", "....B...", "........", "........", "........", "........"}),
+         {4, 3, 6, 1},
+         true,
+         false},
+        {"pawn beside the king, guarded by the king",
+         board({".......k", "........", "....B.PK", "........", "........", "........", "........", "........"}),
+         {6, 2, 6, 1},
+         true,
+         false},
+        {"back-rank rook, the king behind its own pawns",
+         board({".......k", "......pp", "........", "........", "........", "R.......", "........", "....K..."}),
+         {0, 5, 0, 0},
+         true,
+         false},
+        {"smothered by a knight",
+         board({"......rk", "......pp", "...N....", "........", "........", "........", "........", "....K..."}),
+         {3, 2, 5, 1},
+         true,
+         false},
+        {"queen next to the cornered king, giving no check",
+         board({"k.......", "...Q....", "........", "........", "........", "........", "........", "....K..."}),
+         {3, 1, 2, 1},
+         false,
+         true},
+        {"rook beside the king, guarded, giving no check",
+         board({"k.......", "........", "..K.....", ".R......", "........", "........", "........", "........"}),
+         {1, 3, 1, 1},
+         false,
+         true},
+        {"pawn before the cornered king, guarded by the king",
+         board({".......k", ".......P", "........", "......K.", "........", "........", "........", "........"}),
+         {6, 3, 6, 2},
+         false,
+         true},
+        {"guarded queen beside the king, but a pawn can still move",
+         board({".k......", ".......Q", ".K......", "....p...", "........", "........", "........", "........"}),
+         {7, 1, 1, 1},
+         false,
+         false},
+    };
+    for (const Case& c : cases)
+        for (const bool white : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (white ? ", white moves" : ", black moves"));
+            g.ChessBoard = white ? c.b : mirrored(c.b);
+            g.PlayerTurn = white ? kWhiteTurn : kBlackTurn;
+            const MoveOutcome out = g.MakeMove(white ? c.m : mirrored(c.m));
+            ASSERT_TRUE(out.made);
+            const Loser moverLost = white ? Loser::White : Loser::Black;
+            const Loser otherLost = white ? Loser::Black : Loser::White;
+            EXPECT_EQ(out.loser, c.lost ? otherLost : Loser::None);
+            EXPECT_NE(out.loser, moverLost);
+            EXPECT_EQ(out.draw, c.stalemate ? DrawReason::NoLegalMove : DrawReason::None);
+            // Asked alone, the draw test agrees: a side in check is not drawn for want of a move.
+            EXPECT_EQ(g.CheckChessGameDrawn(), c.stalemate ? DrawReason::NoLegalMove : DrawReason::None);
+            const std::string mated =
+                white ? "White Win. Black Lose. Play again?" : "Black Win. White Lose. Play again?";
+            const std::string stuck =
+                std::string("Drawn game: ") + (white ? "Black" : "White") + " has no legal move. Play again?";
+            EXPECT_EQ(gameOverText(out, g.PlayerTurn), c.lost ? mated : (c.stalemate ? stuck : ""));
+        }
 }
 
 TEST_F(ChessGameTest, AnswersToTheEndOfGameQuestion) {

@@ -2,6 +2,9 @@
 // The chess window on the offscreen platform: options and commands, the board under the mouse, the computer's
 // moves from the timer (on a worker thread), board files through scripted dialogs, and the board picture.
 
+#include "chess_fixture.h"
+
+#include "games/chess/chess_ai.h"
 #include "games/chess/chess_board_view.h"
 #include "games/chess/frm_chess3_offline.h"
 
@@ -28,6 +31,7 @@
 #include <string_view>
 
 using namespace chess;
+using chess_test::mirrored;
 using test_support::child;
 
 namespace {
@@ -659,10 +663,9 @@ const Board kQuietQueen =
 // Black's king in check beside the rook that the queen protects; only the knight can move.
 const Board kKnightOnly =
     boardOf({"...K....", ".......R", ".......k", ".....Q..", "........", "n.......", "........", "........"});
-// The same without the knight: black has no legal move, and the game is not lost (the king stands beside an enemy
-// piece).
+// Black's king in the corner, not in check, every square next to it covered by the queen: no legal move.
 const Board kNoLegalMove =
-    boardOf({"...K....", ".......R", ".......k", ".....Q..", "........", "........", "........", "........"});
+    boardOf({"k.......", "..Q.....", "........", "........", "........", "........", "........", "....K..."});
 
 } // namespace
 
@@ -692,7 +695,7 @@ TEST_F(ChessWindowTest, ComputerMovesAfterOneThinkWhenItsOwnPickIsNotLegal) {
         }
 }
 
-// Without a legal move and not lost, the side the computer plays draws the game after one think: the question
+// Without a legal move and not in check, the side the computer plays draws the game after one think: the question
 // says so, No clears the board and Yes starts a new game in the same mode.
 TEST_F(ChessWindowTest, ComputerWithoutALegalMoveDrawsTheGame) {
     for (int level = 0; level < 4; ++level) {
@@ -715,6 +718,85 @@ TEST_F(ChessWindowTest, ComputerWithoutALegalMoveDrawsTheGame) {
             EXPECT_EQ(w->game().PlayerTurn, kWhiteTurn);
         }
     }
+}
+
+// A side to move left in check without a legal move has lost, however the position came about: a move by hand, the
+// computer's move, the computer's think for the mated side, a board opened with Load Game or with Edit Board. Each
+// for both colours: white mates black on the boards as drawn, black mates white on the boards seen from the other
+// side (the computer then plays white, in "OfflineCC").
+TEST_F(ChessWindowTest, CheckWithoutALegalMoveEndsTheGameAsLost) {
+    // Black's king on A:1, white's king on B:3 and queen on H:2, black to move: A:1 to B:1, then H:2 to B:2.
+    const Board beforeMate =
+        boardOf({"k.......", ".......Q", ".K......", "........", "........", "........", "........", "........"});
+    const Move kingStep{0, 0, 1, 0}, queenMate{7, 1, 1, 1};
+    // The position after those two moves, black to move.
+    const Board mated =
+        boardOf({".k......", ".Q......", ".K......", "........", "........", "........", "........", "........"});
+    // White to move. The computer's best capture at "Difficulty " takes the knight beside black's king with the
+    // rook, which white's king guards; the bishop covers the king's last square.
+    const Board computerMates =
+        boardOf({"kn......", "..K.....", "........", "..B.....", "........", ".R......", "........", "........"});
+    enum class Way { Mouse, ComputersMove, ComputerMated, LoadGame, EditBoard };
+    const std::pair<Way, const char*> ways[] = {{Way::Mouse, "moves by hand"},
+                                                {Way::ComputersMove, "the computer's move"},
+                                                {Way::ComputerMated, "the computer's think for the mated side"},
+                                                {Way::LoadGame, "Load Game"},
+                                                {Way::EditBoard, "Edit Board"}};
+    for (const auto& [way, what] : ways)
+        for (const bool whiteMates : {true, false}) {
+            SCOPED_TRACE(std::string(what) + (whiteMates ? ", white mates" : ", black mates"));
+            const auto side = [&](const Board& b) { return whiteMates ? b : mirrored(b); };
+            const int mater = whiteMates ? kWhiteTurn : kBlackTurn;
+            const int matedSide = whiteMates ? kBlackTurn : kWhiteTurn;
+            w->game().ClearChessGame();
+            prompts.script.asked.clear();
+            prompts.script.answers = {platform::kNo};
+            switch (way) {
+            case Way::Mouse: {
+                w->game().GameMode = kModePP;
+                w->game().ChessBoard = side(beforeMate);
+                w->game().PlayerTurn = matedSide;
+                for (Move m : {kingStep, queenMate}) {
+                    if (!whiteMates)
+                        m = mirrored(m);
+                    move(m.x1, m.y1, m.x2, m.y2);
+                }
+                break;
+            }
+            case Way::ComputersMove:
+                w->game().GameMode = whiteMates ? kModeCC : kModePC;
+                w->game().AILevel = kDifficult;
+                w->game().ChessBoard = side(computerMates);
+                w->game().PlayerTurn = mater;
+                w->DrawChessBoard();
+                w->Timer1_Timer();
+                w->finishComputerMove();
+                break;
+            case Way::ComputerMated:
+                w->game().GameMode = whiteMates ? kModePC : kModeCC;
+                w->game().ChessBoard = side(mated);
+                w->game().PlayerTurn = matedSide;
+                w->DrawChessBoard();
+                w->Timer1_Timer();
+                w->finishComputerMove();
+                break;
+            case Way::LoadGame:
+            case Way::EditBoard:
+                nextFile = file("mated.Nif");
+                writeFile(nextFile, niText("OfflinePP", std::to_string(matedSide), side(mated)));
+                if (way == Way::LoadGame) {
+                    w->lblLoadGame_Click();
+                    w->finishComputerMove();
+                } else {
+                    w->lblEdit_Click();
+                }
+                break;
+            }
+            ASSERT_EQ(prompts.script.asked.size(), 1u);
+            EXPECT_EQ(prompts.script.asked[0].text,
+                      whiteMates ? "White Win. Black Lose. Play again?" : "Black Win. White Lose. Play again?");
+            EXPECT_EQ(w->game().GameMode, "");
+        }
 }
 
 // The move that leaves the other side without a legal move, or the two kings alone, ends the game at once, whoever
