@@ -214,6 +214,32 @@ bool onlyKingsLeft(const Board& b) {
     return whiteKings == 1 && blackKings == 1;
 }
 
+DrawReason drawnByMaterial(const Board& b) {
+    if (onlyKingsLeft(b))
+        return DrawReason::BareKings;
+    // Otherwise one king of each side and one knight or bishop, with nothing else on the board.
+    int whiteKings = 0, blackKings = 0, others = 0, kind = kEmpty;
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y) {
+            const int code = b(x, y);
+            if (code == kKing + kWhite) {
+                ++whiteKings;
+            } else if (code == kKing) {
+                ++blackKings;
+            } else if (code != kEmpty) {
+                ++others;
+                kind = !hasPieceRule(code) ? kEmpty : (isWhite(code) ? code - kWhite : code);
+            }
+        }
+    if (whiteKings != 1 || blackKings != 1 || others != 1)
+        return DrawReason::None;
+    if (kind == kKnight)
+        return DrawReason::KingAndKnight;
+    if (kind == kBishop)
+        return DrawReason::KingAndBishop;
+    return DrawReason::None;
+}
+
 std::string gameOverText(const GameEnd& end, int playerTurn) {
     switch (end.draw) {
     case DrawReason::NoLegalMove:
@@ -221,6 +247,10 @@ std::string gameOverText(const GameEnd& end, int playerTurn) {
                " has no legal move. Play again?";
     case DrawReason::BareKings:
         return "Drawn game: only the two kings are left. Play again?";
+    case DrawReason::KingAndKnight:
+        return "Drawn game: a king and a knight cannot win against a lone king. Play again?";
+    case DrawReason::KingAndBishop:
+        return "Drawn game: a king and a bishop cannot win against a lone king. Play again?";
     case DrawReason::None:
         break;
     }
@@ -356,8 +386,8 @@ Loser ChessGame::CheckChessGameOver() const {
 DrawReason ChessGame::CheckChessGameDrawn() const {
     if (PlayerTurn != kWhiteTurn && PlayerTurn != kBlackTurn)
         return DrawReason::None;
-    if (onlyKingsLeft(ChessBoard))
-        return DrawReason::BareKings;
+    if (const DrawReason material = drawnByMaterial(ChessBoard); material != DrawReason::None)
+        return material;
     if (!kingInCheck(ChessBoard, PlayerTurn) && !hasLegalMove(ChessBoard, PlayerTurn))
         return DrawReason::NoLegalMove;
     return DrawReason::None;

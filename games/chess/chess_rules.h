@@ -81,9 +81,14 @@ bool onlyKingsLeft(const Board& board);
 
 // Who has lost, as the end-of-game test finds it after a move.
 enum class Loser { None, White, Black };
-// Why a game nobody has lost cannot go on: the side to move has no legal move and is not in check, or only the two
-// kings are left.
-enum class DrawReason { None, NoLegalMove, BareKings };
+// Why a game nobody has lost cannot go on: the side to move has no legal move and is not in check, or the pieces
+// left cannot win: only the two kings, or the two kings and one knight or one bishop.
+enum class DrawReason { None, NoLegalMove, BareKings, KingAndKnight, KingAndBishop };
+
+// The draw the pieces on the board make by themselves: the two kings alone (codes without a piece may stand beside
+// them), or the two kings and one knight or bishop of either side with nothing else on the board. Neither side can
+// then force a win: a lone king is never left attacked with nowhere to go. None for any other board.
+DrawReason drawnByMaterial(const Board& board);
 
 // How the end-of-game test judges a position: lost by a side, drawn, or neither (the game goes on).
 struct GameEnd {
@@ -133,9 +138,9 @@ public:
     // no square next to it that is free of its own pieces and out of the other side's reach (white looked at
     // first); else the side to move when it is in check and has no legal move.
     Loser CheckChessGameOver() const;
-    // Why the game as it stands is drawn, for a side to move (white or black) that has not lost: it has no legal
-    // move and is not in check, or only the two kings are left. None while the game can go on, and on a board
-    // without a side to move.
+    // Why the game as it stands is drawn, for a side to move (white or black) that has not lost: the pieces left
+    // cannot win (`drawnByMaterial`), or it has no legal move and is not in check. None while the game can go on,
+    // and on a board without a side to move.
     DrawReason CheckChessGameDrawn() const;
     // The whole end-of-game test: a loss, else a draw.
     GameEnd CheckChessGameEnd() const;

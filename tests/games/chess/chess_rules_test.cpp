@@ -297,8 +297,9 @@ TEST_F(ChessGameTest, RefusedMoveStillRunsTheEndOfGameTest) {
     EXPECT_EQ(gameOverText(Loser::Black), "White Win. Black Lose. Play again?");
 }
 
-// A game that nobody can lose any more is drawn: the side to move has no legal move and has not lost, or only the
-// two kings have a move rule left. A lost side is reported as lost, and a board without a side to move is no game.
+// A game that nobody can lose any more is drawn: the side to move has no legal move and has not lost, only the
+// two kings have a move rule left, or the two kings and one knight or bishop are all the board holds. A lost side
+// is reported as lost, and a board without a side to move is no game.
 TEST_F(ChessGameTest, DrawnPositions) {
     // Black's king in the corner, not attacked, every square next to it covered by the queen.
     const Board cornered =
@@ -325,6 +326,33 @@ TEST_F(ChessGameTest, DrawnPositions) {
         {"a pawn beside the kings",
          board({"........", "...k....", "........", "........", "........", "........", "P.......", "....K..."}),
          kWhiteTurn, DrawReason::None},
+        {"white king and knight against the black king",
+         board({"........", "...k....", "........", "......N.", "........", "........", "........", "....K..."}),
+         kWhiteTurn, DrawReason::KingAndKnight},
+        {"black king and knight against the white king, black to move",
+         board({"........", "...k....", "........", "......n.", "........", "........", "........", "....K..."}),
+         kBlackTurn, DrawReason::KingAndKnight},
+        {"white king and bishop against the black king, black to move",
+         board({"........", "...k....", "........", "......B.", "........", "........", "........", "....K..."}),
+         kBlackTurn, DrawReason::KingAndBishop},
+        {"black king and bishop against the white king",
+         board({"........", "...k....", "........", "......b.", "........", "........", "........", "....K..."}),
+         kWhiteTurn, DrawReason::KingAndBishop},
+        {"a knight and a bishop",
+         board({"........", "...k....", "........", "......b.", "........", ".N......", "........", "....K..."}),
+         kWhiteTurn, DrawReason::None},
+        {"two knights of one side",
+         board({"........", "...k....", "........", "......N.", "........", ".N......", "........", "....K..."}),
+         kWhiteTurn, DrawReason::None},
+        {"king and rook",
+         board({"........", "...k....", "........", "......R.", "........", "........", "........", "....K..."}),
+         kWhiteTurn, DrawReason::None},
+        {"king and knight, and a code without a piece that can hem the king in",
+         board({"7.......", "...k....", "........", "......N.", "........", "........", "........", "....K..."}),
+         kWhiteTurn, DrawReason::None},
+        {"king and bishop on a board without a side to move",
+         board({"........", "...k....", "........", "......B.", "........", "........", "........", "....K..."}),
+         kNoGame, DrawReason::None},
         {"two white kings against one",
          board({"K.......", "...k....", "........", "........", "........", "........", "........", "....K..."}),
          kBlackTurn, DrawReason::None},
@@ -364,6 +392,18 @@ TEST_F(ChessGameTest, MovesThatDrawTheGame) {
          Loser::None,
          DrawReason::BareKings,
          "Drawn game: only the two kings are left. Play again?"},
+        {"the king takes the last piece but a knight",
+         board({"........", "...k....", "........", "........", "..N.....", "........", "...r....", "....K..."}),
+         {4, 7, 3, 6},
+         Loser::None,
+         DrawReason::KingAndKnight,
+         "Drawn game: a king and a knight cannot win against a lone king. Play again?"},
+        {"the king takes the last piece but a bishop of the other side",
+         board({"........", "...k....", "........", "........", "b.......", "........", "...r....", "....K..."}),
+         {4, 7, 3, 6},
+         Loser::None,
+         DrawReason::KingAndBishop,
+         "Drawn game: a king and a bishop cannot win against a lone king. Play again?"},
         {"a cornered king that is also attacked has lost",
          board({"k.......", "......R.", "........", "........", "........", "........", "........", "....K..R"}),
          {7, 7, 7, 0},

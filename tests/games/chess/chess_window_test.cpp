@@ -814,19 +814,28 @@ TEST_F(ChessWindowTest, AMoveThatDrawsEndsTheGameAtOnce) {
     EXPECT_EQ(prompts.script.asked[0].text, "Drawn game: Black has no legal move. Play again?");
     EXPECT_EQ(w->game().GameMode, "");
 
+    // The computer's only legal move takes the queen beside its king; a knight or bishop far off stays with white.
     const Board queenBesideTheKing =
         boardOf({"k.......", ".Q......", "........", "........", "........", "........", "........", ".......K"});
-    for (int level = 0; level < 4; ++level) {
-        SCOPED_TRACE(level);
-        computerToMove(*w, level, queenBesideTheKing);
-        prompts.script.asked.clear();
-        prompts.script.answers = {platform::kNo};
-        w->Timer1_Timer();
-        w->finishComputerMove();
-        ASSERT_EQ(prompts.script.asked.size(), 1u);
-        EXPECT_EQ(prompts.script.asked[0].text, "Drawn game: only the two kings are left. Play again?");
-        EXPECT_EQ(w->game().GameMode, "");
-    }
+    Board withKnight = queenBesideTheKing, withBishop = queenBesideTheKing;
+    withKnight(7, 4) = kKnight + kWhite;
+    withBishop(7, 4) = kBishop + kWhite;
+    const std::pair<Board, const char*> boards[] = {
+        {queenBesideTheKing, "Drawn game: only the two kings are left. Play again?"},
+        {withKnight, "Drawn game: a king and a knight cannot win against a lone king. Play again?"},
+        {withBishop, "Drawn game: a king and a bishop cannot win against a lone king. Play again?"}};
+    for (const auto& [b, question] : boards)
+        for (int level = 0; level < 4; ++level) {
+            SCOPED_TRACE(std::string(question) + " " + std::to_string(level));
+            computerToMove(*w, level, b);
+            prompts.script.asked.clear();
+            prompts.script.answers = {platform::kNo};
+            w->Timer1_Timer();
+            w->finishComputerMove();
+            ASSERT_EQ(prompts.script.asked.size(), 1u);
+            EXPECT_EQ(prompts.script.asked[0].text, question);
+            EXPECT_EQ(w->game().GameMode, "");
+        }
 }
 
 // A board file that is drawn already ends as drawn when it is opened: Load Game after the computer's one think for
@@ -838,6 +847,10 @@ TEST_F(ChessWindowTest, DrawnBoardFilesEndWhenOpened) {
         boardOf({"....k...", "........", "........", "........", "........", "p.......", "P....q..", ".......K"});
     const Board kingsAlone =
         boardOf({"........", "...k....", "........", "........", "........", "........", "........", "....K..."});
+    const Board kingAndKnight =
+        boardOf({"........", "...k....", "........", "......n.", "........", "........", "........", "....K..."});
+    const Board kingAndBishop =
+        boardOf({"........", "...k....", "........", "......B.", "........", "........", "........", "....K..."});
     struct Case {
         const char* what;
         const char* mode;
@@ -855,6 +868,10 @@ TEST_F(ChessWindowTest, DrawnBoardFilesEndWhenOpened) {
          "Drawn game: White has no legal move. Play again?"},
         {"edited, kings alone", "OfflinePC", "0", kingsAlone, NiUse::EditBoard,
          "Drawn game: only the two kings are left. Play again?"},
+        {"against the computer, king and knight against the king", "OfflinePC", "0", kingAndKnight, NiUse::LoadGame,
+         "Drawn game: a king and a knight cannot win against a lone king. Play again?"},
+        {"edited, king and bishop against the king", "OfflinePP", "1", kingAndBishop, NiUse::EditBoard,
+         "Drawn game: a king and a bishop cannot win against a lone king. Play again?"},
         {"edited, black to move lost and stuck", "OfflinePP", "0",
          boardOf({"k.....R.", "......R.", "........", "........", "........", "........", "........", "....K..."}),
          NiUse::EditBoard, "White Win. Black Lose. Play again?"},
