@@ -286,6 +286,23 @@ std::string pieceName(int code) {
     return {};
 }
 
+std::string lastMoveText(const MadeMove& made, const std::string& mode) {
+    std::string text;
+    if (isWhite(made.piece))
+        text = "White moved ";
+    else if (isBlack(made.piece))
+        text = mode == kModePC ? "CPU moved " : "Black moved ";
+    else
+        text = "Moved ";
+    if (const std::string piece = pieceName(made.piece); !piece.empty() && made.piece != kEmpty)
+        text += piece + " ";
+    const Move& m = made.move;
+    text += squareName(m.x1, m.y1) + " to " + squareName(m.x2, m.y2);
+    if (const std::string taken = pieceName(made.taken); !taken.empty() && made.taken != kEmpty)
+        text += ", took " + taken;
+    return text;
+}
+
 int squareAt(int pixel) {
     const int s = pixel / kSquareSize;
     return s < 0 ? 0 : (s > 7 ? 7 : s);
@@ -303,6 +320,7 @@ MoveOutcome ChessGame::MakeMove(int x1, int y1, int x2, int y2) {
     const bool free = GameMode == kModeEditGame;
     MoveOutcome out;
     if (free || CheckMove(ChessBoard, x1, y1, x2, y2)) {
+        LastMove = MadeMove{{x1, y1, x2, y2}, ChessBoard(x1, y1), ChessBoard(x2, y2)};
         ChessBoard(x2, y2) = ChessBoard(x1, y1);
         ChessBoard(x1, y1) = kEmpty;
         PieceSelected = false;
@@ -317,12 +335,14 @@ MoveOutcome ChessGame::MakeMove(int x1, int y1, int x2, int y2) {
 void ChessGame::InitiateNewGame() {
     ChessBoard = Board::startPosition();
     PlayerTurn = kWhiteTurn;
+    LastMove.reset();
 }
 
 void ChessGame::ClearChessGame() {
     GameMode.clear();
     PlayerTurn = kNoGame;
     ChessBoard = Board{};
+    LastMove.reset();
 }
 
 void ChessGame::answerGameOver(bool playAgain) {
@@ -445,9 +465,9 @@ ChessStatus ShowChessStatus(const ChessGame& g) {
     if (modeLine)
         s.text = std::string(modeLine) + kEnd;
 
+    // Whenever a game is on, the side to move: in every mode, since in every mode pieces are moved.
     const Board& b = g.ChessBoard;
-    const bool played = mode == kModePP || mode == kModePC || mode == kModeCC;
-    if (played && (g.PlayerTurn == kWhiteTurn || g.PlayerTurn == kBlackTurn)) {
+    if (!mode.empty() && (g.PlayerTurn == kWhiteTurn || g.PlayerTurn == kBlackTurn)) {
         const bool white = g.PlayerTurn == kWhiteTurn;
         const std::string side = white ? "White" : (mode == kModePC ? "CPU" : "Black");
         const bool computerPlays = mode == kModeCC || (mode == kModePC && !white);
@@ -456,6 +476,8 @@ ChessStatus ShowChessStatus(const ChessGame& g) {
         else
             s.text += "Waiting for " + side;
     }
+    if (g.LastMove)
+        s.text += kEnd + lastMoveText(*g.LastMove, mode);
 
     if (g.PieceSelected) {
         const std::string line = pieceName(b(g.SelX, g.SelY)) + " at " + squareName(g.SelX, g.SelY) + " To " +

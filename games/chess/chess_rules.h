@@ -107,6 +107,14 @@ struct MoveOutcome : GameEnd {
     bool made = false;
 };
 
+// A move that was made: the code that moved and the code it replaced on the target (0 when it was empty).
+struct MadeMove {
+    Move move;
+    std::uint8_t piece = kEmpty;
+    std::uint8_t taken = kEmpty;
+    bool operator==(const MadeMove&) const = default;
+};
+
 // Game modes, compared exactly.
 inline constexpr const char* kModePP = "OfflinePP";
 inline constexpr const char* kModePC = "OfflinePC";
@@ -125,14 +133,16 @@ public:
     int SelX = 0, SelY = 0;
     int CurX = 0, CurY = 0;
     std::string MoveLog;
+    // The last move made on this board, for the status; none after a new game, a cleared board or a board file.
+    std::optional<MadeMove> LastMove;
 
     // Logs the move, then makes it if the rules allow it (any move in mode "EditGame"), and runs the end-of-game
     // test (a loss first, then a draw) unless the mode is "EditGame". A refused move changes nothing but the log.
     MoveOutcome MakeMove(int x1, int y1, int x2, int y2);
     MoveOutcome MakeMove(const Move& m) { return MakeMove(m.x1, m.y1, m.x2, m.y2); }
-    // The start position with white to move; mode, level, selection and log stay.
+    // The start position with white to move and no last move; mode, level, selection and log stay.
     void InitiateNewGame();
-    // No game: empty mode, PlayerTurn -1, an empty board.
+    // No game: empty mode, PlayerTurn -1, an empty board, no last move.
     void ClearChessGame();
     // Which side has lost on the board as it stands: a side without a king; a side whose king is attacked and has
     // no square next to it that is free of its own pieces and out of the other side's reach (white looked at
@@ -166,10 +176,14 @@ char columnLetter(int x);
 std::string squareName(int x, int y);
 // "Empty", "Rook", ... for a code; an empty name for codes without a piece.
 std::string pieceName(int code);
+// The status line of a made move, naming the side by the mover's colour as the turn line of `mode` does:
+// "White moved Pawn E:7 to E:5", "CPU moved Knight B:1 to C:3", "Black moved Queen D:1 to D:7, took Pawn".
+std::string lastMoveText(const MadeMove& made, const std::string& mode);
 
 // The status label's text and the board's tooltip (nothing when the tooltip stays as it was). Lines end with
-// a carriage return and line feed. A side the computer plays that has no legal move is not waited for: the second
-// line says it has none.
+// a carriage return and line feed: the mode, the side to move, the last move when there is one, then the square
+// under the mouse or the move it points at. A side the computer plays that has no legal move is not waited for:
+// the second line says it has none.
 struct ChessStatus {
     std::string text;
     std::optional<std::string> tooltip;

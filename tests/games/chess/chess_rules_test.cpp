@@ -611,26 +611,30 @@ TEST_F(ChessGameTest, StatusTexts) {
     EXPECT_EQ(s.tooltip, "Empty at A:1");
 
     // On the start position (A:1 holding 10), and on a board without pieces, where the side to move has no legal
-    // move: a side the computer plays is then not waited for, a person is.
+    // move: a side the computer plays is then not waited for, a person is. Whatever the mode, a game on says whose
+    // move it is, since pieces are moved in every mode; without a game nobody is waited for.
     struct ModeCase {
         const char* mode;
         int turn;
         bool pieces;
         const char* start;
     };
-    for (const ModeCase& c :
-         {ModeCase{kModePC, 0, true, "Offline Playing CPU Mode\r\nWaiting for CPU\r\n"},
-          ModeCase{kModePC, 1, true, "Offline Playing CPU Mode\r\nWaiting for White\r\n"},
-          ModeCase{kModeCC, 0, true, "CPU vs CPU Mode\r\nWaiting for Black\r\n"},
-          ModeCase{"Client", 1, true, "Online Client Mode\r\n\r\n"},
-          ModeCase{"Server", 1, true, "Online Server Mode\r\n\r\n"},
-          ModeCase{kModeEdit, 1, true, "Board Editing Mode\r\n\r\n"}, ModeCase{"offlinepp", 1, true, "\r\n"},
-          ModeCase{kModePP, -1, true, "Offline Two Player Mode\r\n\r\n"},
-          ModeCase{kModePC, 0, false, "Offline Playing CPU Mode\r\nCPU has no legal move\r\n"},
-          ModeCase{kModeCC, 1, false, "CPU vs CPU Mode\r\nWhite has no legal move\r\n"},
-          ModeCase{kModeCC, 0, false, "CPU vs CPU Mode\r\nBlack has no legal move\r\n"},
-          ModeCase{kModePC, 1, false, "Offline Playing CPU Mode\r\nWaiting for White\r\n"},
-          ModeCase{kModePP, 0, false, "Offline Two Player Mode\r\nWaiting for Black\r\n"}}) {
+    for (const ModeCase& c : {ModeCase{kModePC, 0, true, "Offline Playing CPU Mode\r\nWaiting for CPU\r\n"},
+                              ModeCase{kModePC, 1, true, "Offline Playing CPU Mode\r\nWaiting for White\r\n"},
+                              ModeCase{kModeCC, 0, true, "CPU vs CPU Mode\r\nWaiting for Black\r\n"},
+                              ModeCase{"Client", 1, true, "Online Client Mode\r\nWaiting for White\r\n"},
+                              ModeCase{"Server", 0, true, "Online Server Mode\r\nWaiting for Black\r\n"},
+                              ModeCase{kModeEdit, 1, true, "Board Editing Mode\r\nWaiting for White\r\n"},
+                              ModeCase{kModeEdit, 0, false, "Board Editing Mode\r\nWaiting for Black\r\n"},
+                              ModeCase{"offlinepp", 1, true, "Waiting for White\r\n"},
+                              ModeCase{kModeEditGame, 0, true, "Waiting for Black\r\n"},
+                              ModeCase{kModePP, -1, true, "Offline Two Player Mode\r\n\r\n"},
+                              ModeCase{"", 0, true, "Rookwell Mark III\r\n\r\n"},
+                              ModeCase{kModePC, 0, false, "Offline Playing CPU Mode\r\nCPU has no legal move\r\n"},
+                              ModeCase{kModeCC, 1, false, "CPU vs CPU Mode\r\nWhite has no legal move\r\n"},
+                              ModeCase{kModeCC, 0, false, "CPU vs CPU Mode\r\nBlack has no legal move\r\n"},
+                              ModeCase{kModePC, 1, false, "Offline Playing CPU Mode\r\nWaiting for White\r\n"},
+                              ModeCase{kModePP, 0, false, "Offline Two Player Mode\r\nWaiting for Black\r\n"}}) {
         ChessGame m;
         m.GameMode = c.mode;
         m.PlayerTurn = c.turn;
@@ -640,6 +644,60 @@ TEST_F(ChessGameTest, StatusTexts) {
         s = ShowChessStatus(m);
         EXPECT_EQ(s.text, std::string(c.start) + " at A:1") << c.mode << " " << c.turn << " " << c.pieces;
         EXPECT_FALSE(s.tooltip.has_value()) << "code 10 leaves the tooltip as it was";
+    }
+}
+
+// After every move the status says who is to move and what the last move was, the mover named as the turn line
+// names that side; a new game, a cleared board and a board without moves have no last move.
+TEST_F(ChessGameTest, StatusNamesTheLastMove) {
+    g.boardMouseDown(4 * 48, 6 * 48);
+    g.boardMouseDown(4 * 48, 4 * 48);
+    EXPECT_EQ(ShowChessStatus(g).text,
+              "Offline Two Player Mode\r\nWaiting for Black\r\nWhite moved Pawn E:7 to E:5\r\nPawn at E:5");
+    // A refused move leaves the last move as it was.
+    g.boardMouseDown(3 * 48, 1 * 48);
+    g.boardMouseDown(3 * 48, 4 * 48);
+    EXPECT_EQ(ShowChessStatus(g).text,
+              "Offline Two Player Mode\r\nWaiting for Black\r\nWhite moved Pawn E:7 to E:5\r\nEmpty at D:5");
+    g.boardMouseDown(3 * 48, 1 * 48);
+    g.boardMouseDown(3 * 48, 3 * 48);
+    g.boardMouseDown(4 * 48, 4 * 48);
+    g.boardMouseDown(3 * 48, 3 * 48);
+    EXPECT_EQ(ShowChessStatus(g).text,
+              "Offline Two Player Mode\r\nWaiting for Black\r\nWhite moved Pawn E:5 to D:4, took Pawn\r\nPawn at D:4");
+
+    struct Case {
+        const char* what;
+        MadeMove made;
+        const char* mode;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"black against a person", {{1, 0, 2, 2}, kKnight, kEmpty}, kModePP, "Black moved Knight B:1 to C:3"},
+        {"black played by the computer", {{1, 0, 2, 2}, kKnight, kEmpty}, kModePC, "CPU moved Knight B:1 to C:3"},
+        {"white against the computer",
+         {{3, 7, 3, 1}, kQueen + kWhite, kPawn},
+         kModePC,
+         "White moved Queen D:8 to D:2, took Pawn"},
+        {"black when the computer plays both", {{4, 0, 6, 0}, kKing, kEmpty}, kModeCC, "Black moved King E:1 to G:1"},
+        {"moved freely onto its own side",
+         {{0, 7, 0, 6}, kRook + kWhite, kPawn + kWhite},
+         kModeEditGame,
+         "White moved Rook A:8 to A:7, took Pawn"},
+        {"a code without a piece, onto one", {{2, 2, 3, 3}, 17, 10}, kModeEditGame, "White moved C:3 to D:4"},
+        {"an empty square moved freely", {{2, 2, 3, 3}, kEmpty, kEmpty}, kModeEditGame, "Moved C:3 to D:4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(lastMoveText(c.made, c.mode), c.text);
+    }
+
+    for (const auto& forget :
+         {+[](ChessGame& game) { game.InitiateNewGame(); }, +[](ChessGame& game) { game.ClearChessGame(); }}) {
+        g.LastMove = MadeMove{{0, 6, 0, 5}, kPawn + kWhite, kEmpty};
+        forget(g);
+        EXPECT_FALSE(g.LastMove.has_value());
+        EXPECT_EQ(ShowChessStatus(g).text.find("moved"), std::string::npos);
     }
 }
 

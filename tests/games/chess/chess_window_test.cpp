@@ -165,9 +165,14 @@ TEST_F(ChessWindowTest, MediumShowsThatItThinks) {
     move(0, 6, 0, 5);
     w->Timer1_Timer();
     EXPECT_EQ(status(), "Rookwell thinking...");
+    // A mouse move while it thinks does not hide that it thinks.
+    w->picFrontBuffer_MouseMove(0, 0);
+    EXPECT_EQ(status(), "Rookwell thinking...");
     w->finishComputerMove();
-    EXPECT_EQ(status(), "");
     EXPECT_EQ(w->game().PlayerTurn, kWhiteTurn);
+    // Once it has chosen, the status says whose move it is and what it played.
+    EXPECT_TRUE(status().startsWith("Offline Playing CPU Mode\nWaiting for White\nCPU moved "))
+        << status().toStdString();
 }
 
 TEST_F(ChessWindowTest, AMoveForAChangedPositionIsNotMade) {
@@ -538,6 +543,7 @@ TEST_F(ChessWindowTest, ReaderOnlyMove) {
     readerPresses(readerSquare(board(), "Empty square F6"));
     EXPECT_EQ(w->game().ChessBoard(5, 5), kKnight + kWhite);
     EXPECT_EQ(w->game().PlayerTurn, kBlackTurn);
+    EXPECT_EQ(status(), "Offline Two Player Mode\nWaiting for Black\nWhite moved Knight G:8 to F:6\nKnight at F:6");
     EXPECT_EQ(readerSquare(board(), "White knight on F6")->text(QAccessible::Name), "White knight on F6");
     EXPECT_FALSE(knight->state().selected);
     EXPECT_EQ(knight->text(QAccessible::Name), "Empty square G8");
@@ -956,4 +962,48 @@ TEST_F(ChessWindowTest, GiveUpWhileTheComputerThinks) {
     EXPECT_TRUE(option("optPvsP")->isEnabled());
     EXPECT_TRUE(levelOption(0)->isEnabled());
     prompts.script.whileOpen = nullptr;
+}
+
+// After every move the status says who is to move and what the last move was, without a mouse move: after a move by
+// hand, the computer's reply, a board file and in every mode; a new game has no last move.
+TEST_F(ChessWindowTest, TheStatusFollowsEveryMove) {
+    w->lblNew_Click();
+    EXPECT_EQ(status().toStdString(), "Offline Two Player Mode\nWaiting for White\nRook at A:1");
+    move(4, 6, 4, 4);
+    EXPECT_EQ(status().toStdString(),
+              "Offline Two Player Mode\nWaiting for Black\nWhite moved Pawn E:7 to E:5\nPawn at E:5");
+    // Picking up a piece keeps the last move in view.
+    press(3, 1);
+    EXPECT_EQ(status().toStdString(), "Offline Two Player Mode\nWaiting for Black\nWhite moved Pawn E:7 to E:5\n"
+                                      "Pawn at D:2 To D:2 (Pawn)");
+    press(3, 3);
+    EXPECT_EQ(status().toStdString(),
+              "Offline Two Player Mode\nWaiting for White\nBlack moved Pawn D:2 to D:4\nPawn at D:4");
+    w->lblNew_Click();
+    EXPECT_EQ(status().toStdString(), "Offline Two Player Mode\nWaiting for White\nEmpty at D:4");
+
+    // The computer's reply: its only legal move, the king from A:1 to B:1.
+    computerToMove(*w, kDifficult, kLoneKing);
+    EXPECT_EQ(status().toStdString(), "Offline Playing CPU Mode\nWaiting for CPU\nEmpty at D:4");
+    w->Timer1_Timer();
+    w->finishComputerMove();
+    EXPECT_EQ(status().toStdString(),
+              "Offline Playing CPU Mode\nWaiting for White\nCPU moved King A:1 to B:1\nEmpty at D:4");
+
+    // A board file: Load Game says whose move it is at once and the computer's move after it; Edit Board says whose
+    // move it is, and the moves made by hand.
+    w->game().ClearChessGame();
+    nextFile = file("loaded.Nif");
+    writeFile(nextFile, niText("OfflinePC", "1", Board::startPosition()));
+    w->lblLoadGame_Click();
+    EXPECT_EQ(status().toStdString(), "Offline Playing CPU Mode\nWaiting for White\nEmpty at D:4");
+    w->finishComputerMove();
+    EXPECT_TRUE(status().startsWith("Offline Playing CPU Mode\nWaiting for CPU\nWhite moved "))
+        << status().toStdString();
+    w->game().ClearChessGame();
+    w->lblEdit_Click();
+    EXPECT_EQ(status().toStdString(), "Board Editing Mode\nWaiting for White\nEmpty at D:4");
+    move(6, 7, 5, 5);
+    EXPECT_EQ(status().toStdString(),
+              "Board Editing Mode\nWaiting for Black\nWhite moved Knight G:8 to F:6\nKnight at F:6");
 }
