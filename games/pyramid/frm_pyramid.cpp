@@ -23,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRadioButton>
 
 namespace pyramid {
@@ -126,23 +127,6 @@ void CardBox::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 // ---- The window
-
-struct frmPyramid::Session {
-    Session(frmPyramid* window, platform::Random& rng, const Settings& settings)
-        : relay(window), game(rng, relay, settings) {}
-    EventRelay relay;
-    PyramidGame game;
-};
-
-void frmPyramid::EventRelay::sound(Sound s) {
-    if (window_)
-        static_cast<PyramidEvents*>(window_.data())->sound(s);
-}
-
-void frmPyramid::EventRelay::winMessage() {
-    if (window_)
-        static_cast<PyramidEvents*>(window_.data())->winMessage();
-}
 
 frmPyramid::frmPyramid(std::function<bool()> anotherCopyRunning, platform::Random& rng, QWidget* parent)
     : QWidget(parent), rng_(rng) {
@@ -327,14 +311,14 @@ void frmPyramid::loadSettingsFile() {
                 .arg(QString::fromStdString(settingsPath_.string()), list),
             platform::kExclamation, programTitle());
     }
-    const auto session = std::make_shared<Session>(this, rng_, loaded.settings);
-    game_ = std::shared_ptr<PyramidGame>(session, &session->game);
+    game_ = std::make_unique<PyramidGame>(rng_, loaded.settings);
     chkShowCards_->setChecked(loaded.settings.showCards);
     (loaded.settings.take == 1 ? optOne_ : optThree_)->setChecked(true);
     chkDisplayScore_->setChecked(true);
     fraScore_->show();
     game_->newGame();
     sync();
+    runEffects();
 }
 
 void frmPyramid::sync() {
@@ -382,15 +366,34 @@ void frmPyramid::sync() {
 
 // ---- Sounds and the win
 
-void frmPyramid::sound(Sound s) {
+void frmPyramid::playSound(Sound s) {
     static const char* const files[] = {"Deal.wav", "Turn.wav", "Applause.wav", "Shuffle.wav"};
     const std::string path = std::string("music\\pyramid\\") + files[static_cast<int>(s)];
     platform::WavePlayer::instance().play(platform::ProgramFolder::locate(path)); // a failing sound is ignored
 }
 
-void frmPyramid::winMessage() {
-    sync(); // the cleared pyramid stays in view behind the message
-    platform::prompts().message(messageOwner(this), "Congratulations,you have won!", platform::kOkOnly, programTitle());
+bool frmPyramid::runEffects() {
+    QPointer<frmPyramid> self(this);
+    // The deal after a win queues effects of its own (the applause, the shuffle): they follow.
+    for (std::vector<Effect> effects = game_->takeEffects(); !effects.empty(); effects = game_->takeEffects()) {
+        for (const Effect& e : effects) {
+            switch (e.kind) {
+            case Effect::Kind::PlaySound:
+                playSound(e.sound);
+                break;
+            case Effect::Kind::WinMessage:
+                sync(); // the cleared pyramid stays in view behind the message
+                platform::prompts().message(messageOwner(this), "Congratulations,you have won!", platform::kOkOnly,
+                                            programTitle());
+                if (!self)
+                    return false;
+                game_->dealAfterWin();
+                sync();
+                break;
+            }
+        }
+    }
+    return true;
 }
 
 // ---- Buttons and options
@@ -401,6 +404,7 @@ void frmPyramid::lblNew_Click() {
     letGo(); // a card held from the old deal goes with it
     game_->newGame();
     sync();
+    runEffects();
 }
 
 void frmPyramid::lblReset_Click() {
@@ -448,12 +452,9 @@ void frmPyramid::optThree_Click() {
 void frmPyramid::picPack_Click() {
     if (!game_)
         return;
-    const std::shared_ptr<PyramidGame> keep = game_;
-    QPointer<frmPyramid> self(this);
     game_->stockTurn();
-    if (!self)
-        return;
     sync();
+    runEffects();
 }
 
 // ---- Mouse
@@ -476,8 +477,6 @@ void frmPyramid::boxPressed(CardBox* box, QMouseEvent* e) {
         letGo();
     if (dragSource_)
         return;
-    const std::shared_ptr<PyramidGame> keep = game_;
-    QPointer<frmPyramid> self(this);
     const Qt::MouseButton button = e->button();
     switch (box->kind()) {
     case CardBox::Kind::Pyramid: {
@@ -508,9 +507,8 @@ void frmPyramid::boxPressed(CardBox* box, QMouseEvent* e) {
     case CardBox::Kind::Under:
         break;
     }
-    if (!self)
-        return;
     sync();
+    runEffects();
 }
 
 void frmPyramid::boxMoved(CardBox* box, QMouseEvent* e) {
@@ -524,8 +522,6 @@ void frmPyramid::boxMoved(CardBox* box, QMouseEvent* e) {
 void frmPyramid::boxReleased(CardBox* box, QMouseEvent* e) {
     if (!game_)
         return;
-    const std::shared_ptr<PyramidGame> keep = game_;
-    QPointer<frmPyramid> self(this);
     const QPoint at = box->mapTo(this, e->position().toPoint());
     if (box == dragSource_ && e->button() == Qt::LeftButton) {
         dragSource_ = nullptr;
@@ -538,11 +534,10 @@ void frmPyramid::boxReleased(CardBox* box, QMouseEvent* e) {
     } else if (box == packPressed_ && e->button() == Qt::LeftButton) {
         packPressed_ = nullptr;
         if (box->rect().contains(e->position().toPoint()))
-            picPack_Click();
+            game_->stockTurn(); // a click on the stock
     }
-    if (!self)
-        return;
     sync();
+    runEffects();
 }
 
 void frmPyramid::drop(CardBox* source, CardBox* target) {
