@@ -3,6 +3,7 @@
 // strip place, menu item, window name or help topic, or that comes without its help page, fails here.
 #include "app/game_windows.h"
 #include "shell/game_table.h"
+#include "tests/app/game_folders.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -13,9 +14,12 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
+using shell::GameCode;
 using shell::GameInfo;
 
 const QString kHelpFolder = QStringLiteral(QUORREL_SOURCE_DIR "/resources/help/");
@@ -101,6 +105,66 @@ TEST(GameTable, EveryRowsHelpPageExistsAndTheContentsPageLinksIt) {
         EXPECT_FALSE(page.isEmpty()) << "no help page " << g.helpContext << ".html";
         EXPECT_TRUE(linked.contains(g.helpContext)) << "the contents page does not link " << g.helpContext << ".html";
     }
+}
+
+// The game folders whose own row `rows` lacks (none with the same code and main window), one line each.
+std::vector<std::string> foldersWithoutTheirRow(const std::vector<test_support::GameFolder>& folders,
+                                                const std::vector<GameInfo>& rows) {
+    std::vector<std::string> faults;
+    for (const test_support::GameFolder& folder : folders) {
+        const std::string name = std::string("games/") + folder.name;
+        if (!folder.row) {
+            faults.push_back(name + " has no " + folder.name + "_info.h declaring its row in one namespace");
+            continue;
+        }
+        const GameInfo own = folder.row();
+        const bool listed = std::any_of(rows.begin(), rows.end(), [&](const GameInfo& g) {
+            return g.code == own.code && g.windowName == own.windowName;
+        });
+        if (!listed)
+            faults.push_back(name + ": its row (" + own.caption.toStdString() + ") is not in app::games()");
+    }
+    return faults;
+}
+
+TEST(GameTable, EveryGameFolderHasItsRowInTheTable) {
+    ASSERT_FALSE(test_support::kGameFolders.empty());
+    EXPECT_EQ(foldersWithoutTheirRow(test_support::kGameFolders, app::games()), std::vector<std::string>{});
+}
+
+// The rows of the folders of the check's own test below: each is captioned with its window's name.
+GameInfo sampleRow(GameCode code, const char* window) {
+    GameInfo g{};
+    g.code = code;
+    g.windowName = window;
+    g.caption = window;
+    return g;
+}
+GameInfo listedRow() {
+    return sampleRow(1, "frmListed");
+}
+GameInfo unlistedRow() {
+    return sampleRow(3, "frmUnlisted");
+}
+GameInfo rowWithAnothersCode() {
+    return sampleRow(2, "frmMine");
+}
+
+// The check above on a small set of folders: a folder whose row is missing, one whose row's code belongs to a
+// row of another window, and one without the header that declares its row are each named; the folder whose row
+// is listed is not.
+TEST(GameTable, AGameFolderWithoutItsRowIsNamed) {
+    const std::vector<GameInfo> rows = {listedRow(), sampleRow(2, "frmOther")};
+    const std::vector<test_support::GameFolder> folders = {
+        {"listed", listedRow},
+        {"unlisted", unlistedRow},
+        {"code_of_another", rowWithAnothersCode},
+        {"no_info", nullptr},
+    };
+    EXPECT_EQ(foldersWithoutTheirRow(folders, rows),
+              (std::vector<std::string>{"games/unlisted: its row (frmUnlisted) is not in app::games()",
+                                        "games/code_of_another: its row (frmMine) is not in app::games()",
+                                        "games/no_info has no no_info_info.h declaring its row in one namespace"}));
 }
 
 } // namespace
