@@ -3,6 +3,7 @@
 # Fails, naming each file, when a C++ file of the tree differs from what clang-format makes of it with the
 # repository's .clang-format. Exits 77 (skipped) when clang-format is not installed.
 #   scripts/check_format.sh [source-folder]
+# CHECK_FORMAT_JOBS sets the number of batches (the processors by default).
 # Starting clang-format costs far more than checking a file, so the files go in one batch per processor, the
 # batches side by side, each writing its findings to a file of its own (two batches writing to one pipe would
 # mix their lines).
@@ -15,7 +16,7 @@ fi
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     mapfile -t listed < <(git ls-files -- '*.cpp' '*.h')
 else
-    mapfile -t listed < <(find . \( -name '.?*' -o -name 'build*' \) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
+    mapfile -t listed < <(find . \( -name '.?*' -o -name 'build*' \) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | sort)
 fi
 files=()
 for f in "${listed[@]}"; do
@@ -26,7 +27,7 @@ if ((${#files[@]} == 0)); then
     exit 0
 fi
 
-jobs=$(nproc 2>/dev/null || echo 4)
+jobs=${CHECK_FORMAT_JOBS:-$(nproc 2>/dev/null || echo 4)}
 per_batch=$(((${#files[@]} + jobs - 1) / jobs))
 findings=$(mktemp -d)
 trap 'rm -rf "$findings"' EXIT

@@ -25,13 +25,13 @@ case_() {
     rm -rf "$tree"
     mkdir -p "$tree/sub"
     cp "$src/.clang-format" "$tree/"
-    # More files than processors, so that the check runs several batches.
-    for n in $(seq 1 12); do
+    # Six files in two batches of three: the check takes them in the order of their names.
+    for n in $(seq 1 6); do
         printf '%s\n' "$good" >"$tree/sub/file$n.cpp"
     done
     (cd "$tree" && eval "$change")
     local got=pass
-    "$check" "$tree" >"$work/out" 2>&1 || got=fail
+    CHECK_FORMAT_JOBS=2 "$check" "$tree" >"$work/out" 2>&1 || got=fail
     local named
     named=$(sed -n 's/ differs from \.clang-format: run clang-format -i on it$//p' "$work/out" | sort)
     local right=yes
@@ -52,11 +52,9 @@ case_() {
 }
 
 case_ "every file formatted" pass ":"
-case_ "the first file differs" "./sub/file1.cpp" "printf '%s\n' '$bad' >sub/file1.cpp"
-case_ "the last file differs" "./sub/file12.cpp" "printf '%s\n' '$bad' >sub/file12.cpp"
-case_ "files of different batches differ, one with a space in its name" "./sub/file2.cpp
-./sub/a header.h" "printf '%s\n' '$bad' >sub/file2.cpp; printf 'int  x;\n' >'sub/a header.h'"
-case_ "a header differs by its last line only" "./sub/last.h" "printf '#pragma once\nint x ;\n' >sub/last.h"
+case_ "the first file of the first batch and the last of the second differ" "./sub/file1.cpp
+./sub/file6.cpp" "printf '%s\n' '$bad' >sub/file1.cpp; printf '#pragma once\nint x ;\n' >sub/file6.cpp"
+case_ "one file differs, with a space in its name" "./sub/a header.h" "printf 'int  x;\n' >'sub/a header.h'"
 case_ "a .clang-format clang-format cannot read" "fails unnamed" "echo 'NoSuchKey: 1' >.clang-format"
 
 if ((failures)); then
