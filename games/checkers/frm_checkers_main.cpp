@@ -638,6 +638,17 @@ void frmCheckersMain::endGame(const MoveReport& report) {
     CheckersNewGame();
 }
 
+bool frmCheckersMain::endIfOver() {
+    const GameOver over = GameOverFor(game());
+    if (over.end == GameEnd::None)
+        return false;
+    MoveReport report;
+    report.end = over.end;
+    report.winner = over.winner;
+    endGame(report);
+    return true;
+}
+
 void frmCheckersMain::turnBoardLater() {
     // After a half-second pause the board turns to the view of the side to move.
     replay(turn_.turnBoardLater());
@@ -646,7 +657,10 @@ void frmCheckersMain::turnBoardLater() {
 // ---- the computer's move
 
 bool frmCheckersMain::CheckersComputerMove(int player) {
-    if (loading_)
+    if (loading_ || turn_.busy())
+        return false;
+    // On a board where the game is over the computer does not search: the end is announced as after a move.
+    if (endIfOver())
         return false;
     const std::optional<TurnEffects> effects = turn_.start(player);
     if (!effects)
@@ -726,6 +740,8 @@ void frmCheckersMain::turnBackFromComputer(int side) {
     GiveTurnBack(game(), side);
     unsetCursor();
     DrawPieces();
+    if (endIfOver())
+        return;
     RefreshGameInfo();
 }
 
@@ -787,15 +803,13 @@ void frmCheckersMain::lblSkip_Click() {
         return;
     CheckersGame& g = game();
     input_.drop();
-    if (g.currentPlayer == 1) {
-        g.skipTurn();
-        DrawPieces();
-        if (option1_->isChecked())
-            CheckersComputerMove(2);
-    } else if (g.currentPlayer == 2) {
-        g.skipTurn();
-        DrawPieces();
-    }
+    g.skipTurn();
+    DrawPieces();
+    // The side the turn passes to may have no move left.
+    if (endIfOver())
+        return;
+    if (g.currentPlayer == 2 && option1_->isChecked())
+        CheckersComputerMove(2);
     RefreshGameInfo();
 }
 
@@ -904,8 +918,14 @@ void frmCheckersMain::lblLoad_Click() {
     input_.drop();
     gameInProgress_ = true;
     updateClockTimer();
-    selectOption(board->onePlayer); // with one player and side 2 to move, the computer starts its move
+    DrawPieces();
+    // With one player and side 2 to move, the computer starts its move, or announces the end of a game that is
+    // over on this board.
+    selectOption(board->onePlayer);
     if (!self)
+        return;
+    // A board on which the side to move has no piece or no move ends the game, as after a move.
+    if (endIfOver())
         return;
     RefreshGameInfo();
     if (!self)

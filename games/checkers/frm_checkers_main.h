@@ -8,7 +8,9 @@
 // While the computer searches, the window shows the hourglass and "Generating moves...", disables Skip Go and
 // ignores clicks on the board; a second search is refused. While it plays both sides Skip Go stays disabled. A
 // command that replaces the board (New, Load Board, Undo) drops a running search's result, and a move being shown
-// is finished at once first; the computer then plays on from the new board when the side to move is its own.
+// is finished at once first; the computer then plays on from the new board when the side to move is its own. A board
+// on which the side to move has no piece or no move (opened, or reached by a move, Skip Go or the computer's turn
+// given back) ends the game as after a move; the computer never searches it.
 
 #include "checkers_computer_turn.h"
 #include "checkers_limit_boxes.h"
@@ -141,6 +143,9 @@ private:
     // The hand-over after a made move: the end of the game, the status, the computer's turn, the board's turn.
     void afterMove(const MoveReport& report);
     void endGame(const MoveReport& report);
+    // Ends the game as after a move when it is over on the board as it stands (a side without pieces, or the side to
+    // move without a move): the message, then a new game. True when it was over.
+    bool endIfOver();
     void turnBoardLater();
     void searchDone(const ComputerTurn::Delivery& delivery);
     // Carries out the computer turn's effects in order; false when the window was closed meanwhile.

@@ -109,6 +109,18 @@ protected:
 
     void click(int index) { QTest::mouseClick(square(index), Qt::LeftButton); }
 
+    // Saves a board and opens it with Load Board.
+    void loadBoard(const PieceList& pieces, int side, bool onePlayer) {
+        BoardFile board;
+        board.pieces = pieces;
+        board.currentPlayer = side;
+        board.onePlayer = onePlayer;
+        const fs::path file = temp("opened.brd");
+        ASSERT_TRUE(SaveBoardFile(file, board));
+        dialogAnswer = QString::fromStdString(file.string());
+        w->lblLoad_Click();
+    }
+
     // A search-limit box clicked, and the box losing the focus, as the hidden panel's boxes get them.
     static void clickBox(QLineEdit* box) {
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
@@ -675,10 +687,10 @@ TEST_F(CheckersWindow, GameEndsAreAnnouncedAndANewGameStarts) {
     EXPECT_EQ(messages().back(), "Had enough yet?");
     EXPECT_EQ(w->game().pieces, StartingPieces());
 
-    // The computer has no move: the other side wins.
+    // The computer has no move: the other side wins at once, and no search starts.
     setPosition(PiecesOnSquares({90, 92}, {}, {81}, {}), 2);
-    ASSERT_TRUE(w->CheckersComputerMove(2));
-    ASSERT_TRUE(waitForSearch());
+    EXPECT_FALSE(w->CheckersComputerMove(2));
+    EXPECT_FALSE(w->computer().searching());
     EXPECT_EQ(messages().back(), "Attacker wins!");
     EXPECT_EQ(w->game().pieces, StartingPieces());
     EXPECT_FALSE(w->computer().showing());
@@ -1272,6 +1284,107 @@ TEST_F(CheckersWindow, TheMoveCountExplainsItselfOnAClickAndOnAReadersPress) {
         EXPECT_EQ(QAccessible::queryAccessibleInterface(count)->text(QAccessible::Name), "Current Moves, 0");
         act(count);
         EXPECT_EQ(statusText(), "Displays the amount of moves the AI engine has generated so far");
+        w.reset();
+    }
+}
+
+// ---- the end of a game on the board as it stands
+
+// The side to move without a piece or without a move loses, on a board opened as after a move: the message names
+// the winner (against the computer, a player without pieces hears "Had enough yet?") and a new game starts in the
+// file's game type, without the computer searching a lost board.
+TEST_F(CheckersWindow, ABoardOpenedWhereTheSideToMoveHasLostEndsTheGame) {
+    const struct {
+        const char* name;
+        PieceList pieces;
+        int side;
+        bool onePlayer;
+        const char* said; // nothing: the game goes on
+    } cases[] = {
+        {"two players, player 1's men blocked", PiecesOnSquares({92}, {}, {81, 83, 70, 74}, {}), 1, false,
+         "Nemesis wins!"},
+        {"two players, player 2's men blocked", PiecesOnSquares({18, 16, 29, 25}, {}, {7}, {}), 2, false,
+         "Attacker wins!"},
+        {"one player, the player's king blocked", PiecesOnSquares({81}, {90}, {70, 72, 63}, {}), 1, true,
+         "Nemesis wins!"},
+        {"one player, the computer's king blocked", PiecesOnSquares({29, 27, 36}, {}, {18}, {9}), 2, true,
+         "Attacker wins!"},
+        {"one player, the computer's men blocked", PiecesOnSquares({18, 16, 29, 25}, {}, {7}, {}), 2, true,
+         "Attacker wins!"},
+        {"one player, the player without pieces", PiecesOnSquares({}, {}, {34}, {}), 1, true, "Had enough yet?"},
+        {"two players, player 1 without pieces", PiecesOnSquares({}, {}, {34}, {}), 1, false, "Nemesis wins!"},
+        {"one player, the computer without pieces", PiecesOnSquares({}, {90}, {}, {}), 2, true, "Attacker wins!"},
+        {"two players, player 2 without pieces, player 1 to move", PiecesOnSquares({61}, {}, {}, {}), 1, false,
+         "Attacker wins!"},
+        {"two players, the blocked side not to move", PiecesOnSquares({92}, {}, {81, 83, 70, 74}, {}), 2, false,
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeQuickSettings(c.onePlayer ? 2 : 1); // the file's game type is not the one the window opens with
+        open();
+        prompts.script.asked.clear();
+        loadBoard(c.pieces, c.side, c.onePlayer);
+        EXPECT_TRUE(radio(c.onePlayer ? "Option1" : "Option2")->isChecked());
+        EXPECT_FALSE(w->computer().searching());
+        if (!c.said) {
+            EXPECT_TRUE(messages().empty());
+            EXPECT_EQ(w->game().pieces, c.pieces);
+            EXPECT_EQ(w->game().currentPlayer, c.side);
+        } else {
+            EXPECT_EQ(messages(), (std::vector<QString>{c.said}));
+            EXPECT_EQ(w->game().pieces, StartingPieces());
+            EXPECT_EQ(w->game().currentPlayer, 1);
+            EXPECT_FALSE(clockRunning());
+        }
+        w.reset();
+    }
+}
+
+// Every hand-over of the turn checks the side it reaches: after the computer's move, after a player ends a capture
+// series, and after Skip Go, in both game types.
+TEST_F(CheckersWindow, AHandOverToASideWithoutAMoveEndsTheGame) {
+    // The computer must take the man on 45; then the player's man on 90 is blocked by 81 and 72.
+    storeQuickSettings(1);
+    open();
+    setPosition(PiecesOnSquares({90, 45}, {}, {81, 72, 34}, {}), 2);
+    ASSERT_TRUE(w->CheckersComputerMove(2));
+    ASSERT_TRUE(waitForSearch());
+    showWholeMove();
+    EXPECT_EQ(messages(), (std::vector<QString>{"Nemesis wins!"}));
+    EXPECT_EQ(w->game().pieces, StartingPieces());
+    w.reset();
+
+    // Without Force Taking a player ends a series by clicking the capturing piece: 74 takes 63 onto 52 and stops,
+    // and player 2's man on 43 is left blocked.
+    for (const int gametype : {2, 1}) {
+        SCOPED_TRACE(gametype == 2 ? "series, two players" : "series, one player");
+        storeQuickSettings(gametype);
+        ASSERT_TRUE(platform::writeMachineValue(SettingsKeyPath, "Force Move", "0"));
+        open();
+        prompts.script.asked.clear();
+        setPosition(PiecesOnSquares({74, 54, 61, 65}, {}, {63, 43}, {}), 1);
+        click(74);
+        click(52);
+        ASSERT_TRUE(w->game().capturePending);
+        click(52);
+        EXPECT_EQ(messages(), (std::vector<QString>{"Attacker wins!"}));
+        EXPECT_EQ(w->game().pieces, StartingPieces());
+        EXPECT_FALSE(w->computer().searching());
+        w.reset();
+    }
+
+    // Skip Go passes the turn to a side that cannot move.
+    for (const int gametype : {2, 1}) {
+        SCOPED_TRACE(gametype == 2 ? "skip, two players" : "skip, one player");
+        storeQuickSettings(gametype);
+        open();
+        prompts.script.asked.clear();
+        setPosition(PiecesOnSquares({18, 16, 29, 25}, {}, {7}, {}), 1);
+        w->lblSkip_Click();
+        EXPECT_EQ(messages(), (std::vector<QString>{"Attacker wins!"}));
+        EXPECT_EQ(w->game().pieces, StartingPieces());
+        EXPECT_FALSE(w->computer().searching());
         w.reset();
     }
 }
