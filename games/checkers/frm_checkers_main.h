@@ -120,10 +120,12 @@ private:
     void Form_Load();
     shell::PictureButton* makeButton(const char* name, const QString& caption, int top);
     QLabel* makeLabel(const char* name, const QString& text, QWidget* parent, const QRect& geometry);
+    PanelLabel* makePanelLabel(const char* name, const QString& text, QWidget* parent, const QRect& geometry);
     void setHelp(QWidget* control, const QString& text);
     void setStatus(const QString& text);
     shell::PictureButton* button(const QString& caption) const;
     QLabel* label(const char* name) const;
+    PanelLabel* panelLabel(const char* name) const;
     // Shows the number of moves the computer generated so far.
     void showMoveCount(const QString& count);
     QWidget* messageOwner();
@@ -135,10 +137,12 @@ private:
     bool save();
     // Tells the player once that the settings are not kept, and why; false when the box closed the window.
     bool tellSaveFailure(platform::SaveResult saved);
-    void showClock(QLabel* label, const GameClock& clock);
+    void showClock(const char* label, const GameClock& clock);
     void updateClockTimer();
-    void setPicture(int boardSquare, int image);
+    void setPicture(int boardSquare, int image, int pieceUnderMark = 0);
     void nameSquares();
+    // What a reader hears for a square of the board as the box shows it.
+    QString squareName(const SquareBox& square) const;
 
     // The hand-over after a made move: the end of the game, the status, the computer's turn, the board's turn.
     void afterMove(const MoveReport& report);
