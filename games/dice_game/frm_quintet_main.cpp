@@ -464,7 +464,9 @@ void frmQuintetMain::storeBestScore(int total, const QString& name) {
 
 void frmQuintetMain::DiceLoadBestScore() {
     lblHighscore_->setText(platform::getSetting(kSettingsApp, kSettingsSection, "Score", "0"));
-    lblHighscoreName_->setText(platform::getSetting(kSettingsApp, kSettingsSection, "Name", "Nobody"));
+    // A name an older version stored is shown as a name is kept now; nothing of it left, as none stored.
+    lblHighscoreName_->setText(
+        scores::storedName(platform::getSetting(kSettingsApp, kSettingsSection, "Name"), QString("Nobody")));
 }
 
 void frmQuintetMain::DiceShowScoreHints() {

@@ -186,6 +186,22 @@ TEST_F(DiceWindowTest, OpensWithoutASheetAndShowsTheStoredBestScore) {
         EXPECT_EQ(score(n), "");
 }
 
+// A best name an older version (or a hand) stored is shown as a name is kept now: one line of printable characters
+// without blanks at its ends; "Nobody" when nothing of it is left. The settings keep it as it was.
+TEST_F(DiceWindowTest, AStoredBestNameIsShownAsOneTrimmedLine) {
+    const std::pair<QString, QString> cases[] = {
+        {"  Ann\nLee ", "Ann Lee"}, {"\u00a0Bea\t\u0007", "Bea"}, {"\u2028Cy\u2029Do", "Cy Do"},
+        {"   ", "Nobody"},          {"\u200b\ufeff", "Nobody"},   {"[Ed]", "[Ed]"},
+    };
+    for (const auto& [stored, shown] : cases) {
+        SCOPED_TRACE(stored.toStdString());
+        ASSERT_TRUE(platform::saveSetting("Quintet", "QuintetHighscore", "Name", stored));
+        frmQuintetMain other(rng);
+        EXPECT_EQ(child<QLabel>(&other, "lblHighscoreName")->text(), shown);
+        EXPECT_EQ(platform::getSetting("Quintet", "QuintetHighscore", "Name"), stored);
+    }
+}
+
 TEST_F(DiceWindowTest, ChoosingPlayersAsksEachNameAndStartsTheSheet) {
     prompts.script.inputs = {QString("Ann"), QString("Bo"), QString("<b>Cy</b>")};
     w->optPlayer_Click(2);
