@@ -815,6 +815,10 @@ void frmCheckersMain::lblUndo_Click() {
     game().undo();
     input_.drop();
     DrawPieces();
+    // The pieces go back but the turn stays, so the side to move may have no move on the board put back: the game
+    // ends then, as on any board the turn reaches.
+    if (endIfOver())
+        return;
     // A search of the board before the undo is of no use, nor the next one a move finished at once has started: the
     // computer thinks again about the board the undo put back when the side to move is its own.
     if (computerToMove())

@@ -1474,6 +1474,43 @@ TEST_F(CheckersWindow, AHandOverToASideWithoutAMoveEndsTheGame) {
     }
 }
 
+// Undo puts the pieces back and leaves the turn where it is, so the side to move may find itself on a board where it
+// has no move: the game ends then as after any move, whichever side it is and whoever plays it.
+TEST_F(CheckersWindow, AnUndoThatLeavesTheSideToMoveWithoutAMoveEndsTheGame) {
+    const struct {
+        const char* what;
+        int gametype; // 2: two players, 1: against the computer
+        PieceList pieces;
+        int side;
+        int from, to; // the move taken back; it freed the other side's pieces
+        const char* said;
+    } cases[] = {
+        {"two players, player 2 blocked again", 2, PiecesOnSquares({18, 16, 29, 25}, {}, {7}, {}), 1, 25, 14,
+         "Attacker wins!"},
+        {"two players, player 1 blocked again", 2, PiecesOnSquares({92}, {}, {81, 83, 70, 74}, {}), 2, 74, 85,
+         "Nemesis wins!"},
+        {"against the computer, the computer blocked again", 1, PiecesOnSquares({18, 16, 29, 25}, {}, {7}, {}), 1, 25,
+         14, "Attacker wins!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        storeQuickSettings(c.gametype);
+        open();
+        setPosition(c.pieces, c.side);
+        prompts.script.asked.clear();
+        click(c.from);
+        click(c.to);
+        ASSERT_EQ(w->game().currentPlayer, 3 - c.side);
+        ASSERT_TRUE(messages().empty());
+        w->lblUndo_Click();
+        EXPECT_EQ(messages(), (std::vector<QString>{c.said}));
+        EXPECT_EQ(w->game().pieces, StartingPieces());
+        EXPECT_EQ(w->game().currentPlayer, 1);
+        EXPECT_FALSE(w->computer().searching());
+        w.reset();
+    }
+}
+
 // ---- what a screen reader hears
 
 // Each square names its number, column and row (as the status bar gives them on a hover) and its piece. Only the
