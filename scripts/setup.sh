@@ -52,8 +52,13 @@ if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
     sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get update -q
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+    # Installing asks nothing: debconf takes its defaults (the keyboard layout that keyboard-configuration would ask
+    # for) and dpkg keeps a changed configuration file without asking. sudo clears the environment, so the setting
+    # is given to apt-get through env, after sudo.
+    apt=(env DEBIAN_FRONTEND=noninteractive apt-get -q -o Dpkg::Options::=--force-confdef
+        -o Dpkg::Options::=--force-confold)
+    $sudo "${apt[@]}" update
+    $sudo "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
 fi
 
 # The tests read files under the Turkish and German locales (other letter cases, a decimal comma).
