@@ -46,7 +46,7 @@ bool writeValues(const std::vector<std::pair<std::string, std::string>>& named) 
     std::vector<std::pair<QString, QString>> values;
     for (const auto& [name, value] : named)
         values.emplace_back(QString::fromStdString(name), QString::fromStdString(value));
-    return platform::writeMachineValues(QString::fromUtf8(SettingsKeyPath), values);
+    return static_cast<bool>(platform::writeMachineValues(QString::fromUtf8(SettingsKeyPath), values));
 }
 
 } // namespace

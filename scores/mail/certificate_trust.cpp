@@ -105,11 +105,11 @@ std::optional<TrustedCertificate> trustedCertificate(const QString& host, std::u
 
 bool trustCertificate(const QString& host, std::uint16_t port, const TrustedCertificate& trusted) {
     const QString value = (QStringList{trusted.fingerprint} + trusted.accepted).join(' ');
-    return platform::saveSetting(kMailSettingsApp, kMailSettingsSection, keyFor(host, port), value);
+    return static_cast<bool>(platform::saveSetting(kMailSettingsApp, kMailSettingsSection, keyFor(host, port), value));
 }
 
 bool forgetTrustedCertificate(const QString& host, std::uint16_t port) {
-    return platform::deleteSetting(kMailSettingsApp, kMailSettingsSection, keyFor(host, port));
+    return static_cast<bool>(platform::deleteSetting(kMailSettingsApp, kMailSettingsSection, keyFor(host, port)));
 }
 
 bool excuses(const std::optional<TrustedCertificate>& trusted, const QSslCertificate& certificate,

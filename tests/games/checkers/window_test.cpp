@@ -34,12 +34,14 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 
 using namespace checkers;
 namespace fs = std::filesystem;
@@ -265,7 +267,21 @@ TEST_F(CheckersWindow, OptionsAndCheckBoxesStoreTheirSettings) {
 
 // The settings file is written whole each time. The load writes it once with every value it set when the file
 // does not hold them (a first start, a value brought into range) and not at all when it does; an option writes
-// it once with every value. What it holds is what key-by-key writes left there.
+// it once with every value. What it holds is what key-by-key writes left there, line for line (a save adds a new key
+// where it comes, so the lines may stand in another order).
+namespace {
+
+std::vector<std::string> sortedLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+} // namespace
+
 TEST_F(CheckersWindow, OpeningWritesTheSettingsFileOnceAtMostAndEachOptionOnce) {
     const fs::path file = (platform::settingsFolder() + "/machine.ini").toStdString();
     struct Case {
@@ -295,7 +311,7 @@ TEST_F(CheckersWindow, OpeningWritesTheSettingsFileOnceAtMostAndEachOptionOnce) 
                                                     QString::fromStdString(value)));
         std::string keyByKey;
         ASSERT_TRUE(platform::readWholeFile(file, keyByKey));
-        EXPECT_EQ(written, keyByKey);
+        EXPECT_EQ(sortedLines(written), sortedLines(keyByKey));
         writes.take();
 
         QTest::mouseClick(radio("optSlow"), Qt::LeftButton);
