@@ -19,7 +19,7 @@ enum class NewFile { Usual, OwnerOnly };
 // Writes `bytes` as the whole content of `path`; false when anything failed, and then the old file is untouched.
 // `error`, when given, receives a one-line reason. A file that is replaced keeps its permissions and, where the
 // user may set it, its group; a new file gets those `newFile` says.
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr,
-                         NewFile newFile = NewFile::Usual);
+[[nodiscard]] bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                                       std::string* error = nullptr, NewFile newFile = NewFile::Usual);
 
 } // namespace platform

@@ -42,16 +42,16 @@ CheckersSettings LoadAndCompleteCheckersSettings(platform::SaveResult& saved) {
 
 namespace {
 
-bool writeValues(const std::vector<std::pair<std::string, std::string>>& named) {
+platform::SaveResult writeValues(const std::vector<std::pair<std::string, std::string>>& named) {
     std::vector<std::pair<QString, QString>> values;
     for (const auto& [name, value] : named)
         values.emplace_back(QString::fromStdString(name), QString::fromStdString(value));
-    return static_cast<bool>(platform::writeMachineValues(QString::fromUtf8(SettingsKeyPath), values));
+    return platform::writeMachineValues(QString::fromUtf8(SettingsKeyPath), values);
 }
 
 } // namespace
 
-bool SaveCheckersSettings(const CheckersSettings& settings) {
+platform::SaveResult SaveCheckersSettings(const CheckersSettings& settings) {
     return writeValues(SettingsToValues(settings));
 }
 

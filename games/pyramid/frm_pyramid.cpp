@@ -307,9 +307,19 @@ void frmPyramid::buildControls() {
 void frmPyramid::loadSettingsFile() {
     // A damaged file is never rewritten: the player is told once here, since the save at the unload fails too.
     const bool damaged = platform::isDamagedIniFile(settingsPath_);
-    damagedAtLoad_ = damaged;
+    if (damaged)
+        toldAtLoad_ = platform::SaveStatus::Damaged;
     if (!damaged && !fileExists(settingsPath_))
-        writeDefaults(settingsPath_, platform::WavePlayer::instance().hasSoundDevice());
+        if (const platform::SaveResult made =
+                writeDefaults(settingsPath_, platform::WavePlayer::instance().hasSoundDevice());
+            !made) {
+            // The game plays with the defaults all the same.
+            toldAtLoad_ = made.status;
+            platform::prompts().message(messageOwner(this),
+                                        "The default options could not be saved. " +
+                                            platform::whyNotSaved(made, QString::fromStdString(settingsPath_.string())),
+                                        platform::kExclamation, programTitle());
+        }
     const LoadedSettings loaded = loadSettings(settingsPath_);
     if (damaged) {
         platform::prompts().message(messageOwner(this),
@@ -631,9 +641,9 @@ void frmPyramid::Form_Unload() {
     if (!game_)
         return;
     // A failed write leaves the old file whole; the player hears that this session's options and statistics are
-    // not kept, unless the load said so already of a damaged file.
+    // not kept, unless the load said so already, for the same reason.
     const platform::SaveResult saved = saveSettings(settingsPath_, game_->settings());
-    if (!saved && !(saved.status == platform::SaveStatus::Damaged && damagedAtLoad_))
+    if (!saved && saved.status != toldAtLoad_)
         platform::prompts().message(messageOwner(this),
                                     "The options and statistics could not be saved. " +
                                         platform::whyNotSaved(saved, QString::fromStdString(settingsPath_.string())),

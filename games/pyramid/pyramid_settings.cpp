@@ -165,7 +165,7 @@ platform::SaveResult writeValues(const std::filesystem::path& file,
 
 } // namespace
 
-bool writeDefaults(const std::filesystem::path& file, bool soundDevice) {
+platform::SaveResult writeDefaults(const std::filesystem::path& file, bool soundDevice) {
     Settings d;
     d.showCards = false;
     d.take = 3;
@@ -173,7 +173,7 @@ bool writeDefaults(const std::filesystem::path& file, bool soundDevice) {
     d.randomDeck = false;
     d.gameNumber = 0;
     d.sound = soundDevice;
-    return static_cast<bool>(writeValues(file, settingsValues(d)));
+    return writeValues(file, settingsValues(d));
 }
 
 platform::SaveResult saveSettings(const std::filesystem::path& file, const Settings& settings) {

@@ -103,13 +103,13 @@ std::optional<TrustedCertificate> trustedCertificate(const QString& host, std::u
     return trusted;
 }
 
-bool trustCertificate(const QString& host, std::uint16_t port, const TrustedCertificate& trusted) {
+platform::SaveResult trustCertificate(const QString& host, std::uint16_t port, const TrustedCertificate& trusted) {
     const QString value = (QStringList{trusted.fingerprint} + trusted.accepted).join(' ');
-    return static_cast<bool>(platform::saveSetting(kMailSettingsApp, kMailSettingsSection, keyFor(host, port), value));
+    return platform::saveSetting(kMailSettingsApp, kMailSettingsSection, keyFor(host, port), value);
 }
 
-bool forgetTrustedCertificate(const QString& host, std::uint16_t port) {
-    return static_cast<bool>(platform::deleteSetting(kMailSettingsApp, kMailSettingsSection, keyFor(host, port)));
+platform::SaveResult forgetTrustedCertificate(const QString& host, std::uint16_t port) {
+    return platform::deleteSetting(kMailSettingsApp, kMailSettingsSection, keyFor(host, port));
 }
 
 bool excuses(const std::optional<TrustedCertificate>& trusted, const QSslCertificate& certificate,

@@ -156,8 +156,8 @@ protected:
 } // namespace
 
 TEST_F(DiceWindowTest, OpensWithoutASheetAndShowsTheStoredBestScore) {
-    platform::saveSetting("Quintet", "QuintetHighscore", "Score", "212");
-    platform::saveSetting("Quintet", "QuintetHighscore", "Name", "Bea");
+    EXPECT_TRUE(platform::saveSetting("Quintet", "QuintetHighscore", "Score", "212"));
+    EXPECT_TRUE(platform::saveSetting("Quintet", "QuintetHighscore", "Name", "Bea"));
     frmQuintetMain other(rng);
     EXPECT_EQ(other.objectName(), "frmQuintetMain");
     EXPECT_EQ(other.windowTitle(), "Quintet");
@@ -382,8 +382,8 @@ TEST_F(DiceWindowTest, TheBonusShowsAsSoonAsTheUpperSumReaches63) {
 }
 
 TEST_F(DiceWindowTest, TheLastTakeAnnouncesTheWinnerAndHandsTheScoreOver) {
-    platform::saveSetting("Quintet", "QuintetHighscore", "Score", "219");
-    platform::saveSetting("Quintet", "QuintetHighscore", "Name", "Old");
+    EXPECT_TRUE(platform::saveSetting("Quintet", "QuintetHighscore", "Score", "219"));
+    EXPECT_TRUE(platform::saveSetting("Quintet", "QuintetHighscore", "Name", "Old"));
     makeWindow();
     playOnePlayerGame(1);
     ASSERT_FALSE(prompts.script.asked.empty());
@@ -431,8 +431,8 @@ TEST_F(DiceWindowTest, OnlyATotalAboveTheStoredBestReplacesIt) {
     for (const Case& c : cases) {
         QFile::remove(platform::settingsFolder() + "/settings.ini");
         if (c.stored) {
-            platform::saveSetting("Quintet", "QuintetHighscore", "Score", c.stored);
-            platform::saveSetting("Quintet", "QuintetHighscore", "Name", "Old");
+            EXPECT_TRUE(platform::saveSetting("Quintet", "QuintetHighscore", "Score", c.stored));
+            EXPECT_TRUE(platform::saveSetting("Quintet", "QuintetHighscore", "Name", "Old"));
         }
         makeWindow();
         sounds.clear();
@@ -457,7 +457,7 @@ TEST_F(DiceWindowTest, ABestScoreStoredMeanwhileByAnotherCopyIsComparedAndKept) 
     for (const Case c : {Case{"230", false}, Case{"224", true}}) {
         SCOPED_TRACE(c.otherBest);
         QFile::remove(platform::settingsFolder() + "/settings.ini");
-        platform::saveSetting("Quintet", "QuintetHighscore", "Score", "200");
+        EXPECT_TRUE(platform::saveSetting("Quintet", "QuintetHighscore", "Score", "200"));
         makeWindow();
         w->showScoreTable = [&](std::optional<scores::NewScore>) {
             ASSERT_TRUE(platform::saveSetting("Quintet", "QuintetHighscore", "Score", c.otherBest));

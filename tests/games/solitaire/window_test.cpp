@@ -66,7 +66,7 @@ protected:
     SolitaireWindow() {
         qputenv("USER", "tester");
         for (const char* key : {"Front", "Deck", "BG", "PlaySounds", "OrdinaryMove", "GoalMove"})
-            platform::deleteSetting("OrvoSol", "tester", key);
+            EXPECT_TRUE(platform::deleteSetting("OrvoSol", "tester", key));
         test_support::RecordingSound::install(&sounds);
     }
     ~SolitaireWindow() override {
@@ -281,7 +281,7 @@ TEST_F(SolitaireWindow, TheLastCardOnAFoundationHandsOverTheScoreAndDealsAgain) 
 }
 
 TEST_F(SolitaireWindow, SoundsOffSilenceTheMovesButNotTheWin) {
-    platform::saveSetting("OrvoSol", "tester", "PlaySounds", "0");
+    EXPECT_TRUE(platform::saveSetting("OrvoSol", "tester", "PlaySounds", "0"));
     open();
     sol::Table& t = clearTable();
     for (int k = 0; k < 4; ++k)
@@ -364,10 +364,11 @@ TEST_F(SolitaireWindow, SettingsAreReadAndBroughtIntoRange) {
     for (const Row& r : rows) {
         for (auto [key, value] :
              {std::pair{"Front", r.front}, {"Deck", r.deck}, {"BG", r.bg}, {"GoalMove", r.goalMove}}) {
-            if (value)
-                platform::saveSetting("OrvoSol", "tester", key, value);
-            else
-                platform::deleteSetting("OrvoSol", "tester", key);
+            if (value) {
+                EXPECT_TRUE(platform::saveSetting("OrvoSol", "tester", key, value));
+            } else {
+                EXPECT_TRUE(platform::deleteSetting("OrvoSol", "tester", key));
+            }
         }
         open();
         EXPECT_EQ(w->settings().front, r.expected.front);
@@ -379,9 +380,9 @@ TEST_F(SolitaireWindow, SettingsAreReadAndBroughtIntoRange) {
     // Without a user name the section is "$Default$".
     qputenv("USER", "");
     qputenv("LOGNAME", " ");
-    platform::saveSetting("OrvoSol", "$Default$", "Deck", "2");
+    EXPECT_TRUE(platform::saveSetting("OrvoSol", "$Default$", "Deck", "2"));
     open();
-    platform::deleteSetting("OrvoSol", "$Default$", "Deck");
+    EXPECT_TRUE(platform::deleteSetting("OrvoSol", "$Default$", "Deck"));
     EXPECT_EQ(w->settings().back, 2);
 }
 

@@ -393,3 +393,28 @@ TEST(MailSettingsDialog, OkKeepsTheLinesItDidNotSet) {
     EXPECT_TRUE(forgetTrustedCertificate("mail.example.org", 587));
     QFile::remove(QString::fromStdString(path));
 }
+
+// Forget while another copy keeps the settings file locked says why it could not forget, and the certificate stays
+// trusted and shown.
+TEST(MailSettingsDialog, AForgetThatCannotBeSavedSaysWhy) {
+    ASSERT_TRUE(saveMailSettings(kGood)); // mail.example.org:587
+    ASSERT_TRUE(trustCertificate("mail.example.org", 587, {"AB:CD", {"SelfSignedCertificate"}}));
+    KeeperRig rig(ScriptedVault::Mode::Works);
+    MailSettingsDialog dialog(*rig.keeper);
+    dialog.show();
+    QPushButton* forget = child<QPushButton>(&dialog, "forget");
+    {
+        const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
+        const platform::FileLock other((platform::settingsFolder() + "/settings.ini").toStdString(),
+                                       std::chrono::milliseconds(0));
+        ASSERT_TRUE(other.held());
+        forget->click();
+    }
+    const QString problem = child<QLabel>(&dialog, "problem")->text();
+    EXPECT_TRUE(problem.startsWith("The trusted certificate could not be forgotten. Another copy"))
+        << problem.toStdString();
+    EXPECT_TRUE(trustedCertificate("mail.example.org", 587));
+    EXPECT_TRUE(forget->isEnabled());
+    forget->click();
+    EXPECT_FALSE(trustedCertificate("mail.example.org", 587));
+}
