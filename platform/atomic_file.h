@@ -9,7 +9,8 @@
 
 namespace platform {
 
-// Reads the whole file into `out`; false (and `out` empty) when it cannot be read.
+// Reads the whole file into `out`; false (and `out` empty) when it cannot be read. Only a plain file (or a link to
+// one) is read: a folder, FIFO, socket or device in its place answers false at once, and nothing waits on it.
 bool readWholeFile(const std::filesystem::path& path, std::string& out);
 
 // Who may read a file that a write creates: anyone the umask lets (0666 less the umask), or its owner alone (0600;

@@ -3,16 +3,19 @@
 
 #include "launcher_art.h"
 
+#include "platform/atomic_file.h"
 #include "platform/program_folder.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <string>
 
 namespace shell {
 
@@ -32,9 +35,39 @@ void installHelpWindowAccessible() {
 }
 Q_CONSTRUCTOR_FUNCTION(installHelpWindowAccessible)
 
+// The help text. A page, or a picture on it, is read from the help folder as every file of the program is: only a
+// plain file, and nothing waits on a FIFO or a device in its place (the browser's own reading would hang on one
+// until a writer came). Anything else there reads as a missing page.
+class HelpBrowser : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int type, const QUrl& name) override {
+        const QUrl url = name.isRelative() && source().isValid() ? source().resolved(name) : name;
+        if (url.scheme() == QLatin1String("qrc"))
+            return QTextBrowser::loadResource(type, name); // built into the program
+        const QString file = url.isLocalFile() ? url.toLocalFile() : url.path();
+        std::string bytes;
+        if (file.isEmpty() || !platform::readWholeFile(localPath(file).toStdString(), bytes))
+            return {};
+        return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    }
+
+private:
+    // A name that is no absolute path is looked for in the search paths, as the browser does.
+    QString localPath(const QString& file) const {
+        if (QFileInfo(file).isAbsolute())
+            return file;
+        for (const QString& folder : searchPaths())
+            if (const QString candidate = folder + '/' + file; QFileInfo::exists(candidate))
+                return candidate;
+        return file;
+    }
+};
+
 } // namespace
 
-HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(new QTextBrowser(this)) {
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(new HelpBrowser(this)) {
     setObjectName("frmHelp");
     setWindowTitle("Quorrel Help");
     setWindowIcon(programIcon());

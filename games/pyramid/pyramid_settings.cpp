@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
 
 namespace pyramid {
@@ -182,10 +181,7 @@ platform::SaveResult saveSettings(const std::filesystem::path& file, const Setti
 
 bool fileExists(const std::filesystem::path& file) {
     std::error_code ec;
-    if (std::filesystem::is_directory(file, ec))
-        return false;
-    std::ifstream in(file, std::ios::binary);
-    return in.is_open();
+    return std::filesystem::is_regular_file(file, ec);
 }
 
 } // namespace pyramid

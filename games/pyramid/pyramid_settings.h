@@ -51,7 +51,7 @@ platform::SaveResult writeDefaults(const std::filesystem::path& file, bool sound
 // Fails, saying why, when the file is damaged, another copy keeps it locked or it could not be written.
 platform::SaveResult saveSettings(const std::filesystem::path& file, const Settings& settings);
 
-// Whether the file can be opened for reading.
+// Whether a plain file is there. Nothing is opened: a FIFO in its place would hold an open until a writer came.
 bool fileExists(const std::filesystem::path& file);
 
 } // namespace pyramid

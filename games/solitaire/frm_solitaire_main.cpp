@@ -8,6 +8,7 @@
 #include "shell/option_choice.h"
 #include "shell/picture_button.h"
 
+#include "platform/atomic_file.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <utility>
 
 namespace solitaire {
@@ -259,7 +261,11 @@ void frmSolitaireMain::loadCardImages() {
         platform::ProgramFolder::locate(imageFile(backgroundFileName(settings_.background)));
     if (!isFile(path))
         return; // a missing picture is skipped without a word
-    const QImage bg(QString::fromStdString(path.string()));
+    // Read as every file of the program is: only a plain file, and nothing waits on a FIFO or a device in its place.
+    std::string bytes;
+    const QImage bg = platform::readWholeFile(path, bytes)
+                          ? QImage::fromData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())))
+                          : QImage();
     if (bg.isNull()) {
         platform::prompts().message(this, "Error: Unable to load " + QString::fromStdString(path.string()) + "!!!",
                                     platform::kOkOnly, programTitle());
