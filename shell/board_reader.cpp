@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board_reader.h"
 
+#include "pressable.h"
+
 #include <QWidget>
 #include <QWindow>
 
@@ -71,6 +73,8 @@ void* BoardPlaceAccessible::interface_cast(QAccessible::InterfaceType t) {
 }
 
 QStringList BoardPlaceAccessible::actionNames() const {
+    if (!board_ || !board_->isEnabled() || !board_->isVisibleTo(board_->window()))
+        return {};
     return {pressAction()};
 }
 QStringList BoardPlaceAccessible::keyBindingsForAction(const QString&) const {
@@ -80,15 +84,8 @@ QStringList BoardPlaceAccessible::keyBindingsForAction(const QString&) const {
 void BoardPlaceAccessible::doAction(const QString& name) {
     if (name != pressAction() || !board_)
         return;
-    // From the event loop, as Qt's own buttons press: a box the press opens (a summary, a hall of fame) does not
-    // hold up the reader's call. The press is copied: the board may drop this interface before it runs.
-    QMetaObject::invokeMethod(
-        board_.data(),
-        [board = board_, press = place_.press] {
-            if (board)
-                press();
-        },
-        Qt::QueuedConnection);
+    // The press is copied: the board may drop this interface before it runs.
+    pressForReader(board_, place_.press);
 }
 
 BoardAccessible::BoardAccessible(QWidget* board, QAccessible::Role role) : QAccessibleWidget(board, role) {}

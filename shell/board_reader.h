@@ -2,7 +2,7 @@
 #pragma once
 // Boards a game draws itself (a chess board, a field of blocks, a card table) as a screen reader walks them: each
 // place on the board is a button named by what lies there, read from the board's widget each time it is asked, so
-// it never holds a stale position, and pressed from the event loop.
+// it never holds a stale position, and pressed as a click on the board would press it (`pressForReader`).
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -24,7 +24,7 @@ struct BoardPlace {
     std::function<std::optional<QRect>()> rect;
     // Adds the place's own flags to the state (the board's visibility is already in it); may be empty.
     std::function<void(QAccessible::State&)> state;
-    // What the press action does; run from the event loop, and only if the widget still lives then.
+    // What the press action does, once `pressForReader` lets it act.
     std::function<void()> press;
 };
 

@@ -2,10 +2,10 @@
 #include "help_window.h"
 
 #include "launcher_art.h"
+#include "reader_factory.h"
 
 #include "platform/program_folder.h"
 
-#include <QAccessible>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QTextBrowser>
@@ -20,21 +20,15 @@ namespace {
 
 // The help is a window of its own: readers announce it as one, by its title, as they do the launcher and the
 // boxes (a plain widget would read as a filler).
-QAccessibleInterface* helpWindowAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String(HelpWindow::staticMetaObject.className()))
-        if (auto* help = qobject_cast<HelpWindow*>(object))
-            return new QAccessibleWidget(help, QAccessible::Window);
-    return nullptr;
-}
-
-void installHelpWindowAccessible() {
-    QAccessible::installFactory(helpWindowAccessible);
-}
-Q_CONSTRUCTOR_FUNCTION(installHelpWindowAccessible)
+class HelpWindowAccessible : public QAccessibleWidget {
+public:
+    explicit HelpWindowAccessible(HelpWindow* help) : QAccessibleWidget(help, QAccessible::Window) {}
+};
 
 } // namespace
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(new QTextBrowser(this)) {
+    installReader<HelpWindow, HelpWindowAccessible>(); // before the first accessible event (the title below)
     setObjectName("frmHelp");
     setWindowTitle("Quorrel Help");
     setWindowIcon(programIcon());

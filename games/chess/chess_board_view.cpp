@@ -3,6 +3,7 @@
 
 #include "chess_art.h"
 #include "shell/board_reader.h"
+#include "shell/reader_factory.h"
 
 #include <QAccessible>
 #include <QMouseEvent>
@@ -51,13 +52,6 @@ private:
     ChessBoardView* view() const { return static_cast<ChessBoardView*>(widget()); }
 };
 
-QAccessibleInterface* boardAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String(ChessBoardView::staticMetaObject.className()))
-        if (auto* view = qobject_cast<ChessBoardView*>(object))
-            return new BoardAccessible(view);
-    return nullptr;
-}
-
 QString columnRow(int x, int y) {
     return QString(QChar(columnLetter(x))) + QString::number(y + 1);
 }
@@ -67,11 +61,7 @@ QString columnRow(int x, int y) {
 ChessBoardView::ChessBoardView(QWidget* parent) : QWidget(parent) {
     // The board's reader is installed before the first accessible event (the name below): that event makes and
     // keeps an interface for the widget, which would otherwise be a plain one without the squares.
-    static const bool readerInstalled = [] {
-        QAccessible::installFactory(boardAccessible);
-        return true;
-    }();
-    Q_UNUSED(readerInstalled);
+    shell::installReader<ChessBoardView, BoardAccessible>();
     setObjectName("picFrontBuffer");
     setAccessibleName("Chess board");
     setFixedSize(kSize, kSize);

@@ -3,6 +3,7 @@
 
 #include "gravity_blocks_art.h"
 #include "shell/board_reader.h"
+#include "shell/reader_factory.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -66,13 +67,6 @@ private:
     GravityBoardView* view() const { return static_cast<GravityBoardView*>(widget()); }
 };
 
-QAccessibleInterface* boardAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String(GravityBoardView::staticMetaObject.className()))
-        if (auto* view = qobject_cast<GravityBoardView*>(object))
-            return new BoardAccessible(view);
-    return nullptr;
-}
-
 // The block pictures in words, by block type.
 const char* const kBlockNames[kBlockPictures] = {"Yellow circle", "Cyan diamond", "Green triangle",
                                                  "Blue square",   "Pink star",    "White cross"};
@@ -112,11 +106,7 @@ int groupSize(const GravityEngine& e, int col, int row) {
 GravityBoardView::GravityBoardView(QWidget* parent) : QWidget(parent) {
     // The board's reader is installed before the first accessible event (the name below): that event makes and
     // keeps an interface for the widget, which would otherwise be a plain one without the cells.
-    static const bool readerInstalled = [] {
-        QAccessible::installFactory(boardAccessible);
-        return true;
-    }();
-    Q_UNUSED(readerInstalled);
+    shell::installReader<GravityBoardView, BoardAccessible>();
     setObjectName("picBoard");
     setAccessibleName("Gravity blocks board");
     setFocusPolicy(Qt::StrongFocus);

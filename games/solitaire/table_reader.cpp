@@ -3,6 +3,7 @@
 
 #include "frm_solitaire_main.h"
 #include "shell/board_reader.h"
+#include "shell/reader_factory.h"
 
 #include <QAccessible>
 
@@ -71,21 +72,10 @@ private:
     }
 };
 
-QAccessibleInterface* tableAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String(frmSolitaireMain::staticMetaObject.className()))
-        if (auto* window = qobject_cast<frmSolitaireMain*>(object))
-            return new TableAccessible(window);
-    return nullptr;
-}
-
 } // namespace
 
 void installTableReader() {
-    static const bool installed = [] {
-        QAccessible::installFactory(tableAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    shell::installReader<frmSolitaireMain, TableAccessible>();
 }
 
 } // namespace solitaire
