@@ -13,6 +13,7 @@
 #include "shell/picture_button.h"
 #include "shell/play_wave.h"
 #include "shell/pressable.h"
+#include "shell/reader_caption.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -267,7 +268,9 @@ void frmQuintetMain::sync() {
             d->face = value; // a reset die keeps the face it shows
         d->held = !game_.dieFree(i);
         d->setToolTip(d->held ? kHeldDieTip : kFreeDieTip);
-        d->setAccessibleName(QString("Die %1, %2%3").arg(i + 1).arg(d->face).arg(d->held ? ", kept" : ""));
+        // A reader is told the face a die settles on, not each face it turns past while the dice roll.
+        if (!game_.rolling())
+            shell::setReaderName(d, QString("Die %1, %2%3").arg(i + 1).arg(d->face).arg(d->held ? ", kept" : ""));
         d->update();
     }
     nameRows();
@@ -296,7 +299,7 @@ void frmQuintetMain::nameRows() {
                 name += QString(", %1 points").arg(*value);
             name += ", free";
         }
-        lbChooseScore_[static_cast<std::size_t>(row - 1)]->setAccessibleName(name);
+        shell::setReaderName(lbChooseScore_[static_cast<std::size_t>(row - 1)], name);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "shell/option_choice.h"
 #include "shell/picture_button.h"
 #include "shell/pressable.h"
+#include "shell/reader_caption.h"
 
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
@@ -346,20 +347,20 @@ void frmPyramid::sync() {
         CardBox* b = picCard_[i];
         b->setPicture(v.picture);
         // A card a press can take is free; one shown face up under others is covered.
-        b->setAccessibleName(v.picture.kind != Picture::Face
-                                 ? QString("Face-down card")
-                                 : cardName(v.picture.code) + (g.isFree(i) ? ", free" : ", covered") +
-                                       (b == held_ ? ", held" : ""));
         b->setVisible(v.visible);
+        shell::setReaderName(b, v.picture.kind != Picture::Face
+                                    ? QString("Face-down card")
+                                    : cardName(v.picture.code) + (g.isFree(i) ? ", free" : ", covered") +
+                                          (b == held_ ? ", held" : ""));
     }
     auto mirror = [this](CardBox* b, const BoxView& v, const QString& where) {
         b->setPicture(v.picture);
-        if (v.picture.kind == Picture::Face)
-            b->setAccessibleName(cardName(v.picture.code) + where + (b == held_ ? ", held" : ""));
         b->setVisible(v.visible);
+        if (v.picture.kind == Picture::Face)
+            shell::setReaderName(b, cardName(v.picture.code) + where + (b == held_ ? ", held" : ""));
     };
     mirror(picPack_, g.stockBox(), QString());
-    picPack_->setAccessibleName(QString("Stock, %1 cards").arg(g.stockCount()));
+    shell::setReaderName(picPack_, QString("Stock, %1 cards").arg(g.stockCount()));
     mirror(picShown_, g.wasteBox(WasteBox::Shown), ", top of the waste");
     mirror(picCards2_, g.wasteBox(WasteBox::Second), ", under the waste's top");
     mirror(picCards1_, g.wasteBox(WasteBox::Third), ", under the waste's top");
@@ -376,8 +377,9 @@ void frmPyramid::sync() {
     if (g.captionGame() > 0)
         setWindowTitle(QString::fromStdString(g.caption()));
     // The window tells a reader which card it holds.
-    setAccessibleDescription(
-        held_ && held_->picture().kind == Picture::Face ? "Holding " + cardName(held_->picture().code) : QString());
+    shell::setReaderDescription(this, held_ && held_->picture().kind == Picture::Face
+                                          ? "Holding " + cardName(held_->picture().code)
+                                          : QString());
 }
 
 // ---- Sounds and the win

@@ -4,10 +4,13 @@
 // Qt's own, taken where Qt hands them to the platform's reader bridge.
 
 #include "games/chess/frm_chess3_offline.h"
+#include "games/dice_game/frm_quintet_main.h"
 #include "games/gravity_blocks/frm_gravity_puzzle.h"
+#include "games/pyramid/frm_pyramid.h"
 #include "games/solitaire/frm_solitaire_main.h"
 #include "games/stick_game/frm_stick_game.h"
 
+#include "platform/game_timer.h"
 #include "platform/prompts.h"
 #include "platform/random.h"
 #include "tests/support/child.h"
@@ -36,6 +39,12 @@ std::map<QAccessible::Id, QString> names(QWidget* window) {
     return out;
 }
 
+// Ticks a timer until it stops, as its clock would (bounded).
+void runDown(platform::GameTimer* timer) {
+    for (int i = 0; timer && i < 200 && timer->enabled(); ++i)
+        emit timer->timeout();
+}
+
 // One press in a window, as a reader hears it: the window opened and set up, the press (with the timers it starts
 // run to their end), and the most events it may send beyond one for each node whose name it changed.
 struct Press {
@@ -44,6 +53,16 @@ struct Press {
     std::function<void(QWidget*)> press;
     int beyondNames;
 };
+
+std::unique_ptr<QWidget> quintet() {
+    static platform::Random rng(7);
+    rng.seed(7);
+    auto w = std::make_unique<dice_game::frmQuintetMain>(rng);
+    w->showScoreTable = [](std::optional<scores::NewScore>) {};
+    w->show();
+    test_support::readerToggles(Reader(w.get()).find(QAccessible::RadioButton, "One Player"));
+    return w;
+}
 
 std::unique_ptr<QWidget> gravity() {
     static platform::Random rng(5);
@@ -67,6 +86,13 @@ std::unique_ptr<QWidget> solitaireTable() {
     w->random.seed(20261215);
     w->show();
     w->tmrEffect_Timer(); // the first deal
+    return w;
+}
+
+std::unique_ptr<QWidget> pyramidTable() {
+    static platform::Random rng(7);
+    auto w = std::make_unique<pyramid::frmPyramid>([] { return false; }, rng);
+    w->show();
     return w;
 }
 
@@ -99,7 +125,21 @@ const Press kPresses[] = {
              static_cast<gravity_blocks::frmGravityPuzzle*>(w)->tmrMove_Timer();
      },
      4},
+    {"Quintet: a roll", quintet,
+     [](QWidget* w) {
+         press(w, QAccessible::Button, "Roll Dice");
+         runDown(child<platform::GameTimer>(w, "Timer1"));
+     },
+     4},
+    {"Quintet: a die kept", quintet,
+     [](QWidget* w) {
+         press(w, QAccessible::Button, "Roll Dice");
+         runDown(child<platform::GameTimer>(w, "Timer1"));
+         press(w, QAccessible::Button, "Die 1, .*");
+     },
+     8},
     {"solitaire: a card drawn", solitaireTable, [](QWidget* w) { press(w, QAccessible::Button, "Stock, .*"); }, 4},
+    {"pyramid: the stock turned", pyramidTable, [](QWidget* w) { press(w, QAccessible::Button, "Stock, .*"); }, 4},
     {"chess: a pawn picked up", chessBoard, [](QWidget* w) { press(w, QAccessible::Button, "White pawn on .*"); }, 4},
     {"sticks: a stick picked up", sticks, [](QWidget* w) { press(w, QAccessible::Button, "Stick 1 in row 3"); }, 4},
     {"sticks: the turn ended", sticks,
