@@ -26,6 +26,8 @@
 #include <QTextDocument>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 namespace dice_game {
 
@@ -116,17 +118,27 @@ protected:
     }
 };
 
-// The transparent click label over a row's name.
+// The transparent label over a row's name. A category's row scores on a click and reads as a button; a sum's row
+// takes no click and reads as the text it holds.
 class RowLabel : public QLabel {
 public:
-    explicit RowLabel(QWidget* parent) : QLabel(parent) { shell::makePressable(this); }
-    std::function<void()> onClick;
+    RowLabel(QWidget* parent, std::function<void()> click) : QLabel(parent), onClick(std::move(click)) {
+        if (onClick)
+            shell::makePressable(this);
+    }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClick)
+        if (!onClick) {
+            QLabel::mouseReleaseEvent(e);
+            return;
+        }
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
             onClick();
     }
+
+private:
+    std::function<void()> onClick;
 };
 
 frmQuintetMain::frmQuintetMain(platform::Random& rng, QWidget* parent)
@@ -145,11 +157,11 @@ frmQuintetMain::frmQuintetMain(platform::Random& rng, QWidget* parent)
 
     const QColor ink(30, 30, 50);
     for (int row = 1; row <= kRows; ++row) {
-        auto* l = new RowLabel(this);
+        auto* l = new RowLabel(this, isCategory(row) ? std::function<void()>([this, row] { lbChooseScore_Click(row); })
+                                                     : std::function<void()>());
         l->setObjectName(QString("lbChooseScore(%1)").arg(row));
         const QRect band = sheetRow(row);
         l->setGeometry(nameColumn().left(), band.top(), nameColumn().width(), band.height());
-        l->onClick = [this, row] { lbChooseScore_Click(row); };
         lbChooseScore_[static_cast<std::size_t>(row - 1)] = l;
     }
     QFont entryFont("Liberation Sans");
