@@ -563,25 +563,20 @@ void frmPyramid::drop(CardBox* source, CardBox* target) {
 void frmPyramid::readerPress(CardBox* box) {
     if (!game_)
         return;
+    const std::shared_ptr<PyramidGame> keep = game_;
     QPointer<frmPyramid> self(this);
     if (CardBox* source = held_) {
-        // Carried over the pressed box and let go there: a move and the release, sent to the box the card was
-        // lifted from, at a point of the pressed box that lies in front (the pointer's way at the end of a drag).
-        QPoint at = box->mapTo(this, box->rect().center());
-        for (int y = 0; boxAt(at) != box && y < box->height(); y += 4)
-            for (int x = 0; boxAt(at) != box && x < box->width(); x += 4)
-                at = box->mapTo(this, QPoint(x, y));
+        // Let go over the pressed box, as at the end of a drag that carried the card there.
         held_ = nullptr;
-        const QPoint local = source->mapFrom(this, at);
-        const QPoint global = mapToGlobal(at);
-        QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(source, &move);
-        if (!self)
-            return;
-        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(source, &release);
+        if (dragSource_ == source)
+            dragSource_ = nullptr;
+        outline_->hide();
+        drop(source, box);
+        if (self)
+            sync();
         return;
     }
+    // A click on the box, whose press may lift the card: then it is held until the next press.
     QPointer<CardBox> pressed(box);
     const QPoint centre = box->rect().center();
     const QPoint global = box->mapToGlobal(centre);

@@ -15,7 +15,9 @@
 #include "shell/pressable.h"
 
 #include "platform/prompts.h"
+#include "tests/support/child.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/reader.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -28,21 +30,8 @@
 #include <functional>
 #include <vector>
 
-namespace {
-
-void readerToggles(QAbstractButton* button) {
-    ASSERT_NE(button, nullptr);
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
-    ASSERT_NE(iface, nullptr);
-    QAccessibleActionInterface* actions = iface->actionInterface();
-    ASSERT_NE(actions, nullptr);
-    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()))
-        << button->objectName().toStdString();
-    actions->doAction(QAccessibleActionInterface::toggleAction());
-    QApplication::processEvents();
-}
-
-} // namespace
+using test_support::child;
+using test_support::readerToggles;
 
 TEST(ReaderActions, AnOptionChosenAnyWayRunsItsHandlerOnceAndAgainWhenClickedWhileSelected) {
     QWidget panel;
@@ -74,63 +63,69 @@ TEST(ReaderActions, TheGamesOptionsAndCheckBoxes) {
         int opened = 0;
         falling_blocks::frmTumble w;
         w.openTwoPlayer = [&opened] { ++opened; };
-        readerToggles(w.findChild<QRadioButton*>("opt2Player"));
+        readerToggles(child<QRadioButton>(&w, "opt2Player"));
         test_support::runPosted();
         EXPECT_EQ(opened, 1);
     }
     {
         pyramid::frmPyramid w([] { return false; });
         w.show();
-        auto* showCards = w.findChild<QCheckBox*>("chkShowCards");
-        auto* one = w.findChild<QRadioButton*>("optOne");
+        auto* showCards = child<QCheckBox>(&w, "chkShowCards");
+        auto* one = child<QRadioButton>(&w, "optOne");
+        QWidget* score = child(&w, "fraScore");
+        ASSERT_TRUE(showCards && one && score);
         readerToggles(showCards);
         test_support::runPosted();
         EXPECT_EQ(w.game().settings().showCards, showCards->isChecked());
-        readerToggles(w.findChild<QCheckBox*>("chkDisplayScore"));
+        readerToggles(child<QCheckBox>(&w, "chkDisplayScore"));
         test_support::runPosted();
-        EXPECT_FALSE(w.findChild<QWidget*>("fraScore")->isVisible());
-        readerToggles(one->isChecked() ? w.findChild<QRadioButton*>("optThree") : one);
+        EXPECT_FALSE(score->isVisible());
+        readerToggles(one->isChecked() ? child<QRadioButton>(&w, "optThree") : one);
         test_support::runPosted();
         EXPECT_EQ(w.game().settings().take, one->isChecked() ? 1 : 3);
     }
     {
         stick::frmStickGame w;
-        readerToggles(w.findChild<QRadioButton*>("optRow3"));
+        readerToggles(child<QRadioButton>(&w, "optRow3"));
         test_support::runPosted();
         EXPECT_EQ(w.game().options().rows, 3);
-        readerToggles(w.findChild<QRadioButton*>("optPvsP"));
+        readerToggles(child<QRadioButton>(&w, "optPvsP"));
         test_support::runPosted();
         EXPECT_EQ(w.game().options().mode, stick::Mode::PlayerVsPlayer);
     }
     {
         dice_game::frmQuintetMain w;
-        readerToggles(w.findChild<QRadioButton*>("optPlayer(1)"));
+        readerToggles(child<QRadioButton>(&w, "optPlayer(1)"));
         test_support::runPosted();
         EXPECT_EQ(w.game().playerCount(), 2);
     }
     {
         checkers::frmCheckersMain w;
-        auto* reverse = w.findChild<shell::PictureButton*>("picReverse");
-        readerToggles(w.findChild<QRadioButton*>("Option2"));
+        auto* reverse = child<shell::PictureButton>(&w, "picReverse");
+        ASSERT_NE(reverse, nullptr);
+        readerToggles(child<QRadioButton>(&w, "Option2"));
         test_support::runPosted();
         EXPECT_TRUE(reverse->isEnabled());
-        readerToggles(w.findChild<QRadioButton*>("optFast"));
+        readerToggles(child<QRadioButton>(&w, "optFast"));
         test_support::runPosted();
-        readerToggles(w.findChild<QRadioButton*>("Option1"));
+        readerToggles(child<QRadioButton>(&w, "Option1"));
         test_support::runPosted();
         EXPECT_FALSE(reverse->isEnabled());
     }
     {
         chess::frmChess3Offline w;
-        readerToggles(w.findChild<QRadioButton*>("optPvsC"));
+        auto* level = child<QRadioButton>(&w, "optWoodPusher");
+        ASSERT_NE(level, nullptr);
+        readerToggles(child<QRadioButton>(&w, "optPvsC"));
         test_support::runPosted();
-        EXPECT_TRUE(w.findChild<QRadioButton*>("optWoodPusher")->isEnabled());
+        EXPECT_TRUE(level->isEnabled());
     }
     {
         solitaire::frmSolitaireMain w;
         w.showScoreTable = [](std::optional<scores::NewScore>) {};
-        QRadioButton* three = w.findChild<QRadioButton*>("optThree");
-        QRadioButton* one = w.findChild<QRadioButton*>("optOne");
+        QRadioButton* three = child<QRadioButton>(&w, "optThree");
+        QRadioButton* one = child<QRadioButton>(&w, "optOne");
+        ASSERT_TRUE(three && one);
         w.tmrEffect_Timer(); // the first deal
         readerToggles(three->isChecked() ? one : three);
         test_support::runPosted();
@@ -271,7 +266,7 @@ TEST(ReaderActions, OptionsTheWindowSelectsItselfReadAsOptionButtons) {
     stick::frmStickGame w;
     for (const char* name : {"optRow3", "optRow4", "optRow5", "optPvsC", "optPvsP", "optBeginner", "optExpert"}) {
         SCOPED_TRACE(name);
-        auto* option = w.findChild<QRadioButton*>(name);
+        auto* option = child<QRadioButton>(&w, name);
         ASSERT_NE(option, nullptr);
         ASSERT_FALSE(option->autoExclusive());
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(option);
@@ -280,8 +275,10 @@ TEST(ReaderActions, OptionsTheWindowSelectsItselfReadAsOptionButtons) {
         EXPECT_TRUE(iface->state().checkable);
         EXPECT_EQ(iface->state().checked, option->isChecked());
     }
-    QAccessibleInterface* five = QAccessible::queryAccessibleInterface(w.findChild<QRadioButton*>("optRow5"));
-    readerToggles(w.findChild<QRadioButton*>("optRow5"));
+    auto* optRow5 = child<QRadioButton>(&w, "optRow5");
+    ASSERT_NE(optRow5, nullptr);
+    QAccessibleInterface* five = QAccessible::queryAccessibleInterface(optRow5);
+    readerToggles(optRow5);
     test_support::runPosted();
     EXPECT_EQ(w.game().options().rows, 5);
     EXPECT_TRUE(five->state().checked);
