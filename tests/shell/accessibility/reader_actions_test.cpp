@@ -7,6 +7,8 @@
 #include "games/dice_game/frm_quintet_main.h"
 #include "games/falling_blocks/frm_tumble.h"
 #include "games/gravity_blocks/frm_gravity_new_game.h"
+#include "games/gravity_blocks/frm_gravity_puzzle.h"
+#include "games/picture_puzzle/frm_pic_puzzle.h"
 #include "games/pyramid/frm_pyramid.h"
 #include "games/solitaire/frm_solitaire_main.h"
 #include "games/stick_game/frm_stick_game.h"
@@ -15,6 +17,7 @@
 #include "shell/pressable.h"
 
 #include "platform/prompts.h"
+#include "platform/random.h"
 #include "tests/support/child.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/reader.h"
@@ -28,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 using test_support::child;
@@ -256,6 +260,83 @@ TEST(ReaderActions, APressablePictureIsPressedWithTheEventsOfAClick) {
         actions->doAction(QAccessibleActionInterface::pressAction());
         test_support::runPosted();
         EXPECT_EQ(panel.findChildren<RecordingPicture*>().size(), 1);
+    }
+}
+
+// A reader's press gives the focus where a click on the same control gives it: to a board's widget for a press on
+// one of its places, to a tile, to Qt's own check box; nowhere for a picture button, which takes no focus.
+TEST(ReaderActions, AReadersPressGivesTheFocusAClickGives) {
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<QWidget>()> open;
+        std::function<QAccessibleInterface*(QWidget*)> node;
+        std::function<QWidget*(QWidget*)> clicked; // the widget a click on the same control lands on
+        QString action;
+        bool focuses;
+    };
+    static platform::Random rng(5);
+    const auto gravity = [] {
+        auto w = std::make_unique<gravity_blocks::frmGravityPuzzle>(rng);
+        w->askNewGame = [](const gravity_blocks::Settings&) { return std::nullopt; };
+        w->showGameOver = [](const gravity_blocks::GameSummary&) {};
+        w->show();
+        w->startBoard(4, 2, 3, 2, {0, 0, 1, 2, 3, 2});
+        return std::unique_ptr<QWidget>(std::move(w));
+    };
+    const auto puzzle = [] {
+        auto w = std::make_unique<picture_puzzle::frmPicPuzzle>([] { return rng.next(); });
+        w->show();
+        test_support::readerPresses(test_support::Reader(w.get()).find(QAccessible::Button, "Shuffle"));
+        return std::unique_ptr<QWidget>(std::move(w));
+    };
+    const auto pyramid = [] {
+        auto w = std::make_unique<pyramid::frmPyramid>([] { return false; }, rng);
+        w->show();
+        return std::unique_ptr<QWidget>(std::move(w));
+    };
+    const auto tile = [](QWidget* w) {
+        return test_support::Reader(w).find(QAccessible::Button, "Tile .*, beside the gap");
+    };
+    const QString press = QAccessibleActionInterface::pressAction();
+    const Case cases[] = {
+        {"a place of a drawn board", gravity,
+         [](QWidget* w) {
+             return test_support::Reader(w).find(QAccessible::Button, "Yellow circle, row 1 column 1, .*");
+         },
+         [](QWidget* w) { return child(w, "picBoard"); }, press, true},
+        {"a tile", puzzle, tile,
+         [tile](QWidget* w) {
+             QAccessibleInterface* node = tile(w);
+             return node ? static_cast<QWidget*>(node->object()) : nullptr;
+         },
+         press, true},
+        {"Qt's check box", pyramid,
+         [](QWidget* w) { return test_support::Reader(w).find(QAccessible::CheckBox, "Show Cards"); },
+         [](QWidget* w) { return child(w, "chkShowCards"); }, QAccessibleActionInterface::toggleAction(), true},
+        {"a picture button", pyramid,
+         [](QWidget* w) { return test_support::Reader(w).find(QAccessible::Button, "Card Back"); },
+         [](QWidget* w) { return child(w, "lblChgBack"); }, press, false},
+    };
+    platform::ScopedPrompts prompts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto focusAfter = [&](const std::function<void(QWidget*)>& act) -> QString {
+            const std::unique_ptr<QWidget> w = c.open();
+            QApplication::setActiveWindow(w.get());
+            if (QWidget* f = w->focusWidget())
+                f->clearFocus();
+            act(w.get());
+            const QWidget* f = w->focusWidget();
+            return f ? f->objectName() : QString("(none)");
+        };
+        const QString clicked = focusAfter([&](QWidget* w) {
+            QWidget* target = c.clicked(w);
+            ASSERT_NE(target, nullptr);
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        });
+        const QString pressed = focusAfter([&](QWidget* w) { test_support::readerActs(c.node(w), c.action); });
+        EXPECT_EQ(pressed.toStdString(), clicked.toStdString());
+        EXPECT_EQ(pressed != "(none)", c.focuses) << pressed.toStdString();
     }
 }
 

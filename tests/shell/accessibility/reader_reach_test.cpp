@@ -181,17 +181,18 @@ TEST(ReaderReach, NoControlActsBehindAModalBoxAndEachActsOnceTheBoxHasClosed) {
             EXPECT_TRUE(test_support::offersAction(c.node(w.get()), c.action)) << "offered, as a button still shows";
             act();
             test_support::runPosted();
-            EXPECT_EQ(c.state(w.get()), before) << "acted behind the box";
+            EXPECT_EQ(c.state(w.get()).toStdString(), before.toStdString()) << "acted behind the box";
         }
         if (c.action == kPress) {
             // Asked before the box opened, run from the event loop while it is open.
             act();
             test_support::OpenModalBox box;
             test_support::runPosted();
-            EXPECT_EQ(c.state(w.get()), before) << "a press asked before the box acted behind it";
+            EXPECT_EQ(c.state(w.get()).toStdString(), before.toStdString())
+                << "a press asked before the box acted behind it";
         }
         test_support::readerActs(c.node(w.get()), c.action);
-        EXPECT_NE(c.state(w.get()), before) << "the same action once the box has closed";
+        EXPECT_NE(c.state(w.get()).toStdString(), before.toStdString()) << "the same action once the box has closed";
     }
 }
 
@@ -211,11 +212,11 @@ TEST(ReaderReach, ADisabledOrHiddenBoardTakesNoPress) {
         EXPECT_FALSE(test_support::offersAction(cell, kPress));
         test_support::askAction(cell, kPress);
         test_support::runPosted();
-        EXPECT_EQ(kControls[5].state(w.get()), before);
+        EXPECT_EQ(kControls[5].state(w.get()).toStdString(), before.toStdString());
         set(false);
     }
     test_support::readerPresses(cell);
-    EXPECT_NE(kControls[5].state(w.get()), before);
+    EXPECT_NE(kControls[5].state(w.get()).toStdString(), before.toStdString());
 }
 
 // Quintet: while "Do you want to sacrifice" a row worth nothing is open, a reader presses Roll Dice, a die, a row
@@ -243,12 +244,12 @@ TEST(ReaderReach, NothingActsBehindQuintetsSacrificeQuestion) {
         test_support::runPosted();
         runDown(child<platform::GameTimer>(w, "Timer1"));
         EXPECT_EQ(w->game().dice(), dice) << "the dice were rolled behind the box";
-        EXPECT_EQ(readerName(reader.find(QAccessible::Button, "Row Chance, .*")), chance);
+        EXPECT_EQ(readerName(reader.find(QAccessible::Button, "Row Chance, .*")).toStdString(), chance.toStdString());
         EXPECT_TRUE(reader.all(QAccessible::Button, "Die .*, kept").empty());
     };
     test_support::readerPresses(zero);
     ASSERT_TRUE(asked);
-    EXPECT_EQ(readerName(zero), category + ", 0 points, scored");
+    EXPECT_EQ(readerName(zero).toStdString(), (category + ", 0 points, scored").toStdString());
     EXPECT_FALSE(readerName(reader.find(QAccessible::Button, "Row Chance, .*")).endsWith("scored"));
     EXPECT_EQ(w->game().playerCount(), 1);
 }
@@ -293,5 +294,5 @@ TEST(ReaderReach, TheSolitaireTableDoesNotActBehindTheScoreTable) {
     };
     test_support::readerPresses(reader.find(QAccessible::Button, "HiScore"));
     EXPECT_EQ(tables, 1);
-    EXPECT_EQ(buttonNames(w), table);
+    EXPECT_EQ(buttonNames(w).toStdString(), table.toStdString());
 }
