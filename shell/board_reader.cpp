@@ -151,15 +151,12 @@ BoardPlaceAccessible* BoardAccessible::placeOf(const Slot& slot) const {
 }
 
 BoardPlaceAccessible* BoardAccessible::place(const PlaceKey& key) const {
-    auto it = places_.find(key);
-    if (it == places_.end()) {
-        auto* made = new BoardPlaceAccessible(widget(), makePlace(key));
-        it = places_.emplace(key, Slot{QAccessible::registerAccessibleInterface(made), {}}).first;
-        it->second.told = made->text(QAccessible::Name);
-        return made;
-    }
-    BoardPlaceAccessible* p = placeOf(it->second);
-    if (!p->onBoard()) {
+    const auto it = places_.find(key);
+    BoardPlaceAccessible* p = it == places_.end() ? nullptr : placeOf(it->second);
+    if (!p) {
+        p = new BoardPlaceAccessible(widget(), makePlace(key));
+        places_[key] = Slot{QAccessible::registerAccessibleInterface(p), p->text(QAccessible::Name)};
+    } else if (!p->onBoard()) {
         p->setOnBoard(true);
         it->second.told = p->text(QAccessible::Name);
     }
@@ -179,14 +176,14 @@ void BoardAccessible::announceChanges() {
 
     // Removed while still valid, so that a reader learns from where; inert from then on.
     for (const auto& [key, slot] : places_)
-        if (BoardPlaceAccessible* p = placeOf(slot); p->onBoard() && !now.count(key)) {
+        if (BoardPlaceAccessible* p = placeOf(slot); p && p->onBoard() && !now.count(key)) {
             send(p, QAccessible::ObjectDestroyed);
             p->setOnBoard(false);
         }
 
     for (const PlaceKey& key : keys) {
         const auto it = places_.find(key);
-        const bool made = it != places_.end();
+        const bool made = it != places_.end() && placeOf(it->second);
         const bool back = made && !placeOf(it->second)->onBoard();
         if (back || (listed_ && !listed_->count(key))) {
             send(place(key), QAccessible::ObjectCreated);
