@@ -55,7 +55,7 @@ QRect BoardPlaceAccessible::rect() const {
 }
 
 QAccessible::Role BoardPlaceAccessible::role() const {
-    return QAccessible::Button;
+    return place_.role;
 }
 
 QAccessible::State BoardPlaceAccessible::state() const {
@@ -72,11 +72,11 @@ QAccessible::State BoardPlaceAccessible::state() const {
 }
 
 void* BoardPlaceAccessible::interface_cast(QAccessible::InterfaceType t) {
-    return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    return t == QAccessible::ActionInterface && place_.press ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
 }
 
 QStringList BoardPlaceAccessible::actionNames() const {
-    if (!isValid() || !board_->isEnabled() || !board_->isVisibleTo(board_->window()))
+    if (!place_.press || !isValid() || !board_->isEnabled() || !board_->isVisibleTo(board_->window()))
         return {};
     return {pressAction()};
 }
@@ -85,7 +85,7 @@ QStringList BoardPlaceAccessible::keyBindingsForAction(const QString&) const {
 }
 
 void BoardPlaceAccessible::doAction(const QString& name) {
-    if (name != pressAction() || !isValid())
+    if (name != pressAction() || !isValid() || !place_.press)
         return;
     // The press is copied: the board may drop this interface before it runs.
     pressForReader(board_, [here = std::weak_ptr<int>(here_), press = place_.press] {

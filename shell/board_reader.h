@@ -34,11 +34,15 @@ struct BoardPlace {
     std::function<std::optional<QRect>()> rect;
     // Adds the place's own flags to the state (the board's visibility is already in it); may be empty.
     std::function<void(QAccessible::State&)> state;
-    // What the press action does, once `pressForReader` lets it act.
+    // What the press action does, once `pressForReader` lets it act. A place without one (a cell a click does
+    // nothing on) offers no action.
     std::function<void()> press;
+    // How the place reads: a button, or a cell of a board that is played by keys.
+    QAccessible::Role role = QAccessible::Button;
 };
 
-// One place as a reader meets it: a button with a press action, a child of the board widget's interface.
+// One place as a reader meets it: a button with a press action (or a cell without one), a child of the board
+// widget's interface.
 class BoardPlaceAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
     BoardPlaceAccessible(QWidget* board, BoardPlace place);

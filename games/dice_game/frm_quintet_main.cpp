@@ -329,7 +329,7 @@ void frmQuintetMain::optPlayer_Click(int index) {
         const QSignalBlocker quiet(option);
         option->setChecked(true);
     }
-    // The count is taken at once, so Restart asks the same players again even if a name box is cancelled.
+    // The count is taken at once, before any name is asked.
     dicePlayerCount_ = index + 1;
     startSheet();
 }
@@ -345,8 +345,9 @@ void frmQuintetMain::startSheet() {
     const int count = dicePlayerCount_;
     QPointer<frmQuintetMain> self(this);
     for (int n = 1; n <= count; ++n) {
-        // The name goes to the score file and the best score as they keep it, told at once when that is not all
-        // of it; a name of nothing they keep is asked again.
+        // The name takes the rule of a name (scores::fitEntryName), as the score file and the best score keep it,
+        // and the player is told at once when that is not all of it. A name left blank (Cancel gives an empty
+        // one), or of nothing they keep, is asked again.
         scores::EntryName name;
         do {
             const std::optional<QString> typed = platform::prompts().input(
@@ -359,7 +360,7 @@ void frmQuintetMain::startSheet() {
                 if (!self)
                     return;
             }
-        } while (name.kept.isEmpty() && !name.leftOut.isEmpty());
+        } while (name.kept.isEmpty());
         lblPlayer_[static_cast<std::size_t>(n - 1)]->setText(name.kept);
     }
     game_.DiceNewSheet(count);

@@ -6,6 +6,7 @@
 #include "platform/prompts.h"
 #include "platform/random.h"
 #include "platform/units.h"
+#include "shell/drop_down_list.h"
 #include "shell/gui_3d.h"
 #include "shell/picture_button.h"
 #include "shell/pressable.h"
@@ -159,6 +160,7 @@ frmPicPuzzle::frmPicPuzzle(std::function<double()> random, QWidget* parent)
     cmbSize_->setObjectName(QStringLiteral("cmbSize"));
     cmbSize_->setGeometry(12, 22, 72, 24);
     shell::captionForReader(cmbSize_, QStringLiteral("Size"));
+    shell::returnFocusAfterChoice(cmbSize_);
     for (int n = kMinSize; n <= kMaxSize; ++n)
         cmbSize_->addItem(QString::number(n));
     cmbSize_->setCurrentIndex(kStartSize - kMinSize);

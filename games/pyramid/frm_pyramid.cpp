@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRadioButton>
 
 namespace pyramid {
@@ -127,23 +128,6 @@ void CardBox::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 // ---- The window
-
-struct frmPyramid::Session {
-    Session(frmPyramid* window, platform::Random& rng, const Settings& settings)
-        : relay(window), game(rng, relay, settings) {}
-    EventRelay relay;
-    PyramidGame game;
-};
-
-void frmPyramid::EventRelay::sound(Sound s) {
-    if (window_)
-        static_cast<PyramidEvents*>(window_.data())->sound(s);
-}
-
-void frmPyramid::EventRelay::winMessage() {
-    if (window_)
-        static_cast<PyramidEvents*>(window_.data())->winMessage();
-}
 
 frmPyramid::frmPyramid(std::function<bool()> anotherCopyRunning, platform::Random& rng, QWidget* parent)
     : QWidget(parent), rng_(rng) {
@@ -328,14 +312,14 @@ void frmPyramid::loadSettingsFile() {
                 .arg(QString::fromStdString(settingsPath_.string()), list),
             platform::kExclamation, programTitle());
     }
-    const auto session = std::make_shared<Session>(this, rng_, loaded.settings);
-    game_ = std::shared_ptr<PyramidGame>(session, &session->game);
+    game_ = std::make_unique<PyramidGame>(rng_, loaded.settings);
     chkShowCards_->setChecked(loaded.settings.showCards);
     (loaded.settings.take == 1 ? optOne_ : optThree_)->setChecked(true);
     chkDisplayScore_->setChecked(true);
     fraScore_->show();
     game_->newGame();
     sync();
+    runEffects();
 }
 
 void frmPyramid::sync() {
@@ -384,15 +368,34 @@ void frmPyramid::sync() {
 
 // ---- Sounds and the win
 
-void frmPyramid::sound(Sound s) {
+void frmPyramid::playSound(Sound s) {
     static const char* const files[] = {"Deal.wav", "Turn.wav", "Applause.wav", "Shuffle.wav"};
     const std::string path = std::string("music\\pyramid\\") + files[static_cast<int>(s)];
     platform::WavePlayer::instance().play(platform::ProgramFolder::locate(path)); // a failing sound is ignored
 }
 
-void frmPyramid::winMessage() {
-    sync(); // the cleared pyramid stays in view behind the message
-    platform::prompts().message(messageOwner(this), "Congratulations,you have won!", platform::kOkOnly, programTitle());
+bool frmPyramid::runEffects() {
+    QPointer<frmPyramid> self(this);
+    // The deal after a win queues effects of its own (the applause, the shuffle): they follow.
+    for (std::vector<Effect> effects = game_->takeEffects(); !effects.empty(); effects = game_->takeEffects()) {
+        for (const Effect& e : effects) {
+            switch (e.kind) {
+            case Effect::Kind::PlaySound:
+                playSound(e.sound);
+                break;
+            case Effect::Kind::WinMessage:
+                sync(); // the cleared pyramid stays in view behind the message
+                platform::prompts().message(messageOwner(this), "Congratulations,you have won!", platform::kOkOnly,
+                                            programTitle());
+                if (!self)
+                    return false;
+                game_->dealAfterWin();
+                sync();
+                break;
+            }
+        }
+    }
+    return true;
 }
 
 // ---- Buttons and options
@@ -403,6 +406,7 @@ void frmPyramid::lblNew_Click() {
     letGo(); // a card held from the old deal goes with it
     game_->newGame();
     sync();
+    runEffects();
 }
 
 void frmPyramid::lblReset_Click() {
@@ -450,12 +454,9 @@ void frmPyramid::optThree_Click() {
 void frmPyramid::picPack_Click() {
     if (!game_)
         return;
-    const std::shared_ptr<PyramidGame> keep = game_;
-    QPointer<frmPyramid> self(this);
     game_->stockTurn();
-    if (!self)
-        return;
     sync();
+    runEffects();
 }
 
 // ---- Mouse
@@ -478,8 +479,6 @@ void frmPyramid::boxPressed(CardBox* box, QMouseEvent* e) {
         letGo();
     if (dragSource_)
         return;
-    const std::shared_ptr<PyramidGame> keep = game_;
-    QPointer<frmPyramid> self(this);
     const Qt::MouseButton button = e->button();
     switch (box->kind()) {
     case CardBox::Kind::Pyramid: {
@@ -510,9 +509,8 @@ void frmPyramid::boxPressed(CardBox* box, QMouseEvent* e) {
     case CardBox::Kind::Under:
         break;
     }
-    if (!self)
-        return;
     sync();
+    runEffects();
 }
 
 void frmPyramid::boxMoved(CardBox* box, QMouseEvent* e) {
@@ -526,8 +524,6 @@ void frmPyramid::boxMoved(CardBox* box, QMouseEvent* e) {
 void frmPyramid::boxReleased(CardBox* box, QMouseEvent* e) {
     if (!game_)
         return;
-    const std::shared_ptr<PyramidGame> keep = game_;
-    QPointer<frmPyramid> self(this);
     const QPoint at = box->mapTo(this, e->position().toPoint());
     if (box == dragSource_ && e->button() == Qt::LeftButton) {
         dragSource_ = nullptr;
@@ -540,11 +536,10 @@ void frmPyramid::boxReleased(CardBox* box, QMouseEvent* e) {
     } else if (box == packPressed_ && e->button() == Qt::LeftButton) {
         packPressed_ = nullptr;
         if (box->rect().contains(e->position().toPoint()))
-            picPack_Click();
+            game_->stockTurn(); // a click on the stock
     }
-    if (!self)
-        return;
     sync();
+    runEffects();
 }
 
 void frmPyramid::drop(CardBox* source, CardBox* target) {
@@ -563,7 +558,6 @@ void frmPyramid::drop(CardBox* source, CardBox* target) {
 void frmPyramid::readerPress(CardBox* box) {
     if (!game_)
         return;
-    const std::shared_ptr<PyramidGame> keep = game_;
     QPointer<frmPyramid> self(this);
     if (CardBox* source = held_) {
         // Let go over the pressed box, as at the end of a drag that carried the card there.
@@ -572,8 +566,8 @@ void frmPyramid::readerPress(CardBox* box) {
             dragSource_ = nullptr;
         outline_->hide();
         drop(source, box);
-        if (self)
-            sync();
+        sync();
+        runEffects();
         return;
     }
     // A click on the box, whose press may lift the card: then it is held until the next press.

@@ -7,6 +7,7 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "shell/classic_dialog.h"
+#include "shell/drop_down_list.h"
 #include "shell/reader_caption.h"
 
 #include <QComboBox>
@@ -43,6 +44,7 @@ frmVermesGameConfig::frmVermesGameConfig(std::filesystem::path settingsFile, QWi
 
     cboLevel_ = new QComboBox(this);
     cboLevel_->setObjectName("cboLevel");
+    shell::returnFocusAfterChoice(cboLevel_);
     for (int i = kMinLevel; i <= kMaxLevel; ++i)
         cboLevel_->addItem(QString::number(i));
     cboLevel_->setGeometry(80, 10, 118, 21); // 1200, 150 twips

@@ -129,9 +129,11 @@ class ReaderEvents {
 public:
     struct Event {
         QAccessible::Event type;
-        QAccessible::Id id = 0; // the node's, for an event of a node that still lives
-        QString name;           // the node's name when the event was sent
-        bool shown = false;     // whether the node was shown then
+        QAccessible::Id id = 0;   // the node's, for an event of a node that still lives
+        QString name;             // the node's name when the event was sent
+        bool shown = false;       // whether the node was shown then
+        QPointer<QObject> object; // the object the event is about, if any and not going
+        QString objectName;       // its object name when the event was sent
     };
 
     ReaderEvents() {
@@ -174,14 +176,19 @@ private:
         return recording;
     }
     static void record(QAccessibleEvent* event) {
-        Event e{event->type(), 0, {}, false};
+        Event e{event->type(), 0, {}, false, {}, {}};
         // A node that is going is not asked anything: its object may be half destroyed.
-        if (event->type() != QAccessible::ObjectDestroyed)
+        if (event->type() != QAccessible::ObjectDestroyed) {
             if (QAccessibleInterface* node = event->accessibleInterface()) {
                 e.id = QAccessible::uniqueId(node);
                 e.name = node->text(QAccessible::Name);
                 e.shown = !node->state().invisible;
             }
+            if (QObject* object = event->object()) {
+                e.object = object;
+                e.objectName = object->objectName();
+            }
+        }
         current()->events.push_back(e);
     }
 

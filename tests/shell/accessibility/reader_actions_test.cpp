@@ -99,6 +99,7 @@ TEST(ReaderActions, TheGamesOptionsAndCheckBoxes) {
     }
     {
         dice_game::frmQuintetMain w;
+        prompts.script.inputs = {QString("Ann"), QString("Bo")}; // a blank name would be asked again
         readerToggles(child<QRadioButton>(&w, "optPlayer(1)"));
         test_support::runPosted();
         EXPECT_EQ(w.game().playerCount(), 2);

@@ -156,6 +156,7 @@ TEST(ReaderEvents, APressTellsAReaderWhatChangedOnceAndNothingFromAHiddenControl
     for (const Press& p : kPresses) {
         SCOPED_TRACE(p.what);
         platform::ScopedPrompts prompts;
+        prompts.script.inputs = {QString("Reader")}; // the one player's name, where a game asks it
         const std::unique_ptr<QWidget> w = p.open();
         ReaderEvents told;
         const std::map<QAccessible::Id, QString> before = names(w.get());

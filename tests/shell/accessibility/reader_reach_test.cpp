@@ -57,6 +57,7 @@ std::unique_ptr<QWidget> quintetRolled(platform::ScopedPrompts& prompts) {
     test_support::readerToggles(reader.find(QAccessible::RadioButton, "One Player"));
     test_support::readerPresses(reader.find(QAccessible::Button, "Roll Dice"));
     runDown(child<platform::GameTimer>(w.get(), "Timer1"));
+    prompts.script.inputs = {QString("Ann"), QString("Bo")}; // the names asked when the players change
     return w;
 }
 
