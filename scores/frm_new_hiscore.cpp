@@ -17,28 +17,28 @@
 namespace scores {
 namespace {
 
-// Composes what is typed (a letter and a combining accent are one letter) and drops every character the code page
-// cannot keep, wherever it comes from (typing, pasting, an input method), and tells which were dropped.
-class CodePageValidator : public QValidator {
+// Holds what is typed to the rule of a name as it is typed (scores::fitTypedEntryName), wherever it comes from
+// (typing, pasting, an input method, the accessibility interface): composed, one line, only what the code page keeps,
+// no blank at the start, cut at 30 characters; and tells what it left out or cut.
+class NameValidator : public QValidator {
 public:
-    CodePageValidator(std::function<void(const QString&)> refused, QObject* parent)
-        : QValidator(parent), refused_(std::move(refused)) {}
+    NameValidator(std::function<void(const EntryName&)> changed, QObject* parent)
+        : QValidator(parent), changed_(std::move(changed)) {}
 
     State validate(QString& input, int& pos) const override {
-        const EntryName fit = fitEntryName(input);
+        const EntryName fit = fitTypedEntryName(input);
         if (fit.kept == input)
             return Acceptable;
         // The cursor stays after what is kept of the text before it.
-        const qsizetype before = fitEntryName(input.left(pos)).kept.size();
+        const qsizetype before = fitTypedEntryName(input.left(pos)).kept.size();
         input = fit.kept;
         pos = static_cast<int>(std::min(before, input.size()));
-        if (!fit.leftOut.isEmpty())
-            refused_(fit.leftOut);
+        changed_(fit);
         return Acceptable;
     }
 
 private:
-    std::function<void(const QString&)> refused_;
+    std::function<void(const EntryName&)> changed_;
 };
 
 } // namespace
@@ -70,15 +70,15 @@ frmNewHiscore::frmNewHiscore(QWidget* owner) : QDialog(owner), txtName_(new QLin
 
     txtName_->setObjectName("txtName");
     txtName_->setAccessibleName("Name");
-    txtName_->setMaxLength(30);
     txtName_->setText("K.Tesbo");
     txtName_->selectAll();
     txtName_->setGeometry(8, 104, 231, 22);
-    txtName_->setValidator(new CodePageValidator([this](const QString& c) { refused(c); }, txtName_));
-    // Once a name stands in the box again, the note only says what was left out, not to type another.
+    // No length of the line edit's own: it would cut a letter from its accent before they are composed.
+    txtName_->setValidator(new NameValidator([this](const EntryName& fit) { fitted(fit); }, txtName_));
+    // Once a name stands in the box again, the note only says what was left out or cut, not to type another.
     connect(txtName_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (!text.isEmpty() && !refused_.isEmpty())
-            showNote(leftOutNote(refused_));
+        if (!text.isEmpty() && (!refused_.isEmpty() || cut_))
+            showNote(changesNote(refused_, cut_));
     });
 
     lblNote_ = new QLabel(this);
@@ -106,18 +106,17 @@ std::optional<QString> frmNewHiscore::ask(QWidget* owner) {
     frmNewHiscore box(owner);
     if (box.exec() != QDialog::Accepted)
         return std::nullopt;
-    return box.txtName_->text();
+    return fitEntryName(box.txtName_->text()).kept;
 }
 
-void frmNewHiscore::refused(const QString& characters) {
-    // The note names every character left out since the box opened.
-    for (qsizetype i = 0; i < characters.size();) {
-        const qsizetype units = characters.at(i).isHighSurrogate() && i + 1 < characters.size() ? 2 : 1;
-        if (!refused_.contains(characters.mid(i, units)))
-            refused_ += characters.mid(i, units);
-        i += units;
-    }
-    showNote(leftOutNote(refused_));
+void frmNewHiscore::fitted(const EntryName& fit) {
+    // The note names every character left out since the box opened, and says so once a name was cut.
+    for (const char32_t c : fit.leftOut.toUcs4())
+        if (const QString one = QString::fromUcs4(&c, 1); !refused_.contains(one))
+            refused_ += one;
+    cut_ = cut_ || fit.cut;
+    if (!refused_.isEmpty() || cut_)
+        showNote(changesNote(refused_, cut_));
 }
 
 void frmNewHiscore::showNote(const QString& note) {
@@ -127,9 +126,9 @@ void frmNewHiscore::showNote(const QString& note) {
 }
 
 void frmNewHiscore::accept() {
-    // A name of nothing but what the table cannot keep is no blank entry: the box stays and asks for another.
-    if (txtName_->text().isEmpty() && !refused_.isEmpty()) {
-        showNote(nothingKeptNote(refused_));
+    // A name of blanks alone, or of nothing the table can keep, is no entry: the box stays and asks for another.
+    if (fitEntryName(txtName_->text()).kept.isEmpty()) {
+        showNote(refused_.isEmpty() ? blankNameNote() : nothingKeptNote(refused_));
         txtName_->setFocus();
         return;
     }

@@ -11,6 +11,7 @@
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "shell/classic_dialog.h"
+#include "shell/drop_down_list.h"
 #include "shell/reader_caption.h"
 
 #include <QAbstractItemView>
@@ -221,6 +222,7 @@ frmSendHiScore::frmSendHiScore(QWidget* owner, MailPasswordKeeper* keeper)
         row.country->setGeometry(256, kRowTops[r], 89, 21);
         shell::captionForReader(row.country, row.check->accessibleName() + " player country");
         row.country->setEditable(false);
+        shell::returnFocusAfterChoice(row.country);
         for (QWidget* w : std::initializer_list<QWidget*>{row.score, row.name, row.country}) {
             w->setPalette(blue);
             QFont f = w->font();

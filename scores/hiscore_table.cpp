@@ -123,13 +123,13 @@ EntryResult offerScore(const ScoreTableInfo& table, QWidget* owner, std::optiona
     prompts.askName = [&]() -> std::optional<std::string> {
         std::optional<QString> name;
         if (score->name) {
-            // A name the game gives is entered as the file keeps it, and the player hears what was left out; a
-            // name of nothing the file keeps is asked in the name box instead of entered blank.
+            // A name the game gives takes the rule of a name, and the player hears what was left out or cut; a
+            // blank name, or one of nothing the file keeps, is asked in the name box instead of entered blank.
             const EntryName given = fitEntryName(*score->name);
-            if (!given.leftOut.isEmpty())
-                platform::prompts().message(owner, entryNameNote(given), platform::kOkOnly | platform::kExclamation,
-                                            table.caption);
-            if (!given.kept.isEmpty() || given.leftOut.isEmpty())
+            if (!given.kept.isEmpty() || !given.leftOut.isEmpty())
+                if (const QString note = entryNameNote(given); !note.isEmpty())
+                    platform::prompts().message(owner, note, platform::kOkOnly | platform::kExclamation, table.caption);
+            if (!given.kept.isEmpty())
                 name = given.kept;
         }
         if (!name)

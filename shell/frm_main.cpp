@@ -90,6 +90,10 @@ void frmMain::buildMenus() {
     for (const Menu& m : menus) {
         QMenu* menu = menuBar()->addMenu(m.caption);
         menu->setObjectName(m.name);
+        // A choice closes the menu however it was made. A click closes it before the item acts, but an item a
+        // screen reader presses only acts: its menu would stay open, holding the keys, and its title on the bar
+        // would keep reading as focused.
+        connect(menu, &QMenu::triggered, menu, &QMenu::hide);
         for (const shell::StripButton& b : games_.stripButtons()) {
             if (b.page != m.page)
                 continue;

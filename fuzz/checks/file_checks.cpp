@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Score files, INI files and sound headers.
+// Score files and the names they keep, INI files and sound headers.
 
 #include "checks.h"
 
@@ -7,7 +7,12 @@
 #include "platform/codepage.h"
 #include "platform/ini_file.h"
 #include "platform/wave_player.h"
+#include "scores/entry_name.h"
+#include "scores/mail/mail_message.h"
 #include "scores/score_file.h"
+
+#include <QList>
+#include <QString>
 
 #include <algorithm>
 #include <cstdint>
@@ -72,9 +77,34 @@ Failure checkScoreFile(std::string_view input) {
     return std::nullopt;
 }
 
-// A name on its way into a score file (any bytes, as UTF-8): the code page's check keeps only what survives the
+namespace {
+
+// Whether the body is 21 bracketed groups on one line, nothing between them.
+bool twentyOneGroups(const QString& body) {
+    int groups = 0;
+    bool inGroup = false;
+    for (const QChar c : body) {
+        if (c == '\r' || c == '\n')
+            return false;
+        if (!inGroup && c != '[')
+            return false;
+        if (c == '[' || c == ']') {
+            if (inGroup == (c == '['))
+                return false;
+            inGroup = c == '[';
+            groups += c == ']';
+        }
+    }
+    return !inGroup && groups == 21;
+}
+
+} // namespace
+
+// A name on its way into a score file (any bytes, as UTF-8). The code page's check keeps only what survives the
 // page, leaves out nothing the page holds, is settled after one pass, and the entry holds exactly the kept name,
-// never a question mark in place of a character.
+// never a question mark in place of a character. The rule of a name keeps one line of printable characters of the
+// page, no blank at either end, 30 at most, settled after one pass, and the name box's rule for a name being typed
+// comes to the same name. A row of the score mail holding the name as it came keeps the body's 21 groups.
 Failure checkScoreName(std::string_view input) {
     const platform::Cp1252Fit fit = platform::fitCp1252(input);
     if (platform::cp1252ToUtf8(platform::utf8ToCp1252(fit.kept)) != fit.kept)
@@ -93,6 +123,27 @@ Failure checkScoreName(std::string_view input) {
         return "the entry is not the kept name in the code page";
     if (entry.find('?') != std::string::npos && fit.kept.find('?') == std::string::npos)
         return "a question mark stands in for a character";
+
+    const QString typed = QString::fromUtf8(input.data(), static_cast<qsizetype>(input.size()));
+    const scores::EntryName name = scores::fitEntryName(typed);
+    for (const char32_t c : name.kept.toUcs4())
+        if (!QChar::isPrint(c) || !platform::cp1252Holds(c))
+            return "a kept character prints nothing or is not the code page's";
+    if (!name.kept.isEmpty() && (name.kept.front().isSpace() || name.kept.back().isSpace()))
+        return "a kept name starts or ends with a blank";
+    if (name.kept.size() > static_cast<qsizetype>(scores::kNameBytes))
+        return "a kept name is longer than an entry";
+    const scores::EntryName settled = scores::fitEntryName(name.kept);
+    if (settled.kept != name.kept || !settled.leftOut.isEmpty() || settled.cut)
+        return "the rule of a name changes a name it kept";
+    if (scores::fitEntryName(scores::fitTypedEntryName(typed).kept).kept != name.kept)
+        return "a name typed into the name box comes to another name";
+
+    scores::ScoreMailRows rows;
+    rows.fill({"", "Nobody", "0"});
+    rows[scores::kMailGobble] = {typed, typed, typed};
+    if (!twentyOneGroups(scores::composeScoreMailBody(rows)))
+        return "the score mail's body does not keep its 21 groups on one line";
     return std::nullopt;
 }
 

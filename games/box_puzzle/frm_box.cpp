@@ -119,6 +119,7 @@ frmBox::frmBox(BoxModule& module, QWidget* parent)
     game.setLevelFile(programFile(kLevelSet));
     board_->setBoard(game.board());
     present(game.loadLevel());
+    board_->setLevel(game.level());
 }
 
 shell::PictureButton* frmBox::makeButton(const char* name, const QString& caption, int left, int labelWidth) {
@@ -208,10 +209,13 @@ bool frmBox::showCurrentBoard() {
     if (!stopPlayback())
         return false;
     board_->setBoard(module_.game.board());
+    board_->setLevel(module_.game.level());
     return true;
 }
 
 bool frmBox::playbackFinished() {
+    // The board now shows the game as it is: a reader hears the level it reached.
+    board_->setLevel(module_.game.level());
     if (stepAwaitsPause_) {
         // The replay's pause follows the step's whole animation.
         stepAwaitsPause_ = false;

@@ -6,6 +6,7 @@
 #include "checkers_settings_store.h"
 #include "checkers_widgets.h"
 
+#include "scores/entry_name.h"
 #include "shell/box_owner.h"
 #include "shell/game_file_dialog.h"
 #include "shell/option_choice.h"
@@ -29,6 +30,7 @@
 #include <QStatusBar>
 
 #include <filesystem>
+#include <optional>
 
 namespace checkers {
 
@@ -138,11 +140,18 @@ QLabel* frmCheckersMain::makeLabel(const char* name, const QString& text, QWidge
     return l;
 }
 
+PanelLabel* frmCheckersMain::makePanelLabel(const char* name, const QString& text, QWidget* parent,
+                                            const QRect& geometry) {
+    auto* l = new PanelLabel(text, parent);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    l->setGeometry(geometry);
+    paintLight(l);
+    return l;
+}
+
 void frmCheckersMain::showMoveCount(const QString& count) {
-    // Pressable, the count is read by its name, which says what it counts.
-    QLabel* l = label("lblMMatrixSize");
-    l->setText(count);
-    l->setAccessibleName("Current Moves, " + count);
+    panelLabel("lblMMatrixSize")->setPanelText(count);
 }
 
 void frmCheckersMain::setHelp(QWidget* control, const QString& text) {
@@ -156,11 +165,12 @@ void frmCheckersMain::buildControls() {
     for (int i = 0; i < 100; ++i) {
         const int row = i / 10, column = i % 10;
         const bool dark = ((row + column) & 1) != 0;
-        auto* s = new SquareBox(i, dark ? darkSquareColour() : lightSquareColour(), this);
+        auto* s = new SquareBox(i, dark, dark ? darkSquareColour() : lightSquareColour(), this);
         s->setObjectName(QString("Shape1_%1").arg(i));
         s->move(kBoardLeft + kSquarePitch * column, kBoardTop + kSquarePitch * row);
         s->onClick = [this](int index) { Shape1_Click(index); };
         s->onMove = [this](int index) { Shape1_MouseMove(index); };
+        s->describe = [this](const SquareBox& square) { return squareName(square); };
         squares_[static_cast<std::size_t>(i)] = s;
     }
 
@@ -273,25 +283,27 @@ void frmCheckersMain::buildControls() {
     auto* frame5 = new PanelFrame("Game Info", this);
     frame5->setObjectName("Frame5");
     frame5->setGeometry(672, 8, 97, 177);
-    makeLabel("Labels7", "P1 Time", frame5, QRect(8, 16, 85, 16));
-    makeLabel("lblP1Time", "0 Min 0 Sec", frame5, QRect(8, 32, 85, 16));
-    makeLabel("Labels8", "P2 Time", frame5, QRect(8, 56, 85, 16));
-    makeLabel("lblP2Time", "0 Min 0 Sec", frame5, QRect(8, 72, 85, 16));
+    makePanelLabel("Labels7", "P1 Time", frame5, QRect(8, 16, 85, 16));
+    makePanelLabel("lblP1Time", "0 Min 0 Sec", frame5, QRect(8, 32, 85, 16));
+    makePanelLabel("Labels8", "P2 Time", frame5, QRect(8, 56, 85, 16));
+    makePanelLabel("lblP2Time", "0 Min 0 Sec", frame5, QRect(8, 72, 85, 16));
     makeLabel("Labels9", "Total Time", frame5, QRect(8, 96, 85, 16));
-    makeLabel("lblTotalTime", "0 Min 0 Sec", frame5, QRect(8, 112, 85, 16));
+    makePanelLabel("lblTotalTime", "0 Min 0 Sec", frame5, QRect(8, 112, 85, 16));
     makeLabel("Labels10", "Total Turns", frame5, QRect(8, 136, 85, 16));
-    makeLabel("lblTurns", "0", frame5, QRect(8, 152, 85, 16));
+    makePanelLabel("lblTurns", "0", frame5, QRect(8, 152, 85, 16));
     frame5->hide();
 
     auto* frame6 = new PanelFrame("Statistics", this);
     frame6->setObjectName("Frame6");
     frame6->setGeometry(672, 328, 97, 83);
     makeLabel("Labels5", "Current Depth", frame6, QRect(8, 16, 85, 16));
-    makeLabel("lblPlyDepth", "0", frame6, QRect(8, 32, 85, 16));
+    makePanelLabel("lblPlyDepth", "0", frame6, QRect(8, 32, 85, 16));
     makeLabel("Labels6", "Current Moves", frame6, QRect(8, 50, 85, 16));
-    // A click on the count of moves explains it in the status bar; a reader's press does the same.
-    shell::makePressable(makeLabel("lblMMatrixSize", "0", frame6, QRect(8, 66, 85, 16)), QAccessible::StaticText);
-    showMoveCount("0");
+    // A click on the count of moves explains it in the status bar; a reader's press does the same. Pressable, the
+    // count is read by its name, which says what it counts.
+    PanelLabel* moveCount = makePanelLabel("lblMMatrixSize", "0", frame6, QRect(8, 66, 85, 16));
+    shell::makePressable(moveCount, QAccessible::StaticText);
+    moveCount->setNameLead("Current Moves");
     frame6->hide();
 
     statusBar1_ = new QStatusBar(this);
@@ -430,14 +442,19 @@ QLabel* frmCheckersMain::label(const char* name) const {
     return findChild<QLabel*>(name);
 }
 
-void frmCheckersMain::setPicture(int boardSquare, int image) {
-    if (boardSquare < 0 || boardSquare > 99)
-        return;
-    squares_[static_cast<std::size_t>(ViewIndex(boardSquare, session_.boardReversed))]->setPicture(image);
+PanelLabel* frmCheckersMain::panelLabel(const char* name) const {
+    return findChild<PanelLabel*>(name);
 }
 
-void frmCheckersMain::showClock(QLabel* l, const GameClock& clock) {
-    l->setText(qs(ClockText(clock)));
+void frmCheckersMain::setPicture(int boardSquare, int image, int pieceUnderMark) {
+    if (boardSquare < 0 || boardSquare > 99)
+        return;
+    squares_[static_cast<std::size_t>(ViewIndex(boardSquare, session_.boardReversed))]->setPicture(image,
+                                                                                                   pieceUnderMark);
+}
+
+void frmCheckersMain::showClock(const char* name, const GameClock& clock) {
+    panelLabel(name)->setPanelText(qs(ClockText(clock)));
 }
 
 void frmCheckersMain::updateClockTimer() {
@@ -459,9 +476,9 @@ void frmCheckersMain::CheckersNewGame() {
     updateClockTimer();
     showMoveCount("0");
     for (const char* clock : {"lblP1Time", "lblP2Time", "lblTotalTime"})
-        label(clock)->setText("0 Min 0 Sec");
-    label("lblPlyDepth")->setText("0");
-    label("lblTurns")->setText("0");
+        panelLabel(clock)->setPanelText("0 Min 0 Sec");
+    panelLabel("lblPlyDepth")->setPanelText("0");
+    panelLabel("lblTurns")->setPanelText("0");
     clocks_ = {};
     // The old game's selection means nothing on the new board.
     input_.drop();
@@ -478,8 +495,8 @@ void frmCheckersMain::RefreshGameInfo() {
     const CheckersGame& g = game();
     const QString name1 = qs(settings_.Name1), name2 = qs(settings_.Name2);
     lblTurn_->setText(g.currentPlayer == 1 ? name1 : name2);
-    label("Labels7")->setText(name1 + " Time");
-    label("Labels8")->setText(name2 + " Time");
+    panelLabel("Labels7")->setPanelText(name1 + " Time");
+    panelLabel("Labels8")->setPanelText(name2 + " Time");
     piecesLeft_ = {CountPlayerPieces(g.pieces, 1), CountPlayerPieces(g.pieces, 2)};
     label("lblP1Points")->setText(name1 + " - " + QString::number(20 - piecesLeft_[1]));
     label("lblP2Points")->setText(name2 + " - " + QString::number(20 - piecesLeft_[0]));
@@ -496,44 +513,56 @@ void frmCheckersMain::RefreshGameInfo() {
         CheckersNewGame(); // refreshes the status of the new game itself
         return;
     }
-    showClock(label("lblP1Time"), clocks_.player1);
-    showClock(label("lblP2Time"), clocks_.player2);
-    showClock(label("lblTotalTime"), clocks_.total());
-    label("lblTurns")->setText(QString::number(g.turnCount));
+    showClock("lblP1Time", clocks_.player1);
+    showClock("lblP2Time", clocks_.player2);
+    showClock("lblTotalTime", clocks_.total());
+    panelLabel("lblTurns")->setPanelText(QString::number(g.turnCount));
 }
 
 void frmCheckersMain::DrawPieces() {
-    std::array<int, 100> shown{};
+    std::array<int, 100> pieces{};
     const CheckersGame& g = game();
     for (int n = 1; n <= PieceCount; ++n) {
         const PieceRec& p = g.pieces[n];
         if (p.X == 0 || !p.live())
             continue;
-        shown[static_cast<std::size_t>(ViewIndex(p.Square, session_.boardReversed))] =
+        pieces[static_cast<std::size_t>(ViewIndex(p.Square, session_.boardReversed))] =
             imageFor(p.Owner == 1 ? 1 : 2, p.isKing());
     }
     // The piece a player has selected keeps its mark.
-    if (input_.selected() && GetSquareInfo(g.pieces, input_.selectedSquare()).Occupied)
-        shown[static_cast<std::size_t>(ViewIndex(input_.selectedSquare(), session_.boardReversed))] = kSelectionMark;
-    for (int i = 0; i < 100; ++i)
-        squares_[static_cast<std::size_t>(i)]->setPicture(shown[static_cast<std::size_t>(i)]);
+    const int marked = input_.selected() && GetSquareInfo(g.pieces, input_.selectedSquare()).Occupied
+                           ? ViewIndex(input_.selectedSquare(), session_.boardReversed)
+                           : -1;
+    for (int i = 0; i < 100; ++i) {
+        const int piece = pieces[static_cast<std::size_t>(i)];
+        squares_[static_cast<std::size_t>(i)]->setPicture(i == marked ? kSelectionMark : piece, piece);
+    }
+    // The names follow the pictures; a turned board or new names rename squares whose pictures stay.
     nameSquares();
 }
 
 void frmCheckersMain::nameSquares() {
-    // Each square's accessible name says what stands on it.
-    const CheckersGame& g = game();
-    for (int i = 0; i < 100; ++i) {
-        SquareBox* s = squares_[static_cast<std::size_t>(i)];
-        const SquareInfo info = GetSquareInfo(g.pieces, ViewIndex(i, session_.boardReversed));
-        QString name = QString("Square %1").arg(info.Square);
-        if (info.Occupied)
-            name += QString(", %1 %2").arg(qs(info.Owner == 1 ? settings_.Name1 : settings_.Name2),
-                                           info.King ? "king" : "man");
-        if (s->picture() == kSelectionMark)
-            name += ", selected";
-        s->setAccessibleName(name);
+    for (SquareBox* s : squares_)
+        s->rename();
+}
+
+QString frmCheckersMain::squareName(const SquareBox& s) const {
+    // The square of the board the box shows, by its number, column and row as the status bar gives them on a
+    // hover, and what stands on it as the box shows it.
+    const int square = ViewIndex(s.index(), session_.boardReversed);
+    int x = 0, y = 0;
+    XYFromSquare(square, x, y);
+    if (!s.dark())
+        return QString("Light square, column %1, row %2").arg(x).arg(y);
+    QString name = QString("Square %1, column %2, row %3").arg(square).arg(x).arg(y);
+    if (s.piece() != kNoImage) {
+        const bool first = s.piece() == kPlayer1Man || s.piece() == kPlayer1King;
+        const bool king = s.piece() == kPlayer1King || s.piece() == kPlayer2King;
+        name += QString(", %1 %2").arg(qs(first ? settings_.Name1 : settings_.Name2), king ? "king" : "man");
     }
+    if (s.selected())
+        name += ", selected";
+    return name;
 }
 
 // ---- the clock
@@ -544,14 +573,14 @@ void frmCheckersMain::Timer1_Timer() {
     const int side = game().currentPlayer;
     if (side == 1) {
         clocks_.player1.add(1);
-        showClock(label("lblP1Time"), clocks_.player1);
+        showClock("lblP1Time", clocks_.player1);
     } else if (side == 2) {
         if (option1_->isChecked())
             return; // the computer's own time is added when its move is made
         clocks_.player2.add(1);
-        showClock(label("lblP2Time"), clocks_.player2);
+        showClock("lblP2Time", clocks_.player2);
     }
-    showClock(label("lblTotalTime"), clocks_.total());
+    showClock("lblTotalTime", clocks_.total());
 }
 
 // ---- move input on the board
@@ -575,7 +604,7 @@ void frmCheckersMain::Shape1_Click(int index) {
     case ClickOutcome::Kind::Refused:
         return;
     case ClickOutcome::Kind::Selected:
-        clicked->setPicture(kSelectionMark);
+        clicked->setPicture(kSelectionMark, clicked->piece());
         return;
     case ClickOutcome::Kind::Moved:
         DrawPieces();
@@ -636,6 +665,17 @@ void frmCheckersMain::endGame(const MoveReport& report) {
     CheckersNewGame();
 }
 
+bool frmCheckersMain::endIfOver() {
+    const GameOver over = GameOverFor(game());
+    if (over.end == GameEnd::None)
+        return false;
+    MoveReport report;
+    report.end = over.end;
+    report.winner = over.winner;
+    endGame(report);
+    return true;
+}
+
 void frmCheckersMain::turnBoardLater() {
     // After a half-second pause the board turns to the view of the side to move.
     replay(turn_.turnBoardLater());
@@ -644,7 +684,10 @@ void frmCheckersMain::turnBoardLater() {
 // ---- the computer's move
 
 bool frmCheckersMain::CheckersComputerMove(int player) {
-    if (loading_)
+    if (loading_ || turn_.busy())
+        return false;
+    // On a board where the game is over the computer does not search: the end is announced as after a move.
+    if (endIfOver())
         return false;
     const std::optional<TurnEffects> effects = turn_.start(player);
     if (!effects)
@@ -676,7 +719,7 @@ bool frmCheckersMain::replay(const TurnEffects& effects) {
             offerSkipGo(e.on);
             break;
         case TurnEffect::Kind::Statistics:
-            label("lblPlyDepth")->setText(QString::number(e.number));
+            panelLabel("lblPlyDepth")->setPanelText(QString::number(e.number));
             showMoveCount(QString::number(e.positions));
             break;
         case TurnEffect::Kind::Alert:
@@ -690,7 +733,7 @@ bool frmCheckersMain::replay(const TurnEffects& effects) {
             save();
             break;
         case TurnEffect::Kind::Mark:
-            setPicture(e.square, e.on ? kSelectionMark : kNoImage);
+            setPicture(e.square, e.on ? kSelectionMark : kNoImage, e.on ? imageFor(e.piece.Owner, e.piece.King) : 0);
             break;
         case TurnEffect::Kind::Pause:
             tmrStep_.start(e.number);
@@ -708,7 +751,7 @@ bool frmCheckersMain::replay(const TurnEffects& effects) {
             break;
         case TurnEffect::Kind::MoveMade:
             clocks_.player2.add(e.number);
-            showClock(label("lblP2Time"), clocks_.player2);
+            showClock("lblP2Time", clocks_.player2);
             unsetCursor();
             DrawPieces();
             afterMove(e.report);
@@ -724,6 +767,8 @@ void frmCheckersMain::turnBackFromComputer(int side) {
     GiveTurnBack(game(), side);
     unsetCursor();
     DrawPieces();
+    if (endIfOver())
+        return;
     RefreshGameInfo();
 }
 
@@ -785,15 +830,13 @@ void frmCheckersMain::lblSkip_Click() {
         return;
     CheckersGame& g = game();
     input_.drop();
-    if (g.currentPlayer == 1) {
-        g.skipTurn();
-        DrawPieces();
-        if (option1_->isChecked())
-            CheckersComputerMove(2);
-    } else if (g.currentPlayer == 2) {
-        g.skipTurn();
-        DrawPieces();
-    }
+    g.skipTurn();
+    DrawPieces();
+    // The side the turn passes to may have no move left.
+    if (endIfOver())
+        return;
+    if (g.currentPlayer == 2 && option1_->isChecked())
+        CheckersComputerMove(2);
     RefreshGameInfo();
 }
 
@@ -812,17 +855,33 @@ void frmCheckersMain::lblAutoDebug_Click() {
 }
 
 void frmCheckersMain::lblChgName_Click() {
+    // Both names are asked before either is kept: Cancel at either question leaves both as they were, in the window
+    // and in the settings file (a later save writes what is kept). A name takes the rule of a name (one line of
+    // printable characters, trimmed; scores::nameLine); a name left blank is asked again.
     QPointer<frmCheckersMain> self(this);
-    const std::optional<QString> first =
-        platform::prompts().input(messageOwner(), "Enter Player 1 Name", "Player 1", qs(settings_.Name1));
-    if (!self || !first || first->isEmpty())
+    auto ask = [&](int player, const std::string& current) -> std::optional<std::string> {
+        for (;;) {
+            const std::optional<QString> typed =
+                platform::prompts().input(messageOwner(), QString("Enter Player %1 Name").arg(player),
+                                          QString("Player %1").arg(player), qs(current));
+            if (!self || !typed)
+                return std::nullopt;
+            const QString name = scores::nameLine(*typed).text;
+            if (!name.isEmpty())
+                return name.toStdString();
+            message(scores::blankNameNote());
+            if (!self)
+                return std::nullopt;
+        }
+    };
+    const std::optional<std::string> first = ask(1, settings_.Name1);
+    if (!first)
         return;
-    settings_.Name1 = first->toStdString();
-    const std::optional<QString> second =
-        platform::prompts().input(messageOwner(), "Enter Player 2 Name", "Player 2", qs(settings_.Name2));
-    if (!self || !second || second->isEmpty())
+    const std::optional<std::string> second = ask(2, settings_.Name2);
+    if (!second)
         return;
-    settings_.Name2 = second->toStdString();
+    settings_.Name1 = *first;
+    settings_.Name2 = *second;
     if (!save())
         return;
     RefreshGameInfo();
@@ -886,8 +945,14 @@ void frmCheckersMain::lblLoad_Click() {
     input_.drop();
     gameInProgress_ = true;
     updateClockTimer();
-    selectOption(board->onePlayer); // with one player and side 2 to move, the computer starts its move
+    DrawPieces();
+    // With one player and side 2 to move, the computer starts its move, or announces the end of a game that is
+    // over on this board.
+    selectOption(board->onePlayer);
     if (!self)
+        return;
+    // A board on which the side to move has no piece or no move ends the game, as after a move.
+    if (endIfOver())
         return;
     RefreshGameInfo();
     if (!self)

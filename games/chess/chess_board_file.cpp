@@ -144,6 +144,7 @@ void applyNiFile(ChessGame& game, const NiFileContent& content, NiUse use) {
     game.GameMode = use == NiUse::EditBoard ? std::string(kModeEdit) : content.mode;
     game.PlayerTurn = content.playerTurn;
     game.ChessBoard = content.board;
+    game.LastMove.reset();
 }
 
 } // namespace chess

@@ -47,7 +47,8 @@ NiFileRead readNiFile(const std::filesystem::path& path);
 // halves to the even one; nothing when it is too large to be read.
 std::optional<long long> niNumber(std::string_view line);
 
-// Puts a read file into the game: Load Game takes the file's mode, Edit Board sets "EditMode".
+// Puts a read file into the game: Load Game takes the file's mode, Edit Board sets "EditMode". The board has no
+// last move.
 enum class NiUse { LoadGame, EditBoard };
 void applyNiFile(ChessGame& game, const NiFileContent& content, NiUse use);
 

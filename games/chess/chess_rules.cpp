@@ -2,6 +2,7 @@
 #include "chess_rules.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace chess {
 
@@ -175,6 +176,29 @@ bool hasLegalMove(const Board& b, int playerTurn) {
     return !movesOf(b, playerTurn, CheckMove).empty();
 }
 
+namespace {
+
+// The square of the king of `white`'s side as the end-of-game test finds it: the last one in a scan column by
+// column. Nothing when that side has no king.
+std::optional<std::pair<int, int>> kingSquare(const Board& b, bool white) {
+    const int king = white ? kKing + kWhite : kKing;
+    std::optional<std::pair<int, int>> at;
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y)
+            if (b(x, y) == king)
+                at = {x, y};
+    return at;
+}
+
+} // namespace
+
+bool kingInCheck(const Board& b, int playerTurn) {
+    if (playerTurn != kWhiteTurn && playerTurn != kBlackTurn)
+        return false;
+    const std::optional<std::pair<int, int>> king = kingSquare(b, playerTurn == kWhiteTurn);
+    return king && CheckPosition(b, king->first, king->second, 0);
+}
+
 bool onlyKingsLeft(const Board& b) {
     int whiteKings = 0, blackKings = 0;
     for (int x = 0; x < 8; ++x)
@@ -190,6 +214,32 @@ bool onlyKingsLeft(const Board& b) {
     return whiteKings == 1 && blackKings == 1;
 }
 
+DrawReason drawnByMaterial(const Board& b) {
+    if (onlyKingsLeft(b))
+        return DrawReason::BareKings;
+    // Otherwise one king of each side and one knight or bishop, with nothing else on the board.
+    int whiteKings = 0, blackKings = 0, others = 0, kind = kEmpty;
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y) {
+            const int code = b(x, y);
+            if (code == kKing + kWhite) {
+                ++whiteKings;
+            } else if (code == kKing) {
+                ++blackKings;
+            } else if (code != kEmpty) {
+                ++others;
+                kind = !hasPieceRule(code) ? kEmpty : (isWhite(code) ? code - kWhite : code);
+            }
+        }
+    if (whiteKings != 1 || blackKings != 1 || others != 1)
+        return DrawReason::None;
+    if (kind == kKnight)
+        return DrawReason::KingAndKnight;
+    if (kind == kBishop)
+        return DrawReason::KingAndBishop;
+    return DrawReason::None;
+}
+
 std::string gameOverText(const GameEnd& end, int playerTurn) {
     switch (end.draw) {
     case DrawReason::NoLegalMove:
@@ -197,6 +247,10 @@ std::string gameOverText(const GameEnd& end, int playerTurn) {
                " has no legal move. Play again?";
     case DrawReason::BareKings:
         return "Drawn game: only the two kings are left. Play again?";
+    case DrawReason::KingAndKnight:
+        return "Drawn game: a king and a knight cannot win against a lone king. Play again?";
+    case DrawReason::KingAndBishop:
+        return "Drawn game: a king and a bishop cannot win against a lone king. Play again?";
     case DrawReason::None:
         break;
     }
@@ -232,6 +286,23 @@ std::string pieceName(int code) {
     return {};
 }
 
+std::string lastMoveText(const MadeMove& made, const std::string& mode) {
+    std::string text;
+    if (isWhite(made.piece))
+        text = "White moved ";
+    else if (isBlack(made.piece))
+        text = mode == kModePC ? "CPU moved " : "Black moved ";
+    else
+        text = "Moved ";
+    if (const std::string piece = pieceName(made.piece); !piece.empty() && made.piece != kEmpty)
+        text += piece + " ";
+    const Move& m = made.move;
+    text += squareName(m.x1, m.y1) + " to " + squareName(m.x2, m.y2);
+    if (const std::string taken = pieceName(made.taken); !taken.empty() && made.taken != kEmpty)
+        text += ", took " + taken;
+    return text;
+}
+
 int squareAt(int pixel) {
     const int s = pixel / kSquareSize;
     return s < 0 ? 0 : (s > 7 ? 7 : s);
@@ -249,6 +320,7 @@ MoveOutcome ChessGame::MakeMove(int x1, int y1, int x2, int y2) {
     const bool free = GameMode == kModeEditGame;
     MoveOutcome out;
     if (free || CheckMove(ChessBoard, x1, y1, x2, y2)) {
+        LastMove = MadeMove{{x1, y1, x2, y2}, ChessBoard(x1, y1), ChessBoard(x2, y2)};
         ChessBoard(x2, y2) = ChessBoard(x1, y1);
         ChessBoard(x1, y1) = kEmpty;
         PieceSelected = false;
@@ -263,12 +335,14 @@ MoveOutcome ChessGame::MakeMove(int x1, int y1, int x2, int y2) {
 void ChessGame::InitiateNewGame() {
     ChessBoard = Board::startPosition();
     PlayerTurn = kWhiteTurn;
+    LastMove.reset();
 }
 
 void ChessGame::ClearChessGame() {
     GameMode.clear();
     PlayerTurn = kNoGame;
     ChessBoard = Board{};
+    LastMove.reset();
 }
 
 void ChessGame::answerGameOver(bool playAgain) {
@@ -311,34 +385,30 @@ bool kingLost(const Board& b, bool white, int kx, int ky) {
 } // namespace
 
 Loser ChessGame::CheckChessGameOver() const {
-    int wx = -1, wy = -1, bx = -1, by = -1;
-    for (int x = 0; x < 8; ++x)
-        for (int y = 0; y < 8; ++y) {
-            if (ChessBoard(x, y) == kKing + kWhite) {
-                wx = x;
-                wy = y;
-            } else if (ChessBoard(x, y) == kKing) {
-                bx = x;
-                by = y;
-            }
-        }
-    if (wx < 0)
+    const std::optional<std::pair<int, int>> white = kingSquare(ChessBoard, true);
+    const std::optional<std::pair<int, int>> black = kingSquare(ChessBoard, false);
+    if (!white)
         return Loser::White;
-    if (bx < 0)
+    if (!black)
         return Loser::Black;
-    if (kingLost(ChessBoard, true, wx, wy))
+    if (kingLost(ChessBoard, true, white->first, white->second))
         return Loser::White;
-    if (kingLost(ChessBoard, false, bx, by))
+    if (kingLost(ChessBoard, false, black->first, black->second))
         return Loser::Black;
+    // The test above never finds a king lost that stands beside an enemy piece, however well that piece is guarded:
+    // a side to move left in check without a legal move has lost all the same.
+    if ((PlayerTurn == kWhiteTurn || PlayerTurn == kBlackTurn) && kingInCheck(ChessBoard, PlayerTurn) &&
+        !hasLegalMove(ChessBoard, PlayerTurn))
+        return PlayerTurn == kWhiteTurn ? Loser::White : Loser::Black;
     return Loser::None;
 }
 
 DrawReason ChessGame::CheckChessGameDrawn() const {
     if (PlayerTurn != kWhiteTurn && PlayerTurn != kBlackTurn)
         return DrawReason::None;
-    if (onlyKingsLeft(ChessBoard))
-        return DrawReason::BareKings;
-    if (!hasLegalMove(ChessBoard, PlayerTurn))
+    if (const DrawReason material = drawnByMaterial(ChessBoard); material != DrawReason::None)
+        return material;
+    if (!kingInCheck(ChessBoard, PlayerTurn) && !hasLegalMove(ChessBoard, PlayerTurn))
         return DrawReason::NoLegalMove;
     return DrawReason::None;
 }
@@ -395,9 +465,9 @@ ChessStatus ShowChessStatus(const ChessGame& g) {
     if (modeLine)
         s.text = std::string(modeLine) + kEnd;
 
+    // Whenever a game is on, the side to move: in every mode, since in every mode pieces are moved.
     const Board& b = g.ChessBoard;
-    const bool played = mode == kModePP || mode == kModePC || mode == kModeCC;
-    if (played && (g.PlayerTurn == kWhiteTurn || g.PlayerTurn == kBlackTurn)) {
+    if (!mode.empty() && (g.PlayerTurn == kWhiteTurn || g.PlayerTurn == kBlackTurn)) {
         const bool white = g.PlayerTurn == kWhiteTurn;
         const std::string side = white ? "White" : (mode == kModePC ? "CPU" : "Black");
         const bool computerPlays = mode == kModeCC || (mode == kModePC && !white);
@@ -406,6 +476,8 @@ ChessStatus ShowChessStatus(const ChessGame& g) {
         else
             s.text += "Waiting for " + side;
     }
+    if (g.LastMove)
+        s.text += kEnd + lastMoveText(*g.LastMove, mode);
 
     if (g.PieceSelected) {
         const std::string line = pieceName(b(g.SelX, g.SelY)) + " at " + squareName(g.SelX, g.SelY) + " To " +

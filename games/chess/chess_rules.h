@@ -71,14 +71,24 @@ std::vector<Move> movesOf(const Board& board, int playerTurn, bool (*allowed)(co
 // True if the side `playerTurn` names has a move that CheckMove allows.
 bool hasLegalMove(const Board& board, int playerTurn);
 
+// True if the king of the side `playerTurn` names is attacked: the king the end-of-game test looks at, the last
+// one found column by column. False when that side has no king or the turn names no side.
+bool kingInCheck(const Board& board, int playerTurn);
+
 // True if the only pieces with a move rule on the board are one king of each side. Neither king can then ever be
 // attacked, so the game cannot be won.
 bool onlyKingsLeft(const Board& board);
 
 // Who has lost, as the end-of-game test finds it after a move.
 enum class Loser { None, White, Black };
-// Why a game nobody has lost cannot go on: the side to move has no legal move, or only the two kings are left.
-enum class DrawReason { None, NoLegalMove, BareKings };
+// Why a game nobody has lost cannot go on: the side to move has no legal move and is not in check, or the pieces
+// left cannot win: only the two kings, or the two kings and one knight or one bishop.
+enum class DrawReason { None, NoLegalMove, BareKings, KingAndKnight, KingAndBishop };
+
+// The draw the pieces on the board make by themselves: the two kings alone (codes without a piece may stand beside
+// them), or the two kings and one knight or bishop of either side with nothing else on the board. Neither side can
+// then force a win: a lone king is never left attacked with nowhere to go. None for any other board.
+DrawReason drawnByMaterial(const Board& board);
 
 // How the end-of-game test judges a position: lost by a side, drawn, or neither (the game goes on).
 struct GameEnd {
@@ -95,6 +105,14 @@ std::string gameOverText(const GameEnd& end, int playerTurn);
 
 struct MoveOutcome : GameEnd {
     bool made = false;
+};
+
+// A move that was made: the code that moved and the code it replaced on the target (0 when it was empty).
+struct MadeMove {
+    Move move;
+    std::uint8_t piece = kEmpty;
+    std::uint8_t taken = kEmpty;
+    bool operator==(const MadeMove&) const = default;
 };
 
 // Game modes, compared exactly.
@@ -115,19 +133,24 @@ public:
     int SelX = 0, SelY = 0;
     int CurX = 0, CurY = 0;
     std::string MoveLog;
+    // The last move made on this board, for the status; none after a new game, a cleared board or a board file.
+    std::optional<MadeMove> LastMove;
 
     // Logs the move, then makes it if the rules allow it (any move in mode "EditGame"), and runs the end-of-game
     // test (a loss first, then a draw) unless the mode is "EditGame". A refused move changes nothing but the log.
     MoveOutcome MakeMove(int x1, int y1, int x2, int y2);
     MoveOutcome MakeMove(const Move& m) { return MakeMove(m.x1, m.y1, m.x2, m.y2); }
-    // The start position with white to move; mode, level, selection and log stay.
+    // The start position with white to move and no last move; mode, level, selection and log stay.
     void InitiateNewGame();
-    // No game: empty mode, PlayerTurn -1, an empty board.
+    // No game: empty mode, PlayerTurn -1, an empty board, no last move.
     void ClearChessGame();
-    // Which side has lost on the board as it stands.
+    // Which side has lost on the board as it stands: a side without a king; a side whose king is attacked and has
+    // no square next to it that is free of its own pieces and out of the other side's reach (white looked at
+    // first); else the side to move when it is in check and has no legal move.
     Loser CheckChessGameOver() const;
-    // Why the game as it stands is drawn, for a side to move (white or black) that has not lost: it has no legal
-    // move, or only the two kings are left. None while the game can go on, and on a board without a side to move.
+    // Why the game as it stands is drawn, for a side to move (white or black) that has not lost: the pieces left
+    // cannot win (`drawnByMaterial`), or it has no legal move and is not in check. None while the game can go on,
+    // and on a board without a side to move.
     DrawReason CheckChessGameDrawn() const;
     // The whole end-of-game test: a loss, else a draw.
     GameEnd CheckChessGameEnd() const;
@@ -153,10 +176,14 @@ char columnLetter(int x);
 std::string squareName(int x, int y);
 // "Empty", "Rook", ... for a code; an empty name for codes without a piece.
 std::string pieceName(int code);
+// The status line of a made move, naming the side by the mover's colour as the turn line of `mode` does:
+// "White moved Pawn E:7 to E:5", "CPU moved Knight B:1 to C:3", "Black moved Queen D:1 to D:7, took Pawn".
+std::string lastMoveText(const MadeMove& made, const std::string& mode);
 
 // The status label's text and the board's tooltip (nothing when the tooltip stays as it was). Lines end with
-// a carriage return and line feed. A side the computer plays that has no legal move is not waited for: the second
-// line says it has none.
+// a carriage return and line feed: the mode, the side to move, the last move when there is one, then the square
+// under the mouse or the move it points at. A side the computer plays that has no legal move is not waited for:
+// the second line says it has none.
 struct ChessStatus {
     std::string text;
     std::optional<std::string> tooltip;

@@ -30,7 +30,9 @@ namespace {
 constexpr QSize kDesignSize(696, 530);
 constexpr QPoint kBoardAt(267, 104);
 constexpr int kFileLeft[8] = {277, 325, 373, 421, 472, 520, 568, 616};
-constexpr QRect kStatus(8, 130, 225, 60);
+// The status reaches up to the title: besides the mode, the turn and the square under the mouse it holds the last
+// move, which may take two lines.
+constexpr QRect kStatus(8, 72, 225, 118);
 constexpr QRect kAiFrame(8, 192, 225, 70);
 constexpr QRect kTypeFrame(8, 272, 155, 73);
 constexpr QRect kOptionFrame(8, 360, 225, 116);
@@ -84,7 +86,8 @@ frmChess3Offline::frmChess3Offline(QWidget* parent) : QWidget(parent), timer1_(t
 
     buildControls();
     connect(&timer1_, &platform::GameTimer::timeout, this, &frmChess3Offline::Timer1_Timer);
-    DrawChessBoard();
+    // The status keeps its caption until the first game or mouse move: there is nothing to report yet.
+    showPosition();
 }
 
 frmChess3Offline::~frmChess3Offline() {
@@ -213,6 +216,13 @@ QString frmChess3Offline::defaultChooseFile(FileDialog which) {
 // --- showing the game ------------------------------------------------------------------------------------------
 
 void frmChess3Offline::DrawChessBoard() {
+    showPosition();
+    // The status follows every change, not only the mouse: after a move, the computer's reply or a board file it
+    // says who is to move and what the last move was, which a screen reader hears without moving the mouse.
+    showStatus();
+}
+
+void frmChess3Offline::showPosition() {
     board_->setPosition(game_.ChessBoard, game_.PieceSelected, game_.SelX, game_.SelY);
     // The timer runs only while the computer has a side to play, no question is open and it has not found itself
     // without a legal move in this position.
@@ -237,6 +247,11 @@ void frmChess3Offline::picFrontBuffer_MouseMove(int x, int y) {
 }
 
 void frmChess3Offline::showStatus() {
+    // "Medium" says that it thinks while it does.
+    if (pending_ && thought_.level == kMedium) {
+        lblStatus_->setText("Rookwell thinking...");
+        return;
+    }
     const ChessStatus status = ShowChessStatus(game_);
     lblStatus_->setText(QString::fromStdString(status.text).replace("\r\n", "\n"));
     if (status.tooltip)
@@ -422,9 +437,7 @@ void frmChess3Offline::ChessComputerMove() {
 
 void frmChess3Offline::thinkingShown(bool on) {
     board_->setCursor(on ? Qt::BusyCursor : Qt::ArrowCursor);
-    // "Medium" says that it thinks, and clears the status when it has chosen.
-    if (thought_.level == kMedium)
-        lblStatus_->setText(on ? "Rookwell thinking..." : "");
+    showStatus();
 }
 
 void frmChess3Offline::deliverThought(int id) {
@@ -450,7 +463,6 @@ void frmChess3Offline::deliverThought(int id) {
         return;
     }
     noMove_ = thought_;
-    showStatus();
     DrawChessBoard();
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 // `frmChess3Offline`: the chess window. It holds one game, turns presses on the board and the label buttons into the
 // rules' calls, asks the computer for its moves from a 200 ms timer and mirrors the game into the board picture, the
-// options and the timer after every call.
+// status, the options and the timer after every call.
 //
 // The computer thinks on a worker thread over a copy of the position; while it thinks the window shows it is busy
 // and does not start a second search. A move that arrives after the position changed (New, Give Up, a board file,
@@ -67,7 +67,7 @@ public:
 
     // Waits for the computer's move and makes it (tests use this instead of waiting for the event loop).
     void finishComputerMove();
-    // Shows the game as it stands (board, options, timer).
+    // Shows the game as it stands (board, status, timer).
     void DrawChessBoard();
 
 protected:
@@ -98,6 +98,9 @@ private:
     // Cancels a running search; its move is never made.
     void stopThinking();
     void thinkingShown(bool on);
+    // The board and the timer as the game stands; DrawChessBoard adds the status.
+    void showPosition();
+    // The status text and the board's tooltip; "Rookwell thinking..." while the "Medium" level thinks.
     void showStatus();
     void readBoardFile(NiUse use);
     int message(const QString& text, int style, const QString& title);

@@ -12,7 +12,15 @@
 
 namespace falling_blocks {
 
+QString pieceLetter(int type) {
+    // Types 2 and 3 have the extra block above the left and the right end; 4 and 5 stand with the left column
+    // lower and higher.
+    static const char* const kLetters[] = {"I", "J", "L", "Z", "S", "T", "O"};
+    return type >= 1 && type <= kTypeCount ? QString(kLetters[type - 1]) : QString();
+}
+
 NextPreview::NextPreview(QWidget* parent) : QWidget(parent) {
+    setObjectName("Next_Picture");
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAccessibleName("Next piece");
 }
@@ -21,6 +29,8 @@ void NextPreview::setType(int type) {
     if (type != type_) {
         type_ = type;
         update();
+        const QString letter = pieceLetter(type);
+        setAccessibleName(letter.isEmpty() ? QString("Next piece") : "Next piece: " + letter);
     }
 }
 

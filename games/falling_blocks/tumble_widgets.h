@@ -13,7 +13,8 @@ class QGroupBox;
 
 namespace falling_blocks {
 
-// The "Next" preview: the picture of the next type at its place in its frame.
+// The "Next" preview: the picture of the next type at its place in its frame. A reader hears the piece by the
+// letter its shape makes ("Next piece: T"), the names the help page uses.
 class NextPreview : public QWidget {
 public:
     explicit NextPreview(QWidget* parent);
@@ -26,6 +27,9 @@ protected:
 private:
     int type_ = 0;
 };
+
+// The letter a piece type's shape makes: I, J, L, Z, S, T or O; empty for no type.
+QString pieceLetter(int type);
 
 // A picture that acts on a click (the speed arrows).
 class ClickImage : public QLabel {

@@ -4,6 +4,7 @@
 #include "gravity_blocks_art.h"
 
 #include "shell/classic_dialog.h"
+#include "shell/drop_down_list.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
@@ -50,6 +51,7 @@ QComboBox* sizeList(QGroupBox* frame, const char* name, const QString& caption, 
     list->setObjectName(name);
     list->setAccessibleName(caption);
     list->view()->setAccessibleName(caption); // its drop-down list
+    shell::returnFocusAfterChoice(list);
     label->setBuddy(list);
     list->setGeometry(x, 36, 70, 22);
     for (int n = from; n <= to; ++n)

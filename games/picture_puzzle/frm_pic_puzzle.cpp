@@ -6,6 +6,7 @@
 #include "platform/prompts.h"
 #include "platform/random.h"
 #include "platform/units.h"
+#include "shell/drop_down_list.h"
 #include "shell/gui_3d.h"
 #include "shell/picture_button.h"
 #include "shell/pressable.h"
@@ -159,6 +160,7 @@ frmPicPuzzle::frmPicPuzzle(std::function<double()> random, QWidget* parent)
     cmbSize_->setObjectName(QStringLiteral("cmbSize"));
     cmbSize_->setGeometry(12, 22, 72, 24);
     shell::captionForReader(cmbSize_, QStringLiteral("Size"));
+    shell::returnFocusAfterChoice(cmbSize_);
     for (int n = kMinSize; n <= kMaxSize; ++n)
         cmbSize_->addItem(QString::number(n));
     cmbSize_->setCurrentIndex(kStartSize - kMinSize);
@@ -177,7 +179,7 @@ void frmPicPuzzle::cutPicture() {
         cut_.push_back(QPixmap::fromImage(cutTile(picture, number, n, puzzle_.tileSize())));
     cutPicture_ = puzzle_.pictureIndex();
     cutSize_ = n;
-    setAccessibleDescription(pictureTitle(cutPicture_));
+    shell::setReaderDescription(this, pictureTitle(cutPicture_));
 }
 
 void frmPicPuzzle::sync() {
@@ -196,15 +198,15 @@ void frmPicPuzzle::sync() {
                                ((k / n == gap / n && std::abs(k % n - gap % n) == 1) ||
                                 (k % n == gap % n && std::abs(k / n - gap / n) == 1));
         const QString name = QStringLiteral("Tile ") + text + (besideGap ? QStringLiteral(", beside the gap") : "");
-        if (tile->accessibleName() != name)
-            tile->setAccessibleName(name);
         if (k >= n * n) {
             tile->hide();
-            continue;
+        } else {
+            tile->setGeometry(puzzle_.tileLeft(k), puzzle_.tileTop(k), edge, edge);
+            tile->setPicture(cut_[static_cast<std::size_t>(number - 1)]);
+            tile->setVisible(k != puzzle_.blankTile());
         }
-        tile->setGeometry(puzzle_.tileLeft(k), puzzle_.tileTop(k), edge, edge);
-        tile->setPicture(cut_[static_cast<std::size_t>(number - 1)]);
-        tile->setVisible(k != puzzle_.blankTile());
+        // Once shown or hidden: a hidden tile tells a reader nothing.
+        shell::setReaderName(tile, name);
     }
     shuffle_->setCaption(QString::fromStdString(puzzle_.shuffleCaption()));
 }

@@ -10,7 +10,6 @@
 #include "platform/random.h"
 #include "platform/save_result.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -53,7 +52,7 @@ private:
     Picture picture_;
 };
 
-class frmPyramid : public QWidget, private PyramidEvents {
+class frmPyramid : public QWidget {
     Q_OBJECT
 public:
     // `anotherCopyRunning` tells whether another copy of the program runs on the same data (tests answer it).
@@ -86,8 +85,10 @@ protected:
 private:
     void buildControls();
     void loadSettingsFile();
-    void sound(Sound s) override;
-    void winMessage() override;
+    void playSound(Sound s);
+    // Carries out the effects the rules queued, in order: the sounds, and the win message, after which the next
+    // game is dealt. False when the window was closed while the message was open: nothing of it may be touched.
+    bool runEffects();
 
     void boxPressed(CardBox* box, QMouseEvent* e);
     void boxMoved(CardBox* box, QMouseEvent* e);
@@ -102,22 +103,8 @@ private:
     // Lets go of a card a reader holds without dropping it anywhere.
     void letGo();
 
-    // Passes the game's events on to the window while the window exists.
-    class EventRelay : public PyramidEvents {
-    public:
-        explicit EventRelay(frmPyramid* window) : window_(window) {}
-        void sound(Sound s) override;
-        void winMessage() override;
-
-    private:
-        QPointer<frmPyramid> window_;
-    };
-    struct Session;
-
     platform::Random& rng_;
-    // Shared with the handler of a move that may end in the win message: a window closed while the message is
-    // open leaves the game to end that move by itself, and the handler touches nothing of the window afterwards.
-    std::shared_ptr<PyramidGame> game_;
+    std::unique_ptr<PyramidGame> game_; // none in a copy that another running copy refused
     std::filesystem::path settingsPath_;
     bool unloaded_ = false;
     // Why the settings file could not be saved when the window read it (damaged, or the defaults not written), as the

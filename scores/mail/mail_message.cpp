@@ -168,10 +168,21 @@ QString singleLine(const QString& text) {
     return out;
 }
 
+namespace {
+
+// A text as a group of the body carries it: one line, and no bracket that would end its group early.
+QString groupText(const QString& text) {
+    QString out = singleLine(text);
+    out.replace('[', '(').replace(']', ')');
+    return out;
+}
+
+} // namespace
+
 QString composeScoreMailBody(const ScoreMailRows& rows) {
     QString body;
     for (const ScoreMailRow& row : rows)
-        body += '[' + singleLine(row.country) + "][" + singleLine(row.name) + "][" + singleLine(row.score) + ']';
+        body += '[' + groupText(row.country) + "][" + groupText(row.name) + "][" + groupText(row.score) + ']';
     return body;
 }
 

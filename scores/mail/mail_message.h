@@ -35,8 +35,10 @@ enum ScoreMailGame : int {
 
 using ScoreMailRows = std::array<ScoreMailRow, kScoreMailRowCount>;
 
-// The body line: "[country][name][score]" for each row in row order, 21 groups, nothing between them. A line
-// break or other control character inside a text becomes a space, so the body stays one line.
+// The body line: "[country][name][score]" for each row in row order, 21 groups, nothing between them, whatever
+// the texts hold: a line break or other control character inside a text becomes a space, so the body stays one
+// line, and "[" and "]" become "(" and ")", so that every group ends where a reader looks for its end (a name read
+// from an older score file may hold brackets). Other texts stand as they are.
 QString composeScoreMailBody(const ScoreMailRows& rows);
 
 // The addresses, names and text of one message.

@@ -16,7 +16,9 @@
 
 #include "tests/support/child.h"
 #include "tests/support/file_dialog_answer.h"
+#include "tests/support/reader.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -28,7 +30,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <ostream>
 
 namespace box_puzzle {
 namespace {
@@ -656,6 +660,233 @@ TEST_F(BoxWindowTest, WindowClosedWhileAnyOfItsMessagesIsOpenIsNotTouchedAgain) 
         EXPECT_EQ(prompts.script.asked.size(), 1u);
     }
     w = makeWindow();
+}
+
+// --- what a screen reader finds ---------------------------------------------------------------------------------
+
+// The events the windows send a reader while it lives: each event's kind and the name of what it is about then.
+struct ReaderLog {
+    struct Heard {
+        QAccessible::Event type;
+        QString name;
+        friend bool operator==(const Heard&, const Heard&) = default;
+        friend std::ostream& operator<<(std::ostream& os, const Heard& h) {
+            return os << "{" << static_cast<int>(h.type) << ", " << h.name.toStdString() << "}";
+        }
+    };
+    test_support::ReaderEvents recording;
+    std::vector<Heard> heard() const {
+        std::vector<Heard> all;
+        for (const auto& e : recording.events)
+            all.push_back({e.type, e.name});
+        return all;
+    }
+    void clear() { recording.events.clear(); }
+};
+
+QAccessibleInterface* readerBoard(QWidget* board) {
+    return QAccessible::queryAccessibleInterface(board);
+}
+
+// A reader reads every cell of the board, as one does when a level comes, and so hears of each change after.
+void readEveryCell(QWidget* board) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(board);
+    for (int i = 0; i < iface->childCount(); ++i)
+        (void)iface->child(i)->text(QAccessible::Name);
+}
+
+QAccessibleInterface* readerCell(QWidget* board, int col, int row) {
+    return readerBoard(board)->child((row - 1) * kColumns + (col - 1));
+}
+
+// A man standing on the first teleport, a crate on the exit, and one of every other thing the board draws.
+std::string everyThing() {
+    return room(3, {"", "", "", "", "", "", "", "", "", "", "", "", " BO.T t B="}) + manLineText({{6, 14}, kManRight}) +
+           "\r\n" + markLineText({{10, 14}, 'X'}) + "\r\n";
+}
+
+// The board's 300 cells are its children, row by row from the top, each named by what stands there and where, as a
+// cell a click does nothing on; the board's name gives the level and its description what the level holds.
+TEST_F(BoxWindowTest, TheBoardsCellsAreNamedForAReader) {
+    openText(everyThing());
+    ASSERT_EQ(w->game().board().man, (Cell{6, 14}));
+    QAccessibleInterface* iface = readerBoard(board());
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->text(QAccessible::Name), "Board, level 3");
+    EXPECT_EQ(iface->text(QAccessible::Description),
+              "Exit at row 14 column 10, first teleport at row 14 column 6, second teleport at row 14 column 8, "
+              "2 crates, 1 ball, 1 grating");
+    ASSERT_EQ(iface->childCount(), 300);
+    const struct {
+        int col, row;
+        const char* name;
+    } cells[] = {
+        {1, 1, "Stone wall, row 1 column 1"},
+        {20, 15, "Stone wall, row 15 column 20"},
+        {2, 14, "Empty, row 14 column 2"},
+        {3, 14, "Crate, row 14 column 3"},
+        {4, 14, "Ball, row 14 column 4"},
+        {5, 14, "Grating, row 14 column 5"},
+        {6, 14, "Man facing right on the first teleport, row 14 column 6"},
+        {8, 14, "Second teleport, row 14 column 8"},
+        {10, 14, "Crate on the exit, row 14 column 10"},
+        {11, 14, "Brick wall, row 14 column 11"},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.name);
+        QAccessibleInterface* cell = readerCell(board(), c.col, c.row);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->text(QAccessible::Name), c.name);
+        EXPECT_EQ(cell->role(), QAccessible::Cell);
+        EXPECT_EQ(cell->actionInterface(), nullptr) << "a click on the board does nothing in play";
+        EXPECT_EQ(cell->parent(), iface);
+        const QRect at(board()->mapToGlobal(QPoint(cellLeft(c.col), cellTop(c.row))), QSize(30, 30));
+        EXPECT_EQ(cell->rect(), at);
+        EXPECT_EQ(iface->childAt(at.center().x(), at.center().y()), cell);
+        EXPECT_EQ(iface->indexOfChild(cell), (c.row - 1) * 20 + c.col - 1);
+        EXPECT_EQ(readerCell(board(), c.col, c.row), cell) << "the same cell each time";
+    }
+    EXPECT_EQ(iface->child(-1), nullptr);
+    EXPECT_EQ(iface->child(300), nullptr);
+
+    // The man's cell is the one the keys act on: it holds the focus while the board does.
+    QApplication::setActiveWindow(w.get());
+    board()->setFocus();
+    ASSERT_TRUE(board()->hasFocus());
+    QAccessibleInterface* man = readerCell(board(), 6, 14);
+    EXPECT_TRUE(man->state().focused);
+    EXPECT_FALSE(readerCell(board(), 3, 14)->state().focused);
+    EXPECT_EQ(iface->focusChild(), man);
+    key(Qt::Key_Left);
+    EXPECT_EQ(man->text(QAccessible::Name), "Man facing left on the first teleport, row 14 column 6");
+}
+
+// One move tells a reader of the cells that read otherwise after it, in reading order, and, when the man went
+// elsewhere, moves the focus to his cell; nothing else.
+TEST_F(BoxWindowTest, AMoveTellsAReaderOnlyWhatChanged) {
+    using Heard = ReaderLog::Heard;
+    const auto named = [](int col, int row, const char* what) {
+        return Heard{QAccessible::NameChanged, QString("%1, row %2 column %3").arg(what).arg(row).arg(col)};
+    };
+    const auto focus = [](int col, int row, const char* what) {
+        return Heard{QAccessible::Focus, QString("%1, row %2 column %3").arg(what).arg(row).arg(col)};
+    };
+    const struct {
+        const char* what;
+        std::string start; // row 4 of the room, over a floor in row 5; the man stands in column 4
+        std::vector<Qt::Key> keys;
+        std::vector<Heard> heard; // for the last key
+    } cases[] = {
+        {"a step",
+         "  J",
+         {Qt::Key_Right},
+         {named(4, 4, "Empty"), named(5, 4, "Man facing right"), focus(5, 4, "Man facing right")}},
+        {"a turn", "  J", {Qt::Key_Left}, {named(4, 4, "Man facing left")}},
+        {"a lift", "  JB", {Qt::Key_Down}, {named(4, 3, "Crate"), named(5, 4, "Empty")}},
+        {"a climb",
+         "  J=",
+         {Qt::Key_Up},
+         {named(5, 3, "Man facing right"), named(4, 4, "Empty"), focus(5, 3, "Man facing right")}},
+        {"a push", "  JO =", {Qt::Key_Right}, {named(5, 4, "Empty"), named(6, 4, "Ball")}},
+        {"a step against a wall", "  J=", {Qt::Key_Right}, {}},
+    };
+    QApplication::setActiveWindow(w.get());
+    ReaderLog log;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openText(room(3, {"", "", c.start, "=================="}));
+        board()->setFocus();
+        ASSERT_TRUE(board()->hasFocus());
+        readEveryCell(board());
+        for (std::size_t i = 0; i + 1 < c.keys.size(); ++i) {
+            key(c.keys[i]);
+            drain();
+        }
+        log.clear();
+        key(c.keys.back());
+        drain();
+        EXPECT_EQ(log.heard(), c.heard);
+    }
+}
+
+// A fall is told frame by frame as the man passes each cell; a board a reader cannot see tells nothing, and the
+// focus follows the man only while the board has it.
+TEST_F(BoxWindowTest, AFallIsToldCellByCellAndAHiddenBoardTellsNothing) {
+    QApplication::setActiveWindow(w.get());
+    ReaderLog log;
+    openText(room(3, {"  J", "==="}));
+    board()->setFocus();
+    readEveryCell(board());
+    log.clear();
+    key(Qt::Key_Right);
+    const int frames = 1 + drain();
+    ASSERT_EQ(w->game().board().man, (Cell{5, 14}));
+    int focusMoves = 0;
+    for (const auto& h : log.heard())
+        focusMoves += h.type == QAccessible::Focus;
+    EXPECT_EQ(focusMoves, frames);
+    EXPECT_EQ(log.heard().size(), 3u * static_cast<std::size_t>(frames));
+    EXPECT_EQ(log.heard().back(), (ReaderLog::Heard{QAccessible::Focus, "Man facing right, row 14 column 5"}));
+
+    w->hide();
+    log.clear(); // Qt's own news of the window going
+    w->BoxGamePicture_KeyDown(Qt::Key_Left);
+    w->BoxGameRestartLevelLabel_MouseDown(Qt::LeftButton);
+    drain();
+    EXPECT_TRUE(log.heard().empty());
+
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    button("BoxGameRestartLevelPicture")->setFocus();
+    log.clear(); // Qt's own news of the window coming back and of the focus
+    w->BoxGamePicture_KeyDown(Qt::Key_Right);
+    drain();
+    for (const auto& h : log.heard())
+        EXPECT_EQ(h.type, QAccessible::NameChanged) << h;
+    EXPECT_FALSE(log.heard().empty());
+}
+
+// The board's name follows the level: Change Level, the exit, a position opened, and the end of the last level.
+TEST_F(BoxWindowTest, TheBoardsNameFollowsTheLevel) {
+    ASSERT_EQ(readerBoard(board())->text(QAccessible::Name), "Board, level 1");
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        QString name;
+    } cases[] = {
+        {"change level", [this] { w->BoxGameChangeLevelLabel_Click(); }, "Board, level 2"},
+        {"a position of level 7",
+         [this] {
+             openText(room(7, {"J X", "==="}));
+         },
+         "Board, level 7"},
+        {"the exit",
+         [this] {
+             key(Qt::Key_Right);
+             key(Qt::Key_Right);
+             drain();
+         },
+         "Board, level 8"},
+        {"a fall onto the last level's exit",
+         [this] {
+             openText(room(25, {"  J", "===", "", "   X", "   ="}));
+             key(Qt::Key_Right);
+             drain();
+         },
+         "Board, all levels passed"},
+        {"restart", [this] { w->BoxGameRestartLevelLabel_MouseDown(Qt::LeftButton); }, "Board, all levels passed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString before = readerBoard(board())->text(QAccessible::Name);
+        ReaderLog log;
+        c.act();
+        EXPECT_EQ(readerBoard(board())->text(QAccessible::Name), c.name);
+        int renamed = 0;
+        for (const auto& h : log.heard())
+            renamed += h == ReaderLog::Heard{QAccessible::NameChanged, c.name};
+        EXPECT_EQ(renamed, before == c.name ? 0 : 1) << "the board's name is told once, when it changes";
+    }
 }
 
 // --- the solution replay -----------------------------------------------------------------------------------------

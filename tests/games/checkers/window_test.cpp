@@ -19,6 +19,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/file_dialog_answer.h"
 #include "tests/support/file_writes.h"
+#include "tests/support/reader.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -35,12 +36,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 
 using namespace checkers;
@@ -93,6 +96,8 @@ protected:
     SquareBox* square(int index) const { return child<SquareBox>(w.get(), QString("Shape1_%1").arg(index)); }
     int picture(int index) const { return square(index)->picture(); }
     QLabel* label(const char* name) const { return child<QLabel>(w.get(), name); }
+    // What a label of the panels the window keeps hidden shows once it shows.
+    QString panelText(const char* name) const { return child<PanelLabel>(w.get(), name)->panelText(); }
     QRadioButton* radio(const char* name) const { return child<QRadioButton>(w.get(), name); }
     QCheckBox* check(const char* name) const { return child<QCheckBox>(w.get(), name); }
     QLineEdit* box(const char* name) const { return child<QLineEdit>(w.get(), name); }
@@ -110,6 +115,40 @@ protected:
     bool selected() const { return marked() >= 0; }
 
     void click(int index) { QTest::mouseClick(square(index), Qt::LeftButton); }
+
+    // A square as a screen reader meets it: its interface, what it hears, whether it reads as selected.
+    QAccessibleInterface* reader(int index) const { return QAccessible::queryAccessibleInterface(square(index)); }
+    QString heard(int index) const { return reader(index)->text(QAccessible::Name); }
+    bool heardSelected(int index) const { return reader(index)->state().selected; }
+    int heardSelectedCount() const {
+        int n = 0;
+        for (int i = 0; i < 100; ++i)
+            n += heardSelected(i);
+        return n;
+    }
+    static bool offersPress(QAccessibleInterface* iface) {
+        return iface->actionInterface() &&
+               iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction());
+    }
+    // A reader's press on a square, and what the event loop runs after it.
+    void readerPress(int index) {
+        QAccessibleInterface* iface = reader(index);
+        ASSERT_TRUE(offersPress(iface)) << index;
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        test_support::runPosted();
+    }
+
+    // Saves a board and opens it with Load Board.
+    void loadBoard(const PieceList& pieces, int side, bool onePlayer) {
+        BoardFile board;
+        board.pieces = pieces;
+        board.currentPlayer = side;
+        board.onePlayer = onePlayer;
+        const fs::path file = temp("opened.brd");
+        ASSERT_TRUE(SaveBoardFile(file, board));
+        dialogAnswer = QString::fromStdString(file.string());
+        w->lblLoad_Click();
+    }
 
     // A search-limit box clicked, and the box losing the focus, as the hidden panel's boxes get them.
     static void clickBox(QLineEdit* box) {
@@ -189,11 +228,11 @@ TEST_F(CheckersWindow, FirstStartTakesTheDefaultsAndStoresThem) {
 
     // The new game: the status and the pieces.
     EXPECT_EQ(label("lblTurn")->text(), "Attacker");
-    EXPECT_EQ(label("Labels7")->text(), "Attacker Time");
+    EXPECT_EQ(panelText("Labels7"), "Attacker Time");
     EXPECT_EQ(label("lblP1Points")->text(), "Attacker - 0");
     EXPECT_EQ(label("lblP2Points")->text(), "Nemesis - 0");
     for (const char* clock : {"lblP1Time", "lblP2Time", "lblTotalTime"})
-        EXPECT_EQ(label(clock)->text(), "0 Min 0.0 Sec") << clock;
+        EXPECT_EQ(panelText(clock), "0 Min 0.0 Sec") << clock;
     EXPECT_FALSE(clockRunning());
     EXPECT_EQ(picture(61), kPlayer1Man);
     EXPECT_EQ(picture(98), kPlayer1Man);
@@ -201,7 +240,7 @@ TEST_F(CheckersWindow, FirstStartTakesTheDefaultsAndStoresThem) {
     EXPECT_EQ(picture(38), kPlayer2Man);
     EXPECT_EQ(picture(0), kNoImage);
     EXPECT_EQ(picture(50), kNoImage);
-    EXPECT_EQ(square(61)->accessibleName(), "Square 61, Attacker man");
+    EXPECT_EQ(square(61)->accessibleName(), "Square 61, column 2, row 7, Attacker man");
     EXPECT_FALSE(w->computer().searching());
 }
 
@@ -416,7 +455,7 @@ TEST_F(CheckersWindow, ClickSelectsMovesAndDeselects) {
     EXPECT_EQ(picture(52), kPlayer1Man);
     EXPECT_EQ(w->game().currentPlayer, 2);
     EXPECT_EQ(label("lblTurn")->text(), "Nemesis");
-    EXPECT_EQ(label("lblTurns")->text(), "1");
+    EXPECT_EQ(panelText("lblTurns"), "1");
     EXPECT_FALSE(w->computer().searching()); // two players: nobody computes
 }
 
@@ -536,18 +575,18 @@ TEST_F(CheckersWindow, ClocksRunForTheSideToMoveOnceAMoveWasAsked) {
     storeQuickSettings(2);
     open();
     w->Timer1_Timer();
-    EXPECT_EQ(label("lblP1Time")->text(), "0 Min 0.0 Sec");
+    EXPECT_EQ(panelText("lblP1Time"), "0 Min 0.0 Sec");
     click(61);
     click(41); // refused, but a move was asked for
     for (int i = 0; i < 600; ++i)
         w->Timer1_Timer();
-    EXPECT_EQ(label("lblP1Time")->text(), "1 Min 0.0 Sec");
-    EXPECT_EQ(label("lblTotalTime")->text(), "1 Min 0.0 Sec");
+    EXPECT_EQ(panelText("lblP1Time"), "1 Min 0.0 Sec");
+    EXPECT_EQ(panelText("lblTotalTime"), "1 Min 0.0 Sec");
     click(52);
     for (int i = 0; i < 15; ++i)
         w->Timer1_Timer();
-    EXPECT_EQ(label("lblP2Time")->text(), "0 Min 1.5 Sec");
-    EXPECT_EQ(label("lblTotalTime")->text(), "1 Min 1.5 Sec");
+    EXPECT_EQ(panelText("lblP2Time"), "0 Min 1.5 Sec");
+    EXPECT_EQ(panelText("lblTotalTime"), "1 Min 1.5 Sec");
 
     // In the one-player game no clock moves while side 2 is to move. The option is selected without its handler,
     // which would start the computer's move.
@@ -556,16 +595,16 @@ TEST_F(CheckersWindow, ClocksRunForTheSideToMoveOnceAMoveWasAsked) {
         radio("Option1")->setChecked(true);
         test_support::runPosted();
     }
-    const QString before = label("lblP2Time")->text();
+    const QString before = panelText("lblP2Time");
     const bool searching = w->computer().searching();
     w->Timer1_Timer();
-    EXPECT_EQ(label("lblP2Time")->text(), before);
-    EXPECT_EQ(label("lblTotalTime")->text(), "1 Min 1.5 Sec");
+    EXPECT_EQ(panelText("lblP2Time"), before);
+    EXPECT_EQ(panelText("lblTotalTime"), "1 Min 1.5 Sec");
     EXPECT_FALSE(searching);
     // A new game stops the clocks.
     w->lblNew_Click();
     EXPECT_FALSE(clockRunning());
-    EXPECT_EQ(label("lblP1Time")->text(), "0 Min 0.0 Sec");
+    EXPECT_EQ(panelText("lblP1Time"), "0 Min 0.0 Sec");
 }
 
 // ---- the computer
@@ -598,10 +637,12 @@ TEST_F(CheckersWindow, ComputerThinksOnItsThreadAndShowsItIsBusy) {
     showWholeMove();
     EXPECT_EQ(w->game().currentPlayer, 1);
     EXPECT_EQ(w->game().turnCount, 2);
-    EXPECT_EQ(label("lblP2Time")->text(), "0 Min 3.3 Sec");
+    EXPECT_TRUE(statusText().startsWith("Nemesis moved from square ")) << statusText().toStdString();
+    EXPECT_TRUE(statusText().endsWith(". Attacker to move.")) << statusText().toStdString();
+    EXPECT_EQ(panelText("lblP2Time"), "0 Min 3.3 Sec");
     EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_NE(label("lblMMatrixSize")->text(), "0");
-    EXPECT_EQ(label("lblPlyDepth")->text(), "2");
+    EXPECT_NE(panelText("lblMMatrixSize"), "0");
+    EXPECT_EQ(panelText("lblPlyDepth"), "2");
     EXPECT_EQ(CountPlayerPieces(w->game().pieces, 2), 20);
     // The board shows what the rules hold.
     for (int i = 0; i < 100; ++i) {
@@ -617,23 +658,40 @@ TEST_F(CheckersWindow, ComputerCaptureSeriesIsShownJumpByJump) {
     setPosition(PiecesOnSquares({34, 56, 90}, {}, {23}, {}), 2);
     ASSERT_TRUE(w->CheckersComputerMove(2));
     ASSERT_TRUE(waitForSearch());
+    // The piece that moves reads as selected while it shows the mark, and so does each landing square in turn.
     EXPECT_EQ(picture(23), kSelectionMark);
+    EXPECT_EQ(heard(23), "Square 23, column 4, row 3, Nemesis man, selected");
+    EXPECT_TRUE(heardSelected(23));
     w->tmrStep_Timer(); // the first jump
     EXPECT_EQ(picture(23), kNoImage);
     EXPECT_EQ(picture(34), kNoImage);
     EXPECT_EQ(picture(45), kSelectionMark);
     EXPECT_EQ(picture(56), kPlayer1Man);
+    EXPECT_EQ(heard(23), "Square 23, column 4, row 3");
+    EXPECT_EQ(heard(34), "Square 34, column 5, row 4");
+    EXPECT_EQ(heard(45), "Square 45, column 6, row 5, Nemesis man, selected");
+    EXPECT_EQ(heardSelectedCount(), 1);
     ASSERT_TRUE(w->computer().showing());
     w->tmrStep_Timer(); // the second jump
     EXPECT_EQ(picture(45), kNoImage);
     EXPECT_EQ(picture(56), kNoImage);
     EXPECT_EQ(picture(67), kSelectionMark);
+    EXPECT_TRUE(heardSelected(67));
+    EXPECT_FALSE(heardSelected(45));
     ASSERT_TRUE(w->computer().showing());
     w->tmrStep_Timer(); // the piece stands on its square
     EXPECT_FALSE(w->computer().showing());
     EXPECT_EQ(picture(67), kPlayer2Man);
+    EXPECT_EQ(heard(67), "Square 67, column 8, row 7, Nemesis man");
+    EXPECT_EQ(heardSelectedCount(), 0);
     EXPECT_EQ(w->game().currentPlayer, 1);
     EXPECT_EQ(label("lblP2Points")->text(), "Nemesis - 19");
+    // The status says the move and who is to move, and a reader hears it as the status bar's name.
+    const QString said =
+        "Nemesis moved from square 23 to square 45, then to square 67, taking 2 pieces. Attacker to move.";
+    EXPECT_EQ(statusText(), said);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(child<QStatusBar>(w.get(), "StatusBar1"))->text(QAccessible::Name),
+              said);
     // Undo puts back both pieces taken and the one that took them.
     w->lblUndo_Click();
     EXPECT_EQ(picture(23), kPlayer2Man);
@@ -671,7 +729,7 @@ TEST_F(CheckersWindow, GameEndsAreAnnouncedAndANewGameStarts) {
     click(23);
     EXPECT_EQ(messages(), (std::vector<QString>{"Attacker wins!"}));
     EXPECT_EQ(w->game().pieces, StartingPieces());
-    EXPECT_EQ(label("lblTurns")->text(), "0");
+    EXPECT_EQ(panelText("lblTurns"), "0");
 
     // Player 2 has no move left after player 1's move.
     setPosition(PiecesOnSquares({90, 92, 70, 72}, {}, {81}, {}), 1);
@@ -691,10 +749,10 @@ TEST_F(CheckersWindow, GameEndsAreAnnouncedAndANewGameStarts) {
     EXPECT_EQ(messages().back(), "Had enough yet?");
     EXPECT_EQ(w->game().pieces, StartingPieces());
 
-    // The computer has no move: the other side wins.
+    // The computer has no move: the other side wins at once, and no search starts.
     setPosition(PiecesOnSquares({90, 92}, {}, {81}, {}), 2);
-    ASSERT_TRUE(w->CheckersComputerMove(2));
-    ASSERT_TRUE(waitForSearch());
+    EXPECT_FALSE(w->CheckersComputerMove(2));
+    EXPECT_FALSE(w->computer().searching());
     EXPECT_EQ(messages().back(), "Attacker wins!");
     EXPECT_EQ(w->game().pieces, StartingPieces());
     EXPECT_FALSE(w->computer().showing());
@@ -951,30 +1009,80 @@ TEST_F(CheckersWindow, AutoSwitchTurnsTheBoardAfterAPause) {
     EXPECT_FALSE(session.boardReversed);
 }
 
-TEST_F(CheckersWindow, NamePlayersAsksForBothNames) {
-    open();
-    // Cancel at the first question: nothing changes.
-    prompts.script.inputs = {std::nullopt};
-    w->lblChgName_Click();
-    EXPECT_EQ(w->settings().Name1, "Attacker");
-
-    // An empty second answer keeps the first name in memory only.
-    prompts.script.inputs = {QString("Ann"), QString()};
-    w->lblChgName_Click();
-    EXPECT_EQ(w->settings().Name1, "Ann");
-    EXPECT_EQ(stored("Name 1"), "Attacker");
-    EXPECT_EQ(label("lblTurn")->text(), "Attacker");
-
-    prompts.script.inputs = {QString("Ann"), QString("Bob")};
-    w->lblChgName_Click();
-    EXPECT_EQ(stored("Name 1"), "Ann");
-    EXPECT_EQ(stored("Name 2"), "Bob");
-    EXPECT_EQ(label("lblTurn")->text(), "Ann");
-    EXPECT_EQ(label("lblP2Points")->text(), "Bob - 0");
-    EXPECT_EQ(label("Labels8")->text(), "Bob Time");
-    ASSERT_GE(prompts.script.asked.size(), 2u);
-    EXPECT_EQ(prompts.script.asked[0].text, "Enter Player 1 Name");
-    EXPECT_EQ(prompts.script.asked[0].title, "Player 1");
+// Both names are asked before either is kept: Cancel at either question leaves both as they were, in the window and
+// in the settings file, also once the next option change writes the settings and after a restart. A name takes the
+// rule of a name (one line of printable characters, trimmed) and is kept whole as UTF-8; a blank one is asked again.
+TEST_F(CheckersWindow, NamePlayersKeepsBothNamesOrNeither) {
+    const QString blank = "The name is blank. Type a name.";
+    const struct {
+        const char* what;
+        std::vector<std::optional<QString>> typed;
+        QString name1, name2;
+        std::size_t blanks; // answers asked again
+    } cases[] = {
+        {"both named", {QString("Ann"), QString("Bob")}, "Ann", "Bob", 0},
+        {"Cancel at the first", {std::nullopt}, "Attacker", "Nemesis", 0},
+        {"Cancel at the second", {QString("Alice"), std::nullopt}, "Attacker", "Nemesis", 0},
+        {"Cancel when the second is asked again",
+         {QString("Alice"), QString("  "), std::nullopt},
+         "Attacker",
+         "Nemesis",
+         1},
+        {"blank answers, asked again for each player",
+         {QString(), QString("\u00a0\u00a0\u00a0"), QString("Ann"), QString(" \t\u3000"), QString("Bob")},
+         "Ann",
+         "Bob",
+         3},
+        {"trimmed, one line", {QString("  Ann\tLee "), QString("Bo\r\nb")}, "Ann Lee", "Bo b", 0},
+        {"Cyrillic kept as it is",
+         {QString("  \u0416\u0430\u043d\u043d\u0430  "), QString("\u0416\u0430\u043d\u043d\u0430 Z")},
+         "\u0416\u0430\u043d\u043d\u0430",
+         "\u0416\u0430\u043d\u043d\u0430 Z",
+         0},
+        {"a control character left out", {QString("A\u0007nn"), QString("Bob")}, "Ann", "Bob", 0},
+        {"a bracket, and a long name kept whole",
+         {QString("Bob][Evil"), QString(40, 'W')},
+         "Bob][Evil",
+         QString(40, 'W'),
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(platform::settingsFolder() + "/machine.ini");
+        open();
+        prompts.script.asked.clear();
+        prompts.script.inputs.assign(c.typed.begin(), c.typed.end());
+        w->lblChgName_Click();
+        EXPECT_TRUE(prompts.script.inputs.empty());
+        std::size_t blanks = 0;
+        for (const auto& a : prompts.script.asked) {
+            if (a.isInput) {
+                const bool second = a.title == "Player 2";
+                EXPECT_EQ(a.title, second ? "Player 2" : "Player 1");
+                EXPECT_EQ(a.text, second ? "Enter Player 2 Name" : "Enter Player 1 Name");
+            } else {
+                EXPECT_EQ(a.text, blank);
+                ++blanks;
+            }
+        }
+        EXPECT_EQ(blanks, c.blanks);
+        const auto expectNames = [&](const char* when) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(label("lblTurn")->text(), c.name1);
+            EXPECT_EQ(panelText("Labels8"), c.name2 + " Time");
+            EXPECT_EQ(stored("Name 1"), c.name1.toStdString());
+            EXPECT_EQ(stored("Name 2"), c.name2.toStdString());
+        };
+        expectNames("at once");
+        QTest::mouseClick(radio("optFast"), Qt::LeftButton);
+        test_support::runPosted();
+        ASSERT_EQ(stored("Move Speed"), "100");
+        expectNames("after an option change");
+        w.reset();
+        open();
+        expectNames("after a restart");
+        w.reset();
+    }
 }
 
 // What each box accepts is the table's (limit_box_test.cpp); here the window's part: Enter or the lost focus
@@ -1240,6 +1348,304 @@ TEST_F(CheckersWindow, TheMoveCountExplainsItselfOnAClickAndOnAReadersPress) {
         EXPECT_EQ(statusText(), "Displays the amount of moves the AI engine has generated so far");
         w.reset();
     }
+}
+
+// ---- the end of a game on the board as it stands
+
+// The side to move without a piece or without a move loses, on a board opened as after a move: the message names
+// the winner (against the computer, a player without pieces hears "Had enough yet?") and a new game starts in the
+// file's game type, without the computer searching a lost board.
+TEST_F(CheckersWindow, ABoardOpenedWhereTheSideToMoveHasLostEndsTheGame) {
+    const struct {
+        const char* name;
+        PieceList pieces;
+        int side;
+        bool onePlayer;
+        const char* said; // nothing: the game goes on
+    } cases[] = {
+        {"two players, player 1's men blocked", PiecesOnSquares({92}, {}, {81, 83, 70, 74}, {}), 1, false,
+         "Nemesis wins!"},
+        {"two players, player 2's men blocked", PiecesOnSquares({18, 16, 29, 25}, {}, {7}, {}), 2, false,
+         "Attacker wins!"},
+        {"one player, the player's king blocked", PiecesOnSquares({81}, {90}, {70, 72, 63}, {}), 1, true,
+         "Nemesis wins!"},
+        {"one player, the computer's king blocked", PiecesOnSquares({29, 27, 36}, {}, {18}, {9}), 2, true,
+         "Attacker wins!"},
+        {"one player, the computer's men blocked", PiecesOnSquares({18, 16, 29, 25}, {}, {7}, {}), 2, true,
+         "Attacker wins!"},
+        {"one player, the player without pieces", PiecesOnSquares({}, {}, {34}, {}), 1, true, "Had enough yet?"},
+        {"two players, player 1 without pieces", PiecesOnSquares({}, {}, {34}, {}), 1, false, "Nemesis wins!"},
+        {"one player, the computer without pieces", PiecesOnSquares({}, {90}, {}, {}), 2, true, "Attacker wins!"},
+        {"two players, player 2 without pieces, player 1 to move", PiecesOnSquares({61}, {}, {}, {}), 1, false,
+         "Attacker wins!"},
+        {"two players, the blocked side not to move", PiecesOnSquares({92}, {}, {81, 83, 70, 74}, {}), 2, false,
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeQuickSettings(c.onePlayer ? 2 : 1); // the file's game type is not the one the window opens with
+        open();
+        prompts.script.asked.clear();
+        loadBoard(c.pieces, c.side, c.onePlayer);
+        EXPECT_TRUE(radio(c.onePlayer ? "Option1" : "Option2")->isChecked());
+        EXPECT_FALSE(w->computer().searching());
+        if (!c.said) {
+            EXPECT_TRUE(messages().empty());
+            EXPECT_EQ(w->game().pieces, c.pieces);
+            EXPECT_EQ(w->game().currentPlayer, c.side);
+        } else {
+            EXPECT_EQ(messages(), (std::vector<QString>{c.said}));
+            EXPECT_EQ(w->game().pieces, StartingPieces());
+            EXPECT_EQ(w->game().currentPlayer, 1);
+            EXPECT_FALSE(clockRunning());
+        }
+        w.reset();
+    }
+}
+
+// Every hand-over of the turn checks the side it reaches: after the computer's move, after a player ends a capture
+// series, and after Skip Go, in both game types.
+TEST_F(CheckersWindow, AHandOverToASideWithoutAMoveEndsTheGame) {
+    // The computer must take the man on 45; then the player's man on 90 is blocked by 81 and 72.
+    storeQuickSettings(1);
+    open();
+    setPosition(PiecesOnSquares({90, 45}, {}, {81, 72, 34}, {}), 2);
+    ASSERT_TRUE(w->CheckersComputerMove(2));
+    ASSERT_TRUE(waitForSearch());
+    showWholeMove();
+    EXPECT_EQ(messages(), (std::vector<QString>{"Nemesis wins!"}));
+    EXPECT_EQ(w->game().pieces, StartingPieces());
+    EXPECT_EQ(statusText(), "Nemesis moved from square 34 to square 56, taking 1 piece.");
+    w.reset();
+
+    // Without Force Taking a player ends a series by clicking the capturing piece: 74 takes 63 onto 52 and stops,
+    // and player 2's man on 43 is left blocked.
+    for (const int gametype : {2, 1}) {
+        SCOPED_TRACE(gametype == 2 ? "series, two players" : "series, one player");
+        storeQuickSettings(gametype);
+        ASSERT_TRUE(platform::writeMachineValue(SettingsKeyPath, "Force Move", "0"));
+        open();
+        prompts.script.asked.clear();
+        setPosition(PiecesOnSquares({74, 54, 61, 65}, {}, {63, 43}, {}), 1);
+        click(74);
+        click(52);
+        ASSERT_TRUE(w->game().capturePending);
+        click(52);
+        EXPECT_EQ(messages(), (std::vector<QString>{"Attacker wins!"}));
+        EXPECT_EQ(w->game().pieces, StartingPieces());
+        EXPECT_FALSE(w->computer().searching());
+        w.reset();
+    }
+
+    // Skip Go passes the turn to a side that cannot move.
+    for (const int gametype : {2, 1}) {
+        SCOPED_TRACE(gametype == 2 ? "skip, two players" : "skip, one player");
+        storeQuickSettings(gametype);
+        open();
+        prompts.script.asked.clear();
+        setPosition(PiecesOnSquares({18, 16, 29, 25}, {}, {7}, {}), 1);
+        w->lblSkip_Click();
+        EXPECT_EQ(messages(), (std::vector<QString>{"Attacker wins!"}));
+        EXPECT_EQ(w->game().pieces, StartingPieces());
+        EXPECT_FALSE(w->computer().searching());
+        w.reset();
+    }
+}
+
+// ---- what a screen reader hears
+
+// Each square names its number, column and row (as the status bar gives them on a hover) and its piece. Only the
+// dark squares, where pieces stand, are buttons; a light square is text that neither offers a press nor takes a
+// click.
+TEST_F(CheckersWindow, SquaresNameTheirColumnAndRowAndOnlyDarkOnesAreButtons) {
+    storeQuickSettings(2);
+    open();
+    std::set<QString> names;
+    for (int i = 0; i < 100; ++i) {
+        SCOPED_TRACE(i);
+        const int x = i % 10 + 1, y = i / 10 + 1;
+        QAccessibleInterface* iface = reader(i);
+        const QString name = iface->text(QAccessible::Name);
+        names.insert(name);
+        if ((x + y) % 2 == 0) {
+            EXPECT_EQ(iface->role(), QAccessible::StaticText);
+            EXPECT_EQ(name, QString("Light square, column %1, row %2").arg(x).arg(y));
+            EXPECT_FALSE(offersPress(iface));
+            EXPECT_FALSE(iface->state().selectable);
+        } else {
+            EXPECT_EQ(iface->role(), QAccessible::Button);
+            EXPECT_TRUE(name.startsWith(QString("Square %1, column %2, row %3").arg(i).arg(x).arg(y)))
+                << name.toStdString();
+            EXPECT_TRUE(offersPress(iface));
+            EXPECT_TRUE(iface->state().selectable);
+        }
+    }
+    EXPECT_EQ(names.size(), 100u) << "two squares read alike";
+    EXPECT_EQ(heard(61), "Square 61, column 2, row 7, Attacker man");
+    EXPECT_EQ(heard(1), "Square 1, column 2, row 1, Nemesis man");
+    EXPECT_EQ(heard(50), "Square 50, column 1, row 6");
+
+    // A light square takes no click, nor a reader's press asked anyway: the piece picked stays picked, no move is
+    // asked for and the clocks do not start.
+    click(61);
+    click(60);
+    reader(60)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    test_support::runPosted();
+    EXPECT_EQ(marked(), 61);
+    EXPECT_FALSE(clockRunning());
+
+    // On the turned board each box reads the square it shows.
+    w->lblReverse_Click();
+    EXPECT_EQ(heard(38), "Square 61, column 2, row 7, Attacker man, selected");
+    EXPECT_EQ(heard(39), "Light square, column 1, row 7");
+    EXPECT_EQ(heard(99), "Light square, column 1, row 1");
+}
+
+// A piece picked by a click or by a reader's press reads as selected (its state, and its name says so) until it is
+// let go or moved, for both sides' men and kings.
+TEST_F(CheckersWindow, APickedPieceReadsSelectedUntilLetGoOrMoved) {
+    const struct {
+        const char* name;
+        PieceList pieces;
+        int side;
+        int from, to;
+        const char* piece;
+    } pieces[] = {
+        {"player 1's man", PiecesOnSquares({61}, {}, {5}, {}), 1, 61, 52, "Attacker man"},
+        {"player 1's king", PiecesOnSquares({}, {61}, {5}, {}), 1, 61, 83, "Attacker king"},
+        {"player 2's man", PiecesOnSquares({98}, {}, {34}, {}), 2, 34, 43, "Nemesis man"},
+        {"player 2's king", PiecesOnSquares({98}, {}, {}, {34}), 2, 34, 23, "Nemesis king"},
+    };
+    const std::pair<const char*, std::function<void(int)>> ways[] = {
+        {"click", [this](int index) { click(index); }},
+        {"reader's press", [this](int index) { readerPress(index); }},
+    };
+    storeQuickSettings(2);
+    open();
+    for (const auto& [way, pick] : ways)
+        for (const auto& c : pieces) {
+            SCOPED_TRACE(std::string(way) + ", " + c.name);
+            setPosition(c.pieces, c.side);
+            const QString square = heard(c.from);
+            ASSERT_TRUE(square.endsWith(c.piece)) << square.toStdString();
+            pick(c.from);
+            EXPECT_TRUE(heardSelected(c.from));
+            EXPECT_EQ(heard(c.from), square + ", selected");
+            EXPECT_EQ(heardSelectedCount(), 1);
+            pick(c.from); // let go
+            EXPECT_FALSE(heardSelected(c.from));
+            EXPECT_EQ(heard(c.from), square);
+            pick(c.from);
+            pick(c.to); // moved
+            EXPECT_EQ(heardSelectedCount(), 0);
+            EXPECT_FALSE(heard(c.from).contains(c.piece)) << heard(c.from).toStdString();
+            EXPECT_TRUE(heard(c.to).endsWith(c.piece)) << heard(c.to).toStdString();
+        }
+}
+
+// The events a reader hears while it lives, by the object each is about: "<object name> <event>" a line.
+class HeardEvents {
+public:
+    const std::vector<test_support::ReaderEvents::Event>& events() const { return recording_.events; }
+    void clear() { recording_.events.clear(); }
+    int count(const QObject* object) const {
+        int n = 0;
+        for (const auto& e : recording_.events)
+            n += e.object == object;
+        return n;
+    }
+    QStringList lines() const {
+        QStringList out;
+        for (const auto& e : recording_.events)
+            out << e.objectName + " " + eventName(e.type);
+        return out;
+    }
+
+private:
+    static QString eventName(QAccessible::Event type) {
+        switch (type) {
+        case QAccessible::NameChanged:
+            return "name";
+        case QAccessible::StateChanged:
+            return "state";
+        case QAccessible::DescriptionChanged:
+            return "description";
+        case QAccessible::Focus:
+            return "focus";
+        default:
+            return qAccessibleEventString(type);
+        }
+    }
+    test_support::ReaderEvents recording_;
+};
+
+// A reader hears what changed and nothing else: picking a piece is its square alone, a move the squares it changed,
+// and a second of the clock nothing while the clocks are hidden, and only the clocks that run once they show.
+TEST_F(CheckersWindow, AReaderHearsOnlyWhatChanged) {
+    storeQuickSettings(1);
+    open();
+    test_support::runPosted();
+    HeardEvents events;
+    // The squares a reader heard of, and whether anything came from a control a reader cannot see.
+    auto squaresHeard = [&] {
+        std::set<QString> heard;
+        for (const auto& e : events.events()) {
+            if (e.objectName.startsWith("Shape1_"))
+                heard.insert(e.objectName);
+            auto* widget = qobject_cast<QWidget*>(e.object.data());
+            EXPECT_TRUE(!widget || widget->isVisible()) << e.objectName.toStdString() << " is hidden";
+        }
+        return heard;
+    };
+    std::array<int, 100> before{};
+    auto remember = [&] {
+        for (int i = 0; i < 100; ++i)
+            before[static_cast<std::size_t>(i)] = picture(i);
+    };
+    auto changed = [&] {
+        std::set<QString> squares;
+        for (int i = 0; i < 100; ++i)
+            if (picture(i) != before[static_cast<std::size_t>(i)])
+                squares.insert(QString("Shape1_%1").arg(i));
+        return squares;
+    };
+
+    click(61);
+    EXPECT_EQ(events.lines(), (QStringList{"Shape1_61 state", "Shape1_61 name"}));
+    events.clear();
+
+    click(52); // the move, and the computer starts thinking
+    EXPECT_EQ(squaresHeard(), (std::set<QString>{"Shape1_52", "Shape1_61"}));
+    EXPECT_EQ(events.count(square(52)), 1);
+    EXPECT_EQ(events.count(square(61)), 2); // its name and its selection
+    EXPECT_LE(events.events().size(), 10u) << events.lines().join(", ").toStdString();
+    events.clear();
+
+    // The computer's reply: the square it marks, and the squares its move changes.
+    remember();
+    ASSERT_TRUE(waitForSearch());
+    showWholeMove();
+    const std::set<QString> moved = changed();
+    EXPECT_EQ(moved.size(), 2u);
+    EXPECT_EQ(squaresHeard(), moved);
+    EXPECT_LE(events.events().size(), 14u) << events.lines().join(", ").toStdString();
+    events.clear();
+
+    // A second of the clock with the clocks hidden, as the window keeps them.
+    for (int tick = 0; tick < 10; ++tick)
+        w->Timer1_Timer();
+    EXPECT_EQ(events.lines(), QStringList());
+    EXPECT_EQ(panelText("lblP1Time"), "0 Min 1.0 Sec");
+    // Shown, the clocks read what they hold, and tick for the side to move and the game.
+    child(w.get(), "Frame5")->show();
+    EXPECT_EQ(label("lblP1Time")->text(), "0 Min 1.0 Sec");
+    events.clear();
+    for (int tick = 0; tick < 10; ++tick)
+        w->Timer1_Timer();
+    EXPECT_EQ(events.count(label("lblP1Time")), 10);
+    EXPECT_EQ(events.count(label("lblTotalTime")), 10);
+    EXPECT_EQ(events.events().size(), 20u) << events.lines().join(", ").toStdString();
+    EXPECT_EQ(label("lblTotalTime")->text(), "0 Min 2.0 Sec");
 }
 
 } // namespace

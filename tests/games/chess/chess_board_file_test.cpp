@@ -178,8 +178,11 @@ TEST(ChessBoardFile, LoadGameTakesTheModeEditBoardSetsEditMode) {
     EXPECT_EQ(g.PlayerTurn, kBlackTurn);
     EXPECT_EQ(g.ChessBoard, Board::startPosition());
     g.ClearChessGame();
+    // The board read has no last move, whatever the game held before.
+    g.LastMove = MadeMove{{4, 6, 4, 4}, kPawn + kWhite, kEmpty};
     applyNiFile(g, c, NiUse::EditBoard);
     EXPECT_EQ(g.GameMode, "EditMode");
+    EXPECT_FALSE(g.LastMove.has_value());
 }
 
 } // namespace

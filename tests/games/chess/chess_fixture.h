@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Boards for the chess tests, drawn as eight rows from the top (row 0) to the bottom (row 7): "rnbqkp" black,
-// "RNBQKP" white, "." empty, and digits for codes without a piece ("7", "8", "9", "0" for 10, "X" for 17).
+// "RNBQKP" white, "." empty, and digits for codes without a piece ("7", "8", "9", "0" for 10, "X" for 17); and
+// the same board seen from the other side.
 
 #include "games/chess/chess_rules.h"
 
@@ -75,6 +76,23 @@ inline chess::Board board(const std::array<std::string_view, 8>& rows) {
             b(x, y) = code;
         }
     return b;
+}
+
+// The board seen from the other side: rows turned over, each piece changed to the other colour.
+inline chess::Board mirrored(const chess::Board& b) {
+    chess::Board m;
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y) {
+            const int code = b(x, 7 - y);
+            m(x, y) = static_cast<std::uint8_t>(chess::isBlack(code)   ? code + chess::kWhite
+                                                : chess::isWhite(code) ? code - chess::kWhite
+                                                                       : code);
+        }
+    return m;
+}
+
+inline chess::Move mirrored(const chess::Move& m) {
+    return {m.x1, 7 - m.y1, m.x2, 7 - m.y2};
 }
 
 } // namespace chess_test

@@ -10,6 +10,7 @@
 
 using namespace chess;
 using chess_test::board;
+using chess_test::mirrored;
 
 namespace {
 
@@ -296,8 +297,9 @@ TEST_F(ChessGameTest, RefusedMoveStillRunsTheEndOfGameTest) {
     EXPECT_EQ(gameOverText(Loser::Black), "White Win. Black Lose. Play again?");
 }
 
-// A game that nobody can lose any more is drawn: the side to move has no legal move and has not lost, or only the
-// two kings have a move rule left. A lost side is reported as lost, and a board without a side to move is no game.
+// A game that nobody can lose any more is drawn: the side to move has no legal move and has not lost, only the
+// two kings have a move rule left, or the two kings and one knight or bishop are all the board holds. A lost side
+// is reported as lost, and a board without a side to move is no game.
 TEST_F(ChessGameTest, DrawnPositions) {
     // Black's king in the corner, not attacked, every square next to it covered by the queen.
     const Board cornered =
@@ -324,6 +326,33 @@ TEST_F(ChessGameTest, DrawnPositions) {
         {"a pawn beside the kings",
          board({"........", "...k....", "........", "........", "........", "........", "P.......", "....K..."}),
          kWhiteTurn, DrawReason::None},
+        {"white king and knight against the black king",
+         board({"........", "...k....", "........", "......N.", "........", "........", "........", "....K..."}),
+         kWhiteTurn, DrawReason::KingAndKnight},
+        {"black king and knight against the white king, black to move",
+         board({"........", "...k....", "........", "......n.", "........", "........", "........", "....K..."}),
+         kBlackTurn, DrawReason::KingAndKnight},
+        {"white king and bishop against the black king, black to move",
+         board({"........", "...k....", "........", "......B.", "........", "........", "........", "....K..."}),
+         kBlackTurn, DrawReason::KingAndBishop},
+        {"black king and bishop against the white king",
+         board({"........", "...k....", "........", "......b.", "........", "........", "........", "....K..."}),
+         kWhiteTurn, DrawReason::KingAndBishop},
+        {"a knight and a bishop",
+         board({"........", "...k....", "........", "......b.", "........", ".N......", "........", "....K..."}),
+         kWhiteTurn, DrawReason::None},
+        {"two knights of one side",
+         board({"........", "...k....", "........", "......N.", "........", ".N......", "........", "....K..."}),
+         kWhiteTurn, DrawReason::None},
+        {"king and rook",
+         board({"........", "...k....", "........", "......R.", "........", "........", "........", "....K..."}),
+         kWhiteTurn, DrawReason::None},
+        {"king and knight, and a code without a piece that can hem the king in",
+         board({"7.......", "...k....", "........", "......N.", "........", "........", "........", "....K..."}),
+         kWhiteTurn, DrawReason::None},
+        {"king and bishop on a board without a side to move",
+         board({"........", "...k....", "........", "......B.", "........", "........", "........", "....K..."}),
+         kNoGame, DrawReason::None},
         {"two white kings against one",
          board({"K.......", "...k....", "........", "........", "........", "........", "........", "....K..."}),
          kBlackTurn, DrawReason::None},
@@ -363,6 +392,18 @@ TEST_F(ChessGameTest, MovesThatDrawTheGame) {
          Loser::None,
          DrawReason::BareKings,
          "Drawn game: only the two kings are left. Play again?"},
+        {"the king takes the last piece but a knight",
+         board({"........", "...k....", "........", "........", "..N.....", "........", "...r....", "....K..."}),
+         {4, 7, 3, 6},
+         Loser::None,
+         DrawReason::KingAndKnight,
+         "Drawn game: a king and a knight cannot win against a lone king. Play again?"},
+        {"the king takes the last piece but a bishop of the other side",
+         board({"........", "...k....", "........", "........", "b.......", "........", "...r....", "....K..."}),
+         {4, 7, 3, 6},
+         Loser::None,
+         DrawReason::KingAndBishop,
+         "Drawn game: a king and a bishop cannot win against a lone king. Play again?"},
         {"a cornered king that is also attacked has lost",
          board({"k.......", "......R.", "........", "........", "........", "........", "........", "....K..R"}),
          {7, 7, 7, 0},
@@ -394,6 +435,90 @@ TEST_F(ChessGameTest, MovesThatDrawTheGame) {
         board({"........", "...k....", "........", "........", "........", "........", "...r....", "....K..."});
     g.PlayerTurn = kWhiteTurn;
     EXPECT_FALSE(g.MakeMove(4, 7, 3, 6).ended());
+}
+
+// A side to move that is in check and has no legal move has lost; one that is not in check and has no legal move
+// is drawn. Each board is played by white, leaving black to move, and then the same seen from the other side.
+TEST_F(ChessGameTest, CheckWithoutALegalMoveLosesWithoutCheckDraws) {
+    struct Case {
+        const char* what;
+        Board b;
+        Move m;
+        bool lost;      // the side left to move has lost
+        bool stalemate; // it is not in check and has no legal move
+    };
+    const std::vector<Case> cases = {
+        {"queen beside the king, guarded by the king",
+         board({".k......", ".......Q", ".K......", "........", "........", "........", "........", "........"}),
+         {7, 1, 1, 1},
+         true,
+         false},
+        {"rook beside the king, guarded by the other rook",
+         board({"k....R.R", "........", ".K......", "........", "........", "........", "........", "........"}),
+         {5, 0, 1, 0},
+         true,
+         false},
+        {"bishop beside the king, guarded by the king, the pawns blocked",
+         board({"......pk", ".......p", ".......K", "....B...", "........", "........", "........", "........"}),
+         {4, 3, 6, 1},
+         true,
+         false},
+        {"pawn beside the king, guarded by the king",
+         board({".......k", "........", "....B.PK", "........", "........", "........", "........", "........"}),
+         {6, 2, 6, 1},
+         true,
+         false},
+        {"back-rank rook, the king behind its own pawns",
+         board({".......k", "......pp", "........", "........", "........", "R.......", "........", "....K..."}),
+         {0, 5, 0, 0},
+         true,
+         false},
+        {"smothered by a knight",
+         board({"......rk", "......pp", "...N....", "........", "........", "........", "........", "....K..."}),
+         {3, 2, 5, 1},
+         true,
+         false},
+        {"queen next to the cornered king, giving no check",
+         board({"k.......", "...Q....", "........", "........", "........", "........", "........", "....K..."}),
+         {3, 1, 2, 1},
+         false,
+         true},
+        {"rook beside the king, guarded, giving no check",
+         board({"k.......", "........", "..K.....", ".R......", "........", "........", "........", "........"}),
+         {1, 3, 1, 1},
+         false,
+         true},
+        {"pawn before the cornered king, guarded by the king",
+         board({".......k", ".......P", "........", "......K.", "........", "........", "........", "........"}),
+         {6, 3, 6, 2},
+         false,
+         true},
+        {"guarded queen beside the king, but a pawn can still move",
+         board({".k......", ".......Q", ".K......", "....p...", "........", "........", "........", "........"}),
+         {7, 1, 1, 1},
+         false,
+         false},
+    };
+    for (const Case& c : cases)
+        for (const bool white : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (white ? ", white moves" : ", black moves"));
+            g.ChessBoard = white ? c.b : mirrored(c.b);
+            g.PlayerTurn = white ? kWhiteTurn : kBlackTurn;
+            const MoveOutcome out = g.MakeMove(white ? c.m : mirrored(c.m));
+            ASSERT_TRUE(out.made);
+            const Loser moverLost = white ? Loser::White : Loser::Black;
+            const Loser otherLost = white ? Loser::Black : Loser::White;
+            EXPECT_EQ(out.loser, c.lost ? otherLost : Loser::None);
+            EXPECT_NE(out.loser, moverLost);
+            EXPECT_EQ(out.draw, c.stalemate ? DrawReason::NoLegalMove : DrawReason::None);
+            // Asked alone, the draw test agrees: a side in check is not drawn for want of a move.
+            EXPECT_EQ(g.CheckChessGameDrawn(), c.stalemate ? DrawReason::NoLegalMove : DrawReason::None);
+            const std::string mated =
+                white ? "White Win. Black Lose. Play again?" : "Black Win. White Lose. Play again?";
+            const std::string stuck =
+                std::string("Drawn game: ") + (white ? "Black" : "White") + " has no legal move. Play again?";
+            EXPECT_EQ(gameOverText(out, g.PlayerTurn), c.lost ? mated : (c.stalemate ? stuck : ""));
+        }
 }
 
 TEST_F(ChessGameTest, AnswersToTheEndOfGameQuestion) {
@@ -486,26 +611,30 @@ TEST_F(ChessGameTest, StatusTexts) {
     EXPECT_EQ(s.tooltip, "Empty at A:1");
 
     // On the start position (A:1 holding 10), and on a board without pieces, where the side to move has no legal
-    // move: a side the computer plays is then not waited for, a person is.
+    // move: a side the computer plays is then not waited for, a person is. Whatever the mode, a game on says whose
+    // move it is, since pieces are moved in every mode; without a game nobody is waited for.
     struct ModeCase {
         const char* mode;
         int turn;
         bool pieces;
         const char* start;
     };
-    for (const ModeCase& c :
-         {ModeCase{kModePC, 0, true, "Offline Playing CPU Mode\r\nWaiting for CPU\r\n"},
-          ModeCase{kModePC, 1, true, "Offline Playing CPU Mode\r\nWaiting for White\r\n"},
-          ModeCase{kModeCC, 0, true, "CPU vs CPU Mode\r\nWaiting for Black\r\n"},
-          ModeCase{"Client", 1, true, "Online Client Mode\r\n\r\n"},
-          ModeCase{"Server", 1, true, "Online Server Mode\r\n\r\n"},
-          ModeCase{kModeEdit, 1, true, "Board Editing Mode\r\n\r\n"}, ModeCase{"offlinepp", 1, true, "\r\n"},
-          ModeCase{kModePP, -1, true, "Offline Two Player Mode\r\n\r\n"},
-          ModeCase{kModePC, 0, false, "Offline Playing CPU Mode\r\nCPU has no legal move\r\n"},
-          ModeCase{kModeCC, 1, false, "CPU vs CPU Mode\r\nWhite has no legal move\r\n"},
-          ModeCase{kModeCC, 0, false, "CPU vs CPU Mode\r\nBlack has no legal move\r\n"},
-          ModeCase{kModePC, 1, false, "Offline Playing CPU Mode\r\nWaiting for White\r\n"},
-          ModeCase{kModePP, 0, false, "Offline Two Player Mode\r\nWaiting for Black\r\n"}}) {
+    for (const ModeCase& c : {ModeCase{kModePC, 0, true, "Offline Playing CPU Mode\r\nWaiting for CPU\r\n"},
+                              ModeCase{kModePC, 1, true, "Offline Playing CPU Mode\r\nWaiting for White\r\n"},
+                              ModeCase{kModeCC, 0, true, "CPU vs CPU Mode\r\nWaiting for Black\r\n"},
+                              ModeCase{"Client", 1, true, "Online Client Mode\r\nWaiting for White\r\n"},
+                              ModeCase{"Server", 0, true, "Online Server Mode\r\nWaiting for Black\r\n"},
+                              ModeCase{kModeEdit, 1, true, "Board Editing Mode\r\nWaiting for White\r\n"},
+                              ModeCase{kModeEdit, 0, false, "Board Editing Mode\r\nWaiting for Black\r\n"},
+                              ModeCase{"offlinepp", 1, true, "Waiting for White\r\n"},
+                              ModeCase{kModeEditGame, 0, true, "Waiting for Black\r\n"},
+                              ModeCase{kModePP, -1, true, "Offline Two Player Mode\r\n\r\n"},
+                              ModeCase{"", 0, true, "Rookwell Mark III\r\n\r\n"},
+                              ModeCase{kModePC, 0, false, "Offline Playing CPU Mode\r\nCPU has no legal move\r\n"},
+                              ModeCase{kModeCC, 1, false, "CPU vs CPU Mode\r\nWhite has no legal move\r\n"},
+                              ModeCase{kModeCC, 0, false, "CPU vs CPU Mode\r\nBlack has no legal move\r\n"},
+                              ModeCase{kModePC, 1, false, "Offline Playing CPU Mode\r\nWaiting for White\r\n"},
+                              ModeCase{kModePP, 0, false, "Offline Two Player Mode\r\nWaiting for Black\r\n"}}) {
         ChessGame m;
         m.GameMode = c.mode;
         m.PlayerTurn = c.turn;
@@ -515,6 +644,60 @@ TEST_F(ChessGameTest, StatusTexts) {
         s = ShowChessStatus(m);
         EXPECT_EQ(s.text, std::string(c.start) + " at A:1") << c.mode << " " << c.turn << " " << c.pieces;
         EXPECT_FALSE(s.tooltip.has_value()) << "code 10 leaves the tooltip as it was";
+    }
+}
+
+// After every move the status says who is to move and what the last move was, the mover named as the turn line
+// names that side; a new game, a cleared board and a board without moves have no last move.
+TEST_F(ChessGameTest, StatusNamesTheLastMove) {
+    g.boardMouseDown(4 * 48, 6 * 48);
+    g.boardMouseDown(4 * 48, 4 * 48);
+    EXPECT_EQ(ShowChessStatus(g).text,
+              "Offline Two Player Mode\r\nWaiting for Black\r\nWhite moved Pawn E:7 to E:5\r\nPawn at E:5");
+    // A refused move leaves the last move as it was.
+    g.boardMouseDown(3 * 48, 1 * 48);
+    g.boardMouseDown(3 * 48, 4 * 48);
+    EXPECT_EQ(ShowChessStatus(g).text,
+              "Offline Two Player Mode\r\nWaiting for Black\r\nWhite moved Pawn E:7 to E:5\r\nEmpty at D:5");
+    g.boardMouseDown(3 * 48, 1 * 48);
+    g.boardMouseDown(3 * 48, 3 * 48);
+    g.boardMouseDown(4 * 48, 4 * 48);
+    g.boardMouseDown(3 * 48, 3 * 48);
+    EXPECT_EQ(ShowChessStatus(g).text,
+              "Offline Two Player Mode\r\nWaiting for Black\r\nWhite moved Pawn E:5 to D:4, took Pawn\r\nPawn at D:4");
+
+    struct Case {
+        const char* what;
+        MadeMove made;
+        const char* mode;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"black against a person", {{1, 0, 2, 2}, kKnight, kEmpty}, kModePP, "Black moved Knight B:1 to C:3"},
+        {"black played by the computer", {{1, 0, 2, 2}, kKnight, kEmpty}, kModePC, "CPU moved Knight B:1 to C:3"},
+        {"white against the computer",
+         {{3, 7, 3, 1}, kQueen + kWhite, kPawn},
+         kModePC,
+         "White moved Queen D:8 to D:2, took Pawn"},
+        {"black when the computer plays both", {{4, 0, 6, 0}, kKing, kEmpty}, kModeCC, "Black moved King E:1 to G:1"},
+        {"moved freely onto its own side",
+         {{0, 7, 0, 6}, kRook + kWhite, kPawn + kWhite},
+         kModeEditGame,
+         "White moved Rook A:8 to A:7, took Pawn"},
+        {"a code without a piece, onto one", {{2, 2, 3, 3}, 17, 10}, kModeEditGame, "White moved C:3 to D:4"},
+        {"an empty square moved freely", {{2, 2, 3, 3}, kEmpty, kEmpty}, kModeEditGame, "Moved C:3 to D:4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(lastMoveText(c.made, c.mode), c.text);
+    }
+
+    for (const auto& forget :
+         {+[](ChessGame& game) { game.InitiateNewGame(); }, +[](ChessGame& game) { game.ClearChessGame(); }}) {
+        g.LastMove = MadeMove{{0, 6, 0, 5}, kPawn + kWhite, kEmpty};
+        forget(g);
+        EXPECT_FALSE(g.LastMove.has_value());
+        EXPECT_EQ(ShowChessStatus(g).text.find("moved"), std::string::npos);
     }
 }
 

@@ -2,6 +2,9 @@
 // The chess window on the offscreen platform: options and commands, the board under the mouse, the computer's
 // moves from the timer (on a worker thread), board files through scripted dialogs, and the board picture.
 
+#include "chess_fixture.h"
+
+#include "games/chess/chess_ai.h"
 #include "games/chess/chess_board_view.h"
 #include "games/chess/frm_chess3_offline.h"
 
@@ -28,6 +31,7 @@
 #include <string_view>
 
 using namespace chess;
+using chess_test::mirrored;
 using test_support::child;
 
 namespace {
@@ -161,9 +165,14 @@ TEST_F(ChessWindowTest, MediumShowsThatItThinks) {
     move(0, 6, 0, 5);
     w->Timer1_Timer();
     EXPECT_EQ(status(), "Rookwell thinking...");
+    // A mouse move while it thinks does not hide that it thinks.
+    w->picFrontBuffer_MouseMove(0, 0);
+    EXPECT_EQ(status(), "Rookwell thinking...");
     w->finishComputerMove();
-    EXPECT_EQ(status(), "");
     EXPECT_EQ(w->game().PlayerTurn, kWhiteTurn);
+    // Once it has chosen, the status says whose move it is and what it played.
+    EXPECT_TRUE(status().startsWith("Offline Playing CPU Mode\nWaiting for White\nCPU moved "))
+        << status().toStdString();
 }
 
 TEST_F(ChessWindowTest, AMoveForAChangedPositionIsNotMade) {
@@ -534,6 +543,7 @@ TEST_F(ChessWindowTest, ReaderOnlyMove) {
     readerPresses(readerSquare(board(), "Empty square F6"));
     EXPECT_EQ(w->game().ChessBoard(5, 5), kKnight + kWhite);
     EXPECT_EQ(w->game().PlayerTurn, kBlackTurn);
+    EXPECT_EQ(status(), "Offline Two Player Mode\nWaiting for Black\nWhite moved Knight G:8 to F:6\nKnight at F:6");
     EXPECT_EQ(readerSquare(board(), "White knight on F6")->text(QAccessible::Name), "White knight on F6");
     EXPECT_FALSE(knight->state().selected);
     EXPECT_EQ(knight->text(QAccessible::Name), "Empty square G8");
@@ -659,10 +669,9 @@ const Board kQuietQueen =
 // Black's king in check beside the rook that the queen protects; only the knight can move.
 const Board kKnightOnly =
     boardOf({"...K....", ".......R", ".......k", ".....Q..", "........", "n.......", "........", "........"});
-// The same without the knight: black has no legal move, and the game is not lost (the king stands beside an enemy
-// piece).
+// Black's king in the corner, not in check, every square next to it covered by the queen: no legal move.
 const Board kNoLegalMove =
-    boardOf({"...K....", ".......R", ".......k", ".....Q..", "........", "........", "........", "........"});
+    boardOf({"k.......", "..Q.....", "........", "........", "........", "........", "........", "....K..."});
 
 } // namespace
 
@@ -692,7 +701,7 @@ TEST_F(ChessWindowTest, ComputerMovesAfterOneThinkWhenItsOwnPickIsNotLegal) {
         }
 }
 
-// Without a legal move and not lost, the side the computer plays draws the game after one think: the question
+// Without a legal move and not in check, the side the computer plays draws the game after one think: the question
 // says so, No clears the board and Yes starts a new game in the same mode.
 TEST_F(ChessWindowTest, ComputerWithoutALegalMoveDrawsTheGame) {
     for (int level = 0; level < 4; ++level) {
@@ -717,6 +726,85 @@ TEST_F(ChessWindowTest, ComputerWithoutALegalMoveDrawsTheGame) {
     }
 }
 
+// A side to move left in check without a legal move has lost, however the position came about: a move by hand, the
+// computer's move, the computer's think for the mated side, a board opened with Load Game or with Edit Board. Each
+// for both colours: white mates black on the boards as drawn, black mates white on the boards seen from the other
+// side (the computer then plays white, in "OfflineCC").
+TEST_F(ChessWindowTest, CheckWithoutALegalMoveEndsTheGameAsLost) {
+    // Black's king on A:1, white's king on B:3 and queen on H:2, black to move: A:1 to B:1, then H:2 to B:2.
+    const Board beforeMate =
+        boardOf({"k.......", ".......Q", ".K......", "........", "........", "........", "........", "........"});
+    const Move kingStep{0, 0, 1, 0}, queenMate{7, 1, 1, 1};
+    // The position after those two moves, black to move.
+    const Board mated =
+        boardOf({".k......", ".Q......", ".K......", "........", "........", "........", "........", "........"});
+    // White to move. The computer's best capture at "Difficulty " takes the knight beside black's king with the
+    // rook, which white's king guards; the bishop covers the king's last square.
+    const Board computerMates =
+        boardOf({"kn......", "..K.....", "........", "..B.....", "........", ".R......", "........", "........"});
+    enum class Way { Mouse, ComputersMove, ComputerMated, LoadGame, EditBoard };
+    const std::pair<Way, const char*> ways[] = {{Way::Mouse, "moves by hand"},
+                                                {Way::ComputersMove, "the computer's move"},
+                                                {Way::ComputerMated, "the computer's think for the mated side"},
+                                                {Way::LoadGame, "Load Game"},
+                                                {Way::EditBoard, "Edit Board"}};
+    for (const auto& [way, what] : ways)
+        for (const bool whiteMates : {true, false}) {
+            SCOPED_TRACE(std::string(what) + (whiteMates ? ", white mates" : ", black mates"));
+            const auto side = [&](const Board& b) { return whiteMates ? b : mirrored(b); };
+            const int mater = whiteMates ? kWhiteTurn : kBlackTurn;
+            const int matedSide = whiteMates ? kBlackTurn : kWhiteTurn;
+            w->game().ClearChessGame();
+            prompts.script.asked.clear();
+            prompts.script.answers = {platform::kNo};
+            switch (way) {
+            case Way::Mouse: {
+                w->game().GameMode = kModePP;
+                w->game().ChessBoard = side(beforeMate);
+                w->game().PlayerTurn = matedSide;
+                for (Move m : {kingStep, queenMate}) {
+                    if (!whiteMates)
+                        m = mirrored(m);
+                    move(m.x1, m.y1, m.x2, m.y2);
+                }
+                break;
+            }
+            case Way::ComputersMove:
+                w->game().GameMode = whiteMates ? kModeCC : kModePC;
+                w->game().AILevel = kDifficult;
+                w->game().ChessBoard = side(computerMates);
+                w->game().PlayerTurn = mater;
+                w->DrawChessBoard();
+                w->Timer1_Timer();
+                w->finishComputerMove();
+                break;
+            case Way::ComputerMated:
+                w->game().GameMode = whiteMates ? kModePC : kModeCC;
+                w->game().ChessBoard = side(mated);
+                w->game().PlayerTurn = matedSide;
+                w->DrawChessBoard();
+                w->Timer1_Timer();
+                w->finishComputerMove();
+                break;
+            case Way::LoadGame:
+            case Way::EditBoard:
+                nextFile = file("mated.Nif");
+                writeFile(nextFile, niText("OfflinePP", std::to_string(matedSide), side(mated)));
+                if (way == Way::LoadGame) {
+                    w->lblLoadGame_Click();
+                    w->finishComputerMove();
+                } else {
+                    w->lblEdit_Click();
+                }
+                break;
+            }
+            ASSERT_EQ(prompts.script.asked.size(), 1u);
+            EXPECT_EQ(prompts.script.asked[0].text,
+                      whiteMates ? "White Win. Black Lose. Play again?" : "Black Win. White Lose. Play again?");
+            EXPECT_EQ(w->game().GameMode, "");
+        }
+}
+
 // The move that leaves the other side without a legal move, or the two kings alone, ends the game at once, whoever
 // makes it: the player by the mouse, or the computer (its only legal move takes the queen beside its king).
 TEST_F(ChessWindowTest, AMoveThatDrawsEndsTheGameAtOnce) {
@@ -732,19 +820,28 @@ TEST_F(ChessWindowTest, AMoveThatDrawsEndsTheGameAtOnce) {
     EXPECT_EQ(prompts.script.asked[0].text, "Drawn game: Black has no legal move. Play again?");
     EXPECT_EQ(w->game().GameMode, "");
 
+    // The computer's only legal move takes the queen beside its king; a knight or bishop far off stays with white.
     const Board queenBesideTheKing =
         boardOf({"k.......", ".Q......", "........", "........", "........", "........", "........", ".......K"});
-    for (int level = 0; level < 4; ++level) {
-        SCOPED_TRACE(level);
-        computerToMove(*w, level, queenBesideTheKing);
-        prompts.script.asked.clear();
-        prompts.script.answers = {platform::kNo};
-        w->Timer1_Timer();
-        w->finishComputerMove();
-        ASSERT_EQ(prompts.script.asked.size(), 1u);
-        EXPECT_EQ(prompts.script.asked[0].text, "Drawn game: only the two kings are left. Play again?");
-        EXPECT_EQ(w->game().GameMode, "");
-    }
+    Board withKnight = queenBesideTheKing, withBishop = queenBesideTheKing;
+    withKnight(7, 4) = kKnight + kWhite;
+    withBishop(7, 4) = kBishop + kWhite;
+    const std::pair<Board, const char*> boards[] = {
+        {queenBesideTheKing, "Drawn game: only the two kings are left. Play again?"},
+        {withKnight, "Drawn game: a king and a knight cannot win against a lone king. Play again?"},
+        {withBishop, "Drawn game: a king and a bishop cannot win against a lone king. Play again?"}};
+    for (const auto& [b, question] : boards)
+        for (int level = 0; level < 4; ++level) {
+            SCOPED_TRACE(std::string(question) + " " + std::to_string(level));
+            computerToMove(*w, level, b);
+            prompts.script.asked.clear();
+            prompts.script.answers = {platform::kNo};
+            w->Timer1_Timer();
+            w->finishComputerMove();
+            ASSERT_EQ(prompts.script.asked.size(), 1u);
+            EXPECT_EQ(prompts.script.asked[0].text, question);
+            EXPECT_EQ(w->game().GameMode, "");
+        }
 }
 
 // A board file that is drawn already ends as drawn when it is opened: Load Game after the computer's one think for
@@ -756,6 +853,10 @@ TEST_F(ChessWindowTest, DrawnBoardFilesEndWhenOpened) {
         boardOf({"....k...", "........", "........", "........", "........", "p.......", "P....q..", ".......K"});
     const Board kingsAlone =
         boardOf({"........", "...k....", "........", "........", "........", "........", "........", "....K..."});
+    const Board kingAndKnight =
+        boardOf({"........", "...k....", "........", "......n.", "........", "........", "........", "....K..."});
+    const Board kingAndBishop =
+        boardOf({"........", "...k....", "........", "......B.", "........", "........", "........", "....K..."});
     struct Case {
         const char* what;
         const char* mode;
@@ -773,6 +874,10 @@ TEST_F(ChessWindowTest, DrawnBoardFilesEndWhenOpened) {
          "Drawn game: White has no legal move. Play again?"},
         {"edited, kings alone", "OfflinePC", "0", kingsAlone, NiUse::EditBoard,
          "Drawn game: only the two kings are left. Play again?"},
+        {"against the computer, king and knight against the king", "OfflinePC", "0", kingAndKnight, NiUse::LoadGame,
+         "Drawn game: a king and a knight cannot win against a lone king. Play again?"},
+        {"edited, king and bishop against the king", "OfflinePP", "1", kingAndBishop, NiUse::EditBoard,
+         "Drawn game: a king and a bishop cannot win against a lone king. Play again?"},
         {"edited, black to move lost and stuck", "OfflinePP", "0",
          boardOf({"k.....R.", "......R.", "........", "........", "........", "........", "........", "....K..."}),
          NiUse::EditBoard, "White Win. Black Lose. Play again?"},
@@ -857,4 +962,48 @@ TEST_F(ChessWindowTest, GiveUpWhileTheComputerThinks) {
     EXPECT_TRUE(option("optPvsP")->isEnabled());
     EXPECT_TRUE(levelOption(0)->isEnabled());
     prompts.script.whileOpen = nullptr;
+}
+
+// After every move the status says who is to move and what the last move was, without a mouse move: after a move by
+// hand, the computer's reply, a board file and in every mode; a new game has no last move.
+TEST_F(ChessWindowTest, TheStatusFollowsEveryMove) {
+    w->lblNew_Click();
+    EXPECT_EQ(status().toStdString(), "Offline Two Player Mode\nWaiting for White\nRook at A:1");
+    move(4, 6, 4, 4);
+    EXPECT_EQ(status().toStdString(),
+              "Offline Two Player Mode\nWaiting for Black\nWhite moved Pawn E:7 to E:5\nPawn at E:5");
+    // Picking up a piece keeps the last move in view.
+    press(3, 1);
+    EXPECT_EQ(status().toStdString(), "Offline Two Player Mode\nWaiting for Black\nWhite moved Pawn E:7 to E:5\n"
+                                      "Pawn at D:2 To D:2 (Pawn)");
+    press(3, 3);
+    EXPECT_EQ(status().toStdString(),
+              "Offline Two Player Mode\nWaiting for White\nBlack moved Pawn D:2 to D:4\nPawn at D:4");
+    w->lblNew_Click();
+    EXPECT_EQ(status().toStdString(), "Offline Two Player Mode\nWaiting for White\nEmpty at D:4");
+
+    // The computer's reply: its only legal move, the king from A:1 to B:1.
+    computerToMove(*w, kDifficult, kLoneKing);
+    EXPECT_EQ(status().toStdString(), "Offline Playing CPU Mode\nWaiting for CPU\nEmpty at D:4");
+    w->Timer1_Timer();
+    w->finishComputerMove();
+    EXPECT_EQ(status().toStdString(),
+              "Offline Playing CPU Mode\nWaiting for White\nCPU moved King A:1 to B:1\nEmpty at D:4");
+
+    // A board file: Load Game says whose move it is at once and the computer's move after it; Edit Board says whose
+    // move it is, and the moves made by hand.
+    w->game().ClearChessGame();
+    nextFile = file("loaded.Nif");
+    writeFile(nextFile, niText("OfflinePC", "1", Board::startPosition()));
+    w->lblLoadGame_Click();
+    EXPECT_EQ(status().toStdString(), "Offline Playing CPU Mode\nWaiting for White\nEmpty at D:4");
+    w->finishComputerMove();
+    EXPECT_TRUE(status().startsWith("Offline Playing CPU Mode\nWaiting for CPU\nWhite moved "))
+        << status().toStdString();
+    w->game().ClearChessGame();
+    w->lblEdit_Click();
+    EXPECT_EQ(status().toStdString(), "Board Editing Mode\nWaiting for White\nEmpty at D:4");
+    move(6, 7, 5, 5);
+    EXPECT_EQ(status().toStdString(),
+              "Board Editing Mode\nWaiting for Black\nWhite moved Knight G:8 to F:6\nKnight at F:6");
 }

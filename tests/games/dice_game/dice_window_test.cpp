@@ -187,7 +187,7 @@ TEST_F(DiceWindowTest, OpensWithoutASheetAndShowsTheStoredBestScore) {
 }
 
 TEST_F(DiceWindowTest, ChoosingPlayersAsksEachNameAndStartsTheSheet) {
-    prompts.script.inputs = {QString("Ann"), std::nullopt, QString("<b>Cy</b>")};
+    prompts.script.inputs = {QString("Ann"), QString("Bo"), QString("<b>Cy</b>")};
     w->optPlayer_Click(2);
     ASSERT_EQ(prompts.script.asked.size(), 3u);
     for (int n = 1; n <= 3; ++n) {
@@ -196,7 +196,7 @@ TEST_F(DiceWindowTest, ChoosingPlayersAsksEachNameAndStartsTheSheet) {
         EXPECT_EQ(prompts.script.asked[n - 1].title, "Quintet");
     }
     EXPECT_EQ(player(1), "Ann");
-    EXPECT_EQ(player(2), ""); // Cancel gives an empty name
+    EXPECT_EQ(player(2), "Bo");
     EXPECT_EQ(player(3), "<b>Cy</b>");
     EXPECT_EQ(text("lblPlayerTurn"), "Ann");
     EXPECT_TRUE(rollButton()->isEnabled());
@@ -590,52 +590,79 @@ TEST_F(DiceWindowTest, TheScoreTableEntersTheWinnerWithoutAskingAName) {
     EXPECT_EQ(scores::shownName(read.table[0]).substr(0, 8), "Winifred");
 }
 
-// The score file keeps names in a Western single-byte code page of 30 bytes: a name is composed as typed, and what
-// the file cannot keep is left out of it and told at once, before the name reaches the sheet, the hall of fame or
-// the best score. A name of nothing the file can keep is asked again, not taken as a blank.
-TEST_F(DiceWindowTest, ANameTakesOnlyWhatTheScoreFileCanKeepAndSaysSo) {
+// Each player's name takes the rule of a name (scores::fitEntryName) before it reaches the sheet, the hall of fame or
+// the best score: one trimmed line, composed as typed, only what the score file's code page keeps, cut at 30, and
+// the player told at once what was left out or cut. A name left blank (Cancel gives an empty one), or of nothing
+// the file can keep, is asked again.
+TEST_F(DiceWindowTest, EachPlayersNameTakesTheRuleOfANameAndABlankOneIsAskedAgain) {
+    const QString k29(29, 'a');
     const struct {
         const char* what;
-        std::vector<std::optional<QString>> typed; // the answers to the name box, in turn
+        std::vector<std::optional<QString>> typed; // the answers to the prompt, in turn
         QString kept;
-        QString told;      // what each message names
-        std::size_t shown; // messages
+        std::vector<QString> told; // what each message says, in turn
     } cases[] = {
-        {"Western letters", {QString("Zo\u00eb \u00dcnal")}, "Zo\u00eb \u00dcnal", "", 0},
-        {"a letter and its accent typed apart", {QString("Rene\u0301")}, "Ren\u00e9", "", 0},
-        {"a letter the page lacks", {QString("Ay\u015fe")}, "Aye", "\u015f", 1},
-        {"nothing the page holds, then a name", {QString("\u5f20\u4e09"), QString("Li")}, "Li", "\u5f20 \u4e09", 1},
-        {"longer than an entry", {QString(34, 'W')}, QString(30, 'W'), "30", 1},
-        {"cancelled", {std::nullopt}, "", "", 0},
+        {"Western letters", {QString("Zo\u00eb \u00dcnal")}, "Zo\u00eb \u00dcnal", {}},
+        {"blanks at both ends", {QString("  Ann Lee \u00a0")}, "Ann Lee", {}},
+        {"a letter and its accent typed apart", {QString("Rene\u0301")}, "Ren\u00e9", {}},
+        {"a letter the page lacks", {QString("Ay\u015fe")}, "Aye", {"\u015f"}},
+        {"Cyrillic and one Latin letter", {QString("\u0416\u0430\u043d\u043d\u0430 Z")}, "Z", {"\u0416"}},
+        {"a tab and a line break inside", {QString("tab\tname\nLee")}, "tab name Lee", {}},
+        {"a bracket", {QString("Bob][Evil")}, "Bob][Evil", {}},
+        {"29 letters, e and a combining acute", {k29 + "e\u0301"}, k29 + "\u00e9", {}},
+        {"30 letters", {QString(30, 'W')}, QString(30, 'W'), {}},
+        {"31 letters", {QString(31, 'W')}, QString(30, 'W'), {"keeps 30 characters"}},
+        {"cancelled, then a name", {std::nullopt, QString("Li")}, "Li", {"The name is blank. Type a name."}},
+        {"empty, then a name", {QString(), QString("Li")}, "Li", {"The name is blank. Type a name."}},
+        {"spaces, then no-break spaces, then a name",
+         {QString("   "), QString("\u00a0\u00a0\u00a0"), QString("Li")},
+         "Li",
+         {"The name is blank. Type a name.", "The name is blank. Type a name."}},
+        {"Cyrillic between blanks, then a name",
+         {QString("  \u0416\u0430\u043d\u043d\u0430  "), QString("Li")},
+         "Li",
+         {"Type a name it can keep."}},
+        {"nothing the page holds, then a name", {QString("\u5f20\u4e09"), QString("Li")}, "Li", {"\u5f20 \u4e09"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        prompts.script.asked.clear();
-        prompts.script.inputs.assign(c.typed.begin(), c.typed.end());
-        w->optPlayer_Click(0);
-        EXPECT_TRUE(prompts.script.inputs.empty());
-        EXPECT_EQ(player(1), c.kept);
-        std::vector<platform::ScriptedPrompts::Asked> messages;
-        for (const auto& a : prompts.script.asked)
-            if (!a.isInput)
-                messages.push_back(a);
-        ASSERT_EQ(messages.size(), c.shown);
-        for (const auto& m : messages) {
-            EXPECT_TRUE(m.text.contains(c.told)) << m.text.toStdString();
-            EXPECT_EQ(m.title, "Quintet");
+        for (int p = 1; p <= kMaxPlayers; ++p) {
+            SCOPED_TRACE(std::string(c.what) + ", player " + std::to_string(p));
+            prompts.script.asked.clear();
+            prompts.script.inputs.clear();
+            for (int n = 1; n <= kMaxPlayers; ++n) {
+                if (n == p)
+                    prompts.script.inputs.insert(prompts.script.inputs.end(), c.typed.begin(), c.typed.end());
+                else
+                    prompts.script.inputs.push_back(QString("P%1").arg(n));
+            }
+            w->optPlayer_Click(kMaxPlayers - 1);
+            EXPECT_TRUE(prompts.script.inputs.empty());
+            for (int n = 1; n <= kMaxPlayers; ++n)
+                EXPECT_EQ(player(n), n == p ? c.kept : QString("P%1").arg(n));
+            std::vector<platform::ScriptedPrompts::Asked> messages;
+            for (const auto& a : prompts.script.asked)
+                if (!a.isInput)
+                    messages.push_back(a);
+            ASSERT_EQ(messages.size(), c.told.size());
+            for (std::size_t i = 0; i < messages.size(); ++i) {
+                EXPECT_TRUE(messages[i].text.contains(c.told[i])) << messages[i].text.toStdString();
+                EXPECT_EQ(messages[i].title, "Quintet");
+            }
         }
     }
 
-    // The kept name is the one the hall of fame and the best score get.
+    // The kept name is the one the hall of fame and the best score get, and the winner's message says.
     QFile::remove(platform::settingsFolder() + "/settings.ini");
     makeWindow();
-    prompts.script.inputs = {QString("Ay\u015fe")};
+    prompts.script.inputs = {QString("  Ay\u015fe\t")};
     w->optPlayer_Click(0);
     playAllButChance();
     play({1, 1, 1, 1, 1}, Chance);
     ASSERT_EQ(tables.size(), 1u);
     EXPECT_EQ(tables[0].name, "Aye");
     EXPECT_EQ(platform::getSetting("Quintet", "QuintetHighscore", "Name"), "Aye");
+    EXPECT_TRUE(prompts.script.asked.back().text.startsWith("Winner is Aye\n"))
+        << prompts.script.asked.back().text.toStdString();
 }
 
 // The controls under the mouse reach the handlers, and each carries a name for screen readers.

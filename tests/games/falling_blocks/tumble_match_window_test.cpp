@@ -3,6 +3,7 @@
 
 #include "games/falling_blocks/frm_tumble_2player.h"
 #include "games/falling_blocks/frm_tumble_input_time.h"
+#include "games/falling_blocks/tumble_widgets.h"
 
 #include "platform/prompts.h"
 #include "shell/picture_button.h"
@@ -11,6 +12,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/repaints.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -98,6 +100,24 @@ TEST_F(MatchWindowTest, BothPlayersHeldKeysWorkAtTheSameTime) {
     EXPECT_EQ(x(1), x1 - 3);
     release(Qt::Key_Left);
     EXPECT_FALSE(keyPressLeft1->enabled());
+}
+
+// Each player's Next box names the piece that player gets next, by the letter of its shape.
+TEST_F(MatchWindowTest, EachPlayersPreviewNamesTheirNextPiece) {
+    w.cmdNewGame_Click();
+    for (int drop = 0; drop < 4; ++drop) {
+        SCOPED_TRACE(drop);
+        for (const int n : {1, 2}) {
+            QWidget* preview = child(child(&w, n == 1 ? "framePlayer" : "framePlayer2"), "Next_Picture");
+            ASSERT_NE(preview, nullptr);
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(preview)->text(QAccessible::Name),
+                      "Next piece: " + fb::pieceLetter(w.match().player(n).board.Next_Type()));
+        }
+        QTest::keyClick(board1, Qt::Key_Return);
+        QTest::keyClick(board1, Qt::Key_Q);
+        w.tmrFall_Timer(1);
+        w.tmrFall_Timer(2);
+    }
 }
 
 TEST_F(MatchWindowTest, EachPlayersDropReachesOnlyTheirBoard) {

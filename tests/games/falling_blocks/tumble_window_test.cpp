@@ -4,6 +4,8 @@
 #include "games/falling_blocks/frm_tumble.h"
 
 #include "games/falling_blocks/falling_blocks_score_table.h"
+#include "games/falling_blocks/tumble_art.h"
+#include "games/falling_blocks/tumble_widgets.h"
 
 #include "scores/hiscore_table.h"
 
@@ -14,13 +16,19 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/repaints.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace fb = falling_blocks;
 using test_support::child;
@@ -218,6 +226,55 @@ TEST_F(TumbleWindowTest, F9AndTwoSwitchToTheTwoPlayerWindow) {
     EXPECT_EQ(opened, 1);
     QTest::keyClick(otherBoard, Qt::Key_2);
     EXPECT_EQ(opened, 2);
+}
+
+// A reader hears the next piece by the letter its shape makes. Each letter is checked against the preview's own
+// picture, so a name that does not fit the shape shown fails: the letter's blocks are drawn, its gaps are not.
+TEST(TumbleNextPreview, NamesThePieceByTheLetterOfTheShapeItShows) {
+    const struct {
+        int type;
+        const char* name;
+        std::vector<std::string> shape; // rows from the top, as the preview draws the type
+    } cases[] = {
+        {1, "Next piece: I", {"XXXX"}},           {2, "Next piece: J", {"X..", "XXX"}},
+        {3, "Next piece: L", {"..X", "XXX"}},     {4, "Next piece: Z", {".X", "XX", "X."}},
+        {5, "Next piece: S", {"X.", "XX", ".X"}}, {6, "Next piece: T", {".X.", "XXX"}},
+        {7, "Next piece: O", {"XX", "XX"}},
+    };
+    fb::NextPreview preview(nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        preview.setType(c.type);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&preview);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->text(QAccessible::Name), c.name);
+
+        const QImage picture = fb::tumblePreview(c.type).toImage();
+        const int rows = static_cast<int>(c.shape.size()), cols = static_cast<int>(c.shape[0].size());
+        const int cell = std::min({24, picture.width() / cols, picture.height() / rows});
+        const QPoint origin((picture.width() - cols * cell) / 2, (picture.height() - rows * cell) / 2);
+        for (int r = 0; r < rows; ++r)
+            for (int col = 0; col < cols; ++col) {
+                const QPoint middle = origin + QPoint(col * cell + cell / 2, r * cell + cell / 2);
+                EXPECT_EQ(qAlpha(picture.pixel(middle)) != 0, c.shape[r][col] == 'X')
+                    << "row " << r << " column " << col;
+            }
+    }
+    preview.setType(0);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&preview)->text(QAccessible::Name), "Next piece");
+}
+
+// The one-player window's preview names the piece the game holds next, piece after piece.
+TEST_F(TumbleWindowTest, ThePreviewNamesTheNextPieceAsTheGameGoesOn) {
+    QWidget* preview = child(&w, "Next_Picture");
+    tap(Qt::Key_Space);
+    for (int drop = 0; drop < 6; ++drop) {
+        SCOPED_TRACE(drop);
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(preview)->text(QAccessible::Name),
+                  "Next piece: " + fb::pieceLetter(w.game().board().Next_Type()));
+        tap(Qt::Key_Space);
+        w.tmrFall_Timer();
+    }
 }
 
 TEST(TumbleWindowScore, TheRealTableEntersTheFinishedGamesScore) {

@@ -277,10 +277,17 @@ TEST_F(PyramidWindow, WinningShowsTheMessageCountsAndDealsOn) {
         pyramid_test::clearRow(w->game(), row);
     w->sync();
     sounds.clear();
+    // Behind the message the pyramid is cleared and the win counted; the applause and the next deal follow it.
+    QStringList behindTheMessage;
+    prompts.script.whileOpen = [&](const platform::ScriptedPrompts::Asked&) {
+        behindTheMessage << counter(w.get(), "lblCardNum") << counter(w.get(), "lblWins")
+                         << QString::number(box(w.get(), "picCard0")->isVisible()) << QString::number(sounds.size());
+    };
     click(box(w.get(), "picCard0"));
     ASSERT_EQ(prompts.script.asked.size(), 1u);
     EXPECT_EQ(prompts.script.asked[0].text, "Congratulations,you have won!");
     EXPECT_EQ(prompts.script.asked[0].style, platform::kOkOnly);
+    EXPECT_EQ(behindTheMessage, (QStringList{"0", "1", "0", "0"}));
     EXPECT_EQ(sounds, (std::vector<std::string>{"Applause.wav", "Shuffle.wav"}));
     EXPECT_EQ(counter(w.get(), "lblWins"), "1");
     EXPECT_EQ(w->windowTitle(), "Pyramid - Game:2");

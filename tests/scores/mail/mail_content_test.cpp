@@ -8,6 +8,7 @@
 #include "scores/mail/smtp_reply.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,40 @@ TEST(ScoreMailBody, LineBreaksInsideTextsBecomeSpaces) {
     EXPECT_FALSE(body.contains('\r'));
     EXPECT_FALSE(body.contains('\n'));
     EXPECT_TRUE(body.contains("[Chad  ][Eve  .  QUIT][1 2]")) << body.toStdString();
+}
+
+// The body keeps its 21 groups on one line whatever a text holds (a name read from an older score file may hold
+// brackets or line breaks): a bracket stands as a parenthesis, a line break or other control character as a space.
+TEST(ScoreMailBody, KeepsItsTwentyOneGroupsWhateverATextHolds) {
+    const QRegularExpression groups("^(\\[[^\\[\\]\\r\\n]*\\]){21}$");
+    const struct {
+        QString text;
+        QString carried;
+    } cases[] = {
+        {"Bob][Evil", "Bob)(Evil"},
+        {"[", "("},
+        {"]", ")"},
+        {"][", ")("},
+        {"[[x]]", "((x))"},
+        {"Ann\nLee", "Ann Lee"},
+        {"a]\r\n[b", "a)  (b"},
+        {"tab\tname", "tab name"},
+        {"Quintet 10", "Quintet 10"},
+    };
+    for (const auto& c : cases) {
+        for (int row = 0; row < kScoreMailRowCount; ++row) {
+            for (int field = 0; field < 3; ++field) {
+                SCOPED_TRACE(c.text.toStdString() + ", row " + std::to_string(row) + ", field " +
+                             std::to_string(field));
+                ScoreMailRows rows = nobodyRows();
+                QString* texts[] = {&rows[row].country, &rows[row].name, &rows[row].score};
+                *texts[field] = c.text;
+                const QString body = composeScoreMailBody(rows);
+                ASSERT_TRUE(groups.match(body).hasMatch()) << body.toStdString();
+                EXPECT_EQ(body.split("][")[3 * row + field].remove('[').remove(']'), c.carried);
+            }
+        }
+    }
 }
 
 namespace {

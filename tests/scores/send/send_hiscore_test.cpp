@@ -22,6 +22,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -162,6 +163,21 @@ TEST_F(SendHiscoreTest, SendMailsEveryRowAsItStands) {
         checkBox(d, r)->click();
     const ScoreMailRows rows = d.rows();
     EXPECT_EQ(composeScoreMailBody(rows), "[United States][Quintet 10][135]" + QString("[][Nobody][0]").repeated(6));
+}
+
+// A name an older score file holds goes out as it stands, but never as a group of its own or a line of its own.
+TEST_F(SendHiscoreTest, ANameWithBracketsOrALineBreakFromAnOlderFileKeepsTheMailsGroups) {
+    for (const auto& [stored, sent] :
+         {std::pair<std::string, QString>{"Bob][Evil", "Bob)(Evil"}, {"[x]", "(x)"}, {"Ann\nLee]", "Ann Lee)"}}) {
+        SCOPED_TRACE(stored);
+        ScoreTable t;
+        t[0] = {stored + std::string(kNameBytes - stored.size(), ' '), 9000};
+        ASSERT_TRUE(WriteScoreFile(ProgramFolder::locateForWrite("\\data\\Gobble\\Recordes.dat"), t));
+        frmSendHiScore d;
+        const QString body = composeScoreMailBody(d.rows());
+        EXPECT_TRUE(QRegularExpression("^(\\[[^\\[\\]\\r\\n]*\\]){21}$").match(body).hasMatch()) << body.toStdString();
+        EXPECT_TRUE(body.startsWith("[][Quintet 10][135][][" + sent + "][9000][")) << body.toStdString();
+    }
 }
 
 TEST_F(SendHiscoreTest, SendWithoutMailSettingsSaysWhatIsMissing) {

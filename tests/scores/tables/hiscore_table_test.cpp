@@ -11,14 +11,19 @@
 #include "platform/settings_store.h"
 #include "tests/support/child.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -105,7 +110,6 @@ TEST_F(HiscoreTableTest, AFinishedGamesScoreIsEnteredUnderTheNameTypedInTheNameB
         EXPECT_EQ(box->windowTitle(), "New Hi-Score!!");
         auto* name = child<QLineEdit>(box, "txtName");
         EXPECT_EQ(name->text(), "K.Tesbo");
-        EXPECT_EQ(name->maxLength(), 30);
         name->setText("Zoe");
         child<QPushButton>(box, "cmdOk")->click();
     });
@@ -124,9 +128,9 @@ TEST_F(HiscoreTableTest, AGivenNameIsUsedWithoutTheNameBox) {
         ++asked;
         return std::optional<QString>("Box");
     });
-    EXPECT_TRUE(offerScore(kTable, nullptr, NewScore{200, QString(40, 'W')}).entered);
+    EXPECT_TRUE(offerScore(kTable, nullptr, NewScore{200, QString("Wilma")}).entered);
     EXPECT_EQ(asked, 0);
-    EXPECT_EQ(ReadScoreFile(file()).table[9], (HiscoreRecord{std::string(30, 'W'), 200}));
+    EXPECT_EQ(ReadScoreFile(file()).table[9], (HiscoreRecord{fitName("Wilma"), 200}));
 }
 
 TEST_F(HiscoreTableTest, OnlyAMissingFileIsMadeAndOnlyThenTheGameHearsOfIt) {
@@ -289,7 +293,7 @@ TEST_F(HiscoreTableTest, TheNameBoxTakesOnlyWhatTheScoreFileCanKeep) {
 }
 
 // A name of nothing the file can keep leaves the box empty: OK does not take that as a blank entry, the note asks for
-// a name the table can keep. A box the player emptied himself still gives an empty name.
+// a name the table can keep. A box the player emptied himself is no name either.
 TEST_F(HiscoreTableTest, TheNameBoxDoesNotTakeANameTheNoteLeftEmpty) {
     frmNewHiscore box(nullptr);
     box.show();
@@ -316,11 +320,107 @@ TEST_F(HiscoreTableTest, TheNameBoxDoesNotTakeANameTheNoteLeftEmpty) {
     emptied.show();
     child<QLineEdit>(&emptied, "txtName")->clear();
     child<QPushButton>(&emptied, "cmdOk")->click();
-    EXPECT_EQ(emptied.result(), QDialog::Accepted);
+    EXPECT_TRUE(emptied.isVisible());
+    EXPECT_NE(emptied.result(), QDialog::Accepted);
+    EXPECT_EQ(child<QLabel>(&emptied, "lblNote")->text(), "The name is blank. Type a name.");
 }
 
-// A name the game gives (the dice game's winner) goes the same way: what the file cannot keep is left out and told;
-// a name of nothing it can keep is asked in the name box instead of entered blank.
+namespace {
+
+// The ways a name reaches the name box.
+enum class Way { Typed, Pasted, SetByAReader };
+
+void enter(QLineEdit* name, Way way, const QString& text) {
+    name->selectAll();
+    switch (way) {
+    case Way::Typed:
+        name->del(); // the selection, as the first key typed over it does
+        typeInto(name, text);
+        break;
+    case Way::Pasted:
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Way::SetByAReader:
+        QAccessible::queryAccessibleInterface(name)->setText(QAccessible::Value, text);
+        break;
+    }
+}
+
+bool typable(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() || c.isSurrogate(); });
+}
+
+} // namespace
+
+// The rule of a name holds however the name reaches the box: what it cannot hold is refused as it comes and told,
+// a name is entered trimmed, and a name of blanks alone is asked again. Each way of entering ends in the file.
+TEST_F(HiscoreTableTest, TheNameBoxHoldsTheRuleOfANameHoweverItIsEntered) {
+    const QString k29(29, 'a');
+    const struct {
+        const char* what;
+        QString entered;
+        QString inTheBox;
+        QString stored; // empty: OK asks again, and the name "Li" typed then is stored
+        QString noted;  // in the note; empty when none shows
+    } cases[] = {
+        {"blanks at both ends", "  Ann Lee  ", "Ann Lee  ", "Ann Lee", ""},
+        {"empty", "", "", "", "The name is blank. Type a name."},
+        {"spaces only", "   ", "", "", "The name is blank. Type a name."},
+        {"no-break spaces only", "\u00a0\u00a0\u00a0", "", "", "The name is blank. Type a name."},
+        {"mixed blanks", "\u00a0 \u3000", "", "", "The name is blank. Type a name."},
+        {"Cyrillic only", "\u0416\u0430\u043d\u043d\u0430 \u041f\u0435\u0442\u0440\u043e\u0432\u0430", "", "",
+         "Type a name it can keep."},
+        {"Cyrillic and one Latin letter", "\u0416\u0430\u043d\u043d\u0430 Z", "Z", "Z", "\u0416"},
+        {"a line break inside", "Ann\nLee", "Ann Lee", "Ann Lee", ""},
+        {"a tab inside", "tab\tname", "tab name", "tab name", ""},
+        {"a control character", "A\u0007nn", "Ann", "Ann", "U+0007"},
+        {"brackets", "Bob][Evil", "Bob][Evil", "Bob][Evil", ""},
+        {"29 letters, e and a combining acute", k29 + "e\u0301", k29 + "\u00e9", k29 + "\u00e9", ""},
+        {"30 letters", QString(30, 'W'), QString(30, 'W'), QString(30, 'W'), ""},
+        {"31 letters", QString(31, 'W'), QString(30, 'W'), QString(30, 'W'), "keeps 30 characters"},
+    };
+    for (const Way way : {Way::Typed, Way::Pasted, Way::SetByAReader}) {
+        for (const auto& c : cases) {
+            if (way == Way::Typed && !typable(c.entered))
+                continue; // a key types no control character
+            SCOPED_TRACE(std::string(c.what) + (way == Way::Typed    ? ", typed"
+                                                : way == Way::Pasted ? ", pasted"
+                                                                     : ", set"));
+            SetUp();
+            QString note, noteAfterOk, inTheBox;
+            bool keptOpen = false;
+            QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<frmNewHiscore*>(QApplication::activeModalWidget());
+                ASSERT_NE(box, nullptr);
+                auto* name = child<QLineEdit>(box, "txtName");
+                enter(name, way, c.entered);
+                inTheBox = name->text();
+                const QLabel* lblNote = child<QLabel>(box, "lblNote");
+                note = lblNote->isVisibleTo(box) ? lblNote->text() : QString();
+                child<QPushButton>(box, "cmdOk")->click();
+                keptOpen = box->isVisible();
+                noteAfterOk = lblNote->text();
+                if (keptOpen) {
+                    typeInto(name, "Li");
+                    child<QPushButton>(box, "cmdOk")->click();
+                }
+            });
+            EXPECT_TRUE(offerScore(kTable, nullptr, NewScore{100, {}}).entered);
+            EXPECT_EQ(inTheBox, c.inTheBox);
+            EXPECT_EQ(keptOpen, c.stored.isEmpty());
+            EXPECT_EQ(ReadScoreFile(file()).table[9],
+                      (HiscoreRecord{fitName(c.stored.isEmpty() ? QString("Li").toStdString() : c.stored.toStdString()),
+                                     100}));
+            const QString told = keptOpen ? noteAfterOk : note;
+            EXPECT_EQ(told.isEmpty(), c.noted.isEmpty()) << told.toStdString();
+            EXPECT_TRUE(told.contains(c.noted)) << told.toStdString();
+        }
+    }
+}
+
+// A name the game gives (the dice game's winner) takes the same rule: what the file cannot keep is left out and
+// told, as is a cut; a blank name, or one of nothing the file can keep, is asked in the name box instead.
 TEST_F(HiscoreTableTest, AGivenNameTakesOnlyWhatTheScoreFileCanKeep) {
     const struct {
         QString given;
@@ -331,6 +431,14 @@ TEST_F(HiscoreTableTest, AGivenNameTakesOnlyWhatTheScoreFileCanKeep) {
         {"Zo\u00eb", "Zo\u00eb", "", false},
         {"Ay\u015fe", "Aye", "\u015f", false},
         {"\u5f20\u4e09", "Box", "\u5f20 \u4e09", true},
+        {"", "Box", "", true},
+        {"   ", "Box", "", true},
+        {"\u00a0\u00a0\u00a0", "Box", "", true},
+        {"  \u0416\u0430\u043d\u043d\u0430  ", "Box", "\u0416", true},
+        {"\u0416\u0430\u043d\u043d\u0430 Z", "Z", "\u0416", false},
+        {" Ann\nLee\t", "Ann Lee", "", false},
+        {"A\u0007nn", "Ann", "U+0007", false},
+        {QString(31, 'W'), std::string(30, 'W'), "keeps 30 characters", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.given.toStdString());
