@@ -2,6 +2,7 @@
 #include "checkers_widgets.h"
 
 #include "shell/pressable.h"
+#include "shell/reader_factory.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -30,8 +31,7 @@ void paintLight(QWidget* w) {
 namespace {
 
 // A square as a reader meets it. A dark square is a button, selectable, selected while it shows the selection mark,
-// whose press action clicks it from the event loop (as Qt's own buttons press, so that a box the click opens does
-// not hold up the reader's call) while it is enabled and shown. A light square is text.
+// whose press action clicks it where a click could reach it (`shell::pressForReader`). A light square is text.
 class SquareAccessible : public QAccessibleWidget {
 public:
     explicit SquareAccessible(SquareBox* square)
@@ -56,28 +56,19 @@ public:
             QAccessibleWidget::doAction(name);
             return;
         }
-        if (!pressable(square()))
+        if (!square()->dark())
             return;
-        QMetaObject::invokeMethod(
-            widget(),
-            [s = QPointer<SquareBox>(square())] {
-                if (s && pressable(s))
-                    shell::clickLikeTheMouse(s);
-            },
-            Qt::QueuedConnection);
+        // As every reader's press: only where a click could reach the square (not behind a modal box).
+        shell::pressForReader(square(), [s = QPointer<SquareBox>(square())] {
+            if (s)
+                shell::clickLikeTheMouse(s);
+        });
     }
 
 private:
     SquareBox* square() const { return static_cast<SquareBox*>(widget()); }
-    static bool pressable(const SquareBox* s) { return s->dark() && s->isEnabled() && s->isVisibleTo(s->window()); }
+    static bool pressable(const SquareBox* s) { return s->dark() && shell::clickCouldReach(s); }
 };
-
-QAccessibleInterface* squareAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String(SquareBox::staticMetaObject.className()))
-        if (auto* square = qobject_cast<SquareBox*>(object))
-            return new SquareAccessible(square);
-    return nullptr;
-}
 
 } // namespace
 
@@ -85,11 +76,7 @@ SquareBox::SquareBox(int index, bool dark, const QColor& ground, QWidget* parent
     : QWidget(parent), index_(index), dark_(dark), ground_(ground) {
     // The squares' reader is installed before a square's first accessible event (its name), which would otherwise
     // make and keep a plain interface for it.
-    static const bool readerInstalled = [] {
-        QAccessible::installFactory(squareAccessible);
-        return true;
-    }();
-    Q_UNUSED(readerInstalled);
+    shell::installReader<SquareBox, SquareAccessible>();
     setFixedSize(kSquarePixels, kSquarePixels);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);

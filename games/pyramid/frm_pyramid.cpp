@@ -9,6 +9,7 @@
 #include "shell/option_choice.h"
 #include "shell/picture_button.h"
 #include "shell/pressable.h"
+#include "shell/reader_caption.h"
 
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
@@ -291,9 +292,19 @@ void frmPyramid::buildControls() {
 void frmPyramid::loadSettingsFile() {
     // A damaged file is never rewritten: the player is told once here, since the save at the unload fails too.
     const bool damaged = platform::isDamagedIniFile(settingsPath_);
-    damagedAtLoad_ = damaged;
+    if (damaged)
+        toldAtLoad_ = platform::SaveStatus::Damaged;
     if (!damaged && !fileExists(settingsPath_))
-        writeDefaults(settingsPath_, platform::WavePlayer::instance().hasSoundDevice());
+        if (const platform::SaveResult made =
+                writeDefaults(settingsPath_, platform::WavePlayer::instance().hasSoundDevice());
+            !made) {
+            // The game plays with the defaults all the same.
+            toldAtLoad_ = made.status;
+            platform::prompts().message(messageOwner(this),
+                                        "The default options could not be saved. " +
+                                            platform::whyNotSaved(made, QString::fromStdString(settingsPath_.string())),
+                                        platform::kExclamation, programTitle());
+        }
     const LoadedSettings loaded = loadSettings(settingsPath_);
     if (damaged) {
         platform::prompts().message(messageOwner(this),
@@ -330,20 +341,20 @@ void frmPyramid::sync() {
         CardBox* b = picCard_[i];
         b->setPicture(v.picture);
         // A card a press can take is free; one shown face up under others is covered.
-        b->setAccessibleName(v.picture.kind != Picture::Face
-                                 ? QString("Face-down card")
-                                 : cardName(v.picture.code) + (g.isFree(i) ? ", free" : ", covered") +
-                                       (b == held_ ? ", held" : ""));
         b->setVisible(v.visible);
+        shell::setReaderName(b, v.picture.kind != Picture::Face
+                                    ? QString("Face-down card")
+                                    : cardName(v.picture.code) + (g.isFree(i) ? ", free" : ", covered") +
+                                          (b == held_ ? ", held" : ""));
     }
     auto mirror = [this](CardBox* b, const BoxView& v, const QString& where) {
         b->setPicture(v.picture);
-        if (v.picture.kind == Picture::Face)
-            b->setAccessibleName(cardName(v.picture.code) + where + (b == held_ ? ", held" : ""));
         b->setVisible(v.visible);
+        if (v.picture.kind == Picture::Face)
+            shell::setReaderName(b, cardName(v.picture.code) + where + (b == held_ ? ", held" : ""));
     };
     mirror(picPack_, g.stockBox(), QString());
-    picPack_->setAccessibleName(QString("Stock, %1 cards").arg(g.stockCount()));
+    shell::setReaderName(picPack_, QString("Stock, %1 cards").arg(g.stockCount()));
     mirror(picShown_, g.wasteBox(WasteBox::Shown), ", top of the waste");
     mirror(picCards2_, g.wasteBox(WasteBox::Second), ", under the waste's top");
     mirror(picCards1_, g.wasteBox(WasteBox::Third), ", under the waste's top");
@@ -360,8 +371,9 @@ void frmPyramid::sync() {
     if (g.captionGame() > 0)
         setWindowTitle(QString::fromStdString(g.caption()));
     // The window tells a reader which card it holds.
-    setAccessibleDescription(
-        held_ && held_->picture().kind == Picture::Face ? "Holding " + cardName(held_->picture().code) : QString());
+    shell::setReaderDescription(this, held_ && held_->picture().kind == Picture::Face
+                                          ? "Holding " + cardName(held_->picture().code)
+                                          : QString());
 }
 
 // ---- Sounds and the win
@@ -558,23 +570,17 @@ void frmPyramid::readerPress(CardBox* box) {
         return;
     QPointer<frmPyramid> self(this);
     if (CardBox* source = held_) {
-        // Carried over the pressed box and let go there: a move and the release, sent to the box the card was
-        // lifted from, at a point of the pressed box that lies in front (the pointer's way at the end of a drag).
-        QPoint at = box->mapTo(this, box->rect().center());
-        for (int y = 0; boxAt(at) != box && y < box->height(); y += 4)
-            for (int x = 0; boxAt(at) != box && x < box->width(); x += 4)
-                at = box->mapTo(this, QPoint(x, y));
+        // Let go over the pressed box, as at the end of a drag that carried the card there.
         held_ = nullptr;
-        const QPoint local = source->mapFrom(this, at);
-        const QPoint global = mapToGlobal(at);
-        QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(source, &move);
-        if (!self)
-            return;
-        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(source, &release);
+        if (dragSource_ == source)
+            dragSource_ = nullptr;
+        outline_->hide();
+        drop(source, box);
+        sync();
+        runEffects();
         return;
     }
+    // A click on the box, whose press may lift the card: then it is held until the next press.
     QPointer<CardBox> pressed(box);
     const QPoint centre = box->rect().center();
     const QPoint global = box->mapToGlobal(centre);
@@ -626,9 +632,9 @@ void frmPyramid::Form_Unload() {
     if (!game_)
         return;
     // A failed write leaves the old file whole; the player hears that this session's options and statistics are
-    // not kept, unless the load said so already of a damaged file.
+    // not kept, unless the load said so already, for the same reason.
     const platform::SaveResult saved = saveSettings(settingsPath_, game_->settings());
-    if (!saved && !(saved.status == platform::SaveStatus::Damaged && damagedAtLoad_))
+    if (!saved && saved.status != toldAtLoad_)
         platform::prompts().message(messageOwner(this),
                                     "The options and statistics could not be saved. " +
                                         platform::whyNotSaved(saved, QString::fromStdString(settingsPath_.string())),

@@ -8,6 +8,7 @@
 #include "pyramid_rules.h"
 
 #include "platform/random.h"
+#include "platform/save_result.h"
 
 #include <QWidget>
 
@@ -106,7 +107,9 @@ private:
     std::unique_ptr<PyramidGame> game_; // none in a copy that another running copy refused
     std::filesystem::path settingsPath_;
     bool unloaded_ = false;
-    bool damagedAtLoad_ = false; // the settings file was damaged when the window read it, and the player was told
+    // Why the settings file could not be saved when the window read it (damaged, or the defaults not written), as the
+    // player was told then; Saved when nothing was told.
+    platform::SaveStatus toldAtLoad_ = platform::SaveStatus::Saved;
 
     std::array<CardBox*, kPositions> picCard_{};
     CardBox* picPack_ = nullptr;

@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
 
 namespace pyramid {
@@ -165,7 +164,7 @@ platform::SaveResult writeValues(const std::filesystem::path& file,
 
 } // namespace
 
-bool writeDefaults(const std::filesystem::path& file, bool soundDevice) {
+platform::SaveResult writeDefaults(const std::filesystem::path& file, bool soundDevice) {
     Settings d;
     d.showCards = false;
     d.take = 3;
@@ -173,7 +172,7 @@ bool writeDefaults(const std::filesystem::path& file, bool soundDevice) {
     d.randomDeck = false;
     d.gameNumber = 0;
     d.sound = soundDevice;
-    return static_cast<bool>(writeValues(file, settingsValues(d)));
+    return writeValues(file, settingsValues(d));
 }
 
 platform::SaveResult saveSettings(const std::filesystem::path& file, const Settings& settings) {
@@ -182,10 +181,7 @@ platform::SaveResult saveSettings(const std::filesystem::path& file, const Setti
 
 bool fileExists(const std::filesystem::path& file) {
     std::error_code ec;
-    if (std::filesystem::is_directory(file, ec))
-        return false;
-    std::ifstream in(file, std::ios::binary);
-    return in.is_open();
+    return std::filesystem::is_regular_file(file, ec);
 }
 
 } // namespace pyramid

@@ -45,13 +45,13 @@ LoadedSettings loadSettings(const std::filesystem::path& file);
 // The file's key/value lines for these settings, in the order of kSettingsKeys.
 std::vector<std::pair<std::string, std::string>> settingsValues(const Settings& settings);
 
-// Writes the defaults of a first start ("Sound" follows whether there is a sound device). False on failure.
-bool writeDefaults(const std::filesystem::path& file, bool soundDevice);
+// Writes the defaults of a first start ("Sound" follows whether there is a sound device). Fails as saveSettings does.
+platform::SaveResult writeDefaults(const std::filesystem::path& file, bool soundDevice);
 // Writes all eleven keys into the file, keeping its other lines; whole or not at all, in one locked read and write.
 // Fails, saying why, when the file is damaged, another copy keeps it locked or it could not be written.
 platform::SaveResult saveSettings(const std::filesystem::path& file, const Settings& settings);
 
-// Whether the file can be opened for reading.
+// Whether a plain file is there. Nothing is opened: a FIFO in its place would hold an open until a writer came.
 bool fileExists(const std::filesystem::path& file);
 
 } // namespace pyramid

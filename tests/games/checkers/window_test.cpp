@@ -15,11 +15,11 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 
-#include "tests/games/checkers/reader_events.h"
 #include "tests/support/child.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/file_dialog_answer.h"
 #include "tests/support/file_writes.h"
+#include "tests/support/reader.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -35,6 +35,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -43,6 +44,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <sstream>
 
 using namespace checkers;
 namespace fs = std::filesystem;
@@ -304,7 +306,21 @@ TEST_F(CheckersWindow, OptionsAndCheckBoxesStoreTheirSettings) {
 
 // The settings file is written whole each time. The load writes it once with every value it set when the file
 // does not hold them (a first start, a value brought into range) and not at all when it does; an option writes
-// it once with every value. What it holds is what key-by-key writes left there.
+// it once with every value. What it holds is what key-by-key writes left there, line for line (a save adds a new key
+// where it comes, so the lines may stand in another order).
+namespace {
+
+std::vector<std::string> sortedLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+} // namespace
+
 TEST_F(CheckersWindow, OpeningWritesTheSettingsFileOnceAtMostAndEachOptionOnce) {
     const fs::path file = (platform::settingsFolder() + "/machine.ini").toStdString();
     struct Case {
@@ -334,7 +350,7 @@ TEST_F(CheckersWindow, OpeningWritesTheSettingsFileOnceAtMostAndEachOptionOnce) 
                                                     QString::fromStdString(value)));
         std::string keyByKey;
         ASSERT_TRUE(platform::readWholeFile(file, keyByKey));
-        EXPECT_EQ(written, keyByKey);
+        EXPECT_EQ(sortedLines(written), sortedLines(keyByKey));
         writes.take();
 
         QTest::mouseClick(radio("optSlow"), Qt::LeftButton);
@@ -1602,13 +1618,49 @@ TEST_F(CheckersWindow, APickedPieceReadsSelectedUntilLetGoOrMoved) {
         }
 }
 
+// The events a reader hears while it lives, by the object each is about: "<object name> <event>" a line.
+class HeardEvents {
+public:
+    const std::vector<test_support::ReaderEvents::Event>& events() const { return recording_.events; }
+    void clear() { recording_.events.clear(); }
+    int count(const QObject* object) const {
+        int n = 0;
+        for (const auto& e : recording_.events)
+            n += e.object == object;
+        return n;
+    }
+    QStringList lines() const {
+        QStringList out;
+        for (const auto& e : recording_.events)
+            out << e.objectName + " " + eventName(e.type);
+        return out;
+    }
+
+private:
+    static QString eventName(QAccessible::Event type) {
+        switch (type) {
+        case QAccessible::NameChanged:
+            return "name";
+        case QAccessible::StateChanged:
+            return "state";
+        case QAccessible::DescriptionChanged:
+            return "description";
+        case QAccessible::Focus:
+            return "focus";
+        default:
+            return qAccessibleEventString(type);
+        }
+    }
+    test_support::ReaderEvents recording_;
+};
+
 // A reader hears what changed and nothing else: picking a piece is its square alone, a move the squares it changed,
 // and a second of the clock nothing while the clocks are hidden, and only the clocks that run once they show.
 TEST_F(CheckersWindow, AReaderHearsOnlyWhatChanged) {
     storeQuickSettings(1);
     open();
     test_support::runPosted();
-    test_support::ReaderEvents events;
+    HeardEvents events;
     // The squares a reader heard of, and whether anything came from a control a reader cannot see.
     auto squaresHeard = [&] {
         std::set<QString> heard;

@@ -97,7 +97,7 @@ TEST_F(GobbleInLauncher, ChoosingAnotherGameWhileABoxIsOpenLeavesTheWindowAlone)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(platform::ProgramFolder::locateForWrite("\\data\\gobble\\Recordes.dat"));
-        platform::saveSetting("Gobble", "GobbleHighscore", "Score", "4500");
+        EXPECT_TRUE(platform::saveSetting("Gobble", "GobbleHighscore", "Score", "4500"));
         QPointer<frmGobble> w = open();
         ASSERT_TRUE(w);
         auto leave = [this] {

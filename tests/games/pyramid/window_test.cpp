@@ -435,6 +435,41 @@ TEST_F(PyramidWindow, AFailedSaveAtTheCloseIsTold) {
     fs::remove_all(file);
 }
 
+// A missing settings file gets the defaults of a first start. When they cannot be written the player hears why as the
+// window opens, and the save at the close that fails for the same reason says nothing more.
+TEST_F(PyramidWindow, DefaultsThatCannotBeWrittenAreToldOnce) {
+    struct Case {
+        const char* what;
+        const char* told; // in the message
+        std::function<void()> hold;
+    };
+    std::unique_ptr<platform::FileLock> other;
+    std::unique_ptr<ScopedFileSizeLimit> fullDisk;
+    const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
+    const Case cases[] = {
+        {"a full disk", "cannot be written", [&] { fullDisk = std::make_unique<ScopedFileSizeLimit>(16); }},
+        {"another copy keeps the file locked", "Another copy",
+         [&] { other = std::make_unique<platform::FileLock>(file, std::chrono::milliseconds(0)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(file);
+        prompts.script.asked.clear();
+        c.hold();
+        auto w = open();
+        ASSERT_EQ(prompts.script.asked.size(), 1u);
+        const QString told = prompts.script.asked[0].text;
+        EXPECT_TRUE(told.startsWith("The default options could not be saved.")) << told.toStdString();
+        EXPECT_TRUE(told.contains(c.told)) << told.toStdString();
+        EXPECT_EQ(w->windowTitle(), "Pyramid - Game:1"); // the game plays with the defaults
+        w->close();
+        EXPECT_EQ(prompts.script.asked.size(), 1u) << "told once, at the load";
+        fullDisk.reset();
+        other.reset();
+        EXPECT_FALSE(fs::exists(file));
+    }
+}
+
 TEST_F(PyramidWindow, AsAnMdiChildItWritesWhenItsFrameClosesAndARefusedCopyClosesItsFrame) {
     QMdiArea area;
     area.show();

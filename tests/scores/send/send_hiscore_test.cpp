@@ -361,7 +361,7 @@ TEST_F(SendHiscoreTest, AnUntrustedCertificateIsAskedAboutOnceAndAgainWhenItChan
         EXPECT_TRUE(server.record()["messages"].toArray().isEmpty());
         EXPECT_EQ(reads, 2); // the password was not even looked up
     }
-    forgetTrustedCertificate("127.0.0.1", port);
+    EXPECT_TRUE(forgetTrustedCertificate("127.0.0.1", port));
 }
 
 TEST_F(SendHiscoreTest, ThePasswordIsNotLookedUpForAServerWithoutEncryption) {

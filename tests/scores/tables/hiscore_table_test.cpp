@@ -8,6 +8,7 @@
 #include "platform/file_lock.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
+#include "platform/settings_store.h"
 #include "tests/support/child.h"
 
 #include <QAccessible>
@@ -34,15 +35,20 @@ using test_support::child;
 namespace {
 
 int g_created = 0;
+platform::SaveResult g_createdSaved; // what the game's save of a new file's companions answers
 
-const ScoreTableInfo kTable{"frmTestHiScores",  "High Scores", "\\data\\test\\Recordes.dat", "Test", 800, true, false,
-                            [] { ++g_created; }};
+const ScoreTableInfo kTable{
+    "frmTestHiScores", "High Scores", "\\data\\test\\Recordes.dat", "Test", 800, true, false, [] {
+        ++g_created;
+        return g_createdSaved;
+    }};
 
 class HiscoreTableTest : public testing::Test {
 protected:
     void SetUp() override {
         fs::remove_all(ProgramFolder::dataRoot());
         g_created = 0;
+        g_createdSaved = platform::SaveStatus::Saved;
     }
     // The table shows modally: close it once it is up (after any box before it), keeping what it showed.
     void closeTables() {
@@ -164,6 +170,28 @@ TEST_F(HiscoreTableTest, OnlyAMissingFileIsMadeAndOnlyThenTheGameHearsOfIt) {
     EXPECT_FALSE(offerScore(kTable, nullptr).created);
     EXPECT_EQ(g_created, 1);
     EXPECT_EQ(bytes(), made);
+}
+
+// What a game saves beside a new file (Gobble's best score) and could not save is told, with why; a save that took
+// is not.
+TEST_F(HiscoreTableTest, ACompanionOfANewFileThatCouldNotBeSavedIsTold) {
+    for (const platform::SaveStatus status : {platform::SaveStatus::Saved, platform::SaveStatus::Busy,
+                                              platform::SaveStatus::Damaged, platform::SaveStatus::Failed}) {
+        SCOPED_TRACE(static_cast<int>(status));
+        fs::remove_all(ProgramFolder::dataRoot());
+        g_createdSaved = status;
+        platform::ScopedPrompts prompts;
+        EXPECT_TRUE(offerScore(kTable, nullptr).created);
+        if (status == platform::SaveStatus::Saved) {
+            EXPECT_TRUE(prompts.script.asked.empty());
+            continue;
+        }
+        ASSERT_EQ(prompts.script.asked.size(), 1u);
+        EXPECT_EQ(prompts.script.asked[0].text,
+                  "A new score file was made, but the best score the game shows could not be set back to match it. " +
+                      platform::whyNotSaved(status));
+        EXPECT_EQ(prompts.script.asked[0].title, "High Scores");
+    }
 }
 
 TEST_F(HiscoreTableTest, ADamagedFileIsToldAndReplacedOnlyWithConsent) {
