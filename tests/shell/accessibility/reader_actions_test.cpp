@@ -41,6 +41,7 @@ TEST(ReaderActions, AnOptionChosenAnyWayRunsItsHandlerOnceAndAgainWhenClickedWhi
     QWidget panel;
     auto* a = new QRadioButton("A", &panel);
     auto* b = new QRadioButton("B", &panel);
+    panel.show(); // a reader acts only where a click could: in a window that shows
     a->setChecked(true);
     int chosenA = 0, chosenB = 0;
     shell::onOptionChosen(a, &panel, [&] { ++chosenA; });
@@ -67,6 +68,7 @@ TEST(ReaderActions, TheGamesOptionsAndCheckBoxes) {
         int opened = 0;
         falling_blocks::frmTumble w;
         w.openTwoPlayer = [&opened] { ++opened; };
+        w.show();
         readerToggles(child<QRadioButton>(&w, "opt2Player"));
         test_support::runPosted();
         EXPECT_EQ(opened, 1);
@@ -90,6 +92,7 @@ TEST(ReaderActions, TheGamesOptionsAndCheckBoxes) {
     }
     {
         stick::frmStickGame w;
+        w.show();
         readerToggles(child<QRadioButton>(&w, "optRow3"));
         test_support::runPosted();
         EXPECT_EQ(w.game().options().rows, 3);
@@ -99,6 +102,7 @@ TEST(ReaderActions, TheGamesOptionsAndCheckBoxes) {
     }
     {
         dice_game::frmQuintetMain w;
+        w.show();
         prompts.script.inputs = {QString("Ann"), QString("Bo")}; // a blank name would be asked again
         readerToggles(child<QRadioButton>(&w, "optPlayer(1)"));
         test_support::runPosted();
@@ -106,6 +110,7 @@ TEST(ReaderActions, TheGamesOptionsAndCheckBoxes) {
     }
     {
         checkers::frmCheckersMain w;
+        w.show();
         auto* reverse = child<shell::PictureButton>(&w, "picReverse");
         ASSERT_NE(reverse, nullptr);
         readerToggles(child<QRadioButton>(&w, "Option2"));
@@ -119,6 +124,7 @@ TEST(ReaderActions, TheGamesOptionsAndCheckBoxes) {
     }
     {
         chess::frmChess3Offline w;
+        w.show();
         auto* level = child<QRadioButton>(&w, "optWoodPusher");
         ASSERT_NE(level, nullptr);
         readerToggles(child<QRadioButton>(&w, "optPvsC"));
@@ -128,6 +134,7 @@ TEST(ReaderActions, TheGamesOptionsAndCheckBoxes) {
     {
         solitaire::frmSolitaireMain w;
         w.showScoreTable = [](std::optional<scores::NewScore>) {};
+        w.show();
         QRadioButton* three = child<QRadioButton>(&w, "optThree");
         QRadioButton* one = child<QRadioButton>(&w, "optOne");
         ASSERT_TRUE(three && one);
@@ -138,6 +145,7 @@ TEST(ReaderActions, TheGamesOptionsAndCheckBoxes) {
     }
     {
         gravity_blocks::frmGravityNewGame d(gravity_blocks::kDefaultSettings, nullptr);
+        d.show();
         readerToggles(d.optNumBlockTypes(2));
         test_support::runPosted();
         readerToggles(d.optMinBlocksToClick(1));
@@ -153,6 +161,7 @@ TEST(ReaderActions, TheGamesOptionsAndCheckBoxes) {
 TEST(ReaderActions, APictureButtonIsAButtonTheReaderPressesAsAClickDoes) {
     QWidget panel;
     auto* button = new shell::PictureButton("Option", &panel);
+    panel.show();
     std::vector<Qt::MouseButton> presses;
     int clicks = 0;
     QObject::connect(button, &shell::PictureButton::pressed, [&](Qt::MouseButton b) { presses.push_back(b); });

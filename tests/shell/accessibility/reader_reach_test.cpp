@@ -22,6 +22,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -160,11 +161,14 @@ const Control kControls[] = {
     {"Qt's push button (a dialog the game leaves open)",
      [](platform::ScopedPrompts&) -> std::unique_ptr<QWidget> {
          auto d = std::make_unique<gravity_blocks::frmGravityNewGame>(gravity_blocks::kDefaultSettings, nullptr);
+         QDialog* dialog = d.get();
+         QObject::connect(dialog, &QDialog::finished, dialog,
+                          [dialog] { dialog->setProperty("finished", dialog->property("finished").toInt() + 1); });
          d->show();
          return d;
      },
      [](QWidget* w) { return Reader(w).find(QAccessible::Button, "Cancel"); },
-     [](QWidget* w) { return QString::number(w->isVisible()); }},
+     [](QWidget* w) { return QString::number(w->isVisible()) + ", " + w->property("finished").toString(); }},
 };
 
 } // namespace
@@ -194,6 +198,35 @@ TEST(ReaderReach, NoControlActsBehindAModalBoxAndEachActsOnceTheBoxHasClosed) {
         }
         test_support::readerActs(c.node(w.get()), c.action);
         EXPECT_NE(c.state(w.get()).toStdString(), before.toStdString()) << "the same action once the box has closed";
+    }
+}
+
+// A window that is not shown (closed, or hidden before the event loop ran the press) takes no press or toggle from a
+// reader, as no click reaches it: every kind of control, asked while its window shows and run once it is hidden, or
+// asked while it is hidden. Shown again, the same action acts.
+TEST(ReaderReach, NoControlActsInAWindowThatIsNotShown) {
+    for (const Control& c : kControls) {
+        SCOPED_TRACE(c.what);
+        platform::ScopedPrompts prompts;
+        const std::unique_ptr<QWidget> w = c.open(prompts);
+        // Found while the window shows, as a reader found it before.
+        QAccessibleInterface* node = c.node(w.get());
+        ASSERT_NE(node, nullptr);
+        const QString before = c.state(w.get());
+        if (c.action == kPress) {
+            test_support::askAction(node, c.action);
+            w->hide();
+            test_support::runPosted();
+            w->show();
+            EXPECT_EQ(c.state(w.get()).toStdString(), before.toStdString()) << "a press asked before the window closed";
+        }
+        w->hide();
+        test_support::askAction(node, c.action);
+        test_support::runPosted();
+        w->show();
+        EXPECT_EQ(c.state(w.get()).toStdString(), before.toStdString()) << "acted in a window that was not shown";
+        test_support::readerActs(node, c.action);
+        EXPECT_NE(c.state(w.get()).toStdString(), before.toStdString()) << "the same action in the shown window";
     }
 }
 
