@@ -7,6 +7,7 @@
 #include "shell/help_window.h"
 #include "shell/launcher_art.h"
 #include "shell/picture_button.h"
+#include "shell/reader_factory.h"
 
 #include "platform/atomic_file.h"
 #include "platform/prompts.h"
@@ -96,7 +97,9 @@ GameInfo rowOf(const char* menuName) {
 
 class LauncherTest : public testing::Test {
 protected:
-    LauncherTest() : modes(800, 600, 24), launcher(modes, placeholderRows()) {}
+    // The shared readers are installed before the launcher is built, as the program installs them.
+    LauncherTest()
+        : readers((shell::installSharedReaders(), true)), modes(800, 600, 24), launcher(modes, placeholderRows()) {}
     void SetUp() override { launcher.startUp(); }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -119,6 +122,7 @@ protected:
         QApplication::processEvents();
     }
 
+    bool readers;
     platform::FakeDisplayModes modes;
     frmMain launcher;
     QMdiArea* mdi = child<QMdiArea>(&launcher, "mdi");
@@ -462,6 +466,40 @@ TEST_F(LauncherTest, MenusAndStripAreIgnoredWhileAGamesBoxIsOpen) {
         ->doAction(QAccessibleActionInterface::pressAction());
     QApplication::processEvents();
     EXPECT_EQ(launcher.currentGame(), rowOf("mnuTumble").code);
+}
+
+// A strip button a reader presses acts only where a click could reach it: on the open page of a shown strip. The
+// buttons of the pages that are closed, and every button while a game hides the strip, do nothing; the open page's
+// button starts its game.
+TEST_F(LauncherTest, AReaderPressesOnlyTheStripButtonsThatShow) {
+    const auto readerPress = [](QToolButton* b) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(b);
+        ASSERT_TRUE(iface && iface->actionInterface());
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QApplication::processEvents();
+    };
+    int events = 0;
+    QObject::connect(strip, &ButtonStrip::buttonEvent, [&] { ++events; });
+    const GameInfo box = rowOf("mnuBox"), gravity = rowOf("mnuGravity");
+    for (const GameInfo& running : {box, gravity}) {
+        SCOPED_TRACE(running.caption.toStdString());
+        trigger(running.menuName.toUtf8().constData());
+        ASSERT_EQ(stripVisible(), !running.hidesStrip);
+        events = 0;
+        for (int page = 1; page <= strip->pageCount(); ++page)
+            for (int b = 1; b <= strip->buttonCount(page); ++b)
+                if (running.hidesStrip || page != strip->currentPage())
+                    readerPress(strip->button(page, b));
+        EXPECT_EQ(events, 0);
+        EXPECT_EQ(launcher.currentGame(), running.code);
+        EXPECT_EQ(openChildren(), QStringList{running.windowName});
+    }
+    // The strip shown again with the box puzzle's page open: its buttons answer.
+    trigger("mnuBox");
+    const GameInfo pictures = rowOf("mnuPicPuzzle");
+    ASSERT_EQ(pictures.page, strip->currentPage());
+    readerPress(strip->button(pictures.page, pictures.button));
+    EXPECT_EQ(launcher.currentGame(), pictures.code);
 }
 
 TEST_F(LauncherTest, ClosingTheLauncherClosesEveryOtherWindow) {
