@@ -105,24 +105,32 @@ void frmMain::buildMenus() {
                 menu->addSeparator()->setObjectName("mnuLine");
             QAction* a = menu->addAction(b.menuCaption);
             a->setObjectName(b.menuName);
-            // An item a reader presses past a modal box is ignored, as the mouse cannot reach it.
-            connect(a, &QAction::triggered, this, [this, name = b.menuName] {
-                if (!blocked())
-                    menuItem(name);
-            });
+            // An item a reader presses past a modal box is ignored, as the mouse cannot reach it. The item acts from
+            // the event loop, as a pressed button does: a box it opens (a game's question, the send dialog) does not
+            // hold a reader's press action until the box is closed.
+            connect(
+                a, &QAction::triggered, this,
+                [this, name = b.menuName] {
+                    if (!blocked())
+                        menuItem(name);
+                },
+                Qt::QueuedConnection);
         }
         if (m.page == 5) {
             menu->addSeparator()->setObjectName("mnuLine2");
             QAction* about = menu->addAction("About");
             about->setObjectName("mnuAbout");
-            connect(about, &QAction::triggered, this, [this] {
-                if (blocked())
-                    return;
-                inBox([this] {
-                    shell::frmAbout box(this);
-                    box.exec();
-                });
-            });
+            connect(
+                about, &QAction::triggered, this,
+                [this] {
+                    if (blocked())
+                        return;
+                    inBox([this] {
+                        shell::frmAbout box(this);
+                        box.exec();
+                    });
+                },
+                Qt::QueuedConnection);
         }
     }
 }

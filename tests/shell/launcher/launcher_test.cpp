@@ -35,6 +35,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -331,15 +333,20 @@ TEST_F(LauncherTest, AMenuItemPressedByAReaderActsAndClosesItsMenu) {
         ASSERT_TRUE(menu->isVisible());
 
         bool menuShownUnderTheBox = true;
-        QTimer::singleShot(0, [&] {
+        QTimer watch; // closes About's box as soon as it shows
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
             if (QWidget* box = QApplication::activeModalWidget()) {
                 menuShownUnderTheBox = menu->isVisible();
                 box->close();
             }
         });
+        watch.start();
         QAccessibleInterface* item = readerItem(menu, action->text());
         ASSERT_NE(item, nullptr);
         item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        // The item acts from the event loop, and Contents' F1 it posts there comes on the next pass.
+        QApplication::processEvents();
         QApplication::processEvents();
         EXPECT_FALSE(menu->isVisible());
         EXPECT_FALSE(title->state().focused);
@@ -376,12 +383,17 @@ TEST_F(LauncherTest, MenusAndStripAreIgnoredWhileALauncherBoxIsOpen) {
     trigger("mnuSendHiscore");
     EXPECT_EQ(sendShown, 1);
 
-    // About runs its own event loop: the presses come from inside it, then it is closed.
-    QTimer::singleShot(0, [&] {
-        pressEverything();
-        if (QWidget* box = QApplication::activeModalWidget())
+    // About runs its own event loop: the presses come from inside it, once its box shows, then it is closed.
+    QTimer inAbout;
+    inAbout.setInterval(0);
+    QObject::connect(&inAbout, &QTimer::timeout, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            inAbout.stop();
+            pressEverything();
             box->close();
+        }
     });
+    inAbout.start();
     trigger("mnuAbout");
     EXPECT_EQ(sendShown, 1);
 
@@ -638,6 +650,59 @@ TEST(LauncherStart, AGameChosenWhileAWindowIsBeingMadeReplacesIt) {
             EXPECT_EQ(launcher.currentGame(), rowOf("mnuWorm").code);
         }
     }
+}
+
+// A menu item a reader presses acts once the reader's call has returned, as a pressed button does: a box the item
+// opens (About, Send Hiscore, a question a game asks while its window is made) never holds the reader waiting for
+// its answer until the box is closed. Each item acts once.
+TEST(LauncherReader, AMenuItemActsOnceTheReadersCallHasReturned) {
+    platform::ScopedPrompts prompts;
+    platform::FakeDisplayModes modes(800, 600, 24);
+    bool inCall = false;
+    std::vector<std::string> opened; // what opened, and whether the reader's call was still running
+    const auto note = [&](const std::string& what) { opened.push_back(what + (inCall ? " within the call" : "")); };
+    std::vector<GameInfo> rows = placeholderRows();
+    for (GameInfo& r : rows)
+        if (r.menuName == "mnuTumble")
+            r.open = [&](GameHost&) {
+                note("Tumble");
+                platform::prompts().message(nullptr, "asked while made", platform::kOkOnly, "Tumble");
+                return test_support::placeholderWindow("frmTumble", "Tumble");
+            };
+    frmMain launcher(modes, std::move(rows));
+    launcher.startUp();
+    launcher.setSendHiScore([&](QWidget*) { note("Send"); });
+    QTimer watch; // About's box is closed as soon as it shows
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            note("About");
+            box->close();
+        }
+    });
+    watch.start();
+    for (const auto& [menuName, item, what] : {std::tuple{"ActionGame", "mnuTumble", "Tumble"},
+                                               {"Help", "mnuSendHiscore", "Send"},
+                                               {"Help", "mnuAbout", "About"}}) {
+        SCOPED_TRACE(item);
+        opened.clear();
+        auto* menu = child<QMenu>(&launcher, menuName);
+        auto* action = child<QAction>(&launcher, item);
+        ASSERT_TRUE(menu && action);
+        readerItem(launcher.menuBar(), menu->menuAction()->text())
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::showMenuAction());
+        QApplication::processEvents();
+        QAccessibleInterface* iface = readerItem(menu, action->text());
+        ASSERT_NE(iface, nullptr);
+        inCall = true;
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        inCall = false;
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(opened, std::vector<std::string>{what});
+    }
+    EXPECT_EQ(launcher.currentGame(), rowOf("mnuTumble").code);
 }
 
 // The picture the build drew is the one the program would draw now, and the launcher shows it.
