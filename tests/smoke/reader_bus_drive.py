@@ -7,6 +7,7 @@ by names and actions alone, as a reader does:
   modal_box         a press behind a modal box does nothing, and the same press acts once the box is closed
   removed_place     a place that goes from a board is removed for a reader and is gone; one that comes is added
   events_per_press  one press tells a reader about as many names as it changed, not every place of the board
+  hidden_and_disabled  a hidden strip button starts nothing, and a disabled box takes no text a reader sets
 
 Every wait has a time limit; a check that fails says what it waited for. Exit status 0 when every check passed.
 """
@@ -287,13 +288,38 @@ def events_per_press(app):
     print("events_per_press: %d cells, %d renamed, %d events" % (len(cells), renamed, len(events.seen)))
 
 
+def hidden_and_disabled(app):
+    """A strip button the strip does not show (Gravity Blocks hides the strip) starts no game; the send dialog's
+    scores, which the score files fill and the dialog keeps disabled, take no text a reader sets."""
+    press_hidden = find(app, "push button", "Worm", shown=False)
+    if press_hidden is None or showing(press_hidden):
+        raise Failed("no hidden strip button Worm while Gravity Blocks runs")
+    act(press_hidden, "Press")
+    pump(1.0)
+    if find(app, "frame", "Worm") is not None:
+        raise Failed("a hidden strip button started its game")
+
+    act(wait_for("the menu item SendHiscore", lambda: find(app, "menu item", "SendHiscore", shown=False)), "Press")
+    dialog = wait_for("the send dialog", lambda: find(app, "dialog", "Send HiScore"))
+    score = wait_for("the Quintet score", lambda: find(dialog, "text", "Quintet top score"))
+    before = score.get_text_iface().get_text(0, -1)
+    score.get_editable_text_iface().set_text_contents("999999")
+    pump(0.5)
+    score.clear_cache()
+    after = score.get_text_iface().get_text(0, -1)
+    act(find(dialog, "push button", "Exit"), "Press")
+    wait_for("the send dialog to close", lambda: find(app, "dialog", "Send HiScore") is None)
+    if after != before:
+        raise Failed("a reader set the disabled score %r to %r" % (before, after))
+
+
 # HOOK for the chess and checkers checks: each is a function of the program's application node, as those above,
 # added to CHECKS.
 #   selected_piece  open "Chess" (or "Checkers") with open_game, press a piece's square, and expect the square's
 #                   SELECTED state and a name that says so
 #   status_follows  make a move by presses and expect the status to tell it (its name, and an
 #                   "object:property-change:accessible-name" event caught with Events)
-CHECKS = [modal_box, removed_place, events_per_press]
+CHECKS = [modal_box, removed_place, events_per_press, hidden_and_disabled]
 
 
 def main():
