@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -228,6 +229,9 @@ TEST(ReaderActions, APressablePictureIsPressedWithTheEventsOfAClick) {
         shell::makePressable(pressed);
         panel.show();
         QApplication::setActiveWindow(&panel);
+        // Tab reaches a pressable picture, so the window's activation gave it the focus: it starts without.
+        pressed->clearFocus();
+        pressed->events.clear();
 
         QTest::mouseClick(clicked, Qt::LeftButton, {}, clicked->rect().center());
         const bool clickFocused = panel.focusWidget() == clicked;
@@ -259,9 +263,10 @@ TEST(ReaderActions, APressablePictureIsPressedWithTheEventsOfAClick) {
         // A press that closes what the picture is on ends there: no release follows.
         pressed->show();
         pressed->onPress = [pressed] { delete pressed; };
+        const QPointer<QWidget> alive(pressed);
         actions->doAction(QAccessibleActionInterface::pressAction());
         test_support::runPosted();
-        EXPECT_EQ(panel.findChildren<RecordingPicture*>().size(), 1);
+        EXPECT_TRUE(alive.isNull());
     }
 }
 
