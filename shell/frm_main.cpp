@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 
@@ -206,10 +207,36 @@ void frmMain::UnloadCurrentGame() {
     shell::PictureForm::unload();
 }
 
+// The frame of a window shown in the launcher. Tab goes on through the whole launcher window, from the window's
+// last control to the strip and from the strip into the window, where a frame of Qt's own keeps it going round the
+// window alone.
+class GameFrame : public QMdiSubWindow {
+public:
+    GameFrame(frmMain& launcher, QWidget* area) : QMdiSubWindow(area, Qt::FramelessWindowHint), launcher_(launcher) {
+        // The frame is no stop of its own: Tab goes from the strip straight to the window's first control.
+        setFocusPolicy(Qt::ClickFocus);
+    }
+
+protected:
+    bool focusNextPrevChild(bool next) override {
+        // A frame being hidden moves the focus out of itself as Qt's frames do: to another window in the area
+        // would make the area show that one in its place.
+        if (!isVisible())
+            return QMdiSubWindow::focusNextPrevChild(next);
+        return launcher_.focusNextPrevChild(next);
+    }
+
+private:
+    frmMain& launcher_;
+};
+
 QMdiSubWindow* frmMain::showChild(QWidget* window) {
     window->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow* sub = mdi_->addSubWindow(window, Qt::FramelessWindowHint);
+    // Made as the area makes its own frames: in the area, then given the window.
+    auto* sub = new GameFrame(*this, mdi_->viewport());
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWidget(window);
+    mdi_->addSubWindow(sub);
     sub->setObjectName(window->objectName() + "Frame");
     sub->showMaximized();
     window->setFocus();
@@ -245,10 +272,26 @@ void frmMain::showHelp() {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
-        watched->isWidgetType()) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return QMainWindow::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F1) {
         showHelp();
         return true;
+    }
+    // F10 opens the menu bar at its first menu, from the launcher and the game in it, while no box is open.
+    if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier &&
+        static_cast<QWidget*>(watched)->window() == this && boxesOpen_ == 0) {
+        menuBar()->setActiveAction(menuBar()->actions().constFirst());
+        return true;
+    }
+    // Escape in a menu leaves the menu bar at once, the focus where it was, rather than keep its title highlighted.
+    if (key->key() == Qt::Key_Escape) {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (menu && menuBar()->actions().contains(menu->menuAction())) {
+            menu->hide();
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
