@@ -205,6 +205,38 @@ TEST_F(WormWindowTest, SpaceAndPPauseAndTheTimerRestsWhilePaused) {
     EXPECT_EQ(w->game().WormLastKey(), vk::P);
 }
 
+// The window reads its keys whichever control has the focus: Space and Enter on a button the keyboard reached go
+// to the game while it takes them (Space pauses and resumes a game, Enter is taken as a key while one runs), and
+// press the button otherwise.
+TEST_F(WormWindowTest, SpaceAndEnterOnAButtonGoToTheGameWhileItTakesThem) {
+    QApplication::setActiveWindow(w.get());
+    QWidget* newButton = child(w.get(), "lblVermesNew");
+    newButton->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(newButton->hasFocus());
+
+    press(Qt::Key_Space, newButton); // no game: New starts one, and the board takes the keys
+    EXPECT_EQ(w->game().WormState(), kRunning);
+    EXPECT_TRUE(board->hasFocus());
+    w->Timer1_Timer();
+    const Point moved = w->game().head();
+    ASSERT_NE(moved, (Point{5, 14}));
+
+    newButton->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space, newButton); // the game's: a pause, no new game
+    EXPECT_EQ(w->game().WormState(), kPaused);
+    EXPECT_EQ(w->game().head(), moved);
+    press(Qt::Key_Space, newButton);
+    EXPECT_EQ(w->game().WormState(), kRunning);
+    press(Qt::Key_Return, newButton); // taken as the last key while the game runs
+    EXPECT_EQ(w->game().WormLastKey(), vk::Enter);
+    EXPECT_EQ(w->game().head(), moved);
+
+    press(Qt::Key_Space, newButton); // paused: Enter is no key of the game's, and presses New
+    press(Qt::Key_Return, newButton);
+    EXPECT_EQ(w->game().WormState(), kRunning);
+    EXPECT_EQ(w->game().head(), (Point{5, 14}));
+}
+
 TEST_F(WormWindowTest, NewDuringAGameRestartsAtOnce) {
     settings("[Matriz]\nDimensao_Matriz_X=20\nDimensao_Matriz_Y=20\nNivel=7\n");
     press(Qt::Key_F2);
