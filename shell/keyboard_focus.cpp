@@ -13,7 +13,7 @@
 namespace shell {
 namespace {
 
-// How far the mark reaches beyond the control's edges; as many of its lines lie inside them.
+// How far the mark reaches beyond the control's edges; its other lines lie inside them.
 constexpr int kMarkMargin = 2;
 
 // The mark's placement, answered for the mark alone: above the control (not under it, where the control's picture
@@ -49,9 +49,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        // From the outside in: black, white, white, black. The black lines show on a light picture, the white ones
-        // on a dark one.
-        const QColor lines[] = {Qt::black, Qt::white, Qt::white, Qt::black};
+        // From the outside in: black, two white, two black. The black lines show on a light picture, the white
+        // ones on a dark one, and either way the mark is two pixels wide at least.
+        const QColor lines[] = {Qt::black, Qt::white, Qt::white, Qt::black, Qt::black};
         QRect r = rect().adjusted(0, 0, -1, -1);
         for (const QColor& colour : lines) {
             p.setPen(colour);

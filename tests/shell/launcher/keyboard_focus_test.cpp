@@ -191,14 +191,15 @@ TEST(KeyboardFocus, TheMarkFollowsTheFocusAndReadsOnDarkAndLightPictures) {
         const QRect over(mark->mapTo(&f.panel, QPoint(0, 0)), mark->size());
         EXPECT_EQ(over, p->geometry().adjusted(-2, -2, 2, 2));
 
-        // Across the picture's top edge, two pixels out and two in: black, white, white, black, whatever the
-        // picture's own colour; its middle keeps that colour.
+        // Across the picture's top edge, two pixels out and three in: black, white, white, black, black, whatever
+        // the picture's own colour; its middle keeps that colour.
         const QImage shot = f.panel.grab().toImage();
         const int x = p->geometry().center().x();
         QList<QRgb> across;
-        for (int y = p->y() - 2; y < p->y() + 2; ++y)
+        for (int y = p->y() - 2; y < p->y() + 3; ++y)
             across << shot.pixel(x, y);
-        EXPECT_EQ(across, (QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(255, 255, 255), qRgb(0, 0, 0)}));
+        const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+        EXPECT_EQ(across, (QList<QRgb>{black, white, white, black, black}));
         EXPECT_EQ(shot.pixel(p->geometry().center()), p == f.dark ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
     }
     QTest::keyClick(f.light, Qt::Key_Tab); // round to the edit
