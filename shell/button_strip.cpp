@@ -70,7 +70,7 @@ int ButtonStrip::addButton(int page, const QString& caption, const QString& tool
     b->setIconSize(iconSize);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
-    // As the header: Space and Enter start the button's game.
+    // As the header: Space and Enter click the button (its game, the help, the score mail).
     b->setFocusPolicy(Qt::NoFocus);
     shell::takeKeyboardFocus(b, [b] { b->click(); });
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
