@@ -16,6 +16,7 @@
 #include "tests/support/child.h"
 #include "tests/support/close_during_box.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/other_copy_lock.h"
 #include "tests/support/recording_sound.h"
 
 #include <QCheckBox>
@@ -33,6 +34,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sys/resource.h>
 
 using namespace pyramid;
@@ -395,13 +397,11 @@ TEST_F(PyramidWindow, AFailedSaveAtTheCloseIsTold) {
         const char* told; // in the message
         std::function<void()> meanwhile;
     };
-    std::unique_ptr<platform::FileLock> other;
+    std::optional<test_support::OtherCopyLock> other;
     std::unique_ptr<ScopedFileSizeLimit> fullDisk;
-    const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
     const Case cases[] = {
         {"a full disk", "cannot be written", [&] { fullDisk = std::make_unique<ScopedFileSizeLimit>(16); }},
-        {"another copy keeps the file locked", "Another copy",
-         [&] { other = std::make_unique<platform::FileLock>(file, std::chrono::milliseconds(0)); }},
+        {"another copy keeps the file locked", "Another copy", [&] { other.emplace(file); }},
         {"a folder in its place since the load", "is damaged",
          [&] {
              fs::remove(file);
@@ -443,13 +443,11 @@ TEST_F(PyramidWindow, DefaultsThatCannotBeWrittenAreToldOnce) {
         const char* told; // in the message
         std::function<void()> hold;
     };
-    std::unique_ptr<platform::FileLock> other;
+    std::optional<test_support::OtherCopyLock> other;
     std::unique_ptr<ScopedFileSizeLimit> fullDisk;
-    const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
     const Case cases[] = {
         {"a full disk", "cannot be written", [&] { fullDisk = std::make_unique<ScopedFileSizeLimit>(16); }},
-        {"another copy keeps the file locked", "Another copy",
-         [&] { other = std::make_unique<platform::FileLock>(file, std::chrono::milliseconds(0)); }},
+        {"another copy keeps the file locked", "Another copy", [&] { other.emplace(file); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
