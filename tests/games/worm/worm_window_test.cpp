@@ -9,7 +9,6 @@
 #include "games/worm/worm_settings.h"
 
 #include "platform/atomic_file.h"
-#include "platform/file_lock.h"
 #include "platform/prompts.h"
 #include "scores/hiscore_table.h"
 #include "shell/picture_box.h"
@@ -17,6 +16,7 @@
 #include "tests/support/child.h"
 #include "tests/support/close_during_box.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/other_copy_lock.h"
 #include "tests/support/repaints.h"
 
 #include <QApplication>
@@ -128,7 +128,6 @@ TEST_F(WormWindowTest, DefaultsThatCannotBeWrittenAreToldOnceBeforeTheGame) {
         {"another copy keeps the file locked", "", true, "Another copy of the program is using the file "},
         {"the file is damaged", std::string("[Matriz]\r\nNivel=3\r\n") + '\0', false, "is damaged"},
     };
-    const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         w = std::make_unique<frmVermes>(rng);
@@ -141,9 +140,9 @@ TEST_F(WormWindowTest, DefaultsThatCannotBeWrittenAreToldOnceBeforeTheGame) {
         prompts.script.whileOpen = [&](const platform::ScriptedPrompts::Asked&) {
             EXPECT_NE(w->game().WormState(), kRunning) << "the worm moves while the box is open";
         };
-        std::optional<platform::FileLock> other;
+        std::optional<test_support::OtherCopyLock> other;
         if (c.locked)
-            other.emplace(file, std::chrono::milliseconds(0));
+            other.emplace(file);
         w->lblVermesNew_Click();
         ASSERT_EQ(prompts.script.asked.size(), 1u);
         const QString told = prompts.script.asked[0].text;
