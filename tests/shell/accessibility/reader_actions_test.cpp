@@ -21,6 +21,7 @@
 #include "tests/support/child.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/reader.h"
+#include "tests/support/solitaire_table.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -126,15 +127,13 @@ TEST(ReaderActions, TheGamesOptionsAndCheckBoxes) {
         EXPECT_TRUE(level->isEnabled());
     }
     {
-        solitaire::frmSolitaireMain w;
-        w.showScoreTable = [](std::optional<scores::NewScore>) {};
-        QRadioButton* three = child<QRadioButton>(&w, "optThree");
-        QRadioButton* one = child<QRadioButton>(&w, "optOne");
+        const auto w = test_support::openSolitaireTable();
+        QRadioButton* three = child<QRadioButton>(w.get(), "optThree");
+        QRadioButton* one = child<QRadioButton>(w.get(), "optOne");
         ASSERT_TRUE(three && one);
-        w.tmrEffect_Timer(); // the first deal
         readerToggles(three->isChecked() ? one : three);
         test_support::runPosted();
-        EXPECT_EQ(w.table().drawCount, three->isChecked() ? 3 : 1);
+        EXPECT_EQ(w->table().drawCount, three->isChecked() ? 3 : 1);
     }
     {
         gravity_blocks::frmGravityNewGame d(gravity_blocks::kDefaultSettings, nullptr);

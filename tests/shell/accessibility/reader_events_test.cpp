@@ -16,6 +16,7 @@
 #include "tests/support/child.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/reader.h"
+#include "tests/support/solitaire_table.h"
 
 #include <QAccessible>
 #include <QTimer>
@@ -80,15 +81,6 @@ std::unique_ptr<QWidget> gravity() {
     return w;
 }
 
-std::unique_ptr<QWidget> solitaireTable() {
-    auto w = std::make_unique<solitaire::frmSolitaireMain>();
-    w->showScoreTable = [](std::optional<scores::NewScore>) {};
-    w->random.seed(20261215);
-    w->show();
-    w->tmrEffect_Timer(); // the first deal
-    return w;
-}
-
 std::unique_ptr<QWidget> pyramidTable() {
     static platform::Random rng(7);
     auto w = std::make_unique<pyramid::frmPyramid>([] { return false; }, rng);
@@ -138,7 +130,8 @@ const Press kPresses[] = {
          press(w, QAccessible::Button, "Die 1, .*");
      },
      8},
-    {"solitaire: a card drawn", solitaireTable, [](QWidget* w) { press(w, QAccessible::Button, "Stock, .*"); }, 4},
+    {"solitaire: a card drawn", test_support::openSolitaireTable,
+     [](QWidget* w) { press(w, QAccessible::Button, "Stock, .*"); }, 4},
     {"pyramid: the stock turned", pyramidTable, [](QWidget* w) { press(w, QAccessible::Button, "Stock, .*"); }, 4},
     {"chess: a pawn picked up", chessBoard, [](QWidget* w) { press(w, QAccessible::Button, "White pawn on .*"); }, 4},
     {"sticks: a stick picked up", sticks, [](QWidget* w) { press(w, QAccessible::Button, "Stick 1 in row 3"); }, 4},
