@@ -66,6 +66,16 @@ Qt::CheckState checkStateFor(int value) {
     return value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked;
 }
 
+// The settings as the window shows them: names an older version or a hand wrote into the file (line breaks,
+// controls, blanks at the ends, nothing but blanks) as a name is kept now, the default where nothing is left. The file
+// keeps what it holds: the window's record of the file takes the same names, so no save writes them unasked.
+CheckersSettings withShownNames(CheckersSettings s) {
+    const CheckersSettings defaults;
+    s.Name1 = scores::storedName(qs(s.Name1), qs(defaults.Name1)).toStdString();
+    s.Name2 = scores::storedName(qs(s.Name2), qs(defaults.Name2)).toStdString();
+    return s;
+}
+
 } // namespace
 
 CheckersSession& checkersSession() {
@@ -345,7 +355,7 @@ void frmCheckersMain::Form_Load() {
     // The defaults of a first start, and values brought into range, are written in one step with the reading, and
     // only where the file does not hold them already: opening the window costs no write of the file otherwise.
     platform::SaveResult completed;
-    settings_ = LoadAndCompleteCheckersSettings(completed);
+    settings_ = withShownNames(LoadAndCompleteCheckersSettings(completed));
     stored_ = settings_;
     selectOption(settings_.GametypeMode == 1);
     setCheck(checkForce_, settings_.ForceMove == -1 ? 1 : 0);
@@ -484,7 +494,7 @@ void frmCheckersMain::CheckersNewGame() {
     input_.drop();
     RefreshGameInfo();
     DrawPieces();
-    settings_ = LoadCheckersSettings();
+    settings_ = withShownNames(LoadCheckersSettings());
     stored_ = settings_;
     piecesLeft_ = {20, 20};
     if (session_.autoDebug)
@@ -805,6 +815,10 @@ void frmCheckersMain::lblUndo_Click() {
     game().undo();
     input_.drop();
     DrawPieces();
+    // The pieces go back but the turn stays, so the side to move may have no move on the board put back: the game
+    // ends then, as on any board the turn reaches.
+    if (endIfOver())
+        return;
     // A search of the board before the undo is of no use, nor the next one a move finished at once has started: the
     // computer thinks again about the board the undo put back when the side to move is its own.
     if (computerToMove())

@@ -9,8 +9,8 @@
 // ignores clicks on the board; a second search is refused. While it plays both sides Skip Go stays disabled. A
 // command that replaces the board (New, Load Board, Undo) drops a running search's result, and a move being shown
 // is finished at once first; the computer then plays on from the new board when the side to move is its own. A board
-// on which the side to move has no piece or no move (opened, or reached by a move, Skip Go or the computer's turn
-// given back) ends the game as after a move; the computer never searches it.
+// on which the side to move has no piece or no move (opened, or reached by a move, Skip Go, Undo or the computer's
+// turn given back) ends the game as after a move; the computer never searches it.
 
 #include "checkers_computer_turn.h"
 #include "checkers_limit_boxes.h"

@@ -329,43 +329,57 @@ void frmQuintetMain::optPlayer_Click(int index) {
         const QSignalBlocker quiet(option);
         option->setChecked(true);
     }
-    // The count is taken at once, before any name is asked.
-    dicePlayerCount_ = index + 1;
-    startSheet();
+    QPointer<frmQuintetMain> self(this);
+    if (startSheet(index + 1) || !self)
+        return;
+    // Cancelled at a name: the players chosen before stay, and so does their option.
+    const int before = dicePlayerCount_;
+    for (int i = 0; i < kMaxPlayers; ++i) {
+        QRadioButton* o = optPlayer_[static_cast<std::size_t>(i)];
+        const QSignalBlocker quiet(o);
+        o->setAutoExclusive(false);
+        o->setChecked(i == before - 1);
+        o->setAutoExclusive(true);
+    }
 }
 
 void frmQuintetMain::lblRestart_Click() {
     // Before a number of players has been chosen there is no sheet to restart.
     if (dicePlayerCount_ == 0)
         return;
-    startSheet();
+    startSheet(dicePlayerCount_);
 }
 
-void frmQuintetMain::startSheet() {
-    const int count = dicePlayerCount_;
+bool frmQuintetMain::startSheet(int count) {
     QPointer<frmQuintetMain> self(this);
+    std::vector<QString> names;
     for (int n = 1; n <= count; ++n) {
         // The name takes the rule of a name (scores::fitEntryName), as the score file and the best score keep it,
-        // and the player is told at once when that is not all of it. A name left blank (Cancel gives an empty
-        // one), or of nothing they keep, is asked again.
+        // and the player is told at once when that is not all of it. A name left blank, or of nothing they keep, is
+        // asked again; Cancel gives up the new sheet, leaving the players and their sheet as they were.
         scores::EntryName name;
         do {
             const std::optional<QString> typed = platform::prompts().input(
                 this, "What is the name of Player " + QString::number(n) + " ?", kTitle, QString());
-            if (!self)
-                return;
-            name = scores::fitEntryName(typed.value_or(QString()));
+            if (!self || !typed)
+                return false;
+            name = scores::fitEntryName(*typed);
             if (const QString note = scores::entryNameNote(name); !note.isEmpty()) {
                 platform::prompts().message(this, note, platform::kOkOnly | platform::kExclamation, kTitle);
                 if (!self)
-                    return;
+                    return false;
             }
         } while (name.kept.isEmpty());
-        lblPlayer_[static_cast<std::size_t>(n - 1)]->setText(name.kept);
+        names.push_back(name.kept);
     }
+    // The count is taken with the names, once every name is in.
+    dicePlayerCount_ = count;
+    for (int n = 1; n <= count; ++n)
+        lblPlayer_[static_cast<std::size_t>(n - 1)]->setText(names[static_cast<std::size_t>(n - 1)]);
     game_.DiceNewSheet(count);
     sync();
     setRollTip(0);
+    return true;
 }
 
 void frmQuintetMain::playRollSound() {
@@ -479,7 +493,9 @@ void frmQuintetMain::storeBestScore(int total, const QString& name) {
 
 void frmQuintetMain::DiceLoadBestScore() {
     lblHighscore_->setText(platform::getSetting(kSettingsApp, kSettingsSection, "Score", "0"));
-    lblHighscoreName_->setText(platform::getSetting(kSettingsApp, kSettingsSection, "Name", "Nobody"));
+    // A name an older version stored is shown as a name is kept now; nothing of it left, as none stored.
+    lblHighscoreName_->setText(
+        scores::storedName(platform::getSetting(kSettingsApp, kSettingsSection, "Name"), QString("Nobody")));
 }
 
 void frmQuintetMain::DiceShowScoreHints() {

@@ -383,6 +383,44 @@ TEST_F(CheckersWindow, AnOptionKeepsWhatAnotherCopyWroteMeanwhile) {
     EXPECT_EQ(w->settings().MoveSpeed, 1000);
 }
 
+// Names an older version (or a hand) wrote into the settings file are shown as a name is kept now: one line of
+// printable characters without blanks at its ends, the default name when nothing of it is left. The file keeps them
+// as they were, after a new game and an option change too.
+TEST_F(CheckersWindow, StoredNamesAreShownAsOneTrimmedLine) {
+    const struct {
+        const char* what;
+        QString stored1, stored2;
+        QString name1, name2;
+    } cases[] = {
+        {"line breaks, tabs, controls and blanks at the ends", "  Ann\nLee ", "\u00a0Bo\tb\u0007\u2029", "Ann Lee",
+         "Bo b"},
+        {"blank names", "   ", "\u200b\u3000", "Attacker", "Nemesis"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        storeQuickSettings(2);
+        ASSERT_TRUE(platform::writeMachineValues(SettingsKeyPath, {{"Name 1", c.stored1}, {"Name 2", c.stored2}}));
+        open();
+        const auto expectNames = [&](const char* when) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(label("lblTurn")->text(), c.name1);
+            EXPECT_EQ(panelText("Labels7"), c.name1 + " Time");
+            EXPECT_EQ(panelText("Labels8"), c.name2 + " Time");
+            EXPECT_EQ(label("lblP2Points")->text(), c.name2 + " - 0");
+            EXPECT_TRUE(heard(90).endsWith(", " + c.name1 + " man")) << heard(90).toStdString();
+            EXPECT_EQ(stored("Name 1"), c.stored1.toStdString());
+            EXPECT_EQ(stored("Name 2"), c.stored2.toStdString());
+        };
+        expectNames("opened");
+        w->lblNew_Click();
+        QTest::mouseClick(radio("optSlow"), Qt::LeftButton);
+        test_support::runPosted();
+        ASSERT_EQ(stored("Move Speed"), "1000");
+        expectNames("after a new game and an option change");
+        w.reset();
+    }
+}
+
 TEST_F(CheckersWindow, SettingsTheFileCannotTakeAreReportedOnceAndTheFileKept) {
     // A settings file with a damaged line: the store never rewrites it.
     const QString path = platform::settingsFolder() + "/machine.ini";
@@ -1446,6 +1484,43 @@ TEST_F(CheckersWindow, AHandOverToASideWithoutAMoveEndsTheGame) {
         w->lblSkip_Click();
         EXPECT_EQ(messages(), (std::vector<QString>{"Attacker wins!"}));
         EXPECT_EQ(w->game().pieces, StartingPieces());
+        EXPECT_FALSE(w->computer().searching());
+        w.reset();
+    }
+}
+
+// Undo puts the pieces back and leaves the turn where it is, so the side to move may find itself on a board where it
+// has no move: the game ends then as after any move, whichever side it is and whoever plays it.
+TEST_F(CheckersWindow, AnUndoThatLeavesTheSideToMoveWithoutAMoveEndsTheGame) {
+    const struct {
+        const char* what;
+        int gametype; // 2: two players, 1: against the computer
+        PieceList pieces;
+        int side;
+        int from, to; // the move taken back; it freed the other side's pieces
+        const char* said;
+    } cases[] = {
+        {"two players, player 2 blocked again", 2, PiecesOnSquares({18, 16, 29, 25}, {}, {7}, {}), 1, 25, 14,
+         "Attacker wins!"},
+        {"two players, player 1 blocked again", 2, PiecesOnSquares({92}, {}, {81, 83, 70, 74}, {}), 2, 74, 85,
+         "Nemesis wins!"},
+        {"against the computer, the computer blocked again", 1, PiecesOnSquares({18, 16, 29, 25}, {}, {7}, {}), 1, 25,
+         14, "Attacker wins!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        storeQuickSettings(c.gametype);
+        open();
+        setPosition(c.pieces, c.side);
+        prompts.script.asked.clear();
+        click(c.from);
+        click(c.to);
+        ASSERT_EQ(w->game().currentPlayer, 3 - c.side);
+        ASSERT_TRUE(messages().empty());
+        w->lblUndo_Click();
+        EXPECT_EQ(messages(), (std::vector<QString>{c.said}));
+        EXPECT_EQ(w->game().pieces, StartingPieces());
+        EXPECT_EQ(w->game().currentPlayer, 1);
         EXPECT_FALSE(w->computer().searching());
         w.reset();
     }

@@ -88,7 +88,7 @@ TEST_F(HiscoreTableTest, ShowsTheEntriesAsTheyStandWithTheGamesLook) {
     HiscoreTable table(kTable, t, nullptr);
     EXPECT_EQ(table.objectName(), "frmTestHiScores");
     EXPECT_EQ(table.windowTitle(), "High Scores");
-    EXPECT_EQ(row(table, 0), (std::pair<QString, QString>{QString("<b>bold</b>").leftJustified(30), "9000"}));
+    EXPECT_EQ(row(table, 0), (std::pair<QString, QString>{"<b>bold</b>", "9000"}));
     EXPECT_EQ(row(table, 1).first, "");
     EXPECT_EQ(row(table, 9).second, "0");
     // Names are shown as typed, never read as markup.
@@ -101,6 +101,35 @@ TEST_F(HiscoreTableTest, ShowsTheEntriesAsTheyStandWithTheGamesLook) {
     for (const QLabel* l : table.findChildren<QLabel*>())
         titles += l->text() == "The Hall of Fame";
     EXPECT_EQ(titles, 2);
+}
+
+// A name an older version (or a hand) wrote into the score file is shown as a name is kept now: one line of
+// printable characters without blanks at its ends, also to a reader. The table only shows it: the file keeps it.
+TEST_F(HiscoreTableTest, ANameFromAnOlderFileIsShownAsOneTrimmedLine) {
+    const std::pair<std::string, QString> cases[kEntries] = {
+        {"Ann\nLee", "Ann Lee"},
+        {"\r\nCR", "CR"},
+        {"tab\there", "tab here"},
+        {"bell\x07x", "bellx"},
+        {"\xa0\xa0Nbsp\xa0", "Nbsp"},
+        {std::string(kNameBytes, ' '), ""},
+        {"Bob][Evil", "Bob][Evil"},
+        {std::string(kNameBytes, '\0'), ""},
+        {"Caf\xe9  au  lait", "Caf\u00e9  au  lait"},
+        {"\x7f\x81"
+         "Del",
+         "Del"},
+    };
+    ScoreTable t;
+    for (std::size_t i = 0; i < kEntries; ++i)
+        t[i] = {cases[i].first + std::string(kNameBytes - cases[i].first.size(), ' '), 9000 - static_cast<int>(i)};
+    HiscoreTable table(kTable, t, nullptr);
+    for (std::size_t i = 0; i < kEntries; ++i) {
+        SCOPED_TRACE(cases[i].first);
+        EXPECT_EQ(row(table, static_cast<int>(i)).first, cases[i].second);
+        QLabel* name = child<QLabel>(&table, QString("lblName%1").arg(i));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(name)->text(QAccessible::Name), cases[i].second);
+    }
 }
 
 TEST_F(HiscoreTableTest, AFinishedGamesScoreIsEnteredUnderTheNameTypedInTheNameBox) {
@@ -118,7 +147,7 @@ TEST_F(HiscoreTableTest, AFinishedGamesScoreIsEnteredUnderTheNameTypedInTheNameB
     EXPECT_TRUE(r.created);
     EXPECT_TRUE(r.entered);
     EXPECT_EQ(g_created, 1);
-    EXPECT_EQ(shown[9], (std::pair<QString, QString>{QString("Zoe").leftJustified(30), "100"}));
+    EXPECT_EQ(shown[9], (std::pair<QString, QString>{"Zoe", "100"}));
     EXPECT_EQ(ReadScoreFile(file()).table[9], (HiscoreRecord{fitName("Zoe"), 100}));
 }
 

@@ -179,3 +179,23 @@ TEST(ReaderEvents, APressTellsAReaderWhatChangedOnceAndNothingFromAHiddenControl
                                                                                  << told.list();
     }
 }
+
+// A piece picked on a board a game draws is told to a reader as selected, once, with its name saying so; picked up
+// again it is let go, and told once more. A reader hears the pick from the selection's own event.
+TEST(ReaderEvents, APiecePickedOnADrawnBoardIsToldAsSelectedAndLetGo) {
+    const std::unique_ptr<QWidget> w = chessBoard();
+    QAccessibleInterface* pawn = Reader(w.get()).find(QAccessible::Button, "White pawn on E7");
+    ASSERT_NE(pawn, nullptr);
+    const QAccessible::Id id = QAccessible::uniqueId(pawn);
+    for (const bool picked : {true, false}) {
+        SCOPED_TRACE(picked ? "picked" : "let go");
+        ReaderEvents told;
+        test_support::readerPresses(pawn);
+        EXPECT_EQ(static_cast<bool>(pawn->state().selected), picked);
+        EXPECT_EQ(pawn->text(QAccessible::Name), picked ? "White pawn on E7, selected" : "White pawn on E7");
+        int selections = 0;
+        for (const ReaderEvents::Event& e : told.events)
+            selections += e.type == QAccessible::StateChanged && e.id == id;
+        EXPECT_EQ(selections, 1) << told.list();
+    }
+}

@@ -17,6 +17,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -382,6 +383,84 @@ TEST_F(LauncherTest, MenusAndStripAreIgnoredWhileALauncherBoxIsOpen) {
 
     // Once the boxes are closed the menus answer again.
     trigger("mnuTumble");
+    EXPECT_EQ(launcher.currentGame(), rowOf("mnuTumble").code);
+}
+
+// A game's box (a question, a name asked, a file dialog) blocks the launcher as its own boxes do: a mouse and the
+// keys cannot reach the menu bar or the strip past it, so what a reader presses there is ignored too. A menu's title
+// does not open its menu, and neither an item nor a strip button acts, whether the box belongs to the game's window or
+// to the launcher; once the box is closed they answer again.
+TEST_F(LauncherTest, MenusAndStripAreIgnoredWhileAGamesBoxIsOpen) {
+    QMenuBar* bar = launcher.menuBar();
+    QApplication::setActiveWindow(&launcher);
+    int sendShown = 0;
+    launcher.setSendHiScore([&](QWidget*) { ++sendShown; });
+    for (const bool ownedByTheGame : {true, false}) {
+        SCOPED_TRACE(ownedByTheGame ? "the game's box" : "a box over the launcher");
+        trigger("mnuBox");
+        ASSERT_EQ(openChildren(), QStringList{"frmBox"});
+        QWidget* game = child<QWidget>(&launcher, "frmBox");
+        // Made on the heap: without the guard, the game's window, and its box with it, would be closed under it.
+        QPointer<QDialog> box = new QDialog(ownedByTheGame ? game : static_cast<QWidget*>(&launcher));
+        bool boxOverBox = false;
+        QTimer::singleShot(0, [&] {
+            for (const char* name : {"ActionGame", "CardGame", "mnuPuzzleGame", "ChessGame", "Help"}) {
+                auto* menu = child<QMenu>(&launcher, name);
+                QAccessibleInterface* title = readerItem(bar, menu->menuAction()->text());
+                ASSERT_NE(title, nullptr);
+                title->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+                QApplication::processEvents();
+                EXPECT_FALSE(menu->isVisible()) << name;
+            }
+            // Another box would stand over this one: close it whenever it comes, and note that it came.
+            QTimer watch;
+            watch.setInterval(0);
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                if (QWidget* top = QApplication::activeModalWidget(); top && top != box) {
+                    boxOverBox = true;
+                    top->close();
+                }
+            });
+            watch.start();
+            for (const auto& [menuName, item] : {std::pair{"ActionGame", "mnuTumble"},
+                                                 {"ChessGame", "mnuChess"},
+                                                 {"Help", "mnuContents"},
+                                                 {"Help", "mnuSendHiscore"},
+                                                 {"Help", "mnuAbout"}}) {
+                auto* menu = child<QMenu>(&launcher, menuName);
+                QAccessibleInterface* iface = readerItem(menu, child<QAction>(&launcher, item)->text());
+                ASSERT_NE(iface, nullptr);
+                iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                QApplication::processEvents();
+            }
+            for (QToolButton* b : strip->findChildren<QToolButton*>("stripButton"))
+                b->click();
+            QApplication::processEvents();
+            watch.stop();
+            if (box)
+                box->close();
+        });
+        box->exec();
+        ASSERT_FALSE(box.isNull());
+        delete box.data();
+        EXPECT_FALSE(boxOverBox);
+        EXPECT_EQ(sendShown, 0);
+        EXPECT_EQ(launcher.currentGame(), rowOf("mnuBox").code);
+        EXPECT_EQ(openChildren(), QStringList{"frmBox"});
+        EXPECT_EQ(launcher.helpContext(), rowOf("mnuBox").helpContext);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<HelpWindow*>(w) && w->isVisible());
+    }
+    // Once the box is closed the menus answer again.
+    auto* action = child<QMenu>(&launcher, "ActionGame");
+    QAccessibleInterface* title = readerItem(bar, action->menuAction()->text());
+    title->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    QApplication::processEvents();
+    EXPECT_TRUE(action->isVisible());
+    readerItem(action, child<QAction>(&launcher, "mnuTumble")->text())
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QApplication::processEvents();
     EXPECT_EQ(launcher.currentGame(), rowOf("mnuTumble").code);
 }
 
