@@ -5,6 +5,7 @@
 #include "scores/frm_send_hiscore.h"
 #include "shell/box_owner.h"
 #include "shell/frm_main.h"
+#include "shell/reader_factory.h"
 #include "shell/signal_quit.h"
 #include "shell/window_system.h"
 
@@ -176,6 +177,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QUORREL_VERSION);
     QApplication::setOrganizationName("quorrel");
     QApplication::setDesktopFileName("org.quorrel.Quorrel");
+    // Before the first window: a reader active from the start meets every control through its own reader.
+    shell::installSharedReaders();
 
     frmMain launcher(platform::displayModes(), app::games());
     // The games show their boxes over the launcher.

@@ -43,12 +43,12 @@ function(quorrel_add_subfolders)
     endforeach()
 endfunction()
 
-# quorrel_link_check(<library>)
+# _quorrel_link_check(<library>)
 # Links every object of a static library, and nothing but what the library itself declares it depends on, into a
 # program that is never run. A library that reaches code it does not link (a game that uses the launcher window
 # or another game, the score tables that use a game) fails the build here, not only in a program that happens to
-# link the other library too.
-function(quorrel_link_check library)
+# link the other library too. quorrel_layer_checks() adds one for every library.
+function(_quorrel_link_check library)
     add_executable(${library}_link_check ${CMAKE_SOURCE_DIR}/cmake/link_check.cpp)
     target_link_libraries(${library}_link_check PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
     set_target_properties(${library}_link_check PROPERTIES AUTOMOC OFF)
@@ -144,22 +144,58 @@ function(_quorrel_declared_uses target out)
     set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# quorrel_include_check(): called once, after every folder has defined its targets. Lists every static library of
-# the tree with the libraries it may use and its files, and adds a build step that fails when a library includes a
-# header of a library of the tree it does not link (cmake/include_check.py). The link checks cannot see that when
-# only inline code of the header is used.
-function(quorrel_include_check)
+# What <target> declares it links, PUBLIC, PRIVATE or INTERFACE: its own link list and its interface, where a
+# private link of a static library shows as $<LINK_ONLY:...>. The object libraries qt_add_resources makes of a
+# library's resources are the library's own code, and are left out.
+function(_quorrel_declared_links target out)
+    get_target_property(own ${target} LINK_LIBRARIES)
+    get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+    set(declared)
+    foreach(item IN LISTS own interface)
+        if(item MATCHES "^\\$<LINK_ONLY:(.+)>$")
+            set(item ${CMAKE_MATCH_1})
+        endif()
+        if(item MATCHES "^\\$<" OR item MATCHES "-NOTFOUND$" OR item IN_LIST declared)
+            continue()
+        endif()
+        if(TARGET ${item})
+            get_target_property(type ${item} TYPE)
+            if(type STREQUAL "OBJECT_LIBRARY")
+                continue()
+            endif()
+        endif()
+        list(APPEND declared ${item})
+    endforeach()
+    set(${out} ${declared} PARENT_SCOPE)
+endfunction()
+
+# The libraries that have no link check: the table of games, which the program links (the program is its check),
+# and the main() of the Qt test programs, which holds a main of its own.
+set(QUORREL_NO_LINK_CHECK quorrel_game_windows quorrel_test_main_qt)
+
+# quorrel_layer_checks(): called once, after every folder has defined its targets. The layers of cmake/layers.txt
+# say which library may depend on which; this holds every static library of the tree to them:
+# - while configuring, cmake/include_check.py places every library in its layer (a library under games/ named
+#   off the pattern of a game's libraries fails here) and compares every link it declares with what its layer
+#   may use;
+# - every library but those of QUORREL_NO_LINK_CHECK gets its link check (_quorrel_link_check);
+# - a build step fails when a library includes a header of a library of the tree it does not link (the link
+#   checks cannot see that when only inline code of the header is used).
+function(quorrel_layer_checks)
     _quorrel_targets_below(${CMAKE_SOURCE_DIR} targets)
     set(manifest "")
     set(all_files)
+    set(libraries)
     foreach(target ${targets})
         get_target_property(type ${target} TYPE)
         if(NOT type STREQUAL "STATIC_LIBRARY")
             continue()
         endif()
+        list(APPEND libraries ${target})
+        _quorrel_declared_links(${target} declared)
         _quorrel_declared_uses(${target} uses)
-        get_target_property(sources ${target} SOURCES)
         get_target_property(folder ${target} SOURCE_DIR)
+        get_target_property(sources ${target} SOURCES)
         set(files)
         foreach(source ${sources})
             cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${folder} NORMALIZE)
@@ -168,16 +204,32 @@ function(quorrel_include_check)
                 list(APPEND files ${source})
             endif()
         endforeach()
+        cmake_path(RELATIVE_PATH folder BASE_DIRECTORY ${CMAKE_SOURCE_DIR})
         list(APPEND all_files ${files})
-        string(APPEND manifest "${target}\t${uses}\t${files}\n")
+        string(APPEND manifest "${target}\t${folder}\t${declared}\t${uses}\t${files}\n")
     endforeach()
     set(manifest_file ${CMAKE_BINARY_DIR}/include_check/libraries.txt)
     file(CONFIGURE OUTPUT ${manifest_file} CONTENT "${manifest}")
+
+    set(checker ${CMAKE_SOURCE_DIR}/cmake/include_check.py)
+    set(layers ${CMAKE_SOURCE_DIR}/cmake/layers.txt)
+    set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${checker} ${layers})
+    execute_process(COMMAND /usr/bin/python3 ${checker} declarations ${CMAKE_SOURCE_DIR} ${layers} ${manifest_file}
+                    RESULT_VARIABLE result ERROR_VARIABLE faults)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "The libraries do not keep to the layers of cmake/layers.txt:\n${faults}")
+    endif()
+
+    foreach(library ${libraries})
+        if(NOT library IN_LIST QUORREL_NO_LINK_CHECK)
+            _quorrel_link_check(${library})
+        endif()
+    endforeach()
+
     set(stamp ${CMAKE_BINARY_DIR}/include_check/passed)
     add_custom_command(OUTPUT ${stamp}
-        COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/cmake/include_check.py ${CMAKE_SOURCE_DIR} ${manifest_file}
-                ${stamp}
-        DEPENDS ${CMAKE_SOURCE_DIR}/cmake/include_check.py ${manifest_file} ${all_files}
+        COMMAND /usr/bin/python3 ${checker} includes ${CMAKE_SOURCE_DIR} ${manifest_file} ${stamp}
+        DEPENDS ${checker} ${manifest_file} ${all_files}
         COMMENT "Checking that every library includes only the headers of what it links"
         VERBATIM)
     add_custom_target(quorrel_include_check ALL DEPENDS ${stamp})

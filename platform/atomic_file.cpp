@@ -6,8 +6,7 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
+#include <new>
 #include <random>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -19,25 +18,41 @@ namespace platform {
 
 bool readWholeFile(const fs::path& path, std::string& out) {
     out.clear();
-    // A folder (or anything but a plain file) is no file to read; reading one would throw.
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec))
+    // Opened without waiting and read only when it is a plain file (or a link to one): a FIFO would hold a plain
+    // open until a writer came, a device may never end. A folder, FIFO, socket or device in its place is no file to
+    // read, and is told at once.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    try {
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            return false;
-        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad()) {
-            out.clear();
-            return false;
-        }
-        return true;
-    } catch (const std::exception&) {
-        // A read error of the device: nothing was read.
-        out.clear();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
         return false;
     }
+    try {
+        out.reserve(static_cast<std::size_t>(st.st_size));
+        char buffer[1 << 16];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                // A read error of the device: nothing was read.
+                out.clear();
+                ::close(fd);
+                return false;
+            }
+            if (n == 0)
+                break;
+            out.append(buffer, static_cast<std::size_t>(n));
+        }
+    } catch (const std::bad_alloc&) {
+        out.clear();
+        ::close(fd);
+        return false;
+    }
+    ::close(fd);
+    return true;
 }
 
 namespace {
@@ -76,9 +91,14 @@ void removeStaleTemporaries(const fs::path& path) {
         const auto written = entry.last_write_time(ec);
         if (ec || now - written < kStaleAfter)
             continue;
-        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
             continue;
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            continue;
+        }
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
             ::unlink(entry.path().c_str());
         ::close(fd);

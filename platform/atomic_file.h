@@ -9,7 +9,8 @@
 
 namespace platform {
 
-// Reads the whole file into `out`; false (and `out` empty) when it cannot be read.
+// Reads the whole file into `out`; false (and `out` empty) when it cannot be read. Only a plain file (or a link to
+// one) is read: a folder, FIFO, socket or device in its place answers false at once, and nothing waits on it.
 bool readWholeFile(const std::filesystem::path& path, std::string& out);
 
 // Who may read a file that a write creates: anyone the umask lets (0666 less the umask), or its owner alone (0600;
@@ -19,7 +20,7 @@ enum class NewFile { Usual, OwnerOnly };
 // Writes `bytes` as the whole content of `path`; false when anything failed, and then the old file is untouched.
 // `error`, when given, receives a one-line reason. A file that is replaced keeps its permissions and, where the
 // user may set it, its group; a new file gets those `newFile` says.
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr,
-                         NewFile newFile = NewFile::Usual);
+[[nodiscard]] bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                                       std::string* error = nullptr, NewFile newFile = NewFile::Usual);
 
 } // namespace platform

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "card_faces.h"
 
+#include "atomic_file.h"
+
 #include <QHash>
 #include <QPainter>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -25,7 +28,12 @@ struct CardFaces::Impl {
                     QStandardPaths::locate(QStandardPaths::GenericDataLocation, "carddecks/svg-standard/standard.svgz");
             if (path.isEmpty())
                 path = "/usr/share/carddecks/svg-standard/standard.svgz";
-            auto r = std::make_unique<QSvgRenderer>(path);
+            // The deck's bytes are read as every file of the program is (only a plain file, and nothing waits on a
+            // FIFO or a device in its place); the renderer takes them from memory, compressed or not.
+            std::string bytes;
+            if (!readWholeFile(path.toStdString(), bytes))
+                return nullptr;
+            auto r = std::make_unique<QSvgRenderer>(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
             if (r->isValid() && r->elementExists("back") && r->elementExists("1_spade"))
                 renderer = std::move(r);
         }

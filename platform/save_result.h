@@ -11,7 +11,8 @@ enum class SaveStatus {
     Failed,  // the file could not be written (a full disk, a read-only folder)
 };
 
-struct SaveResult {
+// A save's result is never dropped: the player is told when a save did not take (platform::whyNotSaved).
+struct [[nodiscard]] SaveResult {
     SaveStatus status = SaveStatus::Saved;
 
     SaveResult(SaveStatus s = SaveStatus::Saved) : status(s) {}

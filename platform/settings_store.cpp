@@ -7,15 +7,17 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
+#include <set>
+#include <string>
 #include <utility>
 
 namespace platform {
@@ -35,9 +37,9 @@ QString fileIn(const char* name) {
     return settingsFolder() + "/" + name;
 }
 
-// Whether `wanted` stands in the line outside double quotes, not escaped by a backslash and before any ';', which
-// starts a comment (for section lines too).
-bool holdsBeforeComment(const QByteArray& line, char wanted) {
+// Where `wanted` first stands in the line outside double quotes, not escaped by a backslash and before any ';', which
+// starts a comment (for section lines too); -1 when it does not. This is how QSettings finds the '=' of a key line.
+qsizetype positionBeforeComment(const QByteArray& line, char wanted) {
     bool quoted = false;
     for (qsizetype i = 0; i < line.size(); ++i) {
         const char c = line[i];
@@ -46,11 +48,15 @@ bool holdsBeforeComment(const QByteArray& line, char wanted) {
         else if (c == '"')
             quoted = !quoted;
         else if (!quoted && c == ';')
-            return false;
+            return -1;
         else if (!quoted && c == wanted)
-            return true;
+            return i;
     }
-    return false;
+    return -1;
+}
+
+bool holdsBeforeComment(const QByteArray& line, char wanted) {
+    return positionBeforeComment(line, wanted) >= 0;
 }
 
 // Whether QSettings reads on past the end of this line: a double quote left open, or a backslash at its end,
@@ -136,21 +142,24 @@ QString keyPath(const QString& section, const QString& key) {
     return steps.join('/');
 }
 
+// The name of the section a section line opens, as QSettings reads it: the name ends at the first ']'; "General"
+// in any case is the top level (""), "%General" a section of that name.
+QString sectionNameOf(const QByteArray& line) {
+    const QByteArray written = line.mid(1, line.indexOf(']') - 1).trimmed();
+    if (written.compare("General", Qt::CaseInsensitive) == 0)
+        return {};
+    return written.compare("%General", Qt::CaseInsensitive) == 0 ? QString::fromUtf8(written.mid(1))
+                                                                 : unescapedName(written);
+}
+
 // Whether a settings file reads as one QSettings wrote: blank lines, ';' comments, [sections] and key=value lines
 // of printable text, and no key named twice in different spellings ("a\b=1" on the top level and "b=2" under "[a]",
 // or a "[]" or "[General]" section repeating a key above the first section). QSettings itself accepts nearly anything
-// when it opens a file and finds a damaged key line only while it saves, after it has already rewritten the file; which
-// of two spellings of one key it reads changes with what was asked of it before, and a save can turn one into the
-// other. A line starting with '#' is no comment to it. `codeEscapes` tells whether the file holds a backslash
-// before an octal digit or an 'x', the escapes that give a character by its code.
-bool looksSound(const QString& path, bool& codeEscapes) {
+// when it opens a file and finds a damaged key line only when it writes one; which of two spellings of one key it
+// reads changes with what was asked of it before. A line starting with '#' is no comment to it. `codeEscapes` tells
+// whether the file holds a backslash before an octal digit or an 'x', the escapes that give a character by its code.
+bool looksSound(const QByteArray& bytes, bool& codeEscapes) {
     codeEscapes = false;
-    QFile f(path);
-    if (!f.exists())
-        return true;
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = f.readAll();
     if (!isTextOnly(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
         return false;
     for (qsizetype at = bytes.indexOf('\\'); at >= 0 && at + 1 < bytes.size() && !codeEscapes;
@@ -168,17 +177,10 @@ bool looksSound(const QString& path, bool& codeEscapes) {
         if (readsOn(raw) || (line.startsWith('[') ? !isSectionLine(line) : !hasKeySeparator(line)))
             return false;
         if (line.startsWith('[')) {
-            // The name ends at the first ']'; "General" in any case is the top level, "%General" a section of
-            // that name.
-            const QByteArray written = line.mid(1, line.indexOf(']') - 1).trimmed();
-            if (written.compare("General", Qt::CaseInsensitive) == 0) {
-                section.clear();
-                sectionSpelling = QStringLiteral("[General]");
-            } else {
-                section = written.compare("%General", Qt::CaseInsensitive) == 0 ? QString::fromUtf8(written.mid(1))
-                                                                                : unescapedName(written);
-                sectionSpelling = "[" + section + "]";
-            }
+            section = sectionNameOf(line);
+            sectionSpelling = line.mid(1, line.indexOf(']') - 1).trimmed().compare("General", Qt::CaseInsensitive) == 0
+                                  ? QStringLiteral("[General]")
+                                  : "[" + section + "]";
             continue;
         }
         const QString key = unescapedName(line.left(line.indexOf('=')));
@@ -190,7 +192,7 @@ bool looksSound(const QString& path, bool& codeEscapes) {
 }
 
 // Whether QSettings can write every value it read back as it read it. A code escape in a value ("\\555",
-// "\\xd800") can give half of a UTF-16 surrogate pair, which a UTF-8 file cannot hold: the next save would drop it.
+// "\\xd800") can give half of a UTF-16 surrogate pair, which a UTF-8 file cannot hold.
 bool valuesWritable(const QSettings& settings) {
     for (const QString& key : settings.allKeys()) {
         const QVariant value = settings.value(key);
@@ -203,136 +205,336 @@ bool valuesWritable(const QSettings& settings) {
     return true;
 }
 
-// A QSettings on one of our files, for reading; not usable when the file is damaged.
-struct Store {
-    explicit Store(const char* name) : Store(fileIn(name)) {}
-    explicit Store(const QString& file) : path(file), settings(path, QSettings::IniFormat) {}
-    bool usable() const {
-        bool codeEscapes = false;
-        return settings.status() != QSettings::FormatError && looksSound(path, codeEscapes) &&
-               (!codeEscapes || valuesWritable(settings));
+QByteArray bytesOf(const std::string& s) {
+    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+std::string_view viewOf(const QByteArray& bytes) {
+    return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// One of our files as the store reads it. Its bytes are read as every file of the program is (only a plain file,
+// and nothing waits on a FIFO or a device in its place), and QSettings reads a private copy of them: it never opens
+// the file itself, and a copy it has not met cannot answer from what it kept of an earlier reading of the file.
+class Store {
+public:
+    struct FromBytes {};
+
+    // Reads the file at `path`.
+    explicit Store(const QString& path) {
+        std::error_code ec;
+        const std::filesystem::path file = path.toStdString();
+        there_ = std::filesystem::status(file, ec).type() != std::filesystem::file_type::not_found;
+        std::string bytes;
+        if (there_ && !readWholeFile(file, bytes)) {
+            // A folder, a FIFO, a device, or a file that cannot be read.
+            damaged_ = true;
+            return;
+        }
+        parse(bytesOf(bytes));
     }
-    QString path;
-    QSettings settings;
+    // Reads `bytes` as the content of a file.
+    Store(const QByteArray& bytes, FromBytes) : there_(true) { parse(bytes); }
+
+    // Whether something is in the file's place.
+    bool there() const { return there_; }
+    // Whether the file is there but cannot be read, or holds what the store refuses.
+    bool damaged() const { return damaged_; }
+    // The values, when the file is sound or missing; none when it is damaged (or no private copy could be made).
+    QSettings* settings() const { return settings_.get(); }
+    const QByteArray& bytes() const { return bytes_; }
+
+private:
+    void parse(const QByteArray& bytes) {
+        bytes_ = bytes;
+        bool codeEscapes = false;
+        if (!looksSound(bytes, codeEscapes)) {
+            damaged_ = true;
+            return;
+        }
+        if (!scratch_.isValid())
+            return;
+        const QString copy = scratch_.path() + "/settings.ini";
+        if (there_) {
+            QFile out(copy);
+            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+                return;
+        }
+        settings_ = std::make_unique<QSettings>(copy, QSettings::IniFormat);
+        // QSettings reads a section only when a key is looked up in it, and looks a key up in the section of its
+        // first steps: a key spelled in another section ("a%2Fb=1" on the top level for "a/b") is found only once
+        // every section was read. Reading them all at once makes every lookup find what the file holds, whatever
+        // was asked before.
+        static_cast<void>(settings_->allKeys());
+        if (settings_->status() == QSettings::FormatError || (codeEscapes && !valuesWritable(*settings_))) {
+            damaged_ = true;
+            settings_.reset();
+        }
+    }
+
+    bool there_ = false;
+    bool damaged_ = false;
+    QByteArray bytes_;
+    QTemporaryDir scratch_;
+    std::unique_ptr<QSettings> settings_; // on the copy in scratch_
 };
 
-// The bytes of a file QSettings wrote without the lines looksSound refuses. QSettings writes each '/' of a key as
-// a backslash and reads a backslash before '=' as an escape, so a key ending in '/' (hand-made, or spelled "%2F" by
-// another program) comes out as "x\=1", a line it cannot read back itself. Dropping such lines loses nothing
-// QSettings could read.
-QByteArray withoutUnsoundLines(const QByteArray& bytes) {
-    QByteArray kept;
+// A line of a settings file and the line end after it: "\n", "\r\n", "\r", or nothing at the end of the file.
+struct Line {
+    QByteArray text;
+    QByteArray end;
+};
+
+std::vector<Line> linesOf(const QByteArray& bytes) {
+    std::vector<Line> lines;
     qsizetype start = 0;
     while (start < bytes.size()) {
-        // A line ends at a line feed or a carriage return, as QSettings reads it; the ends stay as they were.
         qsizetype end = start;
         while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
             ++end;
         qsizetype next = end;
-        while (next < bytes.size() && (bytes[next] == '\n' || bytes[next] == '\r'))
-            ++next;
-        const QByteArray line = bytes.mid(start, end - start).trimmed();
-        const bool sound = line.isEmpty() || line.startsWith(';') ||
-                           (line.startsWith('[') ? isSectionLine(line) : hasKeySeparator(line));
-        if (sound)
-            kept += bytes.mid(start, next - start);
+        if (next < bytes.size())
+            next += bytes[next] == '\r' && next + 1 < bytes.size() && bytes[next + 1] == '\n' ? 2 : 1;
+        lines.push_back({bytes.mid(start, end - start), bytes.mid(end, next - end)});
         start = next;
     }
-    return kept;
+    return lines;
+}
+
+QByteArray joined(const std::vector<Line>& lines) {
+    QByteArray bytes;
+    for (const Line& line : lines)
+        bytes += line.text + line.end;
+    return bytes;
+}
+
+// What a line of a sound file is to QSettings: a section line, a key line, or another (blank, a comment).
+struct Place {
+    enum Kind { Other, Section, Key } kind = Other;
+    QString section;          // the section the line opens or stands in ("" for the top level)
+    QString path;             // of a key line: the key's whole path
+    qsizetype separator = -1; // of a key line: where its '=' stands
+};
+
+std::vector<Place> placesOf(const std::vector<Line>& lines) {
+    std::vector<Place> places;
+    QString section;
+    for (const Line& line : lines) {
+        Place place;
+        const QByteArray trimmedText = line.text.trimmed();
+        if (trimmedText.startsWith('[')) {
+            section = sectionNameOf(trimmedText);
+            place.kind = Place::Section;
+        } else if (!trimmedText.isEmpty() && !trimmedText.startsWith(';')) {
+            if (const qsizetype at = positionBeforeComment(line.text, '='); at >= 0) {
+                place.kind = Place::Key;
+                place.path = keyPath(section, unescapedName(line.text.left(at)));
+                place.separator = at;
+            }
+        }
+        place.section = section;
+        places.push_back(place);
+    }
+    return places;
 }
 
 // What a change makes of a file: each key (its whole path) with the value it is given, or none when it is removed,
 // in order. Nothing when the change changes nothing.
 using Edits = std::vector<std::pair<QString, std::optional<QString>>>;
 
-// Whether a file reads back what the edits wrote: a save is done only when the next reading sees it (a key spelled
-// in the file in a way QSettings reads but does not write in place would keep its old line, or come out in a second
-// spelling that makes the file one the store refuses).
-bool readsBack(const QString& file, const Edits& edits) {
-    const Store written(file);
-    if (!written.usable())
-        return false;
+// The edits by the key's path as the file's lines name it, each key once with what it is given last, in the order
+// the keys first came.
+Edits byPath(const Edits& edits) {
+    Edits out;
     for (const auto& [key, value] : edits) {
-        if (!value ? written.settings.contains(key) : written.settings.value(key).toString() != *value)
-            return false;
+        const QString path = keyPath({}, key);
+        const auto same = std::find_if(out.begin(), out.end(), [&](const auto& edit) { return edit.first == path; });
+        if (same == out.end())
+            out.emplace_back(path, value);
+        else
+            same->second = value;
     }
-    return true;
+    return out;
 }
 
-// Changes one of our files through QSettings, which keeps its spelling of the values, but on a copy: the result
-// goes in place whole and without the lines QSettings cannot read back, and only when it reads back as the change
-// wrote it, so that a file the store accepts is still accepted after any save and a save reported as done has taken.
-// `change` reads what it needs and answers the keys to set or remove; when none, the file is left as it is. Fails
-// when the file is damaged (or would not read back as written), stayed locked by another copy or could not be
-// written.
+// A key line as QSettings writes it, and the section line it writes it under.
+struct WrittenLine {
+    QString section;
+    QByteArray header;
+    QByteArray line;
+    qsizetype separator = -1;
+};
+
+// The lines QSettings writes for the values the edits set, by key path, from a file of their own in `folder`: the
+// spelling of a key and the quotes and escapes of a value are its own, so that it reads them back. Nothing when it
+// could not write them.
+std::optional<std::map<QString, WrittenLine>> writtenLines(const Edits& edits, const QString& folder) {
+    const QString file = folder + "/lines.ini";
+    bool any = false;
+    {
+        QSettings s(file, QSettings::IniFormat);
+        for (const auto& [path, value] : edits)
+            if (value) {
+                s.setValue(path, *value);
+                any = true;
+            }
+        s.sync();
+        if (s.status() != QSettings::NoError)
+            return std::nullopt;
+    }
+    std::map<QString, WrittenLine> written;
+    std::string bytes;
+    if (!any)
+        return written;
+    if (!readWholeFile(file.toStdString(), bytes))
+        return std::nullopt;
+    const std::vector<Line> lines = linesOf(bytesOf(bytes));
+    const std::vector<Place> places = placesOf(lines);
+    QByteArray header;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (places[i].kind == Place::Section)
+            header = lines[i].text;
+        else if (places[i].kind == Place::Key)
+            written[places[i].path] = {places[i].section, header, lines[i].text, places[i].separator};
+    }
+    return written;
+}
+
+// The file's bytes with the edits made on its lines, and every other line kept byte for byte: a key set gets
+// QSettings' spelling of its new value on each line that holds it, after the line's own spelling of the key; a new
+// key goes after the last line of its section, or into a new section at the end; a key removed loses its lines.
+// (QSettings would write the whole file anew in its own spelling and lose what it does not read as written: a
+// byte that is no UTF-8, the text after a ';', a value it cannot load.) Nothing when QSettings wrote no line for a
+// key set.
+std::optional<QByteArray> withEdits(const QByteArray& bytes, const Edits& edits,
+                                    const std::map<QString, WrittenLine>& written) {
+    std::vector<Line> lines = linesOf(bytes);
+    QByteArray lineEnd = "\n";
+    for (const Line& line : lines)
+        if (!line.end.isEmpty()) {
+            lineEnd = line.end;
+            break;
+        }
+    for (const auto& [key, value] : edits) {
+        const QString& path = key; // a name of its own: a lambda cannot capture a structured binding in C++20
+        const std::vector<Place> places = placesOf(lines);
+        auto holds = [&](std::size_t i) { return places[i].kind == Place::Key && places[i].path == path; };
+        if (!value) {
+            for (std::size_t i = lines.size(); i-- > 0;)
+                if (holds(i))
+                    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        const auto found = written.find(path);
+        if (found == written.end())
+            return std::nullopt;
+        const WrittenLine& w = found->second;
+        const QByteArray newValue = w.line.mid(w.separator + 1);
+        bool held = false;
+        std::optional<std::size_t> lastOfSection;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (holds(i)) {
+                qsizetype from = places[i].separator + 1;
+                while (from < lines[i].text.size() && (lines[i].text[from] == ' ' || lines[i].text[from] == '\t'))
+                    ++from;
+                lines[i].text = lines[i].text.left(from) + newValue;
+                held = true;
+            }
+            if (places[i].kind != Place::Other && places[i].section == w.section)
+                lastOfSection = i;
+        }
+        if (held)
+            continue;
+        if (lastOfSection) {
+            if (lines[*lastOfSection].end.isEmpty())
+                lines[*lastOfSection].end = lineEnd;
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*lastOfSection + 1), Line{w.line, lineEnd});
+            continue;
+        }
+        if (!lines.empty()) {
+            if (lines.back().end.isEmpty())
+                lines.back().end = lineEnd;
+            if (!lines.back().text.trimmed().isEmpty())
+                lines.push_back({{}, lineEnd});
+        }
+        lines.push_back({w.header, lineEnd});
+        lines.push_back({w.line, lineEnd});
+    }
+    return joined(lines);
+}
+
+// Whether two values read the same: of one type, and the same as text and as a list of texts.
+bool sameValue(const QVariant& a, const QVariant& b) {
+    return a.typeId() == b.typeId() && a.toString() == b.toString() && a.toStringList() == b.toStringList();
+}
+
+// Whether `bytes` read as the file `before` did with the edits made: the store accepts them, a key set reads its
+// new value, a key removed is gone, and every other key is there with the value it had, and no more.
+bool readsAsEdited(const QByteArray& bytes, const QSettings& before, const Edits& edits) {
+    const Store after(bytes, Store::FromBytes{});
+    const QSettings* s = after.settings();
+    if (!s)
+        return false;
+    std::set<QString> expected;
+    for (const QString& key : before.allKeys()) {
+        const QString path = keyPath({}, key);
+        if (std::any_of(edits.begin(), edits.end(), [&](const auto& edit) { return edit.first == path; }))
+            continue;
+        if (!sameValue(before.value(key), s->value(key)))
+            return false;
+        expected.insert(path);
+    }
+    for (const auto& [path, value] : edits) {
+        if (!value ? s->contains(path) : s->value(path).toString() != *value)
+            return false;
+        if (value)
+            expected.insert(path);
+    }
+    std::set<QString> present;
+    for (const QString& key : s->allKeys())
+        present.insert(keyPath({}, key));
+    return present == expected;
+}
+
+// Changes one of our files: QSettings reads it (from a private copy) and `change` answers the keys to set or
+// remove; when none, the file is left as it is. The lines of those keys are edited in the file's bytes and every
+// other line is kept as it was; the result goes in place whole, and only when it reads back as the change wrote it
+// with every other key as it was, so that a file the store accepts is still accepted after any save and a save
+// reported as done has taken. Fails when the file is damaged (or would not read back as edited), stayed locked by
+// another copy or could not be written.
 SaveResult changeStore(const char* name, const std::function<Edits(QSettings&)>& change) {
     const QString path = fileIn(name);
-    const std::string target = path.toStdString();
     // Held from the reading to the writing, so that two copies of the program saving at once do not lose each
     // other's values. Another copy saves in a moment, so a lock still held after the usual wait belongs to one
     // that hangs: the save fails rather than freeze the window. A lock file that cannot be made leaves the save
     // unlocked, as for every other file.
-    const FileLock lock(target);
+    const FileLock lock(path.toStdString());
     if (lock.busy())
         return SaveStatus::Busy;
-    if (!Store(name).usable())
+    const Store store(path);
+    if (store.damaged())
         return SaveStatus::Damaged;
+    if (!store.settings())
+        return SaveStatus::Failed;
+    const Edits edits = byPath(change(*store.settings()));
+    if (edits.empty())
+        return SaveStatus::Saved;
     QTemporaryDir scratch;
     if (!scratch.isValid())
         return SaveStatus::Failed;
-    const QString copy = scratch.path() + "/" + name;
-    std::error_code ec;
-    const bool existed = std::filesystem::exists(target, ec);
-    const auto oldSize = existed ? std::filesystem::file_size(target, ec) : 0;
-    const auto oldTime = existed ? std::filesystem::last_write_time(target, ec) : std::filesystem::file_time_type();
-    if (existed && !QFile::copy(path, copy))
+    const std::optional<std::map<QString, WrittenLine>> written = writtenLines(edits, scratch.path());
+    if (!written)
         return SaveStatus::Failed;
-    Edits edits;
-    {
-        // A file QSettings cannot parse is damaged, whatever an earlier reading of it in this process said.
-        QSettings s(copy, QSettings::IniFormat);
-        if (s.status() == QSettings::FormatError)
-            return SaveStatus::Damaged;
-        edits = change(s);
-        if (edits.empty())
-            return SaveStatus::Saved;
-        for (const auto& [key, value] : edits) {
-            if (value)
-                s.setValue(key, *value);
-            else
-                s.remove(key);
-        }
-        s.sync();
-        if (s.status() == QSettings::AccessError)
-            return SaveStatus::Failed;
-    }
-    QFile written(copy);
-    if (!written.open(QIODevice::ReadOnly))
-        return SaveStatus::Failed;
-    const QByteArray bytes = withoutUnsoundLines(written.readAll());
-    written.close();
-    // Read back from a file of a name QSettings has not met: on the copy it would answer from what it kept of its own
-    // writing when the bytes kept their size within the same millisecond, not from the bytes.
-    const QString check = scratch.path() + "/read-back-" + name;
-    if (!writeFileAtomically(check.toStdString(),
-                             std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
-        return SaveStatus::Failed;
-    if (!readsBack(check, edits))
+    const std::optional<QByteArray> bytes = withEdits(store.bytes(), edits, *written);
+    if (!bytes || !readsAsEdited(*bytes, *store.settings(), edits))
         return SaveStatus::Damaged;
+    // A removal of a key the file does not hold changes nothing, and makes no file where there was none.
+    if (*bytes == store.bytes())
+        return SaveStatus::Saved;
     // The settings file holds the mail login, the addresses and the trusted certificates: a new one is the user's
     // alone. A file that is there keeps the permissions it has.
     const NewFile newFile = std::string_view(name) == kSettingsFile ? NewFile::OwnerOnly : NewFile::Usual;
-    if (!writeFileAtomically(target, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                             nullptr, newFile))
-        return SaveStatus::Failed;
-    // QSettings keeps what it read of a file and reads it again only when the file's size or time (to the
-    // millisecond) changed, so a new version of the same size written within the same millisecond gets a later
-    // time.
-    using std::chrono::floor, std::chrono::milliseconds;
-    if (existed && oldSize == static_cast<std::uintmax_t>(bytes.size()) &&
-        floor<milliseconds>(std::filesystem::last_write_time(target, ec)) <= floor<milliseconds>(oldTime))
-        std::filesystem::last_write_time(target, floor<milliseconds>(oldTime) + milliseconds(1), ec);
-    return SaveStatus::Saved;
+    return SaveResult::from(writeFileAtomically(path.toStdString(), viewOf(*bytes), nullptr, newFile));
 }
 
 // Reads the values directly under a group and answers what `change` makes of them: only those it changed, added
@@ -366,22 +568,22 @@ QString settingsFolder() {
 }
 
 QString getSetting(const QString& app, const QString& section, const QString& key, const QString& defaultValue) {
-    Store s(kSettingsFile);
-    if (!s.usable())
+    const Store s(fileIn(kSettingsFile));
+    if (!s.settings())
         return defaultValue;
-    return s.settings.value(groupOf(app + "/" + section) + "/" + key, defaultValue).toString();
+    return s.settings()->value(groupOf(app + "/" + section) + "/" + key, defaultValue).toString();
 }
 
-bool saveSetting(const QString& app, const QString& section, const QString& key, const QString& value) {
-    return static_cast<bool>(changeStore(kSettingsFile, [&](QSettings&) {
+SaveResult saveSetting(const QString& app, const QString& section, const QString& key, const QString& value) {
+    return changeStore(kSettingsFile, [&](QSettings&) {
         return Edits{{groupOf(app + "/" + section) + "/" + key, value}};
-    }));
+    });
 }
 
-bool deleteSetting(const QString& app, const QString& section, const QString& key) {
-    return static_cast<bool>(changeStore(kSettingsFile, [&](QSettings&) {
+SaveResult deleteSetting(const QString& app, const QString& section, const QString& key) {
+    return changeStore(kSettingsFile, [&](QSettings&) {
         return Edits{{groupOf(app + "/" + section) + "/" + key, std::nullopt}};
-    }));
+    });
 }
 
 SaveResult updateSettings(const QString& app, const QString& section,
@@ -393,43 +595,43 @@ SaveResult updateSettings(const QString& app, const QString& section,
 QStringList damagedSettingsFiles() {
     QStringList damaged;
     for (const char* name : {kSettingsFile, kMachineFile}) {
-        const Store s(name);
-        if (QFileInfo::exists(s.path) && !s.usable())
-            damaged << s.path;
+        const QString path = fileIn(name);
+        if (const Store s(path); s.there() && s.damaged())
+            damaged << path;
     }
     return damaged;
 }
 
 std::optional<QString> readMachineValue(const QString& keyPath, const QString& name) {
-    Store s(kMachineFile);
+    const Store s(fileIn(kMachineFile));
     const QString k = groupOf(keyPath) + "/" + name;
-    if (!s.usable() || !s.settings.contains(k))
+    if (!s.settings() || !s.settings()->contains(k))
         return std::nullopt;
-    return s.settings.value(k).toString();
+    return s.settings()->value(k).toString();
 }
 
 std::map<QString, QString> readMachineValues(const QString& keyPath) {
     std::map<QString, QString> values;
-    Store s(kMachineFile);
-    if (!s.usable())
+    const Store s(fileIn(kMachineFile));
+    if (!s.settings())
         return values;
-    s.settings.beginGroup(groupOf(keyPath));
-    for (const QString& name : s.settings.childKeys())
-        values[name] = s.settings.value(name).toString();
+    s.settings()->beginGroup(groupOf(keyPath));
+    for (const QString& name : s.settings()->childKeys())
+        values[name] = s.settings()->value(name).toString();
     return values;
 }
 
-bool writeMachineValue(const QString& keyPath, const QString& name, const QString& value) {
+SaveResult writeMachineValue(const QString& keyPath, const QString& name, const QString& value) {
     return writeMachineValues(keyPath, {{name, value}});
 }
 
-bool writeMachineValues(const QString& keyPath, const std::vector<std::pair<QString, QString>>& values) {
-    return static_cast<bool>(changeStore(kMachineFile, [&](QSettings&) {
+SaveResult writeMachineValues(const QString& keyPath, const std::vector<std::pair<QString, QString>>& values) {
+    return changeStore(kMachineFile, [&](QSettings&) {
         Edits edits;
         for (const auto& [name, value] : values)
             edits.emplace_back(groupOf(keyPath) + "/" + name, value);
         return edits;
-    }));
+    });
 }
 
 SaveResult updateMachineValues(const QString& keyPath,

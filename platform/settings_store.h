@@ -3,9 +3,11 @@
 // The per-user settings the games keep:
 // - the settings store: string values by application, section and key (best scores, solitaire options);
 // - machine settings: the values a game keeps under a key path with value names (the checkers settings).
-// Both live in INI files of the user's configuration folder, written whole by QSettings. A file that cannot be
-// parsed is never overwritten: reads answer the defaults and writes report failure. A save waits a moment for another
-// copy of the program saving the same file (platform::FileLock), and reports failure when that copy does not finish.
+// Both live in INI files of the user's configuration folder, in QSettings' INI dialect, which QSettings reads. A save
+// changes only the lines of the keys it sets or removes, each as QSettings spells it, and keeps every other line
+// byte for byte; the file is written whole. A file that cannot be parsed (or anything but a plain file in its place)
+// is never overwritten: reads answer the defaults and writes report it damaged. A save waits a moment for another
+// copy of the program saving the same file (platform::FileLock), and reports it busy when that copy does not finish.
 
 #include "save_result.h"
 
@@ -22,8 +24,8 @@ namespace platform {
 
 QString getSetting(const QString& app, const QString& section, const QString& key,
                    const QString& defaultValue = QString());
-bool saveSetting(const QString& app, const QString& section, const QString& key, const QString& value);
-bool deleteSetting(const QString& app, const QString& section, const QString& key);
+SaveResult saveSetting(const QString& app, const QString& section, const QString& key, const QString& value);
+SaveResult deleteSetting(const QString& app, const QString& section, const QString& key);
 // Reads the section's values and writes back what `change` makes of them (it changes, adds or removes values by
 // key), in one step under the lock every save of the file takes: no other copy of the program writes between the
 // reading and the writing. The file is written only when a value changed. Fails when the file is damaged (then
@@ -32,11 +34,11 @@ SaveResult updateSettings(const QString& app, const QString& section,
                           const std::function<void(std::map<QString, QString>& values)>& change);
 
 std::optional<QString> readMachineValue(const QString& keyPath, const QString& name);
-bool writeMachineValue(const QString& keyPath, const QString& name, const QString& value);
+SaveResult writeMachineValue(const QString& keyPath, const QString& name, const QString& value);
 // Every value directly under a key path by name, from one reading of the file (empty when it is damaged).
 std::map<QString, QString> readMachineValues(const QString& keyPath);
 // Sets several values under one key path in one write of the file.
-bool writeMachineValues(const QString& keyPath, const std::vector<std::pair<QString, QString>>& values);
+SaveResult writeMachineValues(const QString& keyPath, const std::vector<std::pair<QString, QString>>& values);
 // The values directly under a key path, changed in one step as updateSettings changes a section.
 SaveResult updateMachineValues(const QString& keyPath,
                                const std::function<void(std::map<QString, QString>& values)>& change);

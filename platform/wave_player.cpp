@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "wave_player.h"
 
+#include "atomic_file.h"
+
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QSoundEffect>
@@ -9,7 +11,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 namespace platform {
@@ -92,12 +93,11 @@ std::optional<int> durationOf(std::istream& in, std::uint64_t total) {
 } // namespace
 
 std::optional<int> waveDurationMs(const std::filesystem::path& file) {
-    std::error_code ec;
-    const std::uintmax_t total = std::filesystem::file_size(file, ec);
-    if (ec)
+    // Read as every file of the program is: only a plain file, and nothing waits on a FIFO or a device in its place.
+    std::string bytes;
+    if (!readWholeFile(file, bytes))
         return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    return durationOf(in, total);
+    return waveDurationOfBytes(bytes);
 }
 
 std::optional<int> waveDurationOfBytes(std::string_view bytes) {

@@ -95,6 +95,11 @@ NameLine nameLine(const QString& typed) {
     return nameLine(typed, Ends::Both);
 }
 
+QString storedName(const QString& stored, const QString& fallback) {
+    const QString line = nameLine(stored).text;
+    return line.isEmpty() ? fallback : line;
+}
+
 EntryName fitEntryName(const QString& typed) {
     return fitEntryName(typed, Ends::Both);
 }

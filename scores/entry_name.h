@@ -7,7 +7,8 @@
 // cut; a name left blank is asked again, never entered.
 //
 // The name box, the dice game's name prompt and the names a game hands to the score table go through
-// fitEntryName; the checkers' player names, kept as UTF-8 in their own file, through nameLine.
+// fitEntryName; the checkers' player names, kept as UTF-8 in their own file, through nameLine. A name read back from a
+// file is shown and sent through storedName.
 
 #include <QString>
 
@@ -20,6 +21,11 @@ struct NameLine {
     QString leftOut; // the characters left out, each once, in the order first met
 };
 NameLine nameLine(const QString& typed);
+
+// A name read back from a file (a score file, a best score, the checkers' settings), which an older version or a hand
+// may have written with line breaks, controls or blanks at its ends, as it is shown and sent: its name line, or
+// `fallback` when nothing of it is left. The file keeps what it holds.
+QString storedName(const QString& stored, const QString& fallback = QString());
 
 struct EntryName {
     QString kept;     // the name as the file keeps it: a name line of the code page's characters, 30 at most

@@ -2,6 +2,7 @@
 #include "frm_send_hiscore.h"
 
 #include "countries.h"
+#include "entry_name.h"
 #include "mail/mail_password_keeper.h"
 #include "mail/mail_settings.h"
 #include "mail/mail_settings_dialog.h"
@@ -353,11 +354,9 @@ void frmSendHiScore::loadRow(int r) {
         return;
     }
     SortScores(read.table);
-    QString name = QString::fromStdString(shownName(read.table[0]));
-    while (name.endsWith(' '))
-        name.chop(1);
     row.score->setText(QString::number(read.table[0].EntryScore));
-    row.name->setText(name);
+    // Shown and mailed as a name is kept now: an older file may hold line breaks, controls or blanks at its ends.
+    row.name->setText(storedName(QString::fromStdString(shownName(read.table[0]))));
 }
 
 void frmSendHiScore::rowToggled(int r) {

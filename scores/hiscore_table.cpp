@@ -7,6 +7,7 @@
 
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
+#include "platform/settings_store.h"
 #include "shell/box_owner.h"
 #include "shell/classic_dialog.h"
 
@@ -80,7 +81,9 @@ HiscoreTable::HiscoreTable(const ScoreTableInfo& table, const ScoreTable& entrie
     QFont rowFont("DejaVu Sans Mono");
     rowFont.setPixelSize(11);
     for (std::size_t i = 0; i < kEntries; ++i) {
-        QLabel* name = label(this, QString::fromStdString(shownName(entries[i])), QRect(37, kRowTops[i], 188, 14));
+        // A name an older file holds is shown as one line, as a name is kept now.
+        QLabel* name =
+            label(this, storedName(QString::fromStdString(shownName(entries[i]))), QRect(37, kRowTops[i], 188, 14));
         QLabel* score = label(this, QString::number(entries[i].EntryScore), QRect(233, kRowTops[i], 74, 14));
         name->setObjectName(QString("lblName%1").arg(i));
         score->setObjectName(QString("lblScore%1").arg(i));
@@ -154,7 +157,12 @@ EntryResult offerScore(const ScoreTableInfo& table, QWidget* owner, std::optiona
     const EntryResult result =
         enterScore(path, defaultEntries(table), score ? std::optional(score->score) : std::nullopt, prompts);
     if (result.created && table.fileCreated)
-        table.fileCreated();
+        if (const platform::SaveResult saved = table.fileCreated(); !saved)
+            platform::prompts().message(owner,
+                                        "A new score file was made, but the best score the game shows could not be "
+                                        "set back to match it. " +
+                                            platform::whyNotSaved(saved),
+                                        platform::kOkOnly | platform::kExclamation, table.caption);
     if (!result.writeError.empty())
         platform::prompts().message(
             owner, QString("The high scores could not be saved.\n%1").arg(QString::fromStdString(result.writeError)),

@@ -6,6 +6,8 @@
 
 #include "score_entry.h"
 
+#include "platform/save_result.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -26,8 +28,9 @@ struct ScoreTableInfo {
     std::int32_t step;  // between the default entries' scores
     bool shadowTitle;   // the title has a light grey twin and stands higher
     bool closeBox;      // the title bar has a close box
-    // Called when showing or entering made the missing file anew; may be empty.
-    void (*fileCreated)() = nullptr;
+    // Called when showing or entering made the missing file anew, to save what goes with a new file; may be
+    // empty. A save that did not take is told.
+    platform::SaveResult (*fileCreated)() = nullptr;
 };
 
 // The default entries of a game's new file.

@@ -32,7 +32,8 @@ EntryResult enterScore(const std::filesystem::path& file, const ScoreTable& defa
         platform::FileLock lock(file);
         if (!lock.busy() && !ScoreFileExists(file) && !std::filesystem::exists(file)) {
             result.created = true;
-            WriteScoreFile(file, defaults, {}, &result.writeError);
+            // A failed write is told through writeError, which the caller shows.
+            static_cast<void>(WriteScoreFile(file, defaults, {}, &result.writeError));
         }
         first = ReadScoreFile(file);
     }

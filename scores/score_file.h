@@ -61,8 +61,8 @@ std::string encodeScoreFile(const ScoreTable& table, std::string_view trailing =
 
 // Writes the table whole or not at all; the folders leading to the file are created. False with a reason when
 // the file could not be written, and then the old file is as it was.
-bool WriteScoreFile(const std::filesystem::path& path, const ScoreTable& table, std::string_view trailing = {},
-                    std::string* error = nullptr);
+[[nodiscard]] bool WriteScoreFile(const std::filesystem::path& path, const ScoreTable& table,
+                                  std::string_view trailing = {}, std::string* error = nullptr);
 
 // Best first; entries with equal scores keep their order.
 void SortScores(ScoreTable& table);

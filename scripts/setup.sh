@@ -31,11 +31,13 @@ run_packages=(
     kdegames-card-data-kf5 fonts-liberation fonts-dejavu-core
 )
 # The tests, the benchmarks and the fuzz targets: GoogleTest and Google Benchmark; the X servers, Wayland compositor
-# and session bus the window and smoke tests start; the mail test server and its certificates; the AppStream check;
-# clang with libFuzzer; clang-format, against which the suite checks the sources' format.
+# and session bus the window and smoke tests start; the accessibility bus and its Python binding a smoke test drives
+# the program through; the mail test server and its certificates; the AppStream check; clang with libFuzzer;
+# clang-format, against which the suite checks the sources' format.
 test_packages=(
     libgtest-dev libbenchmark-dev libxdamage-dev
     xvfb xauth xdotool dbus-daemon xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils weston xwayland
+    at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-bin
     python3-aiosmtpd openssl appstream
     clang libclang-rt-14-dev clang-format
     locales
@@ -52,8 +54,13 @@ if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
     sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
-    $sudo apt-get update -q
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+    # Installing asks nothing: debconf takes its defaults (the keyboard layout that keyboard-configuration would ask
+    # for) and dpkg keeps a changed configuration file without asking. sudo clears the environment, so the setting
+    # is given to apt-get through env, after sudo.
+    apt=(env DEBIAN_FRONTEND=noninteractive apt-get -q -o Dpkg::Options::=--force-confdef
+        -o Dpkg::Options::=--force-confold)
+    $sudo "${apt[@]}" update
+    $sudo "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
 fi
 
 # The tests read files under the Turkish and German locales (other letter cases, a decimal comma).

@@ -34,7 +34,8 @@ kept() {
     return 1
 }
 
-while IFS= read -r file; do
+# CMake writes the manifest without a line feed after its last line: `|| [ -n ... ]` reads that line too.
+while IFS= read -r file || [ -n "$file" ]; do
     case $file in
     "$prefix"/*) rm -f -- "$file" ;;
     *) echo "uninstall: leaving $file, which lies outside $prefix" >&2 ;;
@@ -42,7 +43,7 @@ while IFS= read -r file; do
 done <"$manifest"
 
 # Every listed file's folders, deepest first, each removed when empty; the climb stops at the prefix.
-while IFS= read -r folder; do
+while IFS= read -r folder || [ -n "$folder" ]; do
     while [ "$folder" != "$prefix" ] && [ "${folder#"$prefix"/}" != "$folder" ]; do
         kept "$folder" || rmdir -- "$folder" 2>/dev/null || break
         folder=${folder%/*}

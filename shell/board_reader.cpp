@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board_reader.h"
 
+#include "pressable.h"
+#include "reader_factory.h"
+
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 namespace shell {
@@ -12,7 +16,7 @@ BoardPlaceAccessible::BoardPlaceAccessible(QWidget* board, BoardPlace place)
     : board_(board), place_(std::move(place)) {}
 
 bool BoardPlaceAccessible::isValid() const {
-    return !board_.isNull();
+    return board_ && onBoard();
 }
 QObject* BoardPlaceAccessible::object() const {
     return nullptr;
@@ -21,7 +25,7 @@ QWindow* BoardPlaceAccessible::window() const {
     return board_ ? board_->window()->windowHandle() : nullptr;
 }
 QAccessibleInterface* BoardPlaceAccessible::parent() const {
-    return board_ ? QAccessible::queryAccessibleInterface(board_.data()) : nullptr;
+    return isValid() ? QAccessible::queryAccessibleInterface(board_.data()) : nullptr;
 }
 QAccessibleInterface* BoardPlaceAccessible::child(int) const {
     return nullptr;
@@ -37,12 +41,12 @@ QAccessibleInterface* BoardPlaceAccessible::childAt(int, int) const {
 }
 
 QString BoardPlaceAccessible::text(QAccessible::Text t) const {
-    return board_ && t == QAccessible::Name ? place_.name() : QString();
+    return isValid() && t == QAccessible::Name ? place_.name() : QString();
 }
 void BoardPlaceAccessible::setText(QAccessible::Text, const QString&) {}
 
 QRect BoardPlaceAccessible::rect() const {
-    if (!board_)
+    if (!isValid())
         return {};
     const std::optional<QRect> r = place_.rect();
     if (!r)
@@ -56,8 +60,9 @@ QAccessible::Role BoardPlaceAccessible::role() const {
 
 QAccessible::State BoardPlaceAccessible::state() const {
     QAccessible::State s;
-    if (!board_) {
+    if (!isValid()) {
         s.invalid = true;
+        s.invisible = true;
         return s;
     }
     s.invisible = !board_->isVisible();
@@ -71,48 +76,161 @@ void* BoardPlaceAccessible::interface_cast(QAccessible::InterfaceType t) {
 }
 
 QStringList BoardPlaceAccessible::actionNames() const {
-    return place_.press ? QStringList{pressAction()} : QStringList{};
+    if (!place_.press || !isValid() || !board_->isEnabled() || !board_->isVisibleTo(board_->window()))
+        return {};
+    return {pressAction()};
 }
 QStringList BoardPlaceAccessible::keyBindingsForAction(const QString&) const {
     return {};
 }
 
 void BoardPlaceAccessible::doAction(const QString& name) {
-    if (name != pressAction() || !board_ || !place_.press)
+    if (name != pressAction() || !isValid() || !place_.press)
         return;
-    // From the event loop, as Qt's own buttons press: a box the press opens (a summary, a hall of fame) does not
-    // hold up the reader's call. The press is copied: the board may drop this interface before it runs.
-    QMetaObject::invokeMethod(
-        board_.data(),
-        [board = board_, press = place_.press] {
-            if (board)
-                press();
-        },
-        Qt::QueuedConnection);
+    // The press is copied: the board may drop this interface before it runs.
+    pressForReader(board_, [here = std::weak_ptr<int>(here_), press = place_.press] {
+        if (here.lock())
+            press();
+    });
+}
+
+void BoardPlaceAccessible::setOnBoard(bool on) {
+    if (!on)
+        here_.reset();
+    else if (!here_)
+        here_ = std::make_shared<int>();
 }
 
 BoardAccessible::BoardAccessible(QWidget* board, QAccessible::Role role) : QAccessibleWidget(board, role) {}
 
 BoardAccessible::~BoardAccessible() {
-    for (const auto& [key, id] : places_)
-        QAccessible::deleteAccessibleInterface(id);
+    for (const auto& [key, slot] : places_)
+        QAccessible::deleteAccessibleInterface(slot.id);
 }
 
-QAccessibleInterface* BoardAccessible::place(const PlaceKey& key, const std::function<BoardPlace()>& make) const {
-    auto it = places_.find(key);
-    if (it == places_.end())
-        it = places_.emplace(key, QAccessible::registerAccessibleInterface(new BoardPlaceAccessible(widget(), make())))
-                 .first;
-    return QAccessible::accessibleInterface(it->second);
+int BoardAccessible::childCount() const {
+    const std::vector<PlaceKey> keys = placeKeys();
+    listed_.emplace(keys.begin(), keys.end());
+    return QAccessibleWidget::childCount() + static_cast<int>(keys.size());
 }
 
-std::optional<BoardAccessible::PlaceKey> BoardAccessible::keyOf(const QAccessibleInterface* child) const {
-    if (!child)
-        return std::nullopt;
-    for (const auto& [key, id] : places_)
-        if (QAccessible::accessibleInterface(id) == child)
-            return key;
-    return std::nullopt;
+QAccessibleInterface* BoardAccessible::child(int index) const {
+    const int controls = QAccessibleWidget::childCount();
+    if (index < controls)
+        return QAccessibleWidget::child(index);
+    const std::vector<PlaceKey> keys = placeKeys();
+    if (index - controls >= static_cast<int>(keys.size()))
+        return nullptr;
+    return place(keys[static_cast<std::size_t>(index - controls)]);
+}
+
+int BoardAccessible::indexOfChild(const QAccessibleInterface* child) const {
+    if (const int i = QAccessibleWidget::indexOfChild(child); i >= 0)
+        return i;
+    if (!child || !child->isValid())
+        return -1;
+    for (const auto& [key, slot] : places_) {
+        if (QAccessible::accessibleInterface(slot.id) != child)
+            continue;
+        const std::vector<PlaceKey> keys = placeKeys();
+        const auto at = std::find(keys.begin(), keys.end(), key);
+        return at == keys.end() ? -1 : QAccessibleWidget::childCount() + static_cast<int>(at - keys.begin());
+    }
+    return -1;
+}
+
+QAccessibleInterface* BoardAccessible::childAt(int x, int y) const {
+    for (const PlaceKey& key : placeKeys())
+        if (BoardPlaceAccessible* p = place(key); p->rect().contains(x, y))
+            return p;
+    return QAccessibleWidget::childAt(x, y);
+}
+
+BoardPlaceAccessible* BoardAccessible::placeOf(const Slot& slot) const {
+    return static_cast<BoardPlaceAccessible*>(QAccessible::accessibleInterface(slot.id));
+}
+
+BoardPlaceAccessible* BoardAccessible::place(const PlaceKey& key) const {
+    const auto it = places_.find(key);
+    BoardPlaceAccessible* p = it == places_.end() ? nullptr : placeOf(it->second);
+    if (!p) {
+        p = new BoardPlaceAccessible(widget(), makePlace(key));
+        places_[key] = Slot{QAccessible::registerAccessibleInterface(p), p->text(QAccessible::Name),
+                            static_cast<bool>(p->state().selected)};
+    } else if (!p->onBoard()) {
+        p->setOnBoard(true);
+        it->second.told = p->text(QAccessible::Name);
+        it->second.toldSelected = p->state().selected;
+    }
+    return p;
+}
+
+void BoardAccessible::announceChanges() {
+    const bool tell = widget()->isVisible();
+    const auto send = [tell](QAccessibleInterface* iface, QAccessible::Event what) {
+        if (!tell)
+            return;
+        QAccessibleEvent event(iface, what);
+        QAccessible::updateAccessibility(&event);
+    };
+    const std::vector<PlaceKey> keys = placeKeys();
+    const std::set<PlaceKey> now(keys.begin(), keys.end());
+
+    // Removed while still valid, so that a reader learns from where; inert from then on.
+    for (const auto& [key, slot] : places_)
+        if (BoardPlaceAccessible* p = placeOf(slot); p && p->onBoard() && !now.count(key)) {
+            send(p, QAccessible::ObjectDestroyed);
+            p->setOnBoard(false);
+        }
+
+    for (const PlaceKey& key : keys) {
+        const auto it = places_.find(key);
+        const bool made = it != places_.end() && placeOf(it->second);
+        const bool back = made && !placeOf(it->second)->onBoard();
+        if (back || (listed_ && !listed_->count(key))) {
+            send(place(key), QAccessible::ObjectCreated);
+            continue;
+        }
+        if (!made)
+            continue; // never asked for: a reader has nothing of it to update
+        BoardPlaceAccessible* p = placeOf(it->second);
+        if (const QString name = p->text(QAccessible::Name); name != it->second.told) {
+            it->second.told = name;
+            send(p, QAccessible::NameChanged);
+        }
+        // A piece picked or let go: readers speak the selection from its own event.
+        if (const bool isSelected = p->state().selected; isSelected != it->second.toldSelected) {
+            it->second.toldSelected = isSelected;
+            if (tell) {
+                QAccessible::State changed;
+                changed.selected = true;
+                QAccessibleStateChangeEvent event(p, changed);
+                QAccessible::updateAccessibility(&event);
+            }
+        }
+    }
+    listed_ = now;
+
+    const QString description = text(QAccessible::Description);
+    if (toldDescription_ && *toldDescription_ != description)
+        send(this, QAccessible::DescriptionChanged);
+    toldDescription_ = description;
+}
+
+std::vector<BoardAccessible::PlaceKey> gridKeys(int columns, int rows) {
+    std::vector<BoardAccessible::PlaceKey> keys;
+    keys.reserve(static_cast<std::size_t>(std::max(0, columns * rows)));
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            keys.push_back({column, row, 0});
+    return keys;
+}
+
+void boardChanged(QWidget* board) {
+    if (!QAccessible::isActive())
+        return;
+    if (auto* iface = dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(board)))
+        iface->announceChanges();
 }
 
 } // namespace shell

@@ -2,30 +2,41 @@
 #pragma once
 // Boards a game draws itself (a chess board, a field of blocks, a card table) as a screen reader walks them: each
 // place on the board is a button named by what lies there, read from the board's widget each time it is asked, so
-// it never holds a stale position, and pressed from the event loop.
+// it never holds a stale position, and pressed as a click on the board would press it (`pressForReader`).
+//
+// The board's interface keeps one interface for each place, under the place's key, and gives it back the same
+// each time. When the board has changed (`boardChanged`) a reader hears what changed, and only that: a place that
+// went is removed (and stays invalid and inert: no name, no press), a place that came is added, a place whose name
+// changed is renamed, a place picked or let go is told its selection changed, and the board's own description when it
+// changed. A hidden board tells nothing.
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPointer>
+#include <QString>
 
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
+#include <vector>
 
 class QWidget;
 
 namespace shell {
 
-// What a reader asks of one place. Each callback is called only while the board's widget lives.
+// What a reader asks of one place. Each callback is called only while the board's widget lives and the place is
+// on the board.
 struct BoardPlace {
     std::function<QString()> name;
     // In the board widget's own coordinates; none while the board has no layout.
     std::function<std::optional<QRect>()> rect;
     // Adds the place's own flags to the state (the board's visibility is already in it); may be empty.
     std::function<void(QAccessible::State&)> state;
-    // What the press action does; run from the event loop, and only if the widget still lives then. A place
-    // without one (a cell a click does nothing on) offers no action.
+    // What the press action does, once `pressForReader` lets it act. A place without one (a cell a click does
+    // nothing on) offers no action.
     std::function<void()> press;
     // How the place reads: a button, or a cell of a board that is played by keys.
     QAccessible::Role role = QAccessible::Button;
@@ -56,13 +67,19 @@ public:
     QStringList keyBindingsForAction(const QString&) const override;
     void doAction(const QString& name) override;
 
+    // Whether the place is on the board; one that went is invalid and inert until it comes back.
+    bool onBoard() const { return here_ != nullptr; }
+    void setOnBoard(bool on);
+
 private:
     QPointer<QWidget> board_;
     BoardPlace place_;
+    // Held while the place is on the board: a press asked while it is runs only if it still is.
+    std::shared_ptr<int> here_ = std::make_shared<int>();
 };
 
-// The board widget's interface: it keeps its places' interfaces, each registered once under its key and given back
-// the same each time, and removes them when it goes. A board says how many places it has, in which order and where.
+// The board widget's interface: the widget's own controls first, then the board's places in the board's order.
+// A board says which places it has (their keys, in order) and what each is.
 class BoardAccessible : public QAccessibleWidget {
 public:
     // Names one place, as the board likes: a column and a row, or a kind and two numbers.
@@ -71,14 +88,39 @@ public:
     explicit BoardAccessible(QWidget* board, QAccessible::Role role = QAccessible::Client);
     ~BoardAccessible() override;
 
+    int childCount() const override;
+    QAccessibleInterface* child(int index) const override;
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessibleInterface* childAt(int x, int y) const override;
+
+    // Tells a reader what changed since it was last told (see above).
+    void announceChanges();
+
 protected:
-    // The interface of the place under `key`: made from `make()` the first time it is asked for.
-    QAccessibleInterface* place(const PlaceKey& key, const std::function<BoardPlace()>& make) const;
-    // The key of a place interface this board made, or none for any other interface.
-    std::optional<PlaceKey> keyOf(const QAccessibleInterface* child) const;
+    virtual std::vector<PlaceKey> placeKeys() const = 0;
+    virtual BoardPlace makePlace(const PlaceKey& key) const = 0;
 
 private:
-    mutable std::map<PlaceKey, QAccessible::Id> places_;
+    struct Slot {
+        QAccessible::Id id = 0;
+        QString told;              // the name a reader last heard or read
+        bool toldSelected = false; // and whether the place was selected then
+    };
+    BoardPlaceAccessible* placeOf(const Slot& slot) const;
+    // The place under `key`, made the first time it is asked for and brought back if it had gone.
+    BoardPlaceAccessible* place(const PlaceKey& key) const;
+
+    mutable std::map<PlaceKey, Slot> places_;
+    // The places a reader last learnt of, from the board's count or from what it was told; none before either.
+    mutable std::optional<std::set<PlaceKey>> listed_;
+    std::optional<QString> toldDescription_;
 };
+
+// The places of a grid of `columns` by `rows`, row by row from the top: {column, row, 0}.
+std::vector<BoardAccessible::PlaceKey> gridKeys(int columns, int rows);
+
+// After a board's picture changed: a reader hears what changed (`BoardAccessible::announceChanges`). Nothing while
+// no reader is active.
+void boardChanged(QWidget* board);
 
 } // namespace shell

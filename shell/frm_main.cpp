@@ -75,7 +75,11 @@ void frmMain::buildStrip() {
         }
     }
     strip_->setCurrentPage(1);
-    connect(strip_, &ButtonStrip::buttonEvent, this, [this](int page, int button) { LaunchGame(page, button); });
+    // A press that reaches the strip past a modal box (a reader's) is ignored, as the mouse cannot reach it.
+    connect(strip_, &ButtonStrip::buttonEvent, this, [this](int page, int button) {
+        if (!blocked())
+            LaunchGame(page, button);
+    });
 }
 
 void frmMain::buildMenus() {
@@ -102,14 +106,18 @@ void frmMain::buildMenus() {
                 menu->addSeparator()->setObjectName("mnuLine");
             QAction* a = menu->addAction(b.menuCaption);
             a->setObjectName(b.menuName);
-            connect(a, &QAction::triggered, this, [this, name = b.menuName] { menuItem(name); });
+            // An item a reader presses past a modal box is ignored, as the mouse cannot reach it.
+            connect(a, &QAction::triggered, this, [this, name = b.menuName] {
+                if (!blocked())
+                    menuItem(name);
+            });
         }
         if (m.page == 5) {
             menu->addSeparator()->setObjectName("mnuLine2");
             QAction* about = menu->addAction("About");
             about->setObjectName("mnuAbout");
             connect(about, &QAction::triggered, this, [this] {
-                if (boxesOpen_ > 0)
+                if (blocked())
                     return;
                 inBox([this] {
                     shell::frmAbout box(this);
@@ -153,6 +161,21 @@ void frmMain::inBox(const std::function<void()>& show) {
     ++boxesOpen_;
     show();
     --boxesOpen_;
+}
+
+bool frmMain::blocked() const {
+    return boxesOpen_ > 0 || QApplication::activeModalWidget() != nullptr;
+}
+
+bool frmMain::event(QEvent* event) {
+    // While a modal box blocks the launcher its menus' titles are unavailable: a reader's "show menu" would otherwise
+    // open a menu behind the box, which would hold the keys the box waits for. The items themselves check blocked().
+    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked) {
+        const bool open = event->type() == QEvent::WindowUnblocked;
+        for (QAction* title : menuBar()->actions())
+            title->setEnabled(open);
+    }
+    return QMainWindow::event(event);
 }
 
 void frmMain::menuItem(const QString& menuName) {

@@ -58,6 +58,7 @@ public:
     void showHelp();
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -86,4 +87,7 @@ private:
     // answer meanwhile, also to what the accessibility interface presses past the modal box.
     int boxesOpen_ = 0;
     void inBox(const std::function<void()>& show);
+    // True while a box blocks the launcher: one of its own, or any modal box, a game's included. A mouse and the keys
+    // cannot reach the menus and the strip then, so the presses that reach them (a reader's) are ignored.
+    bool blocked() const;
 };

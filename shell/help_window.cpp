@@ -3,12 +3,15 @@
 
 #include "board_reader.h"
 #include "launcher_art.h"
+#include "reader_factory.h"
 
+#include "platform/atomic_file.h"
 #include "platform/program_folder.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace shell {
 
@@ -26,12 +30,10 @@ namespace {
 
 // The help is a window of its own: readers announce it as one, by its title, as they do the launcher and the
 // boxes (a plain widget would read as a filler).
-QAccessibleInterface* helpWindowAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String(HelpWindow::staticMetaObject.className()))
-        if (auto* help = qobject_cast<HelpWindow*>(object))
-            return new QAccessibleWidget(help, QAccessible::Window);
-    return nullptr;
-}
+class HelpWindowAccessible : public QAccessibleWidget {
+public:
+    explicit HelpWindowAccessible(HelpWindow* help) : QAccessibleWidget(help, QAccessible::Window) {}
+};
 
 // The page's interface: Qt's own reads the text with the table markers in it and offers the links only to Tab.
 class HelpTextAccessible : public BoardAccessible, public QAccessibleTextInterface {
@@ -56,64 +58,57 @@ public:
         return BoardAccessible::interface_cast(t);
     }
 
-    // The text's own parts (its viewport and scroll bars) come first, then the page's links.
-    int childCount() const override { return BoardAccessible::childCount() + static_cast<int>(help()->links().size()); }
-    QAccessibleInterface* child(int index) const override {
-        const int own = BoardAccessible::childCount();
-        if (index < own)
-            return BoardAccessible::child(index);
-        const int link = index - own;
-        if (link >= static_cast<int>(help()->links().size()))
-            return nullptr;
+    // The text's own parts (its viewport and scroll bars) come first, then the page's links, each under the page
+    // it was found on: each call reads the link afresh, and once another page is shown it reads nothing and does
+    // nothing.
+    std::vector<PlaceKey> placeKeys() const override {
+        std::vector<PlaceKey> keys;
         const int page = help()->page();
-        return place({page, link, 0}, [text = help(), page, link] {
-            // Each call reads the link afresh; once another page is shown it reads nothing and does nothing.
-            const auto current = [text, page, link]() -> std::optional<HelpText::Link> {
-                const QList<HelpText::Link> links = text->links();
-                if (text->page() != page || link >= links.size())
-                    return std::nullopt;
-                return links[link];
-            };
-            return BoardPlace{[current] {
-                                  const std::optional<HelpText::Link> l = current();
-                                  return l ? l->text : QString();
-                              },
-                              [text, current]() -> std::optional<QRect> {
-                                  const std::optional<HelpText::Link> l = current();
-                                  if (!l)
-                                      return std::nullopt;
-                                  QTextCursor at(text->document());
-                                  at.setPosition(l->start);
-                                  const QRect first = text->cursorRect(at);
-                                  at.setPosition(l->end);
-                                  const QRect last = text->cursorRect(at);
-                                  const int right = last.top() == first.top() ? last.left() : text->viewport()->width();
-                                  const QRect r(first.topLeft(), QPoint(right, first.bottom()));
-                                  return r.translated(text->viewport()->mapTo(text, QPoint(0, 0)));
-                              },
-                              [text, current](QAccessible::State& s) {
-                                  const std::optional<HelpText::Link> l = current();
-                                  s.invisible = s.invisible || !l;
-                                  s.focusable = l.has_value();
-                                  // Tab shows the link it reached by selecting it.
-                                  const QTextCursor c = text->textCursor();
-                                  s.focused = l && text->hasFocus() && c.selectionStart() == l->start &&
-                                              c.selectionEnd() == l->end;
-                              },
-                              [text, current] {
-                                  if (const std::optional<HelpText::Link> l = current())
-                                      text->followLink(*l);
-                              },
-                              QAccessible::Link};
-        });
+        const int count = static_cast<int>(help()->links().size());
+        for (int link = 0; link < count; ++link)
+            keys.push_back({page, link, 0});
+        return keys;
     }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        const std::optional<PlaceKey> key = keyOf(child);
-        if (!key)
-            return BoardAccessible::indexOfChild(child);
-        if ((*key)[0] != help()->page() || (*key)[1] >= static_cast<int>(help()->links().size()))
-            return -1;
-        return BoardAccessible::childCount() + (*key)[1];
+    BoardPlace makePlace(const PlaceKey& key) const override {
+        HelpText* const text = help();
+        const int page = key[0], link = key[1];
+        const auto current = [text, page, link]() -> std::optional<HelpText::Link> {
+            const QList<HelpText::Link> links = text->links();
+            if (text->page() != page || link >= links.size())
+                return std::nullopt;
+            return links[link];
+        };
+        return BoardPlace{[current] {
+                              const std::optional<HelpText::Link> l = current();
+                              return l ? l->text : QString();
+                          },
+                          [text, current]() -> std::optional<QRect> {
+                              const std::optional<HelpText::Link> l = current();
+                              if (!l)
+                                  return std::nullopt;
+                              QTextCursor at(text->document());
+                              at.setPosition(l->start);
+                              const QRect first = text->cursorRect(at);
+                              at.setPosition(l->end);
+                              const QRect last = text->cursorRect(at);
+                              const int right = last.top() == first.top() ? last.left() : text->viewport()->width();
+                              const QRect r(first.topLeft(), QPoint(right, first.bottom()));
+                              return r.translated(text->viewport()->mapTo(text, QPoint(0, 0)));
+                          },
+                          [text, current](QAccessible::State& s) {
+                              const std::optional<HelpText::Link> l = current();
+                              s.invisible = s.invisible || !l;
+                              s.focusable = l.has_value();
+                              // Tab shows the link it reached by selecting it.
+                              const QTextCursor c = text->textCursor();
+                              s.focused =
+                                  l && text->hasFocus() && c.selectionStart() == l->start && c.selectionEnd() == l->end;
+                          },
+                          [text, current] {
+                              if (const std::optional<HelpText::Link> l = current())
+                                  text->followLink(*l);
+                          },
+                          QAccessible::Link};
     }
 
     // The text, as the reader gets it.
@@ -190,27 +185,17 @@ private:
     int clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
 };
 
-QAccessibleInterface* helpTextAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String(HelpText::staticMetaObject.className()))
-        if (auto* text = qobject_cast<HelpText*>(object))
-            return new HelpTextAccessible(text);
-    return nullptr;
-}
-
-void installHelpWindowAccessible() {
-    QAccessible::installFactory(helpWindowAccessible);
-    QAccessible::installFactory(helpTextAccessible);
-}
-Q_CONSTRUCTOR_FUNCTION(installHelpWindowAccessible)
-
 } // namespace
 
 HelpText::HelpText(QWidget* parent) : QTextBrowser(parent) {
+    installReader<HelpText, HelpTextAccessible>(); // before the first accessible event (the name below)
     setObjectName("HelpText");
     setOpenExternalLinks(false);
     setAccessibleName("Help text");
     // Every change of the text is another page for the links a reader holds.
     connect(document(), &QTextDocument::contentsChanged, this, [this] { ++page_; });
+    // A reader learns that the old page's links went and the new page's came.
+    connect(this, &QTextBrowser::sourceChanged, this, [this] { boardChanged(this); });
 }
 
 QList<HelpText::Link> HelpText::links() const {
@@ -239,6 +224,26 @@ void HelpText::followLink(const Link& link) {
     const QUrl target = source().resolved(QUrl(link.href));
     emit anchorClicked(target);
     setSource(target);
+}
+
+QVariant HelpText::loadResource(int type, const QUrl& name) {
+    const QUrl url = name.isRelative() && source().isValid() ? source().resolved(name) : name;
+    if (url.scheme() == QLatin1String("qrc"))
+        return QTextBrowser::loadResource(type, name); // built into the program
+    const QString file = url.isLocalFile() ? url.toLocalFile() : url.path();
+    std::string bytes;
+    if (file.isEmpty() || !platform::readWholeFile(localPath(file).toStdString(), bytes))
+        return {};
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+QString HelpText::localPath(const QString& file) const {
+    if (QFileInfo(file).isAbsolute())
+        return file;
+    for (const QString& folder : searchPaths())
+        if (const QString candidate = folder + '/' + file; QFileInfo::exists(candidate))
+            return candidate;
+    return file;
 }
 
 QString HelpText::readerText(int start, int end) const {
@@ -271,6 +276,7 @@ QString HelpText::readerText(int start, int end) const {
 }
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), browser_(new HelpText(this)) {
+    installReader<HelpWindow, HelpWindowAccessible>(); // before the first accessible event (the title below)
     setObjectName("frmHelp");
     setWindowTitle("Quorrel Help");
     setWindowIcon(programIcon());

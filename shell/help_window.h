@@ -32,7 +32,15 @@ public:
     // one character for one, so the offsets stay those of the page.
     QString readerText(int start, int end) const;
 
+    // A page, or a picture on it, is read from the help folder as every file of the program is: only a plain file,
+    // and nothing waits on a FIFO or a device in its place (the browser's own reading would hang on one until a
+    // writer came). Anything else there reads as a missing page.
+    QVariant loadResource(int type, const QUrl& name) override;
+
 private:
+    // A name that is no absolute path is looked for in the search paths, as the browser does.
+    QString localPath(const QString& file) const;
+
     int page_ = 0;
     // The page's text as a reader gets it, made once for the page it names.
     mutable QString readerText_;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture_box.h"
 
+#include "reader_factory.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPainter>
@@ -25,21 +27,10 @@ private:
     PictureBox* box() const { return static_cast<PictureBox*>(widget()); }
 };
 
-QAccessibleInterface* pictureBoxAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String(PictureBox::staticMetaObject.className()))
-        if (auto* box = qobject_cast<PictureBox*>(object))
-            return new PictureBoxAccessible(box);
-    return nullptr;
-}
-
-void installPictureBoxAccessible() {
-    QAccessible::installFactory(pictureBoxAccessible);
-}
-Q_CONSTRUCTOR_FUNCTION(installPictureBoxAccessible)
-
 } // namespace
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+    shell::installReader<PictureBox, PictureBoxAccessible>();
     setAttribute(Qt::WA_OpaquePaintEvent);
     canvas_ = QImage(1, 1, QImage::Format_RGB32);
     canvas_.fill(back_);

@@ -3,6 +3,7 @@
 
 #include "button_faces.h"
 #include "pressable.h"
+#include "reader_caption.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -75,7 +76,7 @@ void PictureButton::setCaption(const QString& caption) {
     if (caption == caption_)
         return;
     caption_ = caption;
-    setAccessibleName(caption.simplified());
+    setReaderName(this, caption.simplified());
     update();
 }
 

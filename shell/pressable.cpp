@@ -2,9 +2,10 @@
 #include "pressable.h"
 
 #include "keyboard_focus.h"
+#include "reader_factory.h"
 
 #include <QAccessibleWidget>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
@@ -30,19 +31,76 @@ const Entry* entryOf(const QObject* object) {
     return it == registry().end() ? nullptr : &it->second;
 }
 
-bool pressableNow(const QWidget* w) {
+bool shownAndEnabled(const QWidget* w) {
     return w->isEnabled() && w->isVisibleTo(w->window());
 }
 
-// A pressable picture to a reader: its role, the name its window gives it, and a press action that runs from the
-// event loop, as Qt's own buttons do, so that a box the press opens does not hold up the reader's call.
+// The window a window was opened from (a dialog's owner), or none.
+const QWidget* ownerWindow(const QWidget* window) {
+    const QWidget* owner = window->parentWidget();
+    return owner ? owner->window() : nullptr;
+}
+
+bool opensFrom(const QWidget* ancestor, const QWidget* window) {
+    for (const QWidget* w = ownerWindow(window); w; w = ownerWindow(w))
+        if (w == ancestor)
+            return true;
+    return false;
+}
+
+// Whether the modal box `box` keeps the mouse from `window`, as the window system decides it: never from itself
+// or a window opened from it; an application-modal box from every other window, a window-modal one from the
+// windows of its own line (the window it was opened from, that one's owner, and so on, and what opened from them).
+bool keepsFrom(const QWidget* box, const QWidget* window) {
+    if (box == window || opensFrom(box, window))
+        return false;
+    if (box->windowModality() == Qt::ApplicationModal)
+        return true;
+    for (const QWidget* w = window; w; w = ownerWindow(w))
+        for (const QWidget* b = box; b; b = ownerWindow(b))
+            if (b == w)
+                return true;
+    return false;
+}
+
+bool blockedByModalBox(const QWidget* window) {
+    const QWidget* top = QApplication::activeModalWidget();
+    if (!top)
+        return false;
+    // The box opened last decides first: a window it came from, or that it does not block, is weighed against the
+    // boxes below it.
+    if (top == window || opensFrom(top, window))
+        return false;
+    if (keepsFrom(top, window))
+        return true;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget* box : windows)
+        if (box != top && box->isVisible() && box->windowModality() != Qt::NonModal && keepsFrom(box, window))
+            return true;
+    return false;
+}
+
+// Sends the press and the release of the left button at the widget's centre; the press may close the window.
+void sendClick(QWidget* widget) {
+    QPointer<QWidget> w(widget);
+    const QPoint centre = w->rect().center();
+    const QPoint global = w->mapToGlobal(centre);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+    if (!w)
+        return;
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+// A pressable picture to a reader: its role, the name its window gives it, and a press action.
 class PressableAccessible : public QAccessibleWidget {
 public:
     PressableAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
 
     QStringList actionNames() const override {
         QStringList names = QAccessibleWidget::actionNames();
-        if (pressableNow(widget()))
+        if (shownAndEnabled(widget()))
             names.prepend(pressAction());
         return names;
     }
@@ -51,22 +109,15 @@ public:
             QAccessibleWidget::doAction(name);
             return;
         }
-        if (!pressableNow(widget()))
-            return;
-        QMetaObject::invokeMethod(
-            widget(),
-            [w = QPointer<QWidget>(widget())] {
-                if (!w || !pressableNow(w))
-                    return;
-                const Entry* entry = entryOf(w);
-                // A copy: the press may destroy the widget, and its entry with it.
-                const std::function<void()> press = entry ? entry->press : std::function<void()>();
-                if (press)
-                    press();
-                else
-                    clickLikeTheMouse(w);
-            },
-            Qt::QueuedConnection);
+        pressForReader(widget(), [w = QPointer<QWidget>(widget())] {
+            const Entry* entry = entryOf(w);
+            // A copy: the press may destroy the widget, and its entry with it.
+            const std::function<void()> press = entry ? entry->press : std::function<void()>();
+            if (press)
+                press();
+            else
+                sendClick(w);
+        });
     }
 };
 
@@ -76,43 +127,51 @@ QAccessibleInterface* pressableAccessible(const QString&, QObject* object) {
     return nullptr;
 }
 
-// Installed once the application runs, after Qt's own factory, which would otherwise answer first for a widget
-// whose class Qt knows (a picture that is a plain QWidget or QLabel to Qt).
-void installPressableAccessible() {
-    static const bool installed = [] {
-        QAccessible::installFactory(pressableAccessible);
-        return true;
-    }();
-    (void)installed;
-}
-
 } // namespace
+
+void installPressableReader() {
+    installReaderFactory(pressableAccessible);
+}
 
 void makePressable(QWidget* widget, QAccessible::Role role) {
     makePressable(widget, {}, role);
 }
 
 void makePressable(QWidget* widget, std::function<void()> press, QAccessible::Role role) {
-    installPressableAccessible();
+    installSharedReaders();
     // The keyboard presses it as a reader does: with its own press, or with a click.
     takeKeyboardFocus(widget, press ? press : std::function<void()>([widget] { clickLikeTheMouse(widget); }));
     const bool added = registry().insert_or_assign(widget, Entry{role, std::move(press)}).second;
     if (added)
         QObject::connect(widget, &QObject::destroyed, [widget] { registry().erase(widget); });
     // An interface made for the widget before (a reader active while it was built) gives way to the pressable one.
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
-    if (iface && !dynamic_cast<PressableAccessible*>(iface))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+    dropEarlierInterface<PressableAccessible>(widget);
 }
 
 bool isPressable(const QWidget* widget) {
     return entryOf(widget) != nullptr;
 }
 
-void clickLikeTheMouse(QWidget* widget) {
-    QPointer<QWidget> w(widget);
-    // As a click of the mouse moves the focus: to the first enabled widget from here up that takes focus on a
-    // click, stopping at the window or at a widget that has the focus already.
+bool clickCouldReach(const QWidget* control) {
+    return control && shownAndEnabled(control) && !blockedByModalBox(control->window());
+}
+
+void pressForReader(QWidget* control, std::function<void()> act) {
+    if (!clickCouldReach(control))
+        return;
+    QMetaObject::invokeMethod(
+        control,
+        [w = QPointer<QWidget>(control), act = std::move(act)] {
+            if (!clickCouldReach(w))
+                return;
+            focusAsAClick(w);
+            if (w)
+                act();
+        },
+        Qt::QueuedConnection);
+}
+
+void focusAsAClick(QWidget* widget) {
     for (QWidget* f = widget; f; f = f->parentWidget()) {
         if (f->isEnabled() && (f->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
             f->setFocus(Qt::MouseFocusReason);
@@ -121,16 +180,13 @@ void clickLikeTheMouse(QWidget* widget) {
         if (f->isWindow() || f->hasFocus())
             break;
     }
-    if (!w)
-        return;
-    const QPoint centre = w->rect().center();
-    const QPoint global = w->mapToGlobal(centre);
-    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &press);
-    if (!w)
-        return;
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &release);
+}
+
+void clickLikeTheMouse(QWidget* widget) {
+    QPointer<QWidget> w(widget);
+    focusAsAClick(widget);
+    if (w)
+        sendClick(w);
 }
 
 } // namespace shell

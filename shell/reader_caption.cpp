@@ -2,10 +2,26 @@
 #include "reader_caption.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 
 namespace shell {
+namespace {
+
+// Runs `set` (which changes what a reader hears of `control`) with the event it sends kept from a reader while the
+// control is hidden.
+template <class Set> void tellIfShown(const QWidget* control, Set set) {
+    if (control->isVisible()) {
+        set();
+        return;
+    }
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
+    set();
+    QAccessible::installUpdateHandler(previous);
+}
+
+} // namespace
 
 QLabel* captionForReader(QWidget* control, const QString& caption) {
     auto* label = new QLabel(caption, control->parentWidget());
@@ -22,6 +38,16 @@ QLabel* captionForReader(QWidget* control, const QString& caption) {
     if (auto* list = qobject_cast<QComboBox*>(control))
         list->view()->setAccessibleName(caption); // its drop-down list
     return label;
+}
+
+void setReaderName(QWidget* control, const QString& name) {
+    if (control->accessibleName() != name)
+        tellIfShown(control, [&] { control->setAccessibleName(name); });
+}
+
+void setReaderDescription(QWidget* control, const QString& description) {
+    if (control->accessibleDescription() != description)
+        tellIfShown(control, [&] { control->setAccessibleDescription(description); });
 }
 
 } // namespace shell

@@ -59,6 +59,9 @@ Values valuesIn(const QString& path) {
 // did.
 Failure othersKept(const Values& before, const QString& path, const QString& changed, const char* what) {
     QSettings s(path, QSettings::IniFormat);
+    // As valuesIn read them: QSettings finds a key spelled in another section than that of its first steps ("a%2Fb=1"
+    // on the top level) only once it has read every section, which listing the keys does.
+    static_cast<void>(s.allKeys());
     const QString k = normalised(changed);
     for (const auto& [key, value] : before) {
         if (!value.isValid() || !nameable(key) || normalised(key) == k || normalised(key).startsWith(k + "/"))

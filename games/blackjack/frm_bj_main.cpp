@@ -10,6 +10,7 @@
 #include "platform/prompts.h"
 #include "shell/picture_button.h"
 #include "shell/pressable.h"
+#include "shell/reader_caption.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -210,10 +211,10 @@ void frmBJMain::sync() {
                              ? cardBack(cardSize())
                              : platform::CardFaces::instance().face(static_cast<platform::Suit>(cardSuit(p.card)),
                                                                     cardRank(p.card), cardSize()));
-            l->setAccessibleName(QString("%1 card %2: %3")
-                                     .arg(side)
-                                     .arg(k + 1)
-                                     .arg(p.card == 0 ? QString("face down") : cardName(p.card)));
+            shell::setReaderName(l, QString("%1 card %2: %3")
+                                        .arg(side)
+                                        .arg(k + 1)
+                                        .arg(p.card == 0 ? QString("face down") : cardName(p.card)));
         }
     };
     showPlaces(table_.dealer(), picCom_, 0, "Dealer");

@@ -4,7 +4,7 @@
 #include "games/box_puzzle/box_puzzle_art.h"
 
 #include "shell/board_reader.h"
-#include "shell/reader_events.h"
+#include "shell/reader_factory.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -97,53 +97,49 @@ public:
         return shell::BoardAccessible::text(t);
     }
 
-    int childCount() const override { return kCells; }
-    QAccessibleInterface* child(int index) const override {
-        if (index < 0 || index >= kCells)
-            return nullptr;
-        const int col = index % kColumns + 1, row = index / kColumns + 1;
-        return place({col, row, 0}, [view = view(), col, row] {
-            return shell::BoardPlace{
-                [view, col, row] { return view->cellText(col, row); },
-                [col, row] { return QRect(cellLeft(col), cellTop(row), kCellPixels, kCellPixels); },
-                [view, col, row](QAccessible::State& s) {
-                    // The man's cell is where the keys act: it takes the focus with the board.
-                    const bool man = view->board().man == Cell{col, row};
-                    s.focusable = man;
-                    s.focused = man && view->hasFocus();
-                },
-                {},
-                QAccessible::Cell};
-        });
+    // The cells, row by row from the top, each kept by its column and row.
+    std::vector<PlaceKey> placeKeys() const override {
+        std::vector<PlaceKey> keys;
+        keys.reserve(kCells);
+        for (int row = 1; row <= kRows; ++row)
+            for (int col = 1; col <= kColumns; ++col)
+                keys.push_back({col, row, 0});
+        return keys;
     }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        const std::optional<PlaceKey> key = keyOf(child);
-        return key ? indexOf((*key)[0], (*key)[1]) : -1;
+    shell::BoardPlace makePlace(const PlaceKey& key) const override {
+        BoxBoardView* const board = view();
+        const int col = key[0], row = key[1];
+        return shell::BoardPlace{[board, col, row] { return board->cellText(col, row); },
+                                 [col, row] { return QRect(cellLeft(col), cellTop(row), kCellPixels, kCellPixels); },
+                                 [board, col, row](QAccessible::State& s) {
+                                     // The man's cell is where the keys act: it takes the focus with the board.
+                                     const bool man = board->board().man == Cell{col, row};
+                                     s.focusable = man;
+                                     s.focused = man && board->hasFocus();
+                                 },
+                                 {},
+                                 QAccessible::Cell};
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         const QPoint at = widget()->mapFromGlobal(QPoint(x, y));
         if (!widget()->rect().contains(at))
             return nullptr;
         const int col = at.x() / kCellPixels + 1, row = at.y() / kCellPixels + 1;
-        return col <= kColumns && row <= kRows ? child(indexOf(col, row)) : nullptr;
+        return col <= kColumns && row <= kRows ? cell(col, row) : nullptr;
     }
     QAccessibleInterface* focusChild() const override {
         const Cell man = view()->board().man;
         if (!view()->hasFocus() || man.col < 1 || man.col > kColumns || man.row < 1 || man.row > kRows)
             return nullptr;
-        return child(indexOf(man.col, man.row));
+        return cell(man.col, man.row);
     }
 
 private:
+    QAccessibleInterface* cell(int col, int row) const {
+        return child(QAccessibleWidget::childCount() + indexOf(col, row));
+    }
     BoxBoardView* view() const { return static_cast<BoxBoardView*>(widget()); }
 };
-
-QAccessibleInterface* boardAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String(BoxBoardView::staticMetaObject.className()))
-        if (auto* view = qobject_cast<BoxBoardView*>(object))
-            return new BoardAccessible(view);
-    return nullptr;
-}
 
 QString counted(int n, const char* one, const char* many) {
     return QString("%1 %2").arg(n).arg(n == 1 ? one : many);
@@ -183,11 +179,7 @@ QString contentsOf(const Board& board) {
 BoxBoardView::BoxBoardView(QWidget* parent) : QWidget(parent) {
     // The board's reader is installed before the first accessible event (the name below): that event makes and
     // keeps an interface for the widget, which would otherwise be a plain one without the cells.
-    static const bool readerInstalled = [] {
-        QAccessible::installFactory(boardAccessible);
-        return true;
-    }();
-    Q_UNUSED(readerInstalled);
+    shell::installReader<BoxBoardView, BoardAccessible>();
     setObjectName("BoxGamePicture");
     setAccessibleName("Board");
     setFixedSize(kWidth, kHeight);
@@ -209,9 +201,9 @@ void BoxBoardView::setLevel(int level) {
     if (level == level_)
         return;
     level_ = level;
-    if (shell::readerListening() && isVisible()) {
+    if (QAccessible::isActive() && isVisible()) {
         QAccessibleEvent renamed(this, QAccessible::NameChanged);
-        shell::tellReader(renamed);
+        QAccessible::updateAccessibility(&renamed);
     }
 }
 
@@ -231,29 +223,19 @@ QString BoxBoardView::contents() const {
     return contentsOf(board_);
 }
 
-void BoxBoardView::announce(const Board& before) const {
-    if (!shell::readerListening() || !isVisible())
+void BoxBoardView::announce(const Board& before) {
+    if (!QAccessible::isActive() || !isVisible())
         return;
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(const_cast<BoxBoardView*>(this));
-    if (!iface)
-        return;
-    // Only the cells that read otherwise now: the man's old and new cell on a step, the cells a fall passes.
-    for (int row = 1; row <= kRows; ++row)
-        for (int col = 1; col <= kColumns; ++col)
-            if (box_puzzle::cellText(before, col, row) != box_puzzle::cellText(board_, col, row)) {
-                QAccessibleEvent renamed(iface->child(indexOf(col, row)), QAccessible::NameChanged);
-                shell::tellReader(renamed);
-            }
-    if (contentsOf(before) != contentsOf(board_)) {
-        QAccessibleEvent described(iface, QAccessible::DescriptionChanged);
-        shell::tellReader(described);
-    }
+    // Only the cells that read otherwise now (the man's old and new cell on a step, the cells a fall passes) and
+    // what the level holds, when that changed.
+    shell::boardChanged(this);
     // The keys move the man: a reader on the board follows him as the focus.
     if (board_.man != before.man && hasFocus())
-        if (QAccessibleInterface* man = iface->focusChild()) {
-            QAccessibleEvent moved(man, QAccessible::Focus);
-            shell::tellReader(moved);
-        }
+        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(this))
+            if (QAccessibleInterface* man = iface->focusChild()) {
+                QAccessibleEvent moved(man, QAccessible::Focus);
+                QAccessible::updateAccessibility(&moved);
+            }
 }
 
 void BoxBoardView::setPreview(std::optional<Preview> preview) {

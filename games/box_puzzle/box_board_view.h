@@ -60,7 +60,7 @@ protected:
 
 private:
     // The reader's events for a change from `before` to the board shown now; none while the board is hidden.
-    void announce(const Board& before) const;
+    void announce(const Board& before);
 
     Board board_;
     std::optional<Preview> preview_;

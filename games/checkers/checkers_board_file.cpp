@@ -66,8 +66,9 @@ bool check(const BoardFile& b, std::string* error) {
                                    std::to_string(seen[static_cast<std::size_t>(p.Square)]));
         seen[static_cast<std::size_t>(p.Square)] = n;
     }
-    if (CountPlayerPieces(b.pieces, 1) == 0 || CountPlayerPieces(b.pieces, 2) == 0)
-        return fail(error, "one side has no pieces");
+    // A side without pieces is a game that is over, which the window announces; no game leaves both without.
+    if (CountPlayerPieces(b.pieces, 1) == 0 && CountPlayerPieces(b.pieces, 2) == 0)
+        return fail(error, "the board holds no pieces");
     return true;
 }
 

@@ -28,7 +28,8 @@ std::string EncodeBoardFile(const BoardFile& board);
 std::optional<BoardFile> DecodeBoardFile(std::string_view bytes, std::string* error = nullptr);
 
 // Writes the file whole or not at all.
-bool SaveBoardFile(const std::filesystem::path& path, const BoardFile& board, std::string* error = nullptr);
+[[nodiscard]] bool SaveBoardFile(const std::filesystem::path& path, const BoardFile& board,
+                                 std::string* error = nullptr);
 std::optional<BoardFile> LoadBoardFile(const std::filesystem::path& path, std::string* error = nullptr);
 
 } // namespace checkers

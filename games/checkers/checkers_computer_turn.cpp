@@ -38,12 +38,35 @@ TurnEffect alert(std::string text, std::string title = {}) {
     return e;
 }
 
-TurnEffect mark(int square, bool on) {
+TurnEffect mark(int square, bool on, const SquareInfo& piece = {}) {
     TurnEffect e;
     e.kind = TurnEffect::Kind::Mark;
     e.square = square;
     e.on = on;
+    if (on)
+        e.piece = piece;
     return e;
+}
+
+// The computer's move in words, as a reader hears it in the status: "Nemesis moved from square 23 to square 45,
+// then to square 67, taking 2 pieces, and was crowned.", then who is to move unless the move ended the game.
+std::string moveStatus(const MoveReport& report, const std::string names[2], int mover, int toMove) {
+    std::string text = names[mover - 1] + " moved from square " + std::to_string(report.from);
+    if (report.jumps.empty()) {
+        text += " to square " + std::to_string(report.to);
+    } else {
+        for (std::size_t i = 0; i < report.jumps.size(); ++i)
+            text += (i == 0 ? " to square " : ", then to square ") + std::to_string(report.jumps[i].to);
+    }
+    const std::size_t taken = report.removedSquares.size();
+    if (taken > 0)
+        text += ", taking " + std::to_string(taken) + (taken == 1 ? " piece" : " pieces");
+    if (report.crowned)
+        text += ", and was crowned";
+    text += ".";
+    if (report.end == GameEnd::None && (toMove == 1 || toMove == 2))
+        text += " " + names[toMove - 1] + " to move.";
+    return text;
 }
 
 } // namespace
@@ -148,7 +171,8 @@ TurnEffects ComputerTurn::take(const Delivery& d) {
     moveSide_ = searchSide_;
     report_ = {};
     nextJump_ = 0;
-    effects.push_back(mark(result.move->from, true));
+    movingPiece_ = GetSquareInfo(game_.pieces, result.move->from);
+    effects.push_back(mark(result.move->from, true, movingPiece_));
     step_ = Step::PlayMove;
     effects.push_back(numbered(TurnEffect::Kind::Pause, settings_.MoveSpeed));
     return effects;
@@ -185,7 +209,7 @@ TurnEffects ComputerTurn::advance(const RuleOptions& options) {
         TurnEffects effects{mark(j.from, false)};
         if (nextJump_ < report_.removedSquares.size())
             effects.push_back(mark(report_.removedSquares[nextJump_], false));
-        effects.push_back(mark(j.to, true));
+        effects.push_back(mark(j.to, true, movingPiece_));
         ++nextJump_;
         effects.push_back(numbered(TurnEffect::Kind::Pause, settings_.MoveSpeed));
         return effects;
@@ -196,11 +220,15 @@ TurnEffects ComputerTurn::advance(const RuleOptions& options) {
 
 TurnEffects ComputerTurn::finishMove() {
     step_ = Step::None;
+    // The status says what the move was before the hand-over, which may start the next search or end the game.
+    const std::string names[2] = {settings_.Name1, settings_.Name2};
+    TurnEffects effects{status(moveStatus(report_, names, moveSide_, game_.currentPlayer))};
     // The computer's time, from the start of its search to its move on the board, goes to player 2's clock.
     TurnEffect made = numbered(TurnEffect::Kind::MoveMade, TenthsFromMillis(clock() - moveStart_));
     made.report = std::move(report_);
     report_ = {};
-    return {std::move(made)};
+    effects.push_back(std::move(made));
+    return effects;
 }
 
 TurnEffects ComputerTurn::turnBoardLater() {

@@ -25,13 +25,13 @@ namespace checkers {
 
 struct TurnEffect {
     enum class Kind {
-        Status,          // text: the status bar's text, empty to clear it
+        Status,          // text: the status bar's text, empty to clear it; after a move, the move and who is to move
         WaitCursor,      // on: the hourglass; off: the arrow
         SkipGo,          // on: Skip Go enabled
         Statistics,      // number: the depth reached; positions: the positions made
         Alert,           // text and title (empty: the program's title): a message with the exclamation icon
         KeepMemoryLimit, // number: stored as the Memory Limit setting
-        Mark,            // square (of the board, not as turned): on, it shows the selection mark; off, no picture
+        Mark,            // square (of the board, not as turned): on, the selection mark over piece; off, no picture
         Pause,           // number: milliseconds until advance()
         TurnBoard,       // on: the board is turned (the side to move is 2); redraw the pieces
         TurnBack,        // number: the side that made no move; the turn goes to the other side, board and status shown
@@ -45,6 +45,7 @@ struct TurnEffect {
     int square = 0;
     int number = 0;
     int positions = 0;
+    SquareInfo piece; // Mark: the piece under the mark
     MoveReport report;
 };
 using TurnEffects = std::vector<TurnEffect>;
@@ -121,6 +122,7 @@ private:
     int moveSide_ = 0;
     MoveReport report_;
     std::size_t nextJump_ = 0;
+    SquareInfo movingPiece_; // as it stood before the move
 };
 
 } // namespace checkers

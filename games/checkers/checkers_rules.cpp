@@ -168,14 +168,10 @@ MoveReport moveCore(CheckersGame& game, int from, int to, const RuleOptions& opt
     // Hand the turn over.
     report.outcome = MoveOutcome::Moved;
     game.currentPlayer = 3 - game.currentPlayer;
-    if (BoardGameOver(game.pieces)) {
-        report.end = GameEnd::NoPiecesLeft;
-        report.winner = CountPlayerPieces(game.pieces, 1) == 0 ? 2 : 1;
-        return report;
-    }
-    if (!CanPlayerMove(game.pieces, game.currentPlayer)) {
-        report.end = GameEnd::NoMoveLeft;
-        report.winner = 3 - game.currentPlayer;
+    const GameOver over = GameOverFor(game);
+    if (over.end != GameEnd::None) {
+        report.end = over.end;
+        report.winner = over.winner;
         return report;
     }
     if (game.currentPlayer == 2 && !options.twoPlayer)
@@ -187,6 +183,18 @@ MoveReport moveCore(CheckersGame& game, int from, int to, const RuleOptions& opt
 }
 
 } // namespace
+
+GameOver GameOverFor(const CheckersGame& game) {
+    GameOver over;
+    if (BoardGameOver(game.pieces)) {
+        over.end = GameEnd::NoPiecesLeft;
+        over.winner = CountPlayerPieces(game.pieces, 1) == 0 ? 2 : 1;
+    } else if (!CanPlayerMove(game.pieces, game.currentPlayer)) {
+        over.end = GameEnd::NoMoveLeft;
+        over.winner = 3 - game.currentPlayer;
+    }
+    return over;
+}
 
 bool CanPieceCapture(int piece, const PieceList& list, bool adjacentOnly) {
     if (piece < 1 || piece > PieceCount)
@@ -283,9 +291,10 @@ MoveReport EndCaptureSeries(CheckersGame& game, int square, const RuleOptions& o
     }
     game.capturePending = false;
     game.currentPlayer = 3 - game.currentPlayer;
-    if (BoardGameOver(game.pieces)) {
-        report.end = GameEnd::NoPiecesLeft;
-        report.winner = CountPlayerPieces(game.pieces, 1) == 0 ? 2 : 1;
+    const GameOver over = GameOverFor(game);
+    if (over.end != GameEnd::None) {
+        report.end = over.end;
+        report.winner = over.winner;
         return report;
     }
     if (game.currentPlayer == 2 && !options.twoPlayer && !options.cheatMode)

@@ -85,6 +85,15 @@ struct MoveReport {
     bool made() const { return outcome != MoveOutcome::Refused; }
 };
 
+// Whether the game is over with `game.currentPlayer` to move, as it is checked after every hand-over of the turn and
+// when a board is put in place: a side has no piece left (the side that has pieces wins), or the side to move has no
+// step and no capture (the other side wins).
+struct GameOver {
+    GameEnd end = GameEnd::None;
+    int winner = 0;
+};
+GameOver GameOverFor(const CheckersGame& game);
+
 // Whether the piece can capture now. A king looks along the whole diagonal unless adjacentOnly is set.
 bool CanPieceCapture(int piece, const PieceList& list, bool adjacentOnly);
 // Whether the side has at least one step or capture.
@@ -99,7 +108,8 @@ bool MoveIsLegal(const CheckersGame& game, int from, int to, const RuleOptions& 
 // Whether a click on the square may select its piece: with compulsory capture only a piece with a legal move.
 bool CanSelectPiece(const CheckersGame& game, int square, const RuleOptions& options);
 // The player ends a capture series by clicking the capturing piece (possible only without compulsory capture):
-// a man on its far row is crowned and the turn passes. Refused when no series is pending.
+// a man on its far row is crowned and the turn passes, which may end the game as after any move. Refused when no
+// series is pending.
 MoveReport EndCaptureSeries(CheckersGame& game, int square, const RuleOptions& options);
 // Plays a move the search chose, jump by jump for a capture series, always by the rules (cheat mode aside). A
 // move the rules refuse changes nothing.

@@ -42,7 +42,7 @@ CheckersSettings LoadAndCompleteCheckersSettings(platform::SaveResult& saved) {
 
 namespace {
 
-bool writeValues(const std::vector<std::pair<std::string, std::string>>& named) {
+platform::SaveResult writeValues(const std::vector<std::pair<std::string, std::string>>& named) {
     std::vector<std::pair<QString, QString>> values;
     for (const auto& [name, value] : named)
         values.emplace_back(QString::fromStdString(name), QString::fromStdString(value));
@@ -51,7 +51,7 @@ bool writeValues(const std::vector<std::pair<std::string, std::string>>& named) 
 
 } // namespace
 
-bool SaveCheckersSettings(const CheckersSettings& settings) {
+platform::SaveResult SaveCheckersSettings(const CheckersSettings& settings) {
     return writeValues(SettingsToValues(settings));
 }
 

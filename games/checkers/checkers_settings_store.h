@@ -11,9 +11,9 @@ namespace checkers {
 // Reads all thirteen values from one reading of the file; `firstRun` tells that no first name was stored (the caller
 // then saves the defaults). The result is normalised.
 CheckersSettings LoadCheckersSettings(bool* firstRun = nullptr);
-// Writes all thirteen values in one write of the file; false when it failed (the settings then stay changed in memory
-// only).
-bool SaveCheckersSettings(const CheckersSettings& settings);
+// Writes all thirteen values in one write of the file; says why when it failed (the settings then stay changed in
+// memory only).
+platform::SaveResult SaveCheckersSettings(const CheckersSettings& settings);
 // Reads the settings and writes back, in the same locked step, each value the file does not hold as read (the
 // defaults of a first start, a value brought into range): nothing another copy writes meanwhile is overwritten with
 // what this one read before. `saved` tells whether the file could be changed; when not, the settings are only read.

@@ -2,9 +2,13 @@
 #include "checkers_widgets.h"
 
 #include "shell/pressable.h"
+#include "shell/reader_factory.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace checkers {
 
@@ -24,19 +28,83 @@ void paintLight(QWidget* w) {
 
 // ---- one board square
 
-SquareBox::SquareBox(int index, const QColor& ground, QWidget* parent)
-    : QWidget(parent), index_(index), ground_(ground) {
+namespace {
+
+// A square as a reader meets it. A dark square is a button, selectable, selected while it shows the selection mark,
+// whose press action clicks it where a click could reach it (`shell::pressForReader`). A light square is text.
+class SquareAccessible : public QAccessibleWidget {
+public:
+    explicit SquareAccessible(SquareBox* square)
+        : QAccessibleWidget(square, square->dark() ? QAccessible::Button : QAccessible::StaticText) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (square()->dark()) {
+            s.selectable = true;
+            s.selected = square()->selected();
+        }
+        return s;
+    }
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (pressable(square()))
+            names.prepend(pressAction());
+        return names;
+    }
+    void doAction(const QString& name) override {
+        if (name != pressAction()) {
+            QAccessibleWidget::doAction(name);
+            return;
+        }
+        if (!square()->dark())
+            return;
+        // As every reader's press: only where a click could reach the square (not behind a modal box).
+        shell::pressForReader(square(), [s = QPointer<SquareBox>(square())] {
+            if (s)
+                shell::clickLikeTheMouse(s);
+        });
+    }
+
+private:
+    SquareBox* square() const { return static_cast<SquareBox*>(widget()); }
+    static bool pressable(const SquareBox* s) { return s->dark() && shell::clickCouldReach(s); }
+};
+
+} // namespace
+
+SquareBox::SquareBox(int index, bool dark, const QColor& ground, QWidget* parent)
+    : QWidget(parent), index_(index), dark_(dark), ground_(ground) {
+    // The squares' reader is installed before a square's first accessible event (its name), which would otherwise
+    // make and keep a plain interface for it.
+    shell::installReader<SquareBox, SquareAccessible>();
     setFixedSize(kSquarePixels, kSquarePixels);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    shell::makePressable(this);
 }
 
-void SquareBox::setPicture(int image) {
-    if (image == picture_)
+void SquareBox::setPicture(int image, int pieceUnderMark) {
+    const int piece = image == kSelectionMark ? pieceUnderMark : image;
+    if (image == picture_ && piece == piece_)
         return;
+    const bool wasSelected = selected();
     picture_ = image;
+    piece_ = piece;
     update();
+    if (selected() != wasSelected) {
+        QAccessible::State changed;
+        changed.selected = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+    rename();
+}
+
+void SquareBox::rename() {
+    if (!describe)
+        return;
+    const QString name = describe(*this);
+    if (name != accessibleName()) // setting the same name again would announce it again
+        setAccessibleName(name);
 }
 
 void SquareBox::paintEvent(QPaintEvent*) {
@@ -47,11 +115,20 @@ void SquareBox::paintEvent(QPaintEvent*) {
 }
 
 void SquareBox::mousePressEvent(QMouseEvent* e) {
+    // A light square takes no click: no piece can be moved there.
+    if (!dark_) {
+        e->ignore();
+        return;
+    }
     if (e->button() == Qt::LeftButton)
         pressed_ = true;
 }
 
 void SquareBox::mouseReleaseEvent(QMouseEvent* e) {
+    if (!dark_) {
+        e->ignore();
+        return;
+    }
     // A click is a left press and release on the same square.
     if (e->button() != Qt::LeftButton || !pressed_)
         return;
@@ -63,6 +140,35 @@ void SquareBox::mouseReleaseEvent(QMouseEvent* e) {
 void SquareBox::mouseMoveEvent(QMouseEvent*) {
     if (onMove)
         onMove(index_);
+}
+
+// ---- the labels of the hidden panels
+
+PanelLabel::PanelLabel(const QString& text, QWidget* parent) : QLabel(text, parent), text_(text) {}
+
+void PanelLabel::setPanelText(const QString& text) {
+    text_ = text;
+    if (isVisible())
+        write();
+}
+
+void PanelLabel::setNameLead(const QString& lead) {
+    lead_ = lead;
+    write();
+}
+
+void PanelLabel::write() {
+    setText(text_); // announced by the label only when the text changed
+    if (lead_.isEmpty())
+        return;
+    const QString name = lead_ + ", " + text_;
+    if (name != accessibleName())
+        setAccessibleName(name);
+}
+
+void PanelLabel::showEvent(QShowEvent* e) {
+    write();
+    QLabel::showEvent(e);
 }
 
 // ---- the command buttons and the panels

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The checkers window's own controls: the board squares, the command buttons with their greyed captions, the
-// captioned panels and their pictures, and the window's font and light text colours.
+// captioned panels, their pictures and the labels of the hidden ones, and the window's font and light text colours.
 
 #include "shell/picture_button.h"
 
@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLabel>
 #include <QWidget>
 
 #include <functional>
@@ -22,18 +23,30 @@ QFont windowFont(int pixels = 11);
 // Light text on the window's black ground (greyed when disabled).
 void paintLight(QWidget* w);
 
-// One board square `Shape1(i)`: its colour and the picture it shows (an image of the piece list, or none).
+// One board square `Shape1(i)`: its colour, the picture it shows (an image of the piece list, or none) and the
+// piece standing on it. A screen reader meets a dark square as a button named by the window (`describe`), selected
+// while it shows the selection mark, whose press is a click; a light square, where no piece stands, as text that
+// takes no click. A name or a selection is announced only when it changes.
 class SquareBox : public QWidget {
     Q_OBJECT
 public:
-    SquareBox(int index, const QColor& ground, QWidget* parent);
+    SquareBox(int index, bool dark, const QColor& ground, QWidget* parent);
     int index() const { return index_; }
+    bool dark() const { return dark_; }
     // The shown picture: 0 none, 1..5 (see PieceImage).
     int picture() const { return picture_; }
-    void setPicture(int image);
+    // The piece standing on the square as its picture (0 none, 1..4), also under the selection mark.
+    int piece() const { return piece_; }
+    bool selected() const { return picture_ == kSelectionMark; }
+    // Shows `image`; the selection mark is shown over `pieceUnderMark`, any other picture is the piece itself.
+    void setPicture(int image, int pieceUnderMark = kNoImage);
+    // Names the square again from `describe`.
+    void rename();
 
     std::function<void(int index)> onClick;
     std::function<void(int index)> onMove;
+    // The name a reader hears for the square as it stands.
+    std::function<QString(const SquareBox&)> describe;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -43,9 +56,34 @@ protected:
 
 private:
     int index_;
+    bool dark_;
     QColor ground_;
     int picture_ = 0;
+    int piece_ = 0;
     bool pressed_ = false;
+};
+
+// A label of the panels the window keeps hidden (the clocks, the turn count, the search statistics): the text it is
+// given is written into it while it shows, and when it comes to show, so that a label ticking while hidden sends a
+// screen reader nothing.
+class PanelLabel : public QLabel {
+    Q_OBJECT
+public:
+    PanelLabel(const QString& text, QWidget* parent);
+    void setPanelText(const QString& text);
+    // What the label shows, or will show once it shows.
+    const QString& panelText() const { return text_; }
+    // The words its accessible name starts with, as "Current Moves" in "Current Moves, 120".
+    void setNameLead(const QString& lead);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void write();
+
+    QString text_;
+    QString lead_;
 };
 
 // A command button of the window: the shared faces, the caption greyed while the command is disabled. The

@@ -66,6 +66,16 @@ Qt::CheckState checkStateFor(int value) {
     return value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked;
 }
 
+// The settings as the window shows them: names an older version or a hand wrote into the file (line breaks,
+// controls, blanks at the ends, nothing but blanks) as a name is kept now, the default where nothing is left. The file
+// keeps what it holds: the window's record of the file takes the same names, so no save writes them unasked.
+CheckersSettings withShownNames(CheckersSettings s) {
+    const CheckersSettings defaults;
+    s.Name1 = scores::storedName(qs(s.Name1), qs(defaults.Name1)).toStdString();
+    s.Name2 = scores::storedName(qs(s.Name2), qs(defaults.Name2)).toStdString();
+    return s;
+}
+
 } // namespace
 
 CheckersSession& checkersSession() {
@@ -140,11 +150,18 @@ QLabel* frmCheckersMain::makeLabel(const char* name, const QString& text, QWidge
     return l;
 }
 
+PanelLabel* frmCheckersMain::makePanelLabel(const char* name, const QString& text, QWidget* parent,
+                                            const QRect& geometry) {
+    auto* l = new PanelLabel(text, parent);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    l->setGeometry(geometry);
+    paintLight(l);
+    return l;
+}
+
 void frmCheckersMain::showMoveCount(const QString& count) {
-    // Pressable, the count is read by its name, which says what it counts.
-    QLabel* l = label("lblMMatrixSize");
-    l->setText(count);
-    l->setAccessibleName("Current Moves, " + count);
+    panelLabel("lblMMatrixSize")->setPanelText(count);
 }
 
 void frmCheckersMain::setHelp(QWidget* control, const QString& text) {
@@ -158,11 +175,12 @@ void frmCheckersMain::buildControls() {
     for (int i = 0; i < 100; ++i) {
         const int row = i / 10, column = i % 10;
         const bool dark = ((row + column) & 1) != 0;
-        auto* s = new SquareBox(i, dark ? darkSquareColour() : lightSquareColour(), this);
+        auto* s = new SquareBox(i, dark, dark ? darkSquareColour() : lightSquareColour(), this);
         s->setObjectName(QString("Shape1_%1").arg(i));
         s->move(kBoardLeft + kSquarePitch * column, kBoardTop + kSquarePitch * row);
         s->onClick = [this](int index) { Shape1_Click(index); };
         s->onMove = [this](int index) { Shape1_MouseMove(index); };
+        s->describe = [this](const SquareBox& square) { return squareName(square); };
         squares_[static_cast<std::size_t>(i)] = s;
     }
 
@@ -275,25 +293,27 @@ void frmCheckersMain::buildControls() {
     auto* frame5 = new PanelFrame("Game Info", this);
     frame5->setObjectName("Frame5");
     frame5->setGeometry(672, 8, 97, 177);
-    makeLabel("Labels7", "P1 Time", frame5, QRect(8, 16, 85, 16));
-    makeLabel("lblP1Time", "0 Min 0 Sec", frame5, QRect(8, 32, 85, 16));
-    makeLabel("Labels8", "P2 Time", frame5, QRect(8, 56, 85, 16));
-    makeLabel("lblP2Time", "0 Min 0 Sec", frame5, QRect(8, 72, 85, 16));
+    makePanelLabel("Labels7", "P1 Time", frame5, QRect(8, 16, 85, 16));
+    makePanelLabel("lblP1Time", "0 Min 0 Sec", frame5, QRect(8, 32, 85, 16));
+    makePanelLabel("Labels8", "P2 Time", frame5, QRect(8, 56, 85, 16));
+    makePanelLabel("lblP2Time", "0 Min 0 Sec", frame5, QRect(8, 72, 85, 16));
     makeLabel("Labels9", "Total Time", frame5, QRect(8, 96, 85, 16));
-    makeLabel("lblTotalTime", "0 Min 0 Sec", frame5, QRect(8, 112, 85, 16));
+    makePanelLabel("lblTotalTime", "0 Min 0 Sec", frame5, QRect(8, 112, 85, 16));
     makeLabel("Labels10", "Total Turns", frame5, QRect(8, 136, 85, 16));
-    makeLabel("lblTurns", "0", frame5, QRect(8, 152, 85, 16));
+    makePanelLabel("lblTurns", "0", frame5, QRect(8, 152, 85, 16));
     frame5->hide();
 
     auto* frame6 = new PanelFrame("Statistics", this);
     frame6->setObjectName("Frame6");
     frame6->setGeometry(672, 328, 97, 83);
     makeLabel("Labels5", "Current Depth", frame6, QRect(8, 16, 85, 16));
-    makeLabel("lblPlyDepth", "0", frame6, QRect(8, 32, 85, 16));
+    makePanelLabel("lblPlyDepth", "0", frame6, QRect(8, 32, 85, 16));
     makeLabel("Labels6", "Current Moves", frame6, QRect(8, 50, 85, 16));
-    // A click on the count of moves explains it in the status bar; a reader's press does the same.
-    shell::makePressable(makeLabel("lblMMatrixSize", "0", frame6, QRect(8, 66, 85, 16)), QAccessible::StaticText);
-    showMoveCount("0");
+    // A click on the count of moves explains it in the status bar; a reader's press does the same. Pressable, the
+    // count is read by its name, which says what it counts.
+    PanelLabel* moveCount = makePanelLabel("lblMMatrixSize", "0", frame6, QRect(8, 66, 85, 16));
+    shell::makePressable(moveCount, QAccessible::StaticText);
+    moveCount->setNameLead("Current Moves");
     frame6->hide();
 
     statusBar1_ = new QStatusBar(this);
@@ -335,7 +355,7 @@ void frmCheckersMain::Form_Load() {
     // The defaults of a first start, and values brought into range, are written in one step with the reading, and
     // only where the file does not hold them already: opening the window costs no write of the file otherwise.
     platform::SaveResult completed;
-    settings_ = LoadAndCompleteCheckersSettings(completed);
+    settings_ = withShownNames(LoadAndCompleteCheckersSettings(completed));
     stored_ = settings_;
     selectOption(settings_.GametypeMode == 1);
     setCheck(checkForce_, settings_.ForceMove == -1 ? 1 : 0);
@@ -432,14 +452,19 @@ QLabel* frmCheckersMain::label(const char* name) const {
     return findChild<QLabel*>(name);
 }
 
-void frmCheckersMain::setPicture(int boardSquare, int image) {
-    if (boardSquare < 0 || boardSquare > 99)
-        return;
-    squares_[static_cast<std::size_t>(ViewIndex(boardSquare, session_.boardReversed))]->setPicture(image);
+PanelLabel* frmCheckersMain::panelLabel(const char* name) const {
+    return findChild<PanelLabel*>(name);
 }
 
-void frmCheckersMain::showClock(QLabel* l, const GameClock& clock) {
-    l->setText(qs(ClockText(clock)));
+void frmCheckersMain::setPicture(int boardSquare, int image, int pieceUnderMark) {
+    if (boardSquare < 0 || boardSquare > 99)
+        return;
+    squares_[static_cast<std::size_t>(ViewIndex(boardSquare, session_.boardReversed))]->setPicture(image,
+                                                                                                   pieceUnderMark);
+}
+
+void frmCheckersMain::showClock(const char* name, const GameClock& clock) {
+    panelLabel(name)->setPanelText(qs(ClockText(clock)));
 }
 
 void frmCheckersMain::updateClockTimer() {
@@ -461,15 +486,15 @@ void frmCheckersMain::CheckersNewGame() {
     updateClockTimer();
     showMoveCount("0");
     for (const char* clock : {"lblP1Time", "lblP2Time", "lblTotalTime"})
-        label(clock)->setText("0 Min 0 Sec");
-    label("lblPlyDepth")->setText("0");
-    label("lblTurns")->setText("0");
+        panelLabel(clock)->setPanelText("0 Min 0 Sec");
+    panelLabel("lblPlyDepth")->setPanelText("0");
+    panelLabel("lblTurns")->setPanelText("0");
     clocks_ = {};
     // The old game's selection means nothing on the new board.
     input_.drop();
     RefreshGameInfo();
     DrawPieces();
-    settings_ = LoadCheckersSettings();
+    settings_ = withShownNames(LoadCheckersSettings());
     stored_ = settings_;
     piecesLeft_ = {20, 20};
     if (session_.autoDebug)
@@ -480,8 +505,8 @@ void frmCheckersMain::RefreshGameInfo() {
     const CheckersGame& g = game();
     const QString name1 = qs(settings_.Name1), name2 = qs(settings_.Name2);
     lblTurn_->setText(g.currentPlayer == 1 ? name1 : name2);
-    label("Labels7")->setText(name1 + " Time");
-    label("Labels8")->setText(name2 + " Time");
+    panelLabel("Labels7")->setPanelText(name1 + " Time");
+    panelLabel("Labels8")->setPanelText(name2 + " Time");
     piecesLeft_ = {CountPlayerPieces(g.pieces, 1), CountPlayerPieces(g.pieces, 2)};
     label("lblP1Points")->setText(name1 + " - " + QString::number(20 - piecesLeft_[1]));
     label("lblP2Points")->setText(name2 + " - " + QString::number(20 - piecesLeft_[0]));
@@ -498,44 +523,56 @@ void frmCheckersMain::RefreshGameInfo() {
         CheckersNewGame(); // refreshes the status of the new game itself
         return;
     }
-    showClock(label("lblP1Time"), clocks_.player1);
-    showClock(label("lblP2Time"), clocks_.player2);
-    showClock(label("lblTotalTime"), clocks_.total());
-    label("lblTurns")->setText(QString::number(g.turnCount));
+    showClock("lblP1Time", clocks_.player1);
+    showClock("lblP2Time", clocks_.player2);
+    showClock("lblTotalTime", clocks_.total());
+    panelLabel("lblTurns")->setPanelText(QString::number(g.turnCount));
 }
 
 void frmCheckersMain::DrawPieces() {
-    std::array<int, 100> shown{};
+    std::array<int, 100> pieces{};
     const CheckersGame& g = game();
     for (int n = 1; n <= PieceCount; ++n) {
         const PieceRec& p = g.pieces[n];
         if (p.X == 0 || !p.live())
             continue;
-        shown[static_cast<std::size_t>(ViewIndex(p.Square, session_.boardReversed))] =
+        pieces[static_cast<std::size_t>(ViewIndex(p.Square, session_.boardReversed))] =
             imageFor(p.Owner == 1 ? 1 : 2, p.isKing());
     }
     // The piece a player has selected keeps its mark.
-    if (input_.selected() && GetSquareInfo(g.pieces, input_.selectedSquare()).Occupied)
-        shown[static_cast<std::size_t>(ViewIndex(input_.selectedSquare(), session_.boardReversed))] = kSelectionMark;
-    for (int i = 0; i < 100; ++i)
-        squares_[static_cast<std::size_t>(i)]->setPicture(shown[static_cast<std::size_t>(i)]);
+    const int marked = input_.selected() && GetSquareInfo(g.pieces, input_.selectedSquare()).Occupied
+                           ? ViewIndex(input_.selectedSquare(), session_.boardReversed)
+                           : -1;
+    for (int i = 0; i < 100; ++i) {
+        const int piece = pieces[static_cast<std::size_t>(i)];
+        squares_[static_cast<std::size_t>(i)]->setPicture(i == marked ? kSelectionMark : piece, piece);
+    }
+    // The names follow the pictures; a turned board or new names rename squares whose pictures stay.
     nameSquares();
 }
 
 void frmCheckersMain::nameSquares() {
-    // Each square's accessible name says what stands on it.
-    const CheckersGame& g = game();
-    for (int i = 0; i < 100; ++i) {
-        SquareBox* s = squares_[static_cast<std::size_t>(i)];
-        const SquareInfo info = GetSquareInfo(g.pieces, ViewIndex(i, session_.boardReversed));
-        QString name = QString("Square %1").arg(info.Square);
-        if (info.Occupied)
-            name += QString(", %1 %2").arg(qs(info.Owner == 1 ? settings_.Name1 : settings_.Name2),
-                                           info.King ? "king" : "man");
-        if (s->picture() == kSelectionMark)
-            name += ", selected";
-        s->setAccessibleName(name);
+    for (SquareBox* s : squares_)
+        s->rename();
+}
+
+QString frmCheckersMain::squareName(const SquareBox& s) const {
+    // The square of the board the box shows, by its number, column and row as the status bar gives them on a
+    // hover, and what stands on it as the box shows it.
+    const int square = ViewIndex(s.index(), session_.boardReversed);
+    int x = 0, y = 0;
+    XYFromSquare(square, x, y);
+    if (!s.dark())
+        return QString("Light square, column %1, row %2").arg(x).arg(y);
+    QString name = QString("Square %1, column %2, row %3").arg(square).arg(x).arg(y);
+    if (s.piece() != kNoImage) {
+        const bool first = s.piece() == kPlayer1Man || s.piece() == kPlayer1King;
+        const bool king = s.piece() == kPlayer1King || s.piece() == kPlayer2King;
+        name += QString(", %1 %2").arg(qs(first ? settings_.Name1 : settings_.Name2), king ? "king" : "man");
     }
+    if (s.selected())
+        name += ", selected";
+    return name;
 }
 
 // ---- the clock
@@ -546,14 +583,14 @@ void frmCheckersMain::Timer1_Timer() {
     const int side = game().currentPlayer;
     if (side == 1) {
         clocks_.player1.add(1);
-        showClock(label("lblP1Time"), clocks_.player1);
+        showClock("lblP1Time", clocks_.player1);
     } else if (side == 2) {
         if (option1_->isChecked())
             return; // the computer's own time is added when its move is made
         clocks_.player2.add(1);
-        showClock(label("lblP2Time"), clocks_.player2);
+        showClock("lblP2Time", clocks_.player2);
     }
-    showClock(label("lblTotalTime"), clocks_.total());
+    showClock("lblTotalTime", clocks_.total());
 }
 
 // ---- move input on the board
@@ -577,7 +614,7 @@ void frmCheckersMain::Shape1_Click(int index) {
     case ClickOutcome::Kind::Refused:
         return;
     case ClickOutcome::Kind::Selected:
-        clicked->setPicture(kSelectionMark);
+        clicked->setPicture(kSelectionMark, clicked->piece());
         return;
     case ClickOutcome::Kind::Moved:
         DrawPieces();
@@ -638,6 +675,17 @@ void frmCheckersMain::endGame(const MoveReport& report) {
     CheckersNewGame();
 }
 
+bool frmCheckersMain::endIfOver() {
+    const GameOver over = GameOverFor(game());
+    if (over.end == GameEnd::None)
+        return false;
+    MoveReport report;
+    report.end = over.end;
+    report.winner = over.winner;
+    endGame(report);
+    return true;
+}
+
 void frmCheckersMain::turnBoardLater() {
     // After a half-second pause the board turns to the view of the side to move.
     replay(turn_.turnBoardLater());
@@ -646,7 +694,10 @@ void frmCheckersMain::turnBoardLater() {
 // ---- the computer's move
 
 bool frmCheckersMain::CheckersComputerMove(int player) {
-    if (loading_)
+    if (loading_ || turn_.busy())
+        return false;
+    // On a board where the game is over the computer does not search: the end is announced as after a move.
+    if (endIfOver())
         return false;
     const std::optional<TurnEffects> effects = turn_.start(player);
     if (!effects)
@@ -678,7 +729,7 @@ bool frmCheckersMain::replay(const TurnEffects& effects) {
             offerSkipGo(e.on);
             break;
         case TurnEffect::Kind::Statistics:
-            label("lblPlyDepth")->setText(QString::number(e.number));
+            panelLabel("lblPlyDepth")->setPanelText(QString::number(e.number));
             showMoveCount(QString::number(e.positions));
             break;
         case TurnEffect::Kind::Alert:
@@ -692,7 +743,7 @@ bool frmCheckersMain::replay(const TurnEffects& effects) {
             save();
             break;
         case TurnEffect::Kind::Mark:
-            setPicture(e.square, e.on ? kSelectionMark : kNoImage);
+            setPicture(e.square, e.on ? kSelectionMark : kNoImage, e.on ? imageFor(e.piece.Owner, e.piece.King) : 0);
             break;
         case TurnEffect::Kind::Pause:
             tmrStep_.start(e.number);
@@ -710,7 +761,7 @@ bool frmCheckersMain::replay(const TurnEffects& effects) {
             break;
         case TurnEffect::Kind::MoveMade:
             clocks_.player2.add(e.number);
-            showClock(label("lblP2Time"), clocks_.player2);
+            showClock("lblP2Time", clocks_.player2);
             unsetCursor();
             DrawPieces();
             afterMove(e.report);
@@ -726,6 +777,8 @@ void frmCheckersMain::turnBackFromComputer(int side) {
     GiveTurnBack(game(), side);
     unsetCursor();
     DrawPieces();
+    if (endIfOver())
+        return;
     RefreshGameInfo();
 }
 
@@ -762,6 +815,10 @@ void frmCheckersMain::lblUndo_Click() {
     game().undo();
     input_.drop();
     DrawPieces();
+    // The pieces go back but the turn stays, so the side to move may have no move on the board put back: the game
+    // ends then, as on any board the turn reaches.
+    if (endIfOver())
+        return;
     // A search of the board before the undo is of no use, nor the next one a move finished at once has started: the
     // computer thinks again about the board the undo put back when the side to move is its own.
     if (computerToMove())
@@ -787,15 +844,13 @@ void frmCheckersMain::lblSkip_Click() {
         return;
     CheckersGame& g = game();
     input_.drop();
-    if (g.currentPlayer == 1) {
-        g.skipTurn();
-        DrawPieces();
-        if (option1_->isChecked())
-            CheckersComputerMove(2);
-    } else if (g.currentPlayer == 2) {
-        g.skipTurn();
-        DrawPieces();
-    }
+    g.skipTurn();
+    DrawPieces();
+    // The side the turn passes to may have no move left.
+    if (endIfOver())
+        return;
+    if (g.currentPlayer == 2 && option1_->isChecked())
+        CheckersComputerMove(2);
     RefreshGameInfo();
 }
 
@@ -904,8 +959,14 @@ void frmCheckersMain::lblLoad_Click() {
     input_.drop();
     gameInProgress_ = true;
     updateClockTimer();
-    selectOption(board->onePlayer); // with one player and side 2 to move, the computer starts its move
+    DrawPieces();
+    // With one player and side 2 to move, the computer starts its move, or announces the end of a game that is
+    // over on this board.
+    selectOption(board->onePlayer);
     if (!self)
+        return;
+    // A board on which the side to move has no piece or no move ends the game, as after a move.
+    if (endIfOver())
         return;
     RefreshGameInfo();
     if (!self)

@@ -8,7 +8,9 @@
 // While the computer searches, the window shows the hourglass and "Generating moves...", disables Skip Go and
 // ignores clicks on the board; a second search is refused. While it plays both sides Skip Go stays disabled. A
 // command that replaces the board (New, Load Board, Undo) drops a running search's result, and a move being shown
-// is finished at once first; the computer then plays on from the new board when the side to move is its own.
+// is finished at once first; the computer then plays on from the new board when the side to move is its own. A board
+// on which the side to move has no piece or no move (opened, or reached by a move, Skip Go, Undo or the computer's
+// turn given back) ends the game as after a move; the computer never searches it.
 
 #include "checkers_computer_turn.h"
 #include "checkers_limit_boxes.h"
@@ -118,10 +120,12 @@ private:
     void Form_Load();
     shell::PictureButton* makeButton(const char* name, const QString& caption, int top);
     QLabel* makeLabel(const char* name, const QString& text, QWidget* parent, const QRect& geometry);
+    PanelLabel* makePanelLabel(const char* name, const QString& text, QWidget* parent, const QRect& geometry);
     void setHelp(QWidget* control, const QString& text);
     void setStatus(const QString& text);
     shell::PictureButton* button(const QString& caption) const;
     QLabel* label(const char* name) const;
+    PanelLabel* panelLabel(const char* name) const;
     // Shows the number of moves the computer generated so far.
     void showMoveCount(const QString& count);
     QWidget* messageOwner();
@@ -133,14 +137,19 @@ private:
     bool save();
     // Tells the player once that the settings are not kept, and why; false when the box closed the window.
     bool tellSaveFailure(platform::SaveResult saved);
-    void showClock(QLabel* label, const GameClock& clock);
+    void showClock(const char* label, const GameClock& clock);
     void updateClockTimer();
-    void setPicture(int boardSquare, int image);
+    void setPicture(int boardSquare, int image, int pieceUnderMark = 0);
     void nameSquares();
+    // What a reader hears for a square of the board as the box shows it.
+    QString squareName(const SquareBox& square) const;
 
     // The hand-over after a made move: the end of the game, the status, the computer's turn, the board's turn.
     void afterMove(const MoveReport& report);
     void endGame(const MoveReport& report);
+    // Ends the game as after a move when it is over on the board as it stands (a side without pieces, or the side to
+    // move without a move): the message, then a new game. True when it was over.
+    bool endIfOver();
     void turnBoardLater();
     void searchDone(const ComputerTurn::Delivery& delivery);
     // Carries out the computer turn's effects in order; false when the window was closed meanwhile.

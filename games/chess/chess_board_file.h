@@ -28,7 +28,7 @@ struct NiFileContent {
 // The file's text for the game as it stands.
 std::string NiFileText(const ChessGame& game);
 // Writes the file whole; an error message when it could not be written (the old file then stays as it was).
-std::optional<std::string> SaveNiFile(const ChessGame& game, const std::filesystem::path& path);
+[[nodiscard]] std::optional<std::string> SaveNiFile(const ChessGame& game, const std::filesystem::path& path);
 
 // Whether a chosen name may be read: not empty, not the bare pattern "*.Nif", and ending in ".NIF" in any case.
 bool niFileNameAccepted(std::string_view name);

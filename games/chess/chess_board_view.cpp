@@ -3,12 +3,13 @@
 
 #include "chess_art.h"
 #include "shell/board_reader.h"
+#include "shell/reader_factory.h"
 
 #include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include <optional>
+#include <vector>
 
 namespace chess {
 
@@ -19,44 +20,20 @@ class BoardAccessible : public shell::BoardAccessible {
 public:
     explicit BoardAccessible(ChessBoardView* view) : shell::BoardAccessible(view) {}
 
-    int childCount() const override { return kSquares; }
-    QAccessibleInterface* child(int index) const override {
-        if (index < 0 || index >= kSquares)
-            return nullptr;
-        const int x = index % 8, y = index / 8;
-        return place({x, y, 0}, [view = view(), x, y] {
-            return shell::BoardPlace{
-                [view, x, y] { return view->squareText(x, y); },
-                [x, y] { return QRect(x * kSquareSize, y * kSquareSize, kSquareSize, kSquareSize); },
-                [view, x, y](QAccessible::State& s) {
-                    s.selectable = true;
-                    s.selected = view->squareSelected(x, y);
-                },
-                [view, x, y] { view->pressSquare(x, y); }};
-        });
+protected:
+    std::vector<PlaceKey> placeKeys() const override { return shell::gridKeys(8, 8); }
+    shell::BoardPlace makePlace(const PlaceKey& key) const override {
+        auto* view = static_cast<ChessBoardView*>(widget());
+        const int x = key[0], y = key[1];
+        return shell::BoardPlace{[view, x, y] { return view->squareText(x, y); },
+                                 [x, y] { return QRect(x * kSquareSize, y * kSquareSize, kSquareSize, kSquareSize); },
+                                 [view, x, y](QAccessible::State& s) {
+                                     s.selectable = true;
+                                     s.selected = view->squareSelected(x, y);
+                                 },
+                                 [view, x, y] { view->pressSquare(x, y); }};
     }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        const std::optional<PlaceKey> key = keyOf(child);
-        return key ? (*key)[1] * 8 + (*key)[0] : -1;
-    }
-    QAccessibleInterface* childAt(int x, int y) const override {
-        const QPoint at = widget()->mapFromGlobal(QPoint(x, y));
-        if (!widget()->rect().contains(at))
-            return nullptr;
-        return child(squareAt(at.y()) * 8 + squareAt(at.x()));
-    }
-
-private:
-    static constexpr int kSquares = 64;
-    ChessBoardView* view() const { return static_cast<ChessBoardView*>(widget()); }
 };
-
-QAccessibleInterface* boardAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String(ChessBoardView::staticMetaObject.className()))
-        if (auto* view = qobject_cast<ChessBoardView*>(object))
-            return new BoardAccessible(view);
-    return nullptr;
-}
 
 QString columnRow(int x, int y) {
     return QString(QChar(columnLetter(x))) + QString::number(y + 1);
@@ -67,11 +44,7 @@ QString columnRow(int x, int y) {
 ChessBoardView::ChessBoardView(QWidget* parent) : QWidget(parent) {
     // The board's reader is installed before the first accessible event (the name below): that event makes and
     // keeps an interface for the widget, which would otherwise be a plain one without the squares.
-    static const bool readerInstalled = [] {
-        QAccessible::installFactory(boardAccessible);
-        return true;
-    }();
-    Q_UNUSED(readerInstalled);
+    shell::installReader<ChessBoardView, BoardAccessible>();
     setObjectName("picFrontBuffer");
     setAccessibleName("Chess board");
     setFixedSize(kSize, kSize);
@@ -114,13 +87,7 @@ void ChessBoardView::setPosition(const Board& board, bool selected, int selX, in
     selX_ = selX;
     selY_ = selY;
     update();
-    // A reader that keeps the squares' names hears that they changed.
-    if (QAccessible::isActive())
-        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(this))
-            for (int i = 0; i < iface->childCount(); ++i) {
-                QAccessibleEvent changed(iface->child(i), QAccessible::NameChanged);
-                QAccessible::updateAccessibility(&changed);
-            }
+    shell::boardChanged(this); // a reader hears the squares whose names changed
 }
 
 void ChessBoardView::paintBoard(QPainter& p) const {

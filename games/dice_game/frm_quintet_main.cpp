@@ -13,6 +13,7 @@
 #include "shell/picture_button.h"
 #include "shell/play_wave.h"
 #include "shell/pressable.h"
+#include "shell/reader_caption.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -25,6 +26,8 @@
 #include <QTextDocument>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 namespace dice_game {
 
@@ -115,17 +118,27 @@ protected:
     }
 };
 
-// The transparent click label over a row's name.
+// The transparent label over a row's name. A category's row scores on a click and reads as a button; a sum's row
+// takes no click and reads as the text it holds.
 class RowLabel : public QLabel {
 public:
-    explicit RowLabel(QWidget* parent) : QLabel(parent) { shell::makePressable(this); }
-    std::function<void()> onClick;
+    RowLabel(QWidget* parent, std::function<void()> click) : QLabel(parent), onClick(std::move(click)) {
+        if (onClick)
+            shell::makePressable(this);
+    }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClick)
+        if (!onClick) {
+            QLabel::mouseReleaseEvent(e);
+            return;
+        }
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
             onClick();
     }
+
+private:
+    std::function<void()> onClick;
 };
 
 frmQuintetMain::frmQuintetMain(platform::Random& rng, QWidget* parent)
@@ -144,11 +157,11 @@ frmQuintetMain::frmQuintetMain(platform::Random& rng, QWidget* parent)
 
     const QColor ink(30, 30, 50);
     for (int row = 1; row <= kRows; ++row) {
-        auto* l = new RowLabel(this);
+        auto* l = new RowLabel(this, isCategory(row) ? std::function<void()>([this, row] { lbChooseScore_Click(row); })
+                                                     : std::function<void()>());
         l->setObjectName(QString("lbChooseScore(%1)").arg(row));
         const QRect band = sheetRow(row);
         l->setGeometry(nameColumn().left(), band.top(), nameColumn().width(), band.height());
-        l->onClick = [this, row] { lbChooseScore_Click(row); };
         lbChooseScore_[static_cast<std::size_t>(row - 1)] = l;
     }
     QFont entryFont("Liberation Sans");
@@ -267,7 +280,9 @@ void frmQuintetMain::sync() {
             d->face = value; // a reset die keeps the face it shows
         d->held = !game_.dieFree(i);
         d->setToolTip(d->held ? kHeldDieTip : kFreeDieTip);
-        d->setAccessibleName(QString("Die %1, %2%3").arg(i + 1).arg(d->face).arg(d->held ? ", kept" : ""));
+        // A reader is told the face a die settles on, not each face it turns past while the dice roll.
+        if (!game_.rolling())
+            shell::setReaderName(d, QString("Die %1, %2%3").arg(i + 1).arg(d->face).arg(d->held ? ", kept" : ""));
         d->update();
     }
     nameRows();
@@ -296,7 +311,7 @@ void frmQuintetMain::nameRows() {
                 name += QString(", %1 points").arg(*value);
             name += ", free";
         }
-        lbChooseScore_[static_cast<std::size_t>(row - 1)]->setAccessibleName(name);
+        shell::setReaderName(lbChooseScore_[static_cast<std::size_t>(row - 1)], name);
     }
 }
 
@@ -314,43 +329,57 @@ void frmQuintetMain::optPlayer_Click(int index) {
         const QSignalBlocker quiet(option);
         option->setChecked(true);
     }
-    // The count is taken at once, before any name is asked.
-    dicePlayerCount_ = index + 1;
-    startSheet();
+    QPointer<frmQuintetMain> self(this);
+    if (startSheet(index + 1) || !self)
+        return;
+    // Cancelled at a name: the players chosen before stay, and so does their option.
+    const int before = dicePlayerCount_;
+    for (int i = 0; i < kMaxPlayers; ++i) {
+        QRadioButton* o = optPlayer_[static_cast<std::size_t>(i)];
+        const QSignalBlocker quiet(o);
+        o->setAutoExclusive(false);
+        o->setChecked(i == before - 1);
+        o->setAutoExclusive(true);
+    }
 }
 
 void frmQuintetMain::lblRestart_Click() {
     // Before a number of players has been chosen there is no sheet to restart.
     if (dicePlayerCount_ == 0)
         return;
-    startSheet();
+    startSheet(dicePlayerCount_);
 }
 
-void frmQuintetMain::startSheet() {
-    const int count = dicePlayerCount_;
+bool frmQuintetMain::startSheet(int count) {
     QPointer<frmQuintetMain> self(this);
+    std::vector<QString> names;
     for (int n = 1; n <= count; ++n) {
         // The name takes the rule of a name (scores::fitEntryName), as the score file and the best score keep it,
-        // and the player is told at once when that is not all of it. A name left blank (Cancel gives an empty
-        // one), or of nothing they keep, is asked again.
+        // and the player is told at once when that is not all of it. A name left blank, or of nothing they keep, is
+        // asked again; Cancel gives up the new sheet, leaving the players and their sheet as they were.
         scores::EntryName name;
         do {
             const std::optional<QString> typed = platform::prompts().input(
                 this, "What is the name of Player " + QString::number(n) + " ?", kTitle, QString());
-            if (!self)
-                return;
-            name = scores::fitEntryName(typed.value_or(QString()));
+            if (!self || !typed)
+                return false;
+            name = scores::fitEntryName(*typed);
             if (const QString note = scores::entryNameNote(name); !note.isEmpty()) {
                 platform::prompts().message(this, note, platform::kOkOnly | platform::kExclamation, kTitle);
                 if (!self)
-                    return;
+                    return false;
             }
         } while (name.kept.isEmpty());
-        lblPlayer_[static_cast<std::size_t>(n - 1)]->setText(name.kept);
+        names.push_back(name.kept);
     }
+    // The count is taken with the names, once every name is in.
+    dicePlayerCount_ = count;
+    for (int n = 1; n <= count; ++n)
+        lblPlayer_[static_cast<std::size_t>(n - 1)]->setText(names[static_cast<std::size_t>(n - 1)]);
     game_.DiceNewSheet(count);
     sync();
     setRollTip(0);
+    return true;
 }
 
 void frmQuintetMain::playRollSound() {
@@ -464,7 +493,9 @@ void frmQuintetMain::storeBestScore(int total, const QString& name) {
 
 void frmQuintetMain::DiceLoadBestScore() {
     lblHighscore_->setText(platform::getSetting(kSettingsApp, kSettingsSection, "Score", "0"));
-    lblHighscoreName_->setText(platform::getSetting(kSettingsApp, kSettingsSection, "Name", "Nobody"));
+    // A name an older version stored is shown as a name is kept now; nothing of it left, as none stored.
+    lblHighscoreName_->setText(
+        scores::storedName(platform::getSetting(kSettingsApp, kSettingsSection, "Name"), QString("Nobody")));
 }
 
 void frmQuintetMain::DiceShowScoreHints() {

@@ -51,7 +51,8 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    void startSheet();
+    // Asks each player's name and starts a new sheet for them; false, with nothing changed, when a name was cancelled.
+    bool startSheet(int count);
     void DiceLoadBestScore();
     void DiceSetHelpTips();
     void DiceShowScoreHints();

@@ -3,6 +3,7 @@
 
 #include "gravity_blocks_art.h"
 #include "shell/board_reader.h"
+#include "shell/reader_factory.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace gravity_blocks {
 
@@ -22,56 +24,28 @@ class BoardAccessible : public shell::BoardAccessible {
 public:
     explicit BoardAccessible(GravityBoardView* view) : shell::BoardAccessible(view) {}
 
-    int childCount() const override {
+protected:
+    std::vector<PlaceKey> placeKeys() const override {
         const GravityEngine* e = view()->engine;
-        return e ? e->puzzleWidth() * e->puzzleHeight() : 0;
+        return e ? shell::gridKeys(e->puzzleWidth(), e->puzzleHeight()) : std::vector<PlaceKey>{};
     }
-    QAccessibleInterface* child(int index) const override {
-        if (index < 0 || index >= childCount())
-            return nullptr;
-        const int width = view()->engine->puzzleWidth();
-        const int col = index % width, row = index / width;
-        return place({col, row, 0}, [view = view(), col, row] {
-            return shell::BoardPlace{[view, col, row] { return view->cellText(col, row); },
-                                     [view, col, row]() -> std::optional<QRect> {
-                                         if (!view->engine)
-                                             return std::nullopt;
-                                         const int w = view->engine->blockWidth(), h = view->engine->blockHeight();
-                                         return QRect(1 + col * w, 1 + row * h, w, h);
-                                     },
-                                     {},
-                                     [view, col, row] { view->pressCell(col, row); }};
-        });
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        const GravityEngine* e = view()->engine;
-        const std::optional<PlaceKey> key = keyOf(child);
-        if (!e || !key)
-            return -1;
-        const int col = (*key)[0], row = (*key)[1];
-        return col < e->puzzleWidth() && row < e->puzzleHeight() ? row * e->puzzleWidth() + col : -1;
-    }
-    QAccessibleInterface* childAt(int x, int y) const override {
-        const GravityEngine* e = view()->engine;
-        const QPoint at = view()->mapFromGlobal(QPoint(x, y)) - QPoint(1, 1);
-        if (!e || at.x() < 0 || at.y() < 0)
-            return nullptr;
-        const int col = at.x() / e->blockWidth(), row = at.y() / e->blockHeight();
-        if (col >= e->puzzleWidth() || row >= e->puzzleHeight())
-            return nullptr;
-        return child(row * e->puzzleWidth() + col);
+    shell::BoardPlace makePlace(const PlaceKey& key) const override {
+        GravityBoardView* board = view();
+        const int col = key[0], row = key[1];
+        return shell::BoardPlace{[board, col, row] { return board->cellText(col, row); },
+                                 [board, col, row]() -> std::optional<QRect> {
+                                     if (!board->engine)
+                                         return std::nullopt;
+                                     const int w = board->engine->blockWidth(), h = board->engine->blockHeight();
+                                     return QRect(1 + col * w, 1 + row * h, w, h);
+                                 },
+                                 {},
+                                 [board, col, row] { board->pressCell(col, row); }};
     }
 
 private:
     GravityBoardView* view() const { return static_cast<GravityBoardView*>(widget()); }
 };
-
-QAccessibleInterface* boardAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String(GravityBoardView::staticMetaObject.className()))
-        if (auto* view = qobject_cast<GravityBoardView*>(object))
-            return new BoardAccessible(view);
-    return nullptr;
-}
 
 // The block pictures in words, by block type.
 const char* const kBlockNames[kBlockPictures] = {"Yellow circle", "Cyan diamond", "Green triangle",
@@ -112,11 +86,7 @@ int groupSize(const GravityEngine& e, int col, int row) {
 GravityBoardView::GravityBoardView(QWidget* parent) : QWidget(parent) {
     // The board's reader is installed before the first accessible event (the name below): that event makes and
     // keeps an interface for the widget, which would otherwise be a plain one without the cells.
-    static const bool readerInstalled = [] {
-        QAccessible::installFactory(boardAccessible);
-        return true;
-    }();
-    Q_UNUSED(readerInstalled);
+    shell::installReader<GravityBoardView, BoardAccessible>();
     setObjectName("picBoard");
     setAccessibleName("Gravity blocks board");
     setFocusPolicy(Qt::StrongFocus);
@@ -154,13 +124,7 @@ void GravityBoardView::resetCanvas(int outerWidth, int outerHeight) {
 }
 
 void GravityBoardView::announceCells() {
-    // A reader that keeps the cells' names hears that they changed.
-    if (QAccessible::isActive())
-        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(this))
-            for (int i = 0; i < iface->childCount(); ++i) {
-                QAccessibleEvent changed(iface->child(i), QAccessible::NameChanged);
-                QAccessible::updateAccessibility(&changed);
-            }
+    shell::boardChanged(this); // a reader hears the cells that came, went or were renamed
 }
 
 void GravityBoardView::apply(const std::vector<Paint>& paints) {

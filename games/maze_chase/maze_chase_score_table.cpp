@@ -7,8 +7,8 @@ namespace maze_chase {
 namespace {
 
 // A new score file starts the stored best score again, at the best of its default entries.
-void resetBestScore() {
-    platform::saveSetting("Gobble", "GobbleHighscore", "Score", "4500");
+platform::SaveResult resetBestScore() {
+    return platform::saveSetting("Gobble", "GobbleHighscore", "Score", "4500");
 }
 
 } // namespace

@@ -179,7 +179,7 @@ void frmPicPuzzle::cutPicture() {
         cut_.push_back(QPixmap::fromImage(cutTile(picture, number, n, puzzle_.tileSize())));
     cutPicture_ = puzzle_.pictureIndex();
     cutSize_ = n;
-    setAccessibleDescription(pictureTitle(cutPicture_));
+    shell::setReaderDescription(this, pictureTitle(cutPicture_));
 }
 
 void frmPicPuzzle::sync() {
@@ -198,15 +198,15 @@ void frmPicPuzzle::sync() {
                                ((k / n == gap / n && std::abs(k % n - gap % n) == 1) ||
                                 (k % n == gap % n && std::abs(k / n - gap / n) == 1));
         const QString name = QStringLiteral("Tile ") + text + (besideGap ? QStringLiteral(", beside the gap") : "");
-        if (tile->accessibleName() != name)
-            tile->setAccessibleName(name);
         if (k >= n * n) {
             tile->hide();
-            continue;
+        } else {
+            tile->setGeometry(puzzle_.tileLeft(k), puzzle_.tileTop(k), edge, edge);
+            tile->setPicture(cut_[static_cast<std::size_t>(number - 1)]);
+            tile->setVisible(k != puzzle_.blankTile());
         }
-        tile->setGeometry(puzzle_.tileLeft(k), puzzle_.tileTop(k), edge, edge);
-        tile->setPicture(cut_[static_cast<std::size_t>(number - 1)]);
-        tile->setVisible(k != puzzle_.blankTile());
+        // Once shown or hidden: a hidden tile tells a reader nothing.
+        shell::setReaderName(tile, name);
     }
     shuffle_->setCaption(QString::fromStdString(puzzle_.shuffleCaption()));
 }

@@ -9,6 +9,7 @@
 #include "shell/option_choice.h"
 #include "shell/picture_button.h"
 #include "shell/pressable.h"
+#include "shell/reader_caption.h"
 
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
@@ -23,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRadioButton>
 
 namespace pyramid {
@@ -126,23 +128,6 @@ void CardBox::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 // ---- The window
-
-struct frmPyramid::Session {
-    Session(frmPyramid* window, platform::Random& rng, const Settings& settings)
-        : relay(window), game(rng, relay, settings) {}
-    EventRelay relay;
-    PyramidGame game;
-};
-
-void frmPyramid::EventRelay::sound(Sound s) {
-    if (window_)
-        static_cast<PyramidEvents*>(window_.data())->sound(s);
-}
-
-void frmPyramid::EventRelay::winMessage() {
-    if (window_)
-        static_cast<PyramidEvents*>(window_.data())->winMessage();
-}
 
 frmPyramid::frmPyramid(std::function<bool()> anotherCopyRunning, platform::Random& rng, QWidget* parent)
     : QWidget(parent), rng_(rng) {
@@ -307,9 +292,19 @@ void frmPyramid::buildControls() {
 void frmPyramid::loadSettingsFile() {
     // A damaged file is never rewritten: the player is told once here, since the save at the unload fails too.
     const bool damaged = platform::isDamagedIniFile(settingsPath_);
-    damagedAtLoad_ = damaged;
+    if (damaged)
+        toldAtLoad_ = platform::SaveStatus::Damaged;
     if (!damaged && !fileExists(settingsPath_))
-        writeDefaults(settingsPath_, platform::WavePlayer::instance().hasSoundDevice());
+        if (const platform::SaveResult made =
+                writeDefaults(settingsPath_, platform::WavePlayer::instance().hasSoundDevice());
+            !made) {
+            // The game plays with the defaults all the same.
+            toldAtLoad_ = made.status;
+            platform::prompts().message(messageOwner(this),
+                                        "The default options could not be saved. " +
+                                            platform::whyNotSaved(made, QString::fromStdString(settingsPath_.string())),
+                                        platform::kExclamation, programTitle());
+        }
     const LoadedSettings loaded = loadSettings(settingsPath_);
     if (damaged) {
         platform::prompts().message(messageOwner(this),
@@ -327,14 +322,15 @@ void frmPyramid::loadSettingsFile() {
                 .arg(QString::fromStdString(settingsPath_.string()), list),
             platform::kExclamation, programTitle());
     }
-    const auto session = std::make_shared<Session>(this, rng_, loaded.settings);
-    game_ = std::shared_ptr<PyramidGame>(session, &session->game);
+    read_ = loaded.settings;
+    game_ = std::make_unique<PyramidGame>(rng_, loaded.settings);
     chkShowCards_->setChecked(loaded.settings.showCards);
     (loaded.settings.take == 1 ? optOne_ : optThree_)->setChecked(true);
     chkDisplayScore_->setChecked(true);
     fraScore_->show();
     game_->newGame();
     sync();
+    runEffects();
 }
 
 void frmPyramid::sync() {
@@ -346,20 +342,20 @@ void frmPyramid::sync() {
         CardBox* b = picCard_[i];
         b->setPicture(v.picture);
         // A card a press can take is free; one shown face up under others is covered.
-        b->setAccessibleName(v.picture.kind != Picture::Face
-                                 ? QString("Face-down card")
-                                 : cardName(v.picture.code) + (g.isFree(i) ? ", free" : ", covered") +
-                                       (b == held_ ? ", held" : ""));
         b->setVisible(v.visible);
+        shell::setReaderName(b, v.picture.kind != Picture::Face
+                                    ? QString("Face-down card")
+                                    : cardName(v.picture.code) + (g.isFree(i) ? ", free" : ", covered") +
+                                          (b == held_ ? ", held" : ""));
     }
     auto mirror = [this](CardBox* b, const BoxView& v, const QString& where) {
         b->setPicture(v.picture);
-        if (v.picture.kind == Picture::Face)
-            b->setAccessibleName(cardName(v.picture.code) + where + (b == held_ ? ", held" : ""));
         b->setVisible(v.visible);
+        if (v.picture.kind == Picture::Face)
+            shell::setReaderName(b, cardName(v.picture.code) + where + (b == held_ ? ", held" : ""));
     };
     mirror(picPack_, g.stockBox(), QString());
-    picPack_->setAccessibleName(QString("Stock, %1 cards").arg(g.stockCount()));
+    shell::setReaderName(picPack_, QString("Stock, %1 cards").arg(g.stockCount()));
     mirror(picShown_, g.wasteBox(WasteBox::Shown), ", top of the waste");
     mirror(picCards2_, g.wasteBox(WasteBox::Second), ", under the waste's top");
     mirror(picCards1_, g.wasteBox(WasteBox::Third), ", under the waste's top");
@@ -376,21 +372,41 @@ void frmPyramid::sync() {
     if (g.captionGame() > 0)
         setWindowTitle(QString::fromStdString(g.caption()));
     // The window tells a reader which card it holds.
-    setAccessibleDescription(
-        held_ && held_->picture().kind == Picture::Face ? "Holding " + cardName(held_->picture().code) : QString());
+    shell::setReaderDescription(this, held_ && held_->picture().kind == Picture::Face
+                                          ? "Holding " + cardName(held_->picture().code)
+                                          : QString());
 }
 
 // ---- Sounds and the win
 
-void frmPyramid::sound(Sound s) {
+void frmPyramid::playSound(Sound s) {
     static const char* const files[] = {"Deal.wav", "Turn.wav", "Applause.wav", "Shuffle.wav"};
     const std::string path = std::string("music\\pyramid\\") + files[static_cast<int>(s)];
     platform::WavePlayer::instance().play(platform::ProgramFolder::locate(path)); // a failing sound is ignored
 }
 
-void frmPyramid::winMessage() {
-    sync(); // the cleared pyramid stays in view behind the message
-    platform::prompts().message(messageOwner(this), "Congratulations,you have won!", platform::kOkOnly, programTitle());
+bool frmPyramid::runEffects() {
+    QPointer<frmPyramid> self(this);
+    // The deal after a win queues effects of its own (the applause, the shuffle): they follow.
+    for (std::vector<Effect> effects = game_->takeEffects(); !effects.empty(); effects = game_->takeEffects()) {
+        for (const Effect& e : effects) {
+            switch (e.kind) {
+            case Effect::Kind::PlaySound:
+                playSound(e.sound);
+                break;
+            case Effect::Kind::WinMessage:
+                sync(); // the cleared pyramid stays in view behind the message
+                platform::prompts().message(messageOwner(this), "Congratulations,you have won!", platform::kOkOnly,
+                                            programTitle());
+                if (!self)
+                    return false;
+                game_->dealAfterWin();
+                sync();
+                break;
+            }
+        }
+    }
+    return true;
 }
 
 // ---- Buttons and options
@@ -401,6 +417,7 @@ void frmPyramid::lblNew_Click() {
     letGo(); // a card held from the old deal goes with it
     game_->newGame();
     sync();
+    runEffects();
 }
 
 void frmPyramid::lblReset_Click() {
@@ -412,6 +429,11 @@ void frmPyramid::lblReset_Click() {
                                                    "Re-set the Scores");
     if (!self || answer != platform::kYes)
         return;
+    // The counts start again from what the file holds now: the games another copy saved before the reset go with
+    // it, and those it saves later are kept with this window's.
+    const Settings stored = loadSettings(settingsPath_).settings;
+    read_.stats = stored.stats;
+    read_.gameNumber = stored.gameNumber;
     game_->resetScores();
     sync();
 }
@@ -448,12 +470,9 @@ void frmPyramid::optThree_Click() {
 void frmPyramid::picPack_Click() {
     if (!game_)
         return;
-    const std::shared_ptr<PyramidGame> keep = game_;
-    QPointer<frmPyramid> self(this);
     game_->stockTurn();
-    if (!self)
-        return;
     sync();
+    runEffects();
 }
 
 // ---- Mouse
@@ -476,8 +495,6 @@ void frmPyramid::boxPressed(CardBox* box, QMouseEvent* e) {
         letGo();
     if (dragSource_)
         return;
-    const std::shared_ptr<PyramidGame> keep = game_;
-    QPointer<frmPyramid> self(this);
     const Qt::MouseButton button = e->button();
     switch (box->kind()) {
     case CardBox::Kind::Pyramid: {
@@ -508,9 +525,8 @@ void frmPyramid::boxPressed(CardBox* box, QMouseEvent* e) {
     case CardBox::Kind::Under:
         break;
     }
-    if (!self)
-        return;
     sync();
+    runEffects();
 }
 
 void frmPyramid::boxMoved(CardBox* box, QMouseEvent* e) {
@@ -524,8 +540,6 @@ void frmPyramid::boxMoved(CardBox* box, QMouseEvent* e) {
 void frmPyramid::boxReleased(CardBox* box, QMouseEvent* e) {
     if (!game_)
         return;
-    const std::shared_ptr<PyramidGame> keep = game_;
-    QPointer<frmPyramid> self(this);
     const QPoint at = box->mapTo(this, e->position().toPoint());
     if (box == dragSource_ && e->button() == Qt::LeftButton) {
         dragSource_ = nullptr;
@@ -538,11 +552,10 @@ void frmPyramid::boxReleased(CardBox* box, QMouseEvent* e) {
     } else if (box == packPressed_ && e->button() == Qt::LeftButton) {
         packPressed_ = nullptr;
         if (box->rect().contains(e->position().toPoint()))
-            picPack_Click();
+            game_->stockTurn(); // a click on the stock
     }
-    if (!self)
-        return;
     sync();
+    runEffects();
 }
 
 void frmPyramid::drop(CardBox* source, CardBox* target) {
@@ -563,23 +576,17 @@ void frmPyramid::readerPress(CardBox* box) {
         return;
     QPointer<frmPyramid> self(this);
     if (CardBox* source = held_) {
-        // Carried over the pressed box and let go there: a move and the release, sent to the box the card was
-        // lifted from, at a point of the pressed box that lies in front (the pointer's way at the end of a drag).
-        QPoint at = box->mapTo(this, box->rect().center());
-        for (int y = 0; boxAt(at) != box && y < box->height(); y += 4)
-            for (int x = 0; boxAt(at) != box && x < box->width(); x += 4)
-                at = box->mapTo(this, QPoint(x, y));
+        // Let go over the pressed box, as at the end of a drag that carried the card there.
         held_ = nullptr;
-        const QPoint local = source->mapFrom(this, at);
-        const QPoint global = mapToGlobal(at);
-        QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(source, &move);
-        if (!self)
-            return;
-        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(source, &release);
+        if (dragSource_ == source)
+            dragSource_ = nullptr;
+        outline_->hide();
+        drop(source, box);
+        sync();
+        runEffects();
         return;
     }
+    // A click on the box, whose press may lift the card: then it is held until the next press.
     QPointer<CardBox> pressed(box);
     const QPoint centre = box->rect().center();
     const QPoint global = box->mapToGlobal(centre);
@@ -630,10 +637,11 @@ void frmPyramid::Form_Unload() {
     unloaded_ = true;
     if (!game_)
         return;
-    // A failed write leaves the old file whole; the player hears that this session's options and statistics are
-    // not kept, unless the load said so already of a damaged file.
-    const platform::SaveResult saved = saveSettings(settingsPath_, game_->settings());
-    if (!saved && !(saved.status == platform::SaveStatus::Damaged && damagedAtLoad_))
+    // Only what this window changed is stored, into what the file holds now. A failed write leaves the old file
+    // whole; the player hears that this session's options and statistics are not kept, unless the load said so
+    // already, for the same reason.
+    const platform::SaveResult saved = saveSettings(settingsPath_, read_, game_->settings());
+    if (!saved && saved.status != toldAtLoad_)
         platform::prompts().message(messageOwner(this),
                                     "The options and statistics could not be saved. " +
                                         platform::whyNotSaved(saved, QString::fromStdString(settingsPath_.string())),

@@ -8,8 +8,8 @@
 #include "pyramid_rules.h"
 
 #include "platform/random.h"
+#include "platform/save_result.h"
 
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -52,7 +52,7 @@ private:
     Picture picture_;
 };
 
-class frmPyramid : public QWidget, private PyramidEvents {
+class frmPyramid : public QWidget {
     Q_OBJECT
 public:
     // `anotherCopyRunning` tells whether another copy of the program runs on the same data (tests answer it).
@@ -72,7 +72,7 @@ public:
     void optOne_Click();
     void optThree_Click();
     void picPack_Click();
-    // The unload: writes every setting and statistic (once).
+    // The unload: stores the options and statistics this window changed (once).
     void Form_Unload();
     // Mirrors the rules' state into the boxes, counters, statistics and caption.
     void sync();
@@ -85,8 +85,10 @@ protected:
 private:
     void buildControls();
     void loadSettingsFile();
-    void sound(Sound s) override;
-    void winMessage() override;
+    void playSound(Sound s);
+    // Carries out the effects the rules queued, in order: the sounds, and the win message, after which the next
+    // game is dealt. False when the window was closed while the message was open: nothing of it may be touched.
+    bool runEffects();
 
     void boxPressed(CardBox* box, QMouseEvent* e);
     void boxMoved(CardBox* box, QMouseEvent* e);
@@ -101,25 +103,16 @@ private:
     // Lets go of a card a reader holds without dropping it anywhere.
     void letGo();
 
-    // Passes the game's events on to the window while the window exists.
-    class EventRelay : public PyramidEvents {
-    public:
-        explicit EventRelay(frmPyramid* window) : window_(window) {}
-        void sound(Sound s) override;
-        void winMessage() override;
-
-    private:
-        QPointer<frmPyramid> window_;
-    };
-    struct Session;
-
     platform::Random& rng_;
-    // Shared with the handler of a move that may end in the win message: a window closed while the message is
-    // open leaves the game to end that move by itself, and the handler touches nothing of the window afterwards.
-    std::shared_ptr<PyramidGame> game_;
+    std::unique_ptr<PyramidGame> game_; // none in a copy that another running copy refused
     std::filesystem::path settingsPath_;
+    // The settings as this window read them (the counts as the file held them at a reset since): the unload stores
+    // only what the window changed from them, as another copy of the program may have saved the file meanwhile.
+    Settings read_;
     bool unloaded_ = false;
-    bool damagedAtLoad_ = false; // the settings file was damaged when the window read it, and the player was told
+    // Why the settings file could not be saved when the window read it (damaged, or the defaults not written), as the
+    // player was told then; Saved when nothing was told.
+    platform::SaveStatus toldAtLoad_ = platform::SaveStatus::Saved;
 
     std::array<CardBox*, kPositions> picCard_{};
     CardBox* picPack_ = nullptr;

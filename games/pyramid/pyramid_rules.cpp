@@ -20,8 +20,7 @@ int rowOf(int position) {
     return row;
 }
 
-PyramidGame::PyramidGame(platform::Random& rng, PyramidEvents& events, const Settings& settings)
-    : rng_(rng), events_(events), settings_(settings) {
+PyramidGame::PyramidGame(platform::Random& rng, const Settings& settings) : rng_(rng), settings_(settings) {
     state_.fill(kPositionInPlay);
 }
 
@@ -34,7 +33,7 @@ bool PyramidGame::isFree(int position) const {
 
 void PyramidGame::play(Sound s) {
     if (settings_.sound)
-        events_.sound(s);
+        effects_.push_back({Effect::Kind::PlaySound, s});
 }
 
 void PyramidGame::countUp(int& counter) {
@@ -253,7 +252,10 @@ void PyramidGame::afterMove() {
 void PyramidGame::win() {
     // The win counts before the message: a window closed while the message is open saves it with the statistics.
     countUp(settings_.stats.wins);
-    events_.winMessage();
+    effects_.push_back({Effect::Kind::WinMessage});
+}
+
+void PyramidGame::dealAfterWin() {
     play(Sound::Applause);
     newGame();
 }

@@ -7,13 +7,16 @@
 //
 // Besides the cards, the game keeps what each card box shows (face, back with the back it was drawn with, the
 // empty-stock mark, or hidden) and whether it can be dragged, so the window only paints what it is told. What
-// must happen outside (a sound, the win message) goes to the `PyramidEvents` given, in the order it happens.
+// must happen outside (a sound, the win message) is queued as an `Effect`, in the order it happens, for the window
+// to take (takeEffects) and carry out after the call.
 
 #include "platform/random.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace pyramid {
 
@@ -43,12 +46,13 @@ int rowOf(int position);
 
 enum class Sound { Deal, Turn, Applause, Shuffle };
 
-class PyramidEvents {
-public:
-    virtual ~PyramidEvents() = default;
-    virtual void sound(Sound) {}
-    // The win message; the game goes on (wins counted, next deal) when it returns.
-    virtual void winMessage() {}
+// What a call asks the window to do beyond showing the new state. A win is counted before its message: the
+// cleared pyramid stays until the window, once the message is closed, calls `dealAfterWin`.
+struct Effect {
+    enum class Kind { PlaySound, WinMessage };
+    Kind kind;
+    Sound sound = Sound::Deal; // for PlaySound
+    bool operator==(const Effect&) const = default;
 };
 
 // What one card box shows.
@@ -95,7 +99,7 @@ public:
     static constexpr int kPositionRemoved = 100;
     static constexpr int kPositionInPlay = -2;
 
-    PyramidGame(platform::Random& rng, PyramidEvents& events, const Settings& settings = {});
+    explicit PyramidGame(platform::Random& rng, const Settings& settings = {});
 
     // ---- The player's moves (each changes nothing when its condition fails, except the played flag).
     // Deals a new game, counting the abandoned one.
@@ -117,6 +121,8 @@ public:
     enum class Button { Left, Right, Middle };
     void pressPyramid(int position, Button button);
     void releasePyramid(int position);
+    // After the win message: the applause and the next deal.
+    void dealAfterWin();
 
     // ---- Options and statistics.
     void setTake(int take);
@@ -149,6 +155,9 @@ public:
     const BoxView& stockBox() const { return stockBox_; }
     const BoxView& wasteBox(WasteBox b) const { return wasteBox_[static_cast<int>(b)]; }
 
+    // The effects queued since the last call, oldest first.
+    std::vector<Effect> takeEffects() { return std::exchange(effects_, {}); }
+
     // Puts a known layout in place (tests): pyramid cards 0..27, then the stock from its next card down; the
     // waste stays empty and nothing is turned. Every card code must occur once.
     void arrange(const std::array<int, 52>& cards);
@@ -174,7 +183,7 @@ private:
     static void countUp(int& counter);
 
     platform::Random& rng_;
-    PyramidEvents& events_;
+    std::vector<Effect> effects_;
     Settings settings_;
     std::array<int, kPositions> card_{};
     std::array<int, kPositions> state_{};

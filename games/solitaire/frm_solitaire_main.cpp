@@ -3,11 +3,13 @@
 
 #include "solitaire_art.h"
 #include "solitaire_score_table.h"
-#include "table_reader.h"
 
+#include "shell/board_reader.h"
 #include "shell/option_choice.h"
 #include "shell/picture_button.h"
+#include "shell/reader_factory.h"
 
+#include "platform/atomic_file.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -24,7 +26,9 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace solitaire {
 
@@ -85,6 +89,42 @@ QString programTitle() {
     return name.isEmpty() ? QStringLiteral("Quorrel") : name;
 }
 
+// The window as a reader meets it: its own controls first, then the table's places, each a button named by what
+// lies there, each place's interface kept by its kind, pile and card. Its description says which cards are held
+// between two presses.
+class TableAccessible : public shell::BoardAccessible {
+public:
+    using Place = frmSolitaireMain::Place;
+
+    explicit TableAccessible(frmSolitaireMain* window) : shell::BoardAccessible(window) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Description)
+            if (const QString held = table()->heldText(); !held.isEmpty())
+                return held;
+        return shell::BoardAccessible::text(t);
+    }
+
+protected:
+    std::vector<PlaceKey> placeKeys() const override {
+        std::vector<PlaceKey> keys;
+        for (const Place& p : table()->readerPlaces())
+            keys.push_back({static_cast<int>(p.kind), p.pile, p.card});
+        return keys;
+    }
+    shell::BoardPlace makePlace(const PlaceKey& key) const override {
+        const Place p{static_cast<Place::Kind>(key[0]), key[1], key[2]};
+        frmSolitaireMain* window = table();
+        return shell::BoardPlace{[window, p] { return window->placeText(p); },
+                                 [window, p]() -> std::optional<QRect> { return window->placeRect(p); },
+                                 {},
+                                 [window, p] { window->pressPlace(p); }};
+    }
+
+private:
+    frmSolitaireMain* table() const { return static_cast<frmSolitaireMain*>(widget()); }
+};
+
 } // namespace
 
 // The lifted stack: a widget of its own, kept above the button panel, the "Card Number" box and the status bar, so
@@ -130,7 +170,7 @@ frmSolitaireMain::frmSolitaireMain(QWidget* parent)
       tmrUpdateTime_(this), tmrWin_(this) {
     // The table's reader is installed before the first accessible event (the name below): that event makes and
     // keeps an interface for the window, which would otherwise be a plain one without the piles.
-    installTableReader();
+    shell::installReader<frmSolitaireMain, TableAccessible>();
     setObjectName("frmSolitaireMain");
     tmrUpdateTime_.setObjectName("tmrUpdateTime");
     tmrWin_.setObjectName("tmrWin");
@@ -261,7 +301,11 @@ void frmSolitaireMain::loadCardImages() {
         platform::ProgramFolder::locate(imageFile(backgroundFileName(settings_.background)));
     if (!isFile(path))
         return; // a missing picture is skipped without a word
-    const QImage bg(QString::fromStdString(path.string()));
+    // Read as every file of the program is: only a plain file, and nothing waits on a FIFO or a device in its place.
+    std::string bytes;
+    const QImage bg = platform::readWholeFile(path, bytes)
+                          ? QImage::fromData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())))
+                          : QImage();
     if (bg.isNull()) {
         platform::prompts().message(this, "Error: Unable to load " + QString::fromStdString(path.string()) + "!!!",
                                     platform::kOkOnly, programTitle());
@@ -320,19 +364,8 @@ void frmSolitaireMain::sync() {
     if (composedRevision_ == table_.revision())
         return;
     composeTable();
-    // A reader that keeps the places' names, and the window's word on the cards held, hears that they changed.
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(this);
-    if (!iface)
-        return;
-    QAccessibleEvent held(iface, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&held);
-    for (int i = 0; i < iface->childCount(); ++i)
-        if (QAccessibleInterface* place = iface->child(i); place && !place->object()) {
-            QAccessibleEvent changed(place, QAccessible::NameChanged);
-            QAccessible::updateAccessibility(&changed);
-        }
+    // A reader hears the places that came, went or were renamed, and the window's word on the cards held.
+    shell::boardChanged(this);
 }
 
 void frmSolitaireMain::tableChanged() {

@@ -4,6 +4,7 @@
 #include "stick_art.h"
 
 #include "shell/pressable.h"
+#include "shell/reader_caption.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,17 +29,17 @@ StickView::StickView(int row, int index, QWidget* parent) : QWidget(parent), row
 }
 
 void StickView::setState(StickState s) {
+    setVisible(s != kRemoved);
     if (s != state_) {
         state_ = s;
         nameForReader();
         update();
     }
-    setVisible(s != kRemoved);
 }
 
 void StickView::nameForReader() {
-    setAccessibleName(
-        QString("Stick %1 in row %2%3").arg(index_ + 1).arg(row_).arg(state_ == kSelected ? ", selected" : ""));
+    shell::setReaderName(
+        this, QString("Stick %1 in row %2%3").arg(index_ + 1).arg(row_).arg(state_ == kSelected ? ", selected" : ""));
 }
 
 void StickView::paintEvent(QPaintEvent*) {

@@ -7,6 +7,8 @@
 #include "worm_settings.h"
 
 #include "platform/program_folder.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
 #include "platform/units.h"
 #include "shell/box_owner.h"
 #include "shell/gui_3d.h"
@@ -154,7 +156,22 @@ void frmVermes::sync() {
 
 void frmVermes::WormNewGame() {
     scoreWaiting_ = false;
-    game_.WormNewGame(readGameSettings(settingsFile()), rng_);
+    platform::SaveResult completed;
+    const GameSettings settings = readGameSettings(settingsFile(), &completed);
+    // The game plays with the defaults it could not write; the player hears why once, not at every new game, and
+    // before the worm moves.
+    if (!completed && !completionTold_) {
+        completionTold_ = true;
+        QPointer<frmVermes> self(this);
+        platform::prompts().message(
+            shell::boxOwner(this),
+            "The worm settings could not be saved. " +
+                platform::whyNotSaved(completed, QString::fromStdString(settingsFile().string())),
+            platform::kOkOnly | platform::kExclamation, windowTitle());
+        if (!self)
+            return;
+    }
+    game_.WormNewGame(settings, rng_);
     Timer1_.setInterval(game_.interval());
     sync();
 }

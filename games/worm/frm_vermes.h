@@ -90,6 +90,7 @@ private:
     QPointer<frmVermesGameConfig> config_;
     bool tableOpen_ = false;
     bool scoreWaiting_ = false;
+    bool completionTold_ = false; // the player heard that the defaults of the settings file could not be written
 };
 
 } // namespace worm

@@ -8,8 +8,8 @@
 #include "platform/settings_store.h"
 #include "shell/classic_dialog.h"
 #include "shell/drop_down_list.h"
+#include "shell/reader_caption.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -34,20 +34,16 @@ frmVermesGameConfig::frmVermesGameConfig(std::filesystem::path settingsFile, QWi
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(settingsIcon());
 
-    // A caption is a picture of its text; it labels its box for a screen reader too, which names a drop-down list
-    // on Linux by its label rather than by the list's own accessible name.
+    // A caption is a picture of its text beside its box; a reader hears it as the box's caption.
     const auto caption = [this](const char* text, QRect r, QWidget* box) {
         auto* pic = new QLabel(this);
         pic->setGeometry(r);
         pic->setPixmap(captionPicture(text, r.size()));
-        pic->setAccessibleName(text);
-        pic->setBuddy(box);
+        shell::captionForReader(box, text);
     };
 
     cboLevel_ = new QComboBox(this);
     cboLevel_->setObjectName("cboLevel");
-    cboLevel_->setAccessibleName("Level");
-    cboLevel_->view()->setAccessibleName("Level"); // its drop-down list
     shell::returnFocusAfterChoice(cboLevel_);
     for (int i = kMinLevel; i <= kMaxLevel; ++i)
         cboLevel_->addItem(QString::number(i));
@@ -58,12 +54,10 @@ frmVermesGameConfig::frmVermesGameConfig(std::filesystem::path settingsFile, QWi
     tahoma.setPointSizeF(8.25);
     txtHorzSize_ = new QLineEdit(this);
     txtHorzSize_->setObjectName("txtHorzSize");
-    txtHorzSize_->setAccessibleName("Horizontal size");
     txtHorzSize_->setGeometry(120, 51, 78, 21); // 1800, 765 twips
     caption("Horizontal size", {7, 51, 108, 21}, txtHorzSize_);
     txtVertSize_ = new QLineEdit(this);
     txtVertSize_->setObjectName("txtVertSize");
-    txtVertSize_->setAccessibleName("Vertical size");
     txtVertSize_->setGeometry(120, 79, 78, 21); // 1800, 1185 twips
     caption("Vertical size", {7, 79, 108, 21}, txtVertSize_);
     for (QLineEdit* t : {txtHorzSize_, txtVertSize_})

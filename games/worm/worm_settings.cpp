@@ -69,9 +69,10 @@ VermesCArquivoINI accessor(const std::filesystem::path& file) {
 // The three values as the file holds them; an empty one was missing (or empty) and has been written with its
 // default. Read and written in one step, so that a key another copy writes meanwhile is not overwritten with a
 // default. A file that cannot be changed (damaged, locked by another copy that hangs) is only read; a failed write
-// is no reason to stop: the game plays with the defaults.
+// is no reason to stop: the game plays with the defaults, and `completed` says why they were not written.
 struct StoredValues {
     std::string width, height, level;
+    platform::SaveResult completed;
 };
 
 StoredValues readWithDefaults(const std::filesystem::path& file) {
@@ -80,7 +81,7 @@ StoredValues readWithDefaults(const std::filesystem::path& file) {
     std::string* out[] = {&v.width, &v.height, &v.level};
     bool read = false;
     try {
-        platform::updateIniSection(file, kSection, [&](platform::IniSection& section) {
+        v.completed = platform::updateIniSection(file, kSection, [&](platform::IniSection& section) {
             read = true;
             for (std::size_t i = 0; i < std::size(defaults); ++i) {
                 // The classic profile read fills a 255-character buffer.
@@ -91,6 +92,7 @@ StoredValues readWithDefaults(const std::filesystem::path& file) {
         });
     } catch (const std::exception&) {
         read = false;
+        v.completed = platform::SaveStatus::Failed;
     }
     if (!read) {
         VermesCArquivoINI ini = accessor(file);
@@ -204,8 +206,10 @@ bool VermesCArquivoINI::setValor(std::string_view value) const {
     }
 }
 
-GameSettings readGameSettings(const std::filesystem::path& file) {
+GameSettings readGameSettings(const std::filesystem::path& file, platform::SaveResult* completed) {
     const StoredValues stored = readWithDefaults(file);
+    if (completed)
+        *completed = stored.completed;
     GameSettings s;
     if (auto w = numberOf(stored.width))
         s.width = sizeFromNumber(*w, kMinFieldWidth, kMaxFieldSize);
@@ -234,6 +238,7 @@ DialogValues shownFrom(const StoredValues& stored) {
 } // namespace
 
 DialogValues readDialogValues(const std::filesystem::path& file) {
+    // A failed write of the defaults is not told here: the dialog's Ok writes every value again, and tells.
     return shownFrom(readWithDefaults(file));
 }
 

@@ -59,8 +59,9 @@ public:
 
 // The settings a new game plays with: missing keys get their defaults, which are written to the file (width,
 // height, level, in that order, in one step with the reading); a level outside 1 to 7 gives 2 (the file keeps its
-// value); the sizes are held to the game's field ranges. A file that cannot be read or written gives the defaults.
-GameSettings readGameSettings(const std::filesystem::path& file);
+// value); the sizes are held to the game's field ranges. A file that cannot be read or written gives the defaults;
+// `completed`, when given, says whether the defaults of missing keys were written and, when not, why.
+GameSettings readGameSettings(const std::filesystem::path& file, platform::SaveResult* completed = nullptr);
 
 // What the settings dialog shows when it opens (the defaults of missing keys are written as above).
 struct DialogValues {

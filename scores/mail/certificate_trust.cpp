@@ -103,12 +103,12 @@ std::optional<TrustedCertificate> trustedCertificate(const QString& host, std::u
     return trusted;
 }
 
-bool trustCertificate(const QString& host, std::uint16_t port, const TrustedCertificate& trusted) {
+platform::SaveResult trustCertificate(const QString& host, std::uint16_t port, const TrustedCertificate& trusted) {
     const QString value = (QStringList{trusted.fingerprint} + trusted.accepted).join(' ');
     return platform::saveSetting(kMailSettingsApp, kMailSettingsSection, keyFor(host, port), value);
 }
 
-bool forgetTrustedCertificate(const QString& host, std::uint16_t port) {
+platform::SaveResult forgetTrustedCertificate(const QString& host, std::uint16_t port) {
     return platform::deleteSetting(kMailSettingsApp, kMailSettingsSection, keyFor(host, port));
 }
 

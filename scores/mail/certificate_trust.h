@@ -6,6 +6,8 @@
 // with it. A remembered certificate excuses only those faults, for exactly that certificate: another
 // certificate, or a fault not accepted before (a name that does not match, an expiry), is asked about again.
 
+#include "platform/save_result.h"
+
 #include <QList>
 #include <QSslCertificate>
 #include <QSslError>
@@ -30,10 +32,10 @@ QStringList faultKinds(const QList<QSslError>& errors);
 
 // What the settings store holds for host:port, if anything (host names compare without regard to case).
 std::optional<TrustedCertificate> trustedCertificate(const QString& host, std::uint16_t port);
-// Remembers (replaces) the certificate for host:port; false when the store could not be written.
-bool trustCertificate(const QString& host, std::uint16_t port, const TrustedCertificate& trusted);
-// Forgets the certificate for host:port; false when the store could not be written.
-bool forgetTrustedCertificate(const QString& host, std::uint16_t port);
+// Remembers (replaces) the certificate for host:port; says why when the store could not be written.
+platform::SaveResult trustCertificate(const QString& host, std::uint16_t port, const TrustedCertificate& trusted);
+// Forgets the certificate for host:port; says why when the store could not be written.
+platform::SaveResult forgetTrustedCertificate(const QString& host, std::uint16_t port);
 
 // Whether the remembered certificate excuses these faults of this certificate.
 bool excuses(const std::optional<TrustedCertificate>& trusted, const QSslCertificate& certificate,

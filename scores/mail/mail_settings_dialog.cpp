@@ -107,9 +107,10 @@ void MailSettingsDialog::showCertificate() {
 
 void MailSettingsDialog::forgetCertificate() {
     const std::optional<MailServerAddress> address = parseMailServer(m_server->text());
-    if (address && !forgetTrustedCertificate(address->host, address->port)) {
-        m_problem->setText(QStringLiteral("The trusted certificate could not be forgotten: the settings could "
-                                          "not be written"));
+    if (const platform::SaveResult forgotten =
+            address ? forgetTrustedCertificate(address->host, address->port) : platform::SaveResult();
+        !forgotten) {
+        m_problem->setText("The trusted certificate could not be forgotten. " + platform::whyNotSaved(forgotten));
         m_problem->show();
     }
     showCertificate();

@@ -6,6 +6,7 @@
 #include "scores/mail/mail_message.h"
 
 #include "platform/prompts.h"
+#include "platform/settings_store.h"
 
 #include <QSslConfiguration>
 #include <QSslSocket>
@@ -152,8 +153,21 @@ void SmtpClient::askTrust(quint64 exchange) {
     const bool yes = m_asker ? m_asker(question) : askWithPrompts(question);
     if (!self)
         return;
-    if (yes)
-        trustCertificate(address.host, address.port, {certificateFingerprint(certificate), faultKinds(errors)});
+    if (yes) {
+        // Yes trusts the certificate for this send whatever happens; the player hears when it could not be
+        // remembered, as the next send asks again then.
+        const platform::SaveResult remembered =
+            trustCertificate(address.host, address.port, {certificateFingerprint(certificate), faultKinds(errors)});
+        if (!remembered) {
+            platform::prompts().message(
+                qobject_cast<QWidget*>(parent()),
+                "The certificate could not be remembered, so the next send to " + address.host + ':' +
+                    QString::number(address.port) + " asks again. " + platform::whyNotSaved(remembered),
+                platform::kOkOnly | platform::kExclamation, QStringLiteral("Untrusted Mail Server Certificate"));
+            if (!self)
+                return;
+        }
+    }
     // Meanwhile the exchange may have ended, or another one started.
     if (exchange != m_exchange || m_step != Step::TrustQuestion || !m_socket)
         return;

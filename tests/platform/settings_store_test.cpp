@@ -4,6 +4,7 @@
 #include "platform/file_lock.h"
 #include "platform/settings_store.h"
 #include "tests/support/file_writes.h"
+#include "tests/support/other_copy_lock.h"
 
 #include <QDir>
 #include <QFile>
@@ -269,15 +270,15 @@ TEST(SettingsStore, ASaveThatWouldNotReadBackIsRefusedAndTheFileKept) {
     const std::string path = (settingsFolder() + "/settings.ini").toStdString();
     struct Case {
         const char* what;
-        std::function<bool()> save;
+        std::function<SaveResult()> save;
         QString done; // what the key reads after the change took
     };
     const Case cases[] = {
         {"a save", [] { return saveSetting("Solitaire", "Settings", "Score", "200"); }, "200"},
         {"an update",
          [] {
-             return static_cast<bool>(updateSettings(
-                 "Solitaire", "Settings", [](std::map<QString, QString>& values) { values["Score"] = "200"; }));
+             return updateSettings("Solitaire", "Settings",
+                                   [](std::map<QString, QString>& values) { values["Score"] = "200"; });
          },
          "200"},
         {"a removal", [] { return deleteSetting("Solitaire", "Settings", "Score"); }, "none"},
@@ -287,7 +288,7 @@ TEST(SettingsStore, ASaveThatWouldNotReadBackIsRefusedAndTheFileKept) {
         const std::string held = "[Solitaire]\nSettings\\\\Score=100\n";
         ASSERT_TRUE(writeFileAtomically(path, held));
         const QString before = getSetting("Solitaire", "Settings", "Score", "none");
-        const bool saved = c.save();
+        const bool saved = static_cast<bool>(c.save());
         const QString now = getSetting("Solitaire", "Settings", "Score", "none");
         if (saved) {
             EXPECT_EQ(now, c.done) << "reported as done";
@@ -387,29 +388,26 @@ TEST(SettingsStore, EverySaveGivesUpAsBusyWhileAnotherCopyKeepsTheFileLocked) {
     struct Case {
         const char* what;
         std::string file;
-        std::function<SaveResult()> save; // the saves of one value answer only whether they took
+        std::function<SaveResult()> save;
     };
     const Case cases[] = {
-        {"one setting", settings,
-         [] { return SaveResult::from(saveSetting("Gobble", "GobbleHighscore", "Score", "200")); }},
+        {"one setting", settings, [] { return saveSetting("Gobble", "GobbleHighscore", "Score", "200"); }},
         {"a section updated", settings, [&] { return updateSettings("Gobble", "GobbleHighscore", setScore); }},
-        {"a machine value", machine,
-         [] { return SaveResult::from(writeMachineValue("SOFTWARE\\Quorrel\\Checkers", "MaxDepth", "6")); }},
+        {"a machine value", machine, [] { return writeMachineValue("SOFTWARE\\Quorrel\\Checkers", "MaxDepth", "6"); }},
         {"machine values updated", machine,
          [&] { return updateMachineValues("SOFTWARE\\Quorrel\\Checkers", setDepth); }},
     };
-    const ScopedLockWait shortWait(std::chrono::milliseconds(20));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string before;
         ASSERT_TRUE(readWholeFile(c.file, before));
         called = false;
         {
-            const FileLock other(c.file);
+            const test_support::OtherCopyLock other(c.file);
             ASSERT_TRUE(other.held());
             const SaveResult r = c.save();
             EXPECT_FALSE(r);
-            EXPECT_TRUE(r.busy() || r.status == SaveStatus::Failed);
+            EXPECT_TRUE(r.busy());
             EXPECT_FALSE(called);
             std::string after;
             ASSERT_TRUE(readWholeFile(c.file, after));
@@ -452,4 +450,97 @@ TEST(SettingsStore, MachineValuesUpdateFromTheirStoredValues) {
     readWholeFile(path, after);
     EXPECT_EQ(after, damaged);
     QFile::remove(QString::fromStdString(path));
+}
+
+// A save changes only the lines of the keys it sets or removes and keeps every other line byte for byte: a byte that
+// is no UTF-8, the text after a ';', a value QSettings cannot load, a comment, a key set twice, another section, the
+// file's line ends. (QSettings writing the file itself kept "name=Zo", "k=a" and "v=@Invalid()" of these.) Each kind
+// of save the program makes is checked on such a file.
+TEST(SettingsStore, ASaveKeepsEveryLineItDidNotSetAsItWas) {
+    const std::string settings = "; kept as it is\n"
+                                 "[Quorrel]\n"
+                                 "Mail\\name=Zo\xEB\n"
+                                 "Mail\\k=a;b\n"
+                                 "Mail\\v=@Variant(\\0\\0\\0\\x7f)\n"
+                                 "Mail\\MailServer = old.example.org ; the old one\n"
+                                 "Mail\\twice=1\n"
+                                 "Mail\\twice=2\n"
+                                 "\n"
+                                 "[Gobble]\n"
+                                 "GobbleHighscore\\Score=100\n"
+                                 "GobbleHighscore\\Name=Zo\xEB\n"
+                                 "\n"
+                                 "[Other]\n"
+                                 "x = \"quoted\" ; note\n";
+    // The checkers' file, with Windows line ends and no line end after its last line.
+    const std::string machine = "[SOFTWARE]\r\n"
+                                "Quorrel\\Checkers\\MaxDepth=4 ; by hand\r\n"
+                                "Quorrel\\Checkers\\Name1=Zo\xEB\r\n"
+                                "Other=@Variant(\\0\\0\\0\\x7f)";
+    const auto replaced = [](std::string text, const std::string& line, const std::string& by) {
+        text.replace(text.find(line), line.size(), by);
+        return text;
+    };
+    const QString checkers = "SOFTWARE\\Quorrel\\Checkers";
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string before;
+        std::function<SaveResult()> save;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"a mail setting changed", "settings.ini", settings,
+         [] {
+             return updateSettings("Quorrel", "Mail", [](auto& values) { values["MailServer"] = "new.example.org"; });
+         },
+         replaced(settings, "Mail\\MailServer = old.example.org ; the old one", "Mail\\MailServer = new.example.org")},
+        {"a mail setting added", "settings.ini", settings,
+         [] {
+             return updateSettings("Quorrel", "Mail", [](auto& values) { values["MailSender"] = "me@example.org"; });
+         },
+         replaced(settings, "Mail\\twice=2\n", "Mail\\twice=2\nMail\\MailSender=me@example.org\n")},
+        {"Gobble's best score", "settings.ini", settings,
+         [] { return updateSettings("Gobble", "GobbleHighscore", [](auto& values) { values["Score"] = "4600"; }); },
+         replaced(settings, "GobbleHighscore\\Score=100", "GobbleHighscore\\Score=4600")},
+        {"Quintet's best score, in a section of its own", "settings.ini", settings,
+         [] {
+             return updateSettings("Quintet", "QuintetHighscore", [](auto& values) {
+                 values["Score"] = "250";
+                 values["Name"] = "Bea";
+             });
+         },
+         settings + "\n[Quintet]\nQuintetHighscore\\Name=Bea\nQuintetHighscore\\Score=250\n"},
+        {"a key set twice", "settings.ini", settings, [] { return saveSetting("Quorrel", "Mail", "twice", "3"); },
+         replaced(replaced(settings, "Mail\\twice=1", "Mail\\twice=3"), "Mail\\twice=2", "Mail\\twice=3")},
+        {"a key removed", "settings.ini", settings, [] { return deleteSetting("Quorrel", "Mail", "k"); },
+         replaced(settings, "Mail\\k=a;b\n", "")},
+        {"a value QSettings quotes", "settings.ini", settings, [] { return saveSetting("Other", "", "y", " a;b "); },
+         replaced(settings, "x = \"quoted\" ; note\n", "x = \"quoted\" ; note\ny=\" a;b \"\n")},
+        {"a checkers option changed", "machine.ini", machine,
+         [&] { return writeMachineValue(checkers, "MaxDepth", "6"); },
+         replaced(machine, "MaxDepth=4 ; by hand", "MaxDepth=6")},
+        {"a checkers option added", "machine.ini", machine,
+         [&] { return updateMachineValues(checkers, [](auto& values) { values["MoveSpeed"] = "100"; }); },
+         machine + "\r\nQuorrel\\Checkers\\MoveSpeed=100\r\n"},
+    };
+    QDir().mkpath(settingsFolder());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = (settingsFolder() + "/" + c.file).toStdString();
+        ASSERT_TRUE(writeFileAtomically(path, c.before));
+        EXPECT_EQ(c.save(), SaveResult(SaveStatus::Saved));
+        std::string after;
+        ASSERT_TRUE(readWholeFile(path, after));
+        EXPECT_EQ(after, c.after);
+        EXPECT_TRUE(damagedSettingsFiles().isEmpty());
+        QFile::remove(QString::fromStdString(path));
+    }
+    // What the saves set reads back; the lines kept read as they did.
+    ASSERT_TRUE(writeFileAtomically((settingsFolder() + "/settings.ini").toStdString(), settings));
+    ASSERT_TRUE(saveSetting("Other", "", "y", " a;b "));
+    EXPECT_EQ(getSetting("Other", "", "y"), " a;b ");
+    EXPECT_EQ(getSetting("Quorrel", "Mail", "k"), "a");
+    EXPECT_EQ(getSetting("Quorrel", "Mail", "twice"), "2");
+    QFile::remove(settingsFolder() + "/settings.ini");
 }

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# scripts/uninstall.sh against installs laid out in a temporary folder as `cmake --install` lays them out: every
-# listed file and every folder the install made goes, up to and including a prefix of the program's own; a folder
-# that holds another program's file stays, with that file.
-#   uninstall_check.sh <source-folder>
+# scripts/uninstall.sh against a real `cmake --install` of the build into a temporary prefix, and against installs
+# laid out as it lays them out: every listed file and every folder the install made goes, up to and including a
+# prefix of the program's own; a folder that holds another program's file stays, with that file.
+#   uninstall_check.sh <source-folder> <build-folder>
 set -euo pipefail
 uninstall=$1/scripts/uninstall.sh
+build=$2
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 fail=0
@@ -20,6 +21,28 @@ install_into() { # <prefix> <build-folder>: the files an install writes, and its
         echo "$1/$f"
     done >"$2/install_manifest.txt"
 }
+
+# The build installed as a player installs it, into a prefix of its own. The install is asked for by its one
+# component, so that CMake writes the manifest beside the build's own install_manifest.txt (that of a real install,
+# which may be root's) instead of over it; the list is the same. CMake ends its last line without a line feed.
+real=$root/installed
+mkdir -p "$root/build0"
+manifest=$build/install_manifest_Unspecified.txt
+if ! cmake --install "$build" --prefix "$real" --component Unspecified >"$root/install.log" 2>&1; then
+    echo "FAIL: cmake --install did not install the build:"
+    cat "$root/install.log"
+    exit 1
+fi
+mv "$manifest" "$root/build0/install_manifest.txt"
+if [ -z "$(tail -c1 "$root/build0/install_manifest.txt")" ]; then
+    echo "FAIL: the manifest cmake wrote ends with a line feed; the case of a last line without one is not met"
+    fail=1
+fi
+"$uninstall" "$root/build0"
+if [ -e "$real" ]; then
+    echo "FAIL: left after uninstalling a real install: $(cd "$real" && find . | sort | tr '\n' ' ')"
+    fail=1
+fi
 
 # A prefix of its own: nothing stays, the prefix neither.
 install_into "$root/opt/quorrel" "$root/build1"

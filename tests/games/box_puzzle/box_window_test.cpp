@@ -8,7 +8,6 @@
 #include "tests/games/box_puzzle/box_puzzle_test_boards.h"
 
 #include "shell/picture_button.h"
-#include "shell/reader_events.h"
 
 #include "platform/atomic_file.h"
 #include "platform/game_timer.h"
@@ -17,6 +16,7 @@
 
 #include "tests/support/child.h"
 #include "tests/support/file_dialog_answer.h"
+#include "tests/support/reader.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -113,7 +113,9 @@ protected:
         return frames;
     }
 
-    shell::PictureButton* button(const char* name) const { return w->findChild<shell::PictureButton*>(name); }
+    shell::PictureButton* button(const char* name) const {
+        return test_support::child<shell::PictureButton>(w.get(), name);
+    }
 
     BoxBoardView* board() const { return test_support::child<BoxBoardView>(w.get(), "BoxGamePicture"); }
     QLabel* pic3DLabel() const { return test_support::child<QLabel>(w.get(), "Pic3DLabel"); }
@@ -674,15 +676,25 @@ struct ReaderLog {
             return os << "{" << static_cast<int>(h.type) << ", " << h.name.toStdString() << "}";
         }
     };
-    std::vector<Heard> heard;
-    shell::ScopedReaderWatch watch{[this](QAccessibleEvent& e) {
-        QAccessibleInterface* about = e.accessibleInterface();
-        heard.push_back({e.type(), about ? about->text(QAccessible::Name) : QString()});
-    }};
+    test_support::ReaderEvents recording;
+    std::vector<Heard> heard() const {
+        std::vector<Heard> all;
+        for (const auto& e : recording.events)
+            all.push_back({e.type, e.name});
+        return all;
+    }
+    void clear() { recording.events.clear(); }
 };
 
 QAccessibleInterface* readerBoard(QWidget* board) {
     return QAccessible::queryAccessibleInterface(board);
+}
+
+// A reader reads every cell of the board, as one does when a level comes, and so hears of each change after.
+void readEveryCell(QWidget* board) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(board);
+    for (int i = 0; i < iface->childCount(); ++i)
+        (void)iface->child(i)->text(QAccessible::Name);
 }
 
 QAccessibleInterface* readerCell(QWidget* board, int col, int row) {
@@ -781,19 +793,21 @@ TEST_F(BoxWindowTest, AMoveTellsAReaderOnlyWhatChanged) {
         {"a step against a wall", "  J=", {Qt::Key_Right}, {}},
     };
     QApplication::setActiveWindow(w.get());
+    ReaderLog log;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         openText(room(3, {"", "", c.start, "=================="}));
         board()->setFocus();
         ASSERT_TRUE(board()->hasFocus());
+        readEveryCell(board());
         for (std::size_t i = 0; i + 1 < c.keys.size(); ++i) {
             key(c.keys[i]);
             drain();
         }
-        ReaderLog log;
+        log.clear();
         key(c.keys.back());
         drain();
-        EXPECT_EQ(log.heard, c.heard);
+        EXPECT_EQ(log.heard(), c.heard);
     }
 }
 
@@ -801,34 +815,37 @@ TEST_F(BoxWindowTest, AMoveTellsAReaderOnlyWhatChanged) {
 // focus follows the man only while the board has it.
 TEST_F(BoxWindowTest, AFallIsToldCellByCellAndAHiddenBoardTellsNothing) {
     QApplication::setActiveWindow(w.get());
+    ReaderLog log;
     openText(room(3, {"  J", "==="}));
     board()->setFocus();
-    ReaderLog log;
+    readEveryCell(board());
+    log.clear();
     key(Qt::Key_Right);
     const int frames = 1 + drain();
     ASSERT_EQ(w->game().board().man, (Cell{5, 14}));
     int focusMoves = 0;
-    for (const auto& h : log.heard)
+    for (const auto& h : log.heard())
         focusMoves += h.type == QAccessible::Focus;
     EXPECT_EQ(focusMoves, frames);
-    EXPECT_EQ(log.heard.size(), 3u * static_cast<std::size_t>(frames));
-    EXPECT_EQ(log.heard.back(), (ReaderLog::Heard{QAccessible::Focus, "Man facing right, row 14 column 5"}));
+    EXPECT_EQ(log.heard().size(), 3u * static_cast<std::size_t>(frames));
+    EXPECT_EQ(log.heard().back(), (ReaderLog::Heard{QAccessible::Focus, "Man facing right, row 14 column 5"}));
 
-    log.heard.clear();
     w->hide();
+    log.clear(); // Qt's own news of the window going
     w->BoxGamePicture_KeyDown(Qt::Key_Left);
     w->BoxGameRestartLevelLabel_MouseDown(Qt::LeftButton);
     drain();
-    EXPECT_TRUE(log.heard.empty());
+    EXPECT_TRUE(log.heard().empty());
 
     w->show();
     QApplication::setActiveWindow(w.get());
     button("BoxGameRestartLevelPicture")->setFocus();
+    log.clear(); // Qt's own news of the window coming back and of the focus
     w->BoxGamePicture_KeyDown(Qt::Key_Right);
     drain();
-    for (const auto& h : log.heard)
+    for (const auto& h : log.heard())
         EXPECT_EQ(h.type, QAccessible::NameChanged) << h;
-    EXPECT_FALSE(log.heard.empty());
+    EXPECT_FALSE(log.heard().empty());
 }
 
 // The board's name follows the level: Change Level, the exit, a position opened, and the end of the last level.
@@ -868,7 +885,7 @@ TEST_F(BoxWindowTest, TheBoardsNameFollowsTheLevel) {
         c.act();
         EXPECT_EQ(readerBoard(board())->text(QAccessible::Name), c.name);
         int renamed = 0;
-        for (const auto& h : log.heard)
+        for (const auto& h : log.heard())
             renamed += h == ReaderLog::Heard{QAccessible::NameChanged, c.name};
         EXPECT_EQ(renamed, before == c.name ? 0 : 1) << "the board's name is told once, when it changes";
     }

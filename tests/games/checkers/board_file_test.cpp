@@ -89,14 +89,19 @@ TEST(CheckersBoardFile, DamagedFilesAreRefusedWhole) {
         {"two pieces on one square", [](std::string& b) { write32(b, 18 + 4, 2), write32(b, 18 + 12, 61); },
          "shares square 61"},
         {"captured piece with a place", [](std::string& b) { write32(b, 18 * 5 + 4, 3); }, "captured"},
-        {"player 2 gone",
+        {"no pieces at all",
          [](std::string& b) {
-             for (int p : {20, 21})
+             for (int p : {0, 1, 20, 21})
                  write32(b, 18 * p + 4, 0), write32(b, 18 * p + 8, 0), write32(b, 18 * p + 12, OffBoard);
          },
          "no pieces"},
     };
     ASSERT_TRUE(DecodeBoardFile(good));
+    // A side without pieces is a finished game, not a damaged file: the window announces its end.
+    for (const PieceList& over : {PiecesOnSquares({61}, {}, {}, {}), PiecesOnSquares({}, {}, {}, {98})}) {
+        std::string error;
+        EXPECT_TRUE(DecodeBoardFile(EncodeBoardFile({over, 1, true}), &error)) << error;
+    }
     TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -38,7 +38,9 @@ std::string describe(const TurnEffect& e) {
     case K::KeepMemoryLimit:
         return "KeepMemoryLimit " + std::to_string(e.number);
     case K::Mark:
-        return "Mark " + std::to_string(e.square) + " " + on;
+        // A mark shown names the piece under it: its side, and whether it is a king.
+        return "Mark " + std::to_string(e.square) + " " + on +
+               (e.on ? " over " + std::to_string(e.piece.Owner) + (e.piece.King ? " king" : " man") : "");
     case K::Pause:
         return "Pause " + std::to_string(e.number);
     case K::TurnBoard:
@@ -134,9 +136,14 @@ TEST_F(CheckersComputerTurn, SearchShowsItIsBusyRefusesASecondAndHandsOverItsMov
 
     now = 4260; // 3.26 seconds after the search started
     const TurnEffects made = turn.advance(RuleOptions{});
-    EXPECT_EQ(describe(made), (Lines{"MoveMade 33"}));
-    EXPECT_EQ(made[0].report.outcome, MoveOutcome::Moved);
-    EXPECT_EQ(made[0].report.from, taken[3].square);
+    ASSERT_EQ(made.size(), 2u);
+    // The status says what the move was and who is to move before the move is handed over.
+    const MoveReport& report = made[1].report;
+    EXPECT_EQ(describe(made), (Lines{"Status Nemesis moved from square " + std::to_string(report.from) + " to square " +
+                                         std::to_string(report.to) + ". Attacker to move.",
+                                     "MoveMade 33"}));
+    EXPECT_EQ(report.outcome, MoveOutcome::Moved);
+    EXPECT_EQ(report.from, taken[3].square);
     EXPECT_FALSE(turn.busy());
     EXPECT_EQ(game.currentPlayer, 1);
     EXPECT_EQ(game.turnCount, 1);
@@ -147,18 +154,52 @@ TEST_F(CheckersComputerTurn, CaptureSeriesIsShownJumpByJump) {
     setPosition(PiecesOnSquares({34, 56, 90}, {}, {23}, {}), 2);
     ASSERT_TRUE(turn.start(2));
     const TurnEffects taken = turn.take(nextDelivery());
-    EXPECT_EQ(describe(taken), (Lines{"Statistics", "Status ", "SkipGo on", "Mark 23 on", "Pause 100"}));
-    EXPECT_EQ(describe(turn.advance({})), (Lines{"Mark 23 off", "Mark 34 off", "Mark 45 on", "Pause 100"}));
+    EXPECT_EQ(describe(taken), (Lines{"Statistics", "Status ", "SkipGo on", "Mark 23 on over 2 man", "Pause 100"}));
+    EXPECT_EQ(describe(turn.advance({})), (Lines{"Mark 23 off", "Mark 34 off", "Mark 45 on over 2 man", "Pause 100"}));
     // The rules have made the whole move at the first step; the steps only show it.
     EXPECT_EQ(game.pieces[21].Square, 67);
     EXPECT_EQ(turn.step(), ComputerTurn::Step::Jump);
-    EXPECT_EQ(describe(turn.advance({})), (Lines{"Mark 45 off", "Mark 56 off", "Mark 67 on", "Pause 100"}));
+    EXPECT_EQ(describe(turn.advance({})), (Lines{"Mark 45 off", "Mark 56 off", "Mark 67 on over 2 man", "Pause 100"}));
     const TurnEffects made = turn.advance({});
-    EXPECT_EQ(describe(made), (Lines{"MoveMade 0"}));
-    EXPECT_EQ(made[0].report.to, 67);
-    EXPECT_EQ(made[0].report.removedSquares, (std::vector<int>{34, 56}));
+    EXPECT_EQ(describe(made), (Lines{"Status Nemesis moved from square 23 to square 45, then to square 67, taking 2 "
+                                     "pieces. Attacker to move.",
+                                     "MoveMade 0"}));
+    EXPECT_EQ(made[1].report.to, 67);
+    EXPECT_EQ(made[1].report.removedSquares, (std::vector<int>{34, 56}));
     EXPECT_FALSE(turn.showing());
     EXPECT_TRUE(turn.advance({}).empty());
+}
+
+// After the computer's move the status says what it was, in the players' names, and who is to move unless the move
+// ended the game; a reader hears it without walking the board.
+TEST_F(CheckersComputerTurn, TheStatusAfterAMoveSaysWhatItWasAndWhoIsToMove) {
+    const struct {
+        const char* name;
+        PieceList pieces;
+        int side; // the side the computer plays; each position leaves it one move
+        const char* status;
+    } cases[] = {
+        {"a capture crowns", PiecesOnSquares({83, 50}, {}, {72}, {}), 2,
+         "Nemesis moved from square 72 to square 94, taking 1 piece, and was crowned. Attacker to move."},
+        {"the last piece taken ends the game", PiecesOnSquares({45}, {}, {34}, {}), 2,
+         "Nemesis moved from square 34 to square 56, taking 1 piece."},
+        {"the computer playing side 1", PiecesOnSquares({63}, {}, {52, 1}, {}), 1,
+         "Ann moved from square 63 to square 41, taking 1 piece. Bob to move."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.Name1 = c.side == 1 ? "Ann" : "Attacker";
+        settings.Name2 = c.side == 1 ? "Bob" : "Nemesis";
+        setPosition(c.pieces, c.side);
+        ASSERT_TRUE(turn.start(c.side));
+        turn.take(nextDelivery());
+        TurnEffects made;
+        for (int step = 0; step < 10 && turn.showing(); ++step)
+            made = turn.advance({});
+        ASSERT_EQ(made.size(), 2u);
+        EXPECT_EQ(describe(made[0]), std::string("Status ") + c.status);
+        EXPECT_EQ(made[1].kind, TurnEffect::Kind::MoveMade);
+    }
 }
 
 TEST_F(CheckersComputerTurn, GameEndingsOfTheSearch) {
@@ -180,7 +221,7 @@ TEST_F(CheckersComputerTurn, GameEndingsOfTheSearch) {
     EXPECT_EQ(lines[1].substr(lines[1].size() - 8), " / ERR_7");
     EXPECT_EQ(lines[2], "KeepMemoryLimit 500");
     EXPECT_EQ(lines[6], "Pause 100");
-    EXPECT_EQ(describe(turn.advance({})).front().rfind("MoveMade", 0), 0u);
+    EXPECT_EQ(describe(turn.advance({})).back().rfind("MoveMade", 0), 0u);
 
     // The rules refuse the chosen move (the board changed under it): the message, and the turn goes back.
     setPosition(PiecesOnSquares({45, 90}, {}, {34}, {}), 2);
@@ -205,7 +246,8 @@ TEST_F(CheckersComputerTurn, TheMoveIsPlayedByTheRulesItsSearchStartedWith) {
     settings.ForceMove = -1;
     turn.take(d);
     const TurnEffects made = turn.advance(RuleOptionsFrom(settings, false));
-    ASSERT_EQ(describe(made), (Lines{"MoveMade 0"}));
+    ASSERT_EQ(describe(made),
+              (Lines{"Status Nemesis moved from square 12 to square 23. Attacker to move.", "MoveMade 0"}));
     EXPECT_EQ(game.pieces[22].Square, 23);
     EXPECT_EQ(game.currentPlayer, 1);
 

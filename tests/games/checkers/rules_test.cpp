@@ -342,6 +342,37 @@ TEST(CheckersRules, HandOverEndsTheGameOrCallsTheComputer) {
     EXPECT_EQ(GameEndMessage(lost, names, autoDebug), "");
 }
 
+// The game is over for the side to move when a side has no piece left or the side to move has no move; the same
+// check ends a game after a move and on a board put in place.
+TEST(CheckersRules, GameIsOverForASideWithoutAPieceOrAMove) {
+    const struct {
+        const char* name;
+        PieceList pieces;
+        int side;
+        GameEnd end;
+        int winner;
+    } cases[] = {
+        {"player 1's men blocked", PiecesOnSquares({92}, {}, {81, 83, 70, 74}, {}), 1, GameEnd::NoMoveLeft, 2},
+        {"player 2's men blocked", PiecesOnSquares({18, 16, 29, 25}, {}, {7}, {}), 2, GameEnd::NoMoveLeft, 1},
+        // A king in the corner behind its own blocked man.
+        {"player 1's king blocked", PiecesOnSquares({81}, {90}, {70, 72, 63}, {}), 1, GameEnd::NoMoveLeft, 2},
+        {"player 2's king blocked", PiecesOnSquares({29, 27, 36}, {}, {18}, {9}), 2, GameEnd::NoMoveLeft, 1},
+        {"player 1 to move without pieces", PiecesOnSquares({}, {}, {34}, {}), 1, GameEnd::NoPiecesLeft, 2},
+        {"player 2 to move without pieces", PiecesOnSquares({}, {90}, {}, {}), 2, GameEnd::NoPiecesLeft, 1},
+        {"player 1 to move, player 2 without pieces", PiecesOnSquares({61}, {}, {}, {}), 1, GameEnd::NoPiecesLeft, 1},
+        // Blocked, but not to move; and a side whose only move is a capture.
+        {"player 1 blocked, player 2 to move", PiecesOnSquares({92}, {}, {81, 83, 70, 74}, {}), 2, GameEnd::None, 0},
+        {"only a capture left", PiecesOnSquares({92}, {}, {81, 83, 70}, {}), 1, GameEnd::None, 0},
+        {"starting position", StartingPieces(), 1, GameEnd::None, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GameOver over = GameOverFor(gameWith(c.pieces, c.side));
+        EXPECT_EQ(over.end, c.end);
+        EXPECT_EQ(over.winner, c.winner);
+    }
+}
+
 TEST(CheckersRules, CaptureTestsAndMoveTests) {
     // A king sees a piece anywhere along a free diagonal, unless asked for adjacent pieces only.
     const PieceList distant = PiecesOnSquares({}, {90}, {18}, {});
@@ -395,6 +426,18 @@ TEST(CheckersRules, EndingASeriesCrownsAndPassesTheTurn) {
     g = gameWith(PiecesOnSquares({74}, {}, {63, 41, 5}, {}));
     ASSERT_EQ(MovePiece(g, 74, 52, opts(false, false, false)).outcome, MoveOutcome::SeriesContinues);
     EXPECT_EQ(EndCaptureSeries(g, 52, opts(false, false, false)).computerSide, 2);
+
+    // Ending a series hands the turn over as a move does: a side left without a move loses, in both game types.
+    for (const bool twoPlayers : {true, false}) {
+        SCOPED_TRACE(twoPlayers ? "two players" : "one player");
+        // 74 takes 63 onto 52 and could take 43 next; 43 is blocked by 52, 54, 61 and 65 once the series ends.
+        g = gameWith(PiecesOnSquares({74, 54, 61, 65}, {}, {63, 43}, {}));
+        ASSERT_EQ(MovePiece(g, 74, 52, opts(false, false, twoPlayers)).outcome, MoveOutcome::SeriesContinues);
+        const MoveReport ended = EndCaptureSeries(g, 52, opts(false, false, twoPlayers));
+        EXPECT_EQ(ended.end, GameEnd::NoMoveLeft);
+        EXPECT_EQ(ended.winner, 1);
+        EXPECT_EQ(ended.computerSide, 0); // the computer is not asked to move on a lost board
+    }
 }
 
 TEST(CheckersRules, ComputerSeriesIsReplayedJumpByJump) {

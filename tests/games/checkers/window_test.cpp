@@ -11,7 +11,6 @@
 #include "shell/picture_button.h"
 
 #include "platform/atomic_file.h"
-#include "platform/file_lock.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 
@@ -19,6 +18,8 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/file_dialog_answer.h"
 #include "tests/support/file_writes.h"
+#include "tests/support/other_copy_lock.h"
+#include "tests/support/reader.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -34,12 +35,16 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
+#include <sstream>
 
 using namespace checkers;
 namespace fs = std::filesystem;
@@ -91,6 +96,8 @@ protected:
     SquareBox* square(int index) const { return child<SquareBox>(w.get(), QString("Shape1_%1").arg(index)); }
     int picture(int index) const { return square(index)->picture(); }
     QLabel* label(const char* name) const { return child<QLabel>(w.get(), name); }
+    // What a label of the panels the window keeps hidden shows once it shows.
+    QString panelText(const char* name) const { return child<PanelLabel>(w.get(), name)->panelText(); }
     QRadioButton* radio(const char* name) const { return child<QRadioButton>(w.get(), name); }
     QCheckBox* check(const char* name) const { return child<QCheckBox>(w.get(), name); }
     QLineEdit* box(const char* name) const { return child<QLineEdit>(w.get(), name); }
@@ -108,6 +115,40 @@ protected:
     bool selected() const { return marked() >= 0; }
 
     void click(int index) { QTest::mouseClick(square(index), Qt::LeftButton); }
+
+    // A square as a screen reader meets it: its interface, what it hears, whether it reads as selected.
+    QAccessibleInterface* reader(int index) const { return QAccessible::queryAccessibleInterface(square(index)); }
+    QString heard(int index) const { return reader(index)->text(QAccessible::Name); }
+    bool heardSelected(int index) const { return reader(index)->state().selected; }
+    int heardSelectedCount() const {
+        int n = 0;
+        for (int i = 0; i < 100; ++i)
+            n += heardSelected(i);
+        return n;
+    }
+    static bool offersPress(QAccessibleInterface* iface) {
+        return iface->actionInterface() &&
+               iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction());
+    }
+    // A reader's press on a square, and what the event loop runs after it.
+    void readerPress(int index) {
+        QAccessibleInterface* iface = reader(index);
+        ASSERT_TRUE(offersPress(iface)) << index;
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        test_support::runPosted();
+    }
+
+    // Saves a board and opens it with Load Board.
+    void loadBoard(const PieceList& pieces, int side, bool onePlayer) {
+        BoardFile board;
+        board.pieces = pieces;
+        board.currentPlayer = side;
+        board.onePlayer = onePlayer;
+        const fs::path file = temp("opened.brd");
+        ASSERT_TRUE(SaveBoardFile(file, board));
+        dialogAnswer = QString::fromStdString(file.string());
+        w->lblLoad_Click();
+    }
 
     // A search-limit box clicked, and the box losing the focus, as the hidden panel's boxes get them.
     static void clickBox(QLineEdit* box) {
@@ -187,11 +228,11 @@ TEST_F(CheckersWindow, FirstStartTakesTheDefaultsAndStoresThem) {
 
     // The new game: the status and the pieces.
     EXPECT_EQ(label("lblTurn")->text(), "Attacker");
-    EXPECT_EQ(label("Labels7")->text(), "Attacker Time");
+    EXPECT_EQ(panelText("Labels7"), "Attacker Time");
     EXPECT_EQ(label("lblP1Points")->text(), "Attacker - 0");
     EXPECT_EQ(label("lblP2Points")->text(), "Nemesis - 0");
     for (const char* clock : {"lblP1Time", "lblP2Time", "lblTotalTime"})
-        EXPECT_EQ(label(clock)->text(), "0 Min 0.0 Sec") << clock;
+        EXPECT_EQ(panelText(clock), "0 Min 0.0 Sec") << clock;
     EXPECT_FALSE(clockRunning());
     EXPECT_EQ(picture(61), kPlayer1Man);
     EXPECT_EQ(picture(98), kPlayer1Man);
@@ -199,7 +240,7 @@ TEST_F(CheckersWindow, FirstStartTakesTheDefaultsAndStoresThem) {
     EXPECT_EQ(picture(38), kPlayer2Man);
     EXPECT_EQ(picture(0), kNoImage);
     EXPECT_EQ(picture(50), kNoImage);
-    EXPECT_EQ(square(61)->accessibleName(), "Square 61, Attacker man");
+    EXPECT_EQ(square(61)->accessibleName(), "Square 61, column 2, row 7, Attacker man");
     EXPECT_FALSE(w->computer().searching());
 }
 
@@ -265,7 +306,21 @@ TEST_F(CheckersWindow, OptionsAndCheckBoxesStoreTheirSettings) {
 
 // The settings file is written whole each time. The load writes it once with every value it set when the file
 // does not hold them (a first start, a value brought into range) and not at all when it does; an option writes
-// it once with every value. What it holds is what key-by-key writes left there.
+// it once with every value. What it holds is what key-by-key writes left there, line for line (a save adds a new key
+// where it comes, so the lines may stand in another order).
+namespace {
+
+std::vector<std::string> sortedLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+} // namespace
+
 TEST_F(CheckersWindow, OpeningWritesTheSettingsFileOnceAtMostAndEachOptionOnce) {
     const fs::path file = (platform::settingsFolder() + "/machine.ini").toStdString();
     struct Case {
@@ -295,7 +350,7 @@ TEST_F(CheckersWindow, OpeningWritesTheSettingsFileOnceAtMostAndEachOptionOnce) 
                                                     QString::fromStdString(value)));
         std::string keyByKey;
         ASSERT_TRUE(platform::readWholeFile(file, keyByKey));
-        EXPECT_EQ(written, keyByKey);
+        EXPECT_EQ(sortedLines(written), sortedLines(keyByKey));
         writes.take();
 
         QTest::mouseClick(radio("optSlow"), Qt::LeftButton);
@@ -328,6 +383,44 @@ TEST_F(CheckersWindow, AnOptionKeepsWhatAnotherCopyWroteMeanwhile) {
     EXPECT_EQ(w->settings().MoveSpeed, 1000);
 }
 
+// Names an older version (or a hand) wrote into the settings file are shown as a name is kept now: one line of
+// printable characters without blanks at its ends, the default name when nothing of it is left. The file keeps them
+// as they were, after a new game and an option change too.
+TEST_F(CheckersWindow, StoredNamesAreShownAsOneTrimmedLine) {
+    const struct {
+        const char* what;
+        QString stored1, stored2;
+        QString name1, name2;
+    } cases[] = {
+        {"line breaks, tabs, controls and blanks at the ends", "  Ann\nLee ", "\u00a0Bo\tb\u0007\u2029", "Ann Lee",
+         "Bo b"},
+        {"blank names", "   ", "\u200b\u3000", "Attacker", "Nemesis"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        storeQuickSettings(2);
+        ASSERT_TRUE(platform::writeMachineValues(SettingsKeyPath, {{"Name 1", c.stored1}, {"Name 2", c.stored2}}));
+        open();
+        const auto expectNames = [&](const char* when) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(label("lblTurn")->text(), c.name1);
+            EXPECT_EQ(panelText("Labels7"), c.name1 + " Time");
+            EXPECT_EQ(panelText("Labels8"), c.name2 + " Time");
+            EXPECT_EQ(label("lblP2Points")->text(), c.name2 + " - 0");
+            EXPECT_TRUE(heard(90).endsWith(", " + c.name1 + " man")) << heard(90).toStdString();
+            EXPECT_EQ(stored("Name 1"), c.stored1.toStdString());
+            EXPECT_EQ(stored("Name 2"), c.stored2.toStdString());
+        };
+        expectNames("opened");
+        w->lblNew_Click();
+        QTest::mouseClick(radio("optSlow"), Qt::LeftButton);
+        test_support::runPosted();
+        ASSERT_EQ(stored("Move Speed"), "1000");
+        expectNames("after a new game and an option change");
+        w.reset();
+    }
+}
+
 TEST_F(CheckersWindow, SettingsTheFileCannotTakeAreReportedOnceAndTheFileKept) {
     // A settings file with a damaged line: the store never rewrites it.
     const QString path = platform::settingsFolder() + "/machine.ini";
@@ -357,8 +450,7 @@ TEST_F(CheckersWindow, SettingsAnotherCopyKeepsLockedAreReportedAsSuchOnce) {
     const std::string path = (platform::settingsFolder() + "/machine.ini").toStdString();
     std::string before;
     ASSERT_TRUE(platform::readWholeFile(path, before));
-    const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
-    const platform::FileLock other(path, std::chrono::milliseconds(0));
+    const test_support::OtherCopyLock other(path);
     ASSERT_TRUE(other.held());
     open();
     EXPECT_EQ(w->settings().MaxDepth, 2);
@@ -400,7 +492,7 @@ TEST_F(CheckersWindow, ClickSelectsMovesAndDeselects) {
     EXPECT_EQ(picture(52), kPlayer1Man);
     EXPECT_EQ(w->game().currentPlayer, 2);
     EXPECT_EQ(label("lblTurn")->text(), "Nemesis");
-    EXPECT_EQ(label("lblTurns")->text(), "1");
+    EXPECT_EQ(panelText("lblTurns"), "1");
     EXPECT_FALSE(w->computer().searching()); // two players: nobody computes
 }
 
@@ -520,18 +612,18 @@ TEST_F(CheckersWindow, ClocksRunForTheSideToMoveOnceAMoveWasAsked) {
     storeQuickSettings(2);
     open();
     w->Timer1_Timer();
-    EXPECT_EQ(label("lblP1Time")->text(), "0 Min 0.0 Sec");
+    EXPECT_EQ(panelText("lblP1Time"), "0 Min 0.0 Sec");
     click(61);
     click(41); // refused, but a move was asked for
     for (int i = 0; i < 600; ++i)
         w->Timer1_Timer();
-    EXPECT_EQ(label("lblP1Time")->text(), "1 Min 0.0 Sec");
-    EXPECT_EQ(label("lblTotalTime")->text(), "1 Min 0.0 Sec");
+    EXPECT_EQ(panelText("lblP1Time"), "1 Min 0.0 Sec");
+    EXPECT_EQ(panelText("lblTotalTime"), "1 Min 0.0 Sec");
     click(52);
     for (int i = 0; i < 15; ++i)
         w->Timer1_Timer();
-    EXPECT_EQ(label("lblP2Time")->text(), "0 Min 1.5 Sec");
-    EXPECT_EQ(label("lblTotalTime")->text(), "1 Min 1.5 Sec");
+    EXPECT_EQ(panelText("lblP2Time"), "0 Min 1.5 Sec");
+    EXPECT_EQ(panelText("lblTotalTime"), "1 Min 1.5 Sec");
 
     // In the one-player game no clock moves while side 2 is to move. The option is selected without its handler,
     // which would start the computer's move.
@@ -540,16 +632,16 @@ TEST_F(CheckersWindow, ClocksRunForTheSideToMoveOnceAMoveWasAsked) {
         radio("Option1")->setChecked(true);
         test_support::runPosted();
     }
-    const QString before = label("lblP2Time")->text();
+    const QString before = panelText("lblP2Time");
     const bool searching = w->computer().searching();
     w->Timer1_Timer();
-    EXPECT_EQ(label("lblP2Time")->text(), before);
-    EXPECT_EQ(label("lblTotalTime")->text(), "1 Min 1.5 Sec");
+    EXPECT_EQ(panelText("lblP2Time"), before);
+    EXPECT_EQ(panelText("lblTotalTime"), "1 Min 1.5 Sec");
     EXPECT_FALSE(searching);
     // A new game stops the clocks.
     w->lblNew_Click();
     EXPECT_FALSE(clockRunning());
-    EXPECT_EQ(label("lblP1Time")->text(), "0 Min 0.0 Sec");
+    EXPECT_EQ(panelText("lblP1Time"), "0 Min 0.0 Sec");
 }
 
 // ---- the computer
@@ -582,10 +674,12 @@ TEST_F(CheckersWindow, ComputerThinksOnItsThreadAndShowsItIsBusy) {
     showWholeMove();
     EXPECT_EQ(w->game().currentPlayer, 1);
     EXPECT_EQ(w->game().turnCount, 2);
-    EXPECT_EQ(label("lblP2Time")->text(), "0 Min 3.3 Sec");
+    EXPECT_TRUE(statusText().startsWith("Nemesis moved from square ")) << statusText().toStdString();
+    EXPECT_TRUE(statusText().endsWith(". Attacker to move.")) << statusText().toStdString();
+    EXPECT_EQ(panelText("lblP2Time"), "0 Min 3.3 Sec");
     EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
-    EXPECT_NE(label("lblMMatrixSize")->text(), "0");
-    EXPECT_EQ(label("lblPlyDepth")->text(), "2");
+    EXPECT_NE(panelText("lblMMatrixSize"), "0");
+    EXPECT_EQ(panelText("lblPlyDepth"), "2");
     EXPECT_EQ(CountPlayerPieces(w->game().pieces, 2), 20);
     // The board shows what the rules hold.
     for (int i = 0; i < 100; ++i) {
@@ -601,23 +695,40 @@ TEST_F(CheckersWindow, ComputerCaptureSeriesIsShownJumpByJump) {
     setPosition(PiecesOnSquares({34, 56, 90}, {}, {23}, {}), 2);
     ASSERT_TRUE(w->CheckersComputerMove(2));
     ASSERT_TRUE(waitForSearch());
+    // The piece that moves reads as selected while it shows the mark, and so does each landing square in turn.
     EXPECT_EQ(picture(23), kSelectionMark);
+    EXPECT_EQ(heard(23), "Square 23, column 4, row 3, Nemesis man, selected");
+    EXPECT_TRUE(heardSelected(23));
     w->tmrStep_Timer(); // the first jump
     EXPECT_EQ(picture(23), kNoImage);
     EXPECT_EQ(picture(34), kNoImage);
     EXPECT_EQ(picture(45), kSelectionMark);
     EXPECT_EQ(picture(56), kPlayer1Man);
+    EXPECT_EQ(heard(23), "Square 23, column 4, row 3");
+    EXPECT_EQ(heard(34), "Square 34, column 5, row 4");
+    EXPECT_EQ(heard(45), "Square 45, column 6, row 5, Nemesis man, selected");
+    EXPECT_EQ(heardSelectedCount(), 1);
     ASSERT_TRUE(w->computer().showing());
     w->tmrStep_Timer(); // the second jump
     EXPECT_EQ(picture(45), kNoImage);
     EXPECT_EQ(picture(56), kNoImage);
     EXPECT_EQ(picture(67), kSelectionMark);
+    EXPECT_TRUE(heardSelected(67));
+    EXPECT_FALSE(heardSelected(45));
     ASSERT_TRUE(w->computer().showing());
     w->tmrStep_Timer(); // the piece stands on its square
     EXPECT_FALSE(w->computer().showing());
     EXPECT_EQ(picture(67), kPlayer2Man);
+    EXPECT_EQ(heard(67), "Square 67, column 8, row 7, Nemesis man");
+    EXPECT_EQ(heardSelectedCount(), 0);
     EXPECT_EQ(w->game().currentPlayer, 1);
     EXPECT_EQ(label("lblP2Points")->text(), "Nemesis - 19");
+    // The status says the move and who is to move, and a reader hears it as the status bar's name.
+    const QString said =
+        "Nemesis moved from square 23 to square 45, then to square 67, taking 2 pieces. Attacker to move.";
+    EXPECT_EQ(statusText(), said);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(child<QStatusBar>(w.get(), "StatusBar1"))->text(QAccessible::Name),
+              said);
     // Undo puts back both pieces taken and the one that took them.
     w->lblUndo_Click();
     EXPECT_EQ(picture(23), kPlayer2Man);
@@ -655,7 +766,7 @@ TEST_F(CheckersWindow, GameEndsAreAnnouncedAndANewGameStarts) {
     click(23);
     EXPECT_EQ(messages(), (std::vector<QString>{"Attacker wins!"}));
     EXPECT_EQ(w->game().pieces, StartingPieces());
-    EXPECT_EQ(label("lblTurns")->text(), "0");
+    EXPECT_EQ(panelText("lblTurns"), "0");
 
     // Player 2 has no move left after player 1's move.
     setPosition(PiecesOnSquares({90, 92, 70, 72}, {}, {81}, {}), 1);
@@ -675,10 +786,10 @@ TEST_F(CheckersWindow, GameEndsAreAnnouncedAndANewGameStarts) {
     EXPECT_EQ(messages().back(), "Had enough yet?");
     EXPECT_EQ(w->game().pieces, StartingPieces());
 
-    // The computer has no move: the other side wins.
+    // The computer has no move: the other side wins at once, and no search starts.
     setPosition(PiecesOnSquares({90, 92}, {}, {81}, {}), 2);
-    ASSERT_TRUE(w->CheckersComputerMove(2));
-    ASSERT_TRUE(waitForSearch());
+    EXPECT_FALSE(w->CheckersComputerMove(2));
+    EXPECT_FALSE(w->computer().searching());
     EXPECT_EQ(messages().back(), "Attacker wins!");
     EXPECT_EQ(w->game().pieces, StartingPieces());
     EXPECT_FALSE(w->computer().showing());
@@ -995,7 +1106,7 @@ TEST_F(CheckersWindow, NamePlayersKeepsBothNamesOrNeither) {
         const auto expectNames = [&](const char* when) {
             SCOPED_TRACE(when);
             EXPECT_EQ(label("lblTurn")->text(), c.name1);
-            EXPECT_EQ(label("Labels8")->text(), c.name2 + " Time");
+            EXPECT_EQ(panelText("Labels8"), c.name2 + " Time");
             EXPECT_EQ(stored("Name 1"), c.name1.toStdString());
             EXPECT_EQ(stored("Name 2"), c.name2.toStdString());
         };
@@ -1274,6 +1385,341 @@ TEST_F(CheckersWindow, TheMoveCountExplainsItselfOnAClickAndOnAReadersPress) {
         EXPECT_EQ(statusText(), "Displays the amount of moves the AI engine has generated so far");
         w.reset();
     }
+}
+
+// ---- the end of a game on the board as it stands
+
+// The side to move without a piece or without a move loses, on a board opened as after a move: the message names
+// the winner (against the computer, a player without pieces hears "Had enough yet?") and a new game starts in the
+// file's game type, without the computer searching a lost board.
+TEST_F(CheckersWindow, ABoardOpenedWhereTheSideToMoveHasLostEndsTheGame) {
+    const struct {
+        const char* name;
+        PieceList pieces;
+        int side;
+        bool onePlayer;
+        const char* said; // nothing: the game goes on
+    } cases[] = {
+        {"two players, player 1's men blocked", PiecesOnSquares({92}, {}, {81, 83, 70, 74}, {}), 1, false,
+         "Nemesis wins!"},
+        {"two players, player 2's men blocked", PiecesOnSquares({18, 16, 29, 25}, {}, {7}, {}), 2, false,
+         "Attacker wins!"},
+        {"one player, the player's king blocked", PiecesOnSquares({81}, {90}, {70, 72, 63}, {}), 1, true,
+         "Nemesis wins!"},
+        {"one player, the computer's king blocked", PiecesOnSquares({29, 27, 36}, {}, {18}, {9}), 2, true,
+         "Attacker wins!"},
+        {"one player, the computer's men blocked", PiecesOnSquares({18, 16, 29, 25}, {}, {7}, {}), 2, true,
+         "Attacker wins!"},
+        {"one player, the player without pieces", PiecesOnSquares({}, {}, {34}, {}), 1, true, "Had enough yet?"},
+        {"two players, player 1 without pieces", PiecesOnSquares({}, {}, {34}, {}), 1, false, "Nemesis wins!"},
+        {"one player, the computer without pieces", PiecesOnSquares({}, {90}, {}, {}), 2, true, "Attacker wins!"},
+        {"two players, player 2 without pieces, player 1 to move", PiecesOnSquares({61}, {}, {}, {}), 1, false,
+         "Attacker wins!"},
+        {"two players, the blocked side not to move", PiecesOnSquares({92}, {}, {81, 83, 70, 74}, {}), 2, false,
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeQuickSettings(c.onePlayer ? 2 : 1); // the file's game type is not the one the window opens with
+        open();
+        prompts.script.asked.clear();
+        loadBoard(c.pieces, c.side, c.onePlayer);
+        EXPECT_TRUE(radio(c.onePlayer ? "Option1" : "Option2")->isChecked());
+        EXPECT_FALSE(w->computer().searching());
+        if (!c.said) {
+            EXPECT_TRUE(messages().empty());
+            EXPECT_EQ(w->game().pieces, c.pieces);
+            EXPECT_EQ(w->game().currentPlayer, c.side);
+        } else {
+            EXPECT_EQ(messages(), (std::vector<QString>{c.said}));
+            EXPECT_EQ(w->game().pieces, StartingPieces());
+            EXPECT_EQ(w->game().currentPlayer, 1);
+            EXPECT_FALSE(clockRunning());
+        }
+        w.reset();
+    }
+}
+
+// Every hand-over of the turn checks the side it reaches: after the computer's move, after a player ends a capture
+// series, and after Skip Go, in both game types.
+TEST_F(CheckersWindow, AHandOverToASideWithoutAMoveEndsTheGame) {
+    // The computer must take the man on 45; then the player's man on 90 is blocked by 81 and 72.
+    storeQuickSettings(1);
+    open();
+    setPosition(PiecesOnSquares({90, 45}, {}, {81, 72, 34}, {}), 2);
+    ASSERT_TRUE(w->CheckersComputerMove(2));
+    ASSERT_TRUE(waitForSearch());
+    showWholeMove();
+    EXPECT_EQ(messages(), (std::vector<QString>{"Nemesis wins!"}));
+    EXPECT_EQ(w->game().pieces, StartingPieces());
+    EXPECT_EQ(statusText(), "Nemesis moved from square 34 to square 56, taking 1 piece.");
+    w.reset();
+
+    // Without Force Taking a player ends a series by clicking the capturing piece: 74 takes 63 onto 52 and stops,
+    // and player 2's man on 43 is left blocked.
+    for (const int gametype : {2, 1}) {
+        SCOPED_TRACE(gametype == 2 ? "series, two players" : "series, one player");
+        storeQuickSettings(gametype);
+        ASSERT_TRUE(platform::writeMachineValue(SettingsKeyPath, "Force Move", "0"));
+        open();
+        prompts.script.asked.clear();
+        setPosition(PiecesOnSquares({74, 54, 61, 65}, {}, {63, 43}, {}), 1);
+        click(74);
+        click(52);
+        ASSERT_TRUE(w->game().capturePending);
+        click(52);
+        EXPECT_EQ(messages(), (std::vector<QString>{"Attacker wins!"}));
+        EXPECT_EQ(w->game().pieces, StartingPieces());
+        EXPECT_FALSE(w->computer().searching());
+        w.reset();
+    }
+
+    // Skip Go passes the turn to a side that cannot move.
+    for (const int gametype : {2, 1}) {
+        SCOPED_TRACE(gametype == 2 ? "skip, two players" : "skip, one player");
+        storeQuickSettings(gametype);
+        open();
+        prompts.script.asked.clear();
+        setPosition(PiecesOnSquares({18, 16, 29, 25}, {}, {7}, {}), 1);
+        w->lblSkip_Click();
+        EXPECT_EQ(messages(), (std::vector<QString>{"Attacker wins!"}));
+        EXPECT_EQ(w->game().pieces, StartingPieces());
+        EXPECT_FALSE(w->computer().searching());
+        w.reset();
+    }
+}
+
+// Undo puts the pieces back and leaves the turn where it is, so the side to move may find itself on a board where it
+// has no move: the game ends then as after any move, whichever side it is and whoever plays it.
+TEST_F(CheckersWindow, AnUndoThatLeavesTheSideToMoveWithoutAMoveEndsTheGame) {
+    const struct {
+        const char* what;
+        int gametype; // 2: two players, 1: against the computer
+        PieceList pieces;
+        int side;
+        int from, to; // the move taken back; it freed the other side's pieces
+        const char* said;
+    } cases[] = {
+        {"two players, player 2 blocked again", 2, PiecesOnSquares({18, 16, 29, 25}, {}, {7}, {}), 1, 25, 14,
+         "Attacker wins!"},
+        {"two players, player 1 blocked again", 2, PiecesOnSquares({92}, {}, {81, 83, 70, 74}, {}), 2, 74, 85,
+         "Nemesis wins!"},
+        {"against the computer, the computer blocked again", 1, PiecesOnSquares({18, 16, 29, 25}, {}, {7}, {}), 1, 25,
+         14, "Attacker wins!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        storeQuickSettings(c.gametype);
+        open();
+        setPosition(c.pieces, c.side);
+        prompts.script.asked.clear();
+        click(c.from);
+        click(c.to);
+        ASSERT_EQ(w->game().currentPlayer, 3 - c.side);
+        ASSERT_TRUE(messages().empty());
+        w->lblUndo_Click();
+        EXPECT_EQ(messages(), (std::vector<QString>{c.said}));
+        EXPECT_EQ(w->game().pieces, StartingPieces());
+        EXPECT_EQ(w->game().currentPlayer, 1);
+        EXPECT_FALSE(w->computer().searching());
+        w.reset();
+    }
+}
+
+// ---- what a screen reader hears
+
+// Each square names its number, column and row (as the status bar gives them on a hover) and its piece. Only the
+// dark squares, where pieces stand, are buttons; a light square is text that neither offers a press nor takes a
+// click.
+TEST_F(CheckersWindow, SquaresNameTheirColumnAndRowAndOnlyDarkOnesAreButtons) {
+    storeQuickSettings(2);
+    open();
+    std::set<QString> names;
+    for (int i = 0; i < 100; ++i) {
+        SCOPED_TRACE(i);
+        const int x = i % 10 + 1, y = i / 10 + 1;
+        QAccessibleInterface* iface = reader(i);
+        const QString name = iface->text(QAccessible::Name);
+        names.insert(name);
+        if ((x + y) % 2 == 0) {
+            EXPECT_EQ(iface->role(), QAccessible::StaticText);
+            EXPECT_EQ(name, QString("Light square, column %1, row %2").arg(x).arg(y));
+            EXPECT_FALSE(offersPress(iface));
+            EXPECT_FALSE(iface->state().selectable);
+        } else {
+            EXPECT_EQ(iface->role(), QAccessible::Button);
+            EXPECT_TRUE(name.startsWith(QString("Square %1, column %2, row %3").arg(i).arg(x).arg(y)))
+                << name.toStdString();
+            EXPECT_TRUE(offersPress(iface));
+            EXPECT_TRUE(iface->state().selectable);
+        }
+    }
+    EXPECT_EQ(names.size(), 100u) << "two squares read alike";
+    EXPECT_EQ(heard(61), "Square 61, column 2, row 7, Attacker man");
+    EXPECT_EQ(heard(1), "Square 1, column 2, row 1, Nemesis man");
+    EXPECT_EQ(heard(50), "Square 50, column 1, row 6");
+
+    // A light square takes no click, nor a reader's press asked anyway: the piece picked stays picked, no move is
+    // asked for and the clocks do not start.
+    click(61);
+    click(60);
+    reader(60)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    test_support::runPosted();
+    EXPECT_EQ(marked(), 61);
+    EXPECT_FALSE(clockRunning());
+
+    // On the turned board each box reads the square it shows.
+    w->lblReverse_Click();
+    EXPECT_EQ(heard(38), "Square 61, column 2, row 7, Attacker man, selected");
+    EXPECT_EQ(heard(39), "Light square, column 1, row 7");
+    EXPECT_EQ(heard(99), "Light square, column 1, row 1");
+}
+
+// A piece picked by a click or by a reader's press reads as selected (its state, and its name says so) until it is
+// let go or moved, for both sides' men and kings.
+TEST_F(CheckersWindow, APickedPieceReadsSelectedUntilLetGoOrMoved) {
+    const struct {
+        const char* name;
+        PieceList pieces;
+        int side;
+        int from, to;
+        const char* piece;
+    } pieces[] = {
+        {"player 1's man", PiecesOnSquares({61}, {}, {5}, {}), 1, 61, 52, "Attacker man"},
+        {"player 1's king", PiecesOnSquares({}, {61}, {5}, {}), 1, 61, 83, "Attacker king"},
+        {"player 2's man", PiecesOnSquares({98}, {}, {34}, {}), 2, 34, 43, "Nemesis man"},
+        {"player 2's king", PiecesOnSquares({98}, {}, {}, {34}), 2, 34, 23, "Nemesis king"},
+    };
+    const std::pair<const char*, std::function<void(int)>> ways[] = {
+        {"click", [this](int index) { click(index); }},
+        {"reader's press", [this](int index) { readerPress(index); }},
+    };
+    storeQuickSettings(2);
+    open();
+    for (const auto& [way, pick] : ways)
+        for (const auto& c : pieces) {
+            SCOPED_TRACE(std::string(way) + ", " + c.name);
+            setPosition(c.pieces, c.side);
+            const QString square = heard(c.from);
+            ASSERT_TRUE(square.endsWith(c.piece)) << square.toStdString();
+            pick(c.from);
+            EXPECT_TRUE(heardSelected(c.from));
+            EXPECT_EQ(heard(c.from), square + ", selected");
+            EXPECT_EQ(heardSelectedCount(), 1);
+            pick(c.from); // let go
+            EXPECT_FALSE(heardSelected(c.from));
+            EXPECT_EQ(heard(c.from), square);
+            pick(c.from);
+            pick(c.to); // moved
+            EXPECT_EQ(heardSelectedCount(), 0);
+            EXPECT_FALSE(heard(c.from).contains(c.piece)) << heard(c.from).toStdString();
+            EXPECT_TRUE(heard(c.to).endsWith(c.piece)) << heard(c.to).toStdString();
+        }
+}
+
+// The events a reader hears while it lives, by the object each is about: "<object name> <event>" a line.
+class HeardEvents {
+public:
+    const std::vector<test_support::ReaderEvents::Event>& events() const { return recording_.events; }
+    void clear() { recording_.events.clear(); }
+    int count(const QObject* object) const {
+        int n = 0;
+        for (const auto& e : recording_.events)
+            n += e.object == object;
+        return n;
+    }
+    QStringList lines() const {
+        QStringList out;
+        for (const auto& e : recording_.events)
+            out << e.objectName + " " + eventName(e.type);
+        return out;
+    }
+
+private:
+    static QString eventName(QAccessible::Event type) {
+        switch (type) {
+        case QAccessible::NameChanged:
+            return "name";
+        case QAccessible::StateChanged:
+            return "state";
+        case QAccessible::DescriptionChanged:
+            return "description";
+        case QAccessible::Focus:
+            return "focus";
+        default:
+            return qAccessibleEventString(type);
+        }
+    }
+    test_support::ReaderEvents recording_;
+};
+
+// A reader hears what changed and nothing else: picking a piece is its square alone, a move the squares it changed,
+// and a second of the clock nothing while the clocks are hidden, and only the clocks that run once they show.
+TEST_F(CheckersWindow, AReaderHearsOnlyWhatChanged) {
+    storeQuickSettings(1);
+    open();
+    test_support::runPosted();
+    HeardEvents events;
+    // The squares a reader heard of, and whether anything came from a control a reader cannot see.
+    auto squaresHeard = [&] {
+        std::set<QString> heard;
+        for (const auto& e : events.events()) {
+            if (e.objectName.startsWith("Shape1_"))
+                heard.insert(e.objectName);
+            auto* widget = qobject_cast<QWidget*>(e.object.data());
+            EXPECT_TRUE(!widget || widget->isVisible()) << e.objectName.toStdString() << " is hidden";
+        }
+        return heard;
+    };
+    std::array<int, 100> before{};
+    auto remember = [&] {
+        for (int i = 0; i < 100; ++i)
+            before[static_cast<std::size_t>(i)] = picture(i);
+    };
+    auto changed = [&] {
+        std::set<QString> squares;
+        for (int i = 0; i < 100; ++i)
+            if (picture(i) != before[static_cast<std::size_t>(i)])
+                squares.insert(QString("Shape1_%1").arg(i));
+        return squares;
+    };
+
+    click(61);
+    EXPECT_EQ(events.lines(), (QStringList{"Shape1_61 state", "Shape1_61 name"}));
+    events.clear();
+
+    click(52); // the move, and the computer starts thinking
+    EXPECT_EQ(squaresHeard(), (std::set<QString>{"Shape1_52", "Shape1_61"}));
+    EXPECT_EQ(events.count(square(52)), 1);
+    EXPECT_EQ(events.count(square(61)), 2); // its name and its selection
+    EXPECT_LE(events.events().size(), 10u) << events.lines().join(", ").toStdString();
+    events.clear();
+
+    // The computer's reply: the square it marks, and the squares its move changes.
+    remember();
+    ASSERT_TRUE(waitForSearch());
+    showWholeMove();
+    const std::set<QString> moved = changed();
+    EXPECT_EQ(moved.size(), 2u);
+    EXPECT_EQ(squaresHeard(), moved);
+    EXPECT_LE(events.events().size(), 14u) << events.lines().join(", ").toStdString();
+    events.clear();
+
+    // A second of the clock with the clocks hidden, as the window keeps them.
+    for (int tick = 0; tick < 10; ++tick)
+        w->Timer1_Timer();
+    EXPECT_EQ(events.lines(), QStringList());
+    EXPECT_EQ(panelText("lblP1Time"), "0 Min 1.0 Sec");
+    // Shown, the clocks read what they hold, and tick for the side to move and the game.
+    child(w.get(), "Frame5")->show();
+    EXPECT_EQ(label("lblP1Time")->text(), "0 Min 1.0 Sec");
+    events.clear();
+    for (int tick = 0; tick < 10; ++tick)
+        w->Timer1_Timer();
+    EXPECT_EQ(events.count(label("lblP1Time")), 10);
+    EXPECT_EQ(events.count(label("lblTotalTime")), 10);
+    EXPECT_EQ(events.events().size(), 20u) << events.lines().join(", ").toStdString();
+    EXPECT_EQ(label("lblTotalTime")->text(), "0 Min 2.0 Sec");
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "games/dice_game/dice_game_score_table.h"
 #include "games/dice_game/frm_quintet_main.h"
 
-#include "platform/file_lock.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -16,6 +15,7 @@
 #include "tests/support/child.h"
 #include "tests/support/close_during_box.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/other_copy_lock.h"
 #include "tests/support/recording_sound.h"
 
 #include <QApplication>
@@ -156,8 +156,8 @@ protected:
 } // namespace
 
 TEST_F(DiceWindowTest, OpensWithoutASheetAndShowsTheStoredBestScore) {
-    platform::saveSetting("Quintet", "QuintetHighscore", "Score", "212");
-    platform::saveSetting("Quintet", "QuintetHighscore", "Name", "Bea");
+    EXPECT_TRUE(platform::saveSetting("Quintet", "QuintetHighscore", "Score", "212"));
+    EXPECT_TRUE(platform::saveSetting("Quintet", "QuintetHighscore", "Name", "Bea"));
     frmQuintetMain other(rng);
     EXPECT_EQ(other.objectName(), "frmQuintetMain");
     EXPECT_EQ(other.windowTitle(), "Quintet");
@@ -184,6 +184,22 @@ TEST_F(DiceWindowTest, OpensWithoutASheetAndShowsTheStoredBestScore) {
     EXPECT_TRUE(prompts.script.asked.empty());
     for (int n = 1; n <= 72; ++n)
         EXPECT_EQ(score(n), "");
+}
+
+// A best name an older version (or a hand) stored is shown as a name is kept now: one line of printable characters
+// without blanks at its ends; "Nobody" when nothing of it is left. The settings keep it as it was.
+TEST_F(DiceWindowTest, AStoredBestNameIsShownAsOneTrimmedLine) {
+    const std::pair<QString, QString> cases[] = {
+        {"  Ann\nLee ", "Ann Lee"}, {"\u00a0Bea\t\u0007", "Bea"}, {"\u2028Cy\u2029Do", "Cy Do"},
+        {"   ", "Nobody"},          {"\u200b\ufeff", "Nobody"},   {"[Ed]", "[Ed]"},
+    };
+    for (const auto& [stored, shown] : cases) {
+        SCOPED_TRACE(stored.toStdString());
+        ASSERT_TRUE(platform::saveSetting("Quintet", "QuintetHighscore", "Name", stored));
+        frmQuintetMain other(rng);
+        EXPECT_EQ(child<QLabel>(&other, "lblHighscoreName")->text(), shown);
+        EXPECT_EQ(platform::getSetting("Quintet", "QuintetHighscore", "Name"), stored);
+    }
 }
 
 TEST_F(DiceWindowTest, ChoosingPlayersAsksEachNameAndStartsTheSheet) {
@@ -382,8 +398,8 @@ TEST_F(DiceWindowTest, TheBonusShowsAsSoonAsTheUpperSumReaches63) {
 }
 
 TEST_F(DiceWindowTest, TheLastTakeAnnouncesTheWinnerAndHandsTheScoreOver) {
-    platform::saveSetting("Quintet", "QuintetHighscore", "Score", "219");
-    platform::saveSetting("Quintet", "QuintetHighscore", "Name", "Old");
+    EXPECT_TRUE(platform::saveSetting("Quintet", "QuintetHighscore", "Score", "219"));
+    EXPECT_TRUE(platform::saveSetting("Quintet", "QuintetHighscore", "Name", "Old"));
     makeWindow();
     playOnePlayerGame(1);
     ASSERT_FALSE(prompts.script.asked.empty());
@@ -431,8 +447,8 @@ TEST_F(DiceWindowTest, OnlyATotalAboveTheStoredBestReplacesIt) {
     for (const Case& c : cases) {
         QFile::remove(platform::settingsFolder() + "/settings.ini");
         if (c.stored) {
-            platform::saveSetting("Quintet", "QuintetHighscore", "Score", c.stored);
-            platform::saveSetting("Quintet", "QuintetHighscore", "Name", "Old");
+            EXPECT_TRUE(platform::saveSetting("Quintet", "QuintetHighscore", "Score", c.stored));
+            EXPECT_TRUE(platform::saveSetting("Quintet", "QuintetHighscore", "Name", "Old"));
         }
         makeWindow();
         sounds.clear();
@@ -457,7 +473,7 @@ TEST_F(DiceWindowTest, ABestScoreStoredMeanwhileByAnotherCopyIsComparedAndKept) 
     for (const Case c : {Case{"230", false}, Case{"224", true}}) {
         SCOPED_TRACE(c.otherBest);
         QFile::remove(platform::settingsFolder() + "/settings.ini");
-        platform::saveSetting("Quintet", "QuintetHighscore", "Score", "200");
+        EXPECT_TRUE(platform::saveSetting("Quintet", "QuintetHighscore", "Score", "200"));
         makeWindow();
         w->showScoreTable = [&](std::optional<scores::NewScore>) {
             ASSERT_TRUE(platform::saveSetting("Quintet", "QuintetHighscore", "Score", c.otherBest));
@@ -505,11 +521,10 @@ TEST_F(DiceWindowTest, ABestScoreAnotherCopyKeepsLockedOutIsReportedAsSuch) {
     ASSERT_TRUE(platform::saveSetting("Quintet", "QuintetHighscore", "Score", "200"));
     const std::string path = (platform::settingsFolder() + "/settings.ini").toStdString();
     makeWindow();
-    const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
-    std::optional<platform::FileLock> other;
+    std::optional<test_support::OtherCopyLock> other;
     // The other copy takes the file while the table is open, as the best score is stored after it.
     w->showScoreTable = [&](std::optional<scores::NewScore>) {
-        other.emplace(path, std::chrono::milliseconds(0));
+        other.emplace(path);
         ASSERT_TRUE(other->held());
     };
     playOnePlayerGame(0);
@@ -592,8 +607,8 @@ TEST_F(DiceWindowTest, TheScoreTableEntersTheWinnerWithoutAskingAName) {
 
 // Each player's name takes the rule of a name (scores::fitEntryName) before it reaches the sheet, the hall of fame or
 // the best score: one trimmed line, composed as typed, only what the score file's code page keeps, cut at 30, and
-// the player told at once what was left out or cut. A name left blank (Cancel gives an empty one), or of nothing
-// the file can keep, is asked again.
+// the player told at once what was left out or cut. A name left blank, or of nothing the file can keep, is asked
+// again.
 TEST_F(DiceWindowTest, EachPlayersNameTakesTheRuleOfANameAndABlankOneIsAskedAgain) {
     const QString k29(29, 'a');
     const struct {
@@ -612,7 +627,6 @@ TEST_F(DiceWindowTest, EachPlayersNameTakesTheRuleOfANameAndABlankOneIsAskedAgai
         {"29 letters, e and a combining acute", {k29 + "e\u0301"}, k29 + "\u00e9", {}},
         {"30 letters", {QString(30, 'W')}, QString(30, 'W'), {}},
         {"31 letters", {QString(31, 'W')}, QString(30, 'W'), {"keeps 30 characters"}},
-        {"cancelled, then a name", {std::nullopt, QString("Li")}, "Li", {"The name is blank. Type a name."}},
         {"empty, then a name", {QString(), QString("Li")}, "Li", {"The name is blank. Type a name."}},
         {"spaces, then no-break spaces, then a name",
          {QString("   "), QString("\u00a0\u00a0\u00a0"), QString("Li")},
@@ -663,6 +677,61 @@ TEST_F(DiceWindowTest, EachPlayersNameTakesTheRuleOfANameAndABlankOneIsAskedAgai
     EXPECT_EQ(platform::getSetting("Quintet", "QuintetHighscore", "Name"), "Aye");
     EXPECT_TRUE(prompts.script.asked.back().text.startsWith("Winner is Aye\n"))
         << prompts.script.asked.back().text.toStdString();
+}
+
+// Cancel at any player's name gives up the new sheet: the players, their names, the sheet in play and the option
+// chosen stay as they were, whether players were chosen before or not, and whether the sheet was asked for by an
+// option or by Restart. Nothing is asked after the Cancel.
+TEST_F(DiceWindowTest, CancelAtANameLeavesThePlayersAndTheirSheetAsTheyWere) {
+    const auto checked = [this] {
+        int on = 0;
+        for (int i = 0; i < kMaxPlayers; ++i)
+            if (child<QRadioButton>(w.get(), QString("optPlayer(%1)").arg(i).toUtf8().constData())->isChecked())
+                on = i + 1;
+        return on;
+    };
+    for (const bool chosenBefore : {false, true}) {
+        for (int count = 1; count <= kMaxPlayers; ++count) {
+            for (int cancelAt = 1; cancelAt <= count; ++cancelAt) {
+                for (const bool restart : {false, true}) {
+                    if (restart && (!chosenBefore || count != 2))
+                        continue; // Restart asks again for the players chosen: two, below
+                    SCOPED_TRACE(std::string(chosenBefore ? "two players chosen before" : "no players before") + ", " +
+                                 std::to_string(count) + " asked, Cancel at " + std::to_string(cancelAt) +
+                                 (restart ? ", by Restart" : ""));
+                    makeWindow();
+                    if (chosenBefore) {
+                        start({"Ann", "Bo"});
+                        roll({1, 2, 3, 4, 5});
+                        w->lbChooseScore_Click(Chance); // Ann's Chance scored: Bo to roll
+                    }
+                    const QString sheet = score(Chance);
+                    prompts.script.asked.clear();
+                    prompts.script.inputs.clear();
+                    for (int n = 1; n < cancelAt; ++n)
+                        prompts.script.inputs.push_back(QString("New%1").arg(n));
+                    prompts.script.inputs.push_back(std::nullopt);
+                    prompts.script.inputs.push_back(QString("never asked"));
+                    if (restart)
+                        w->lblRestart_Click();
+                    else
+                        w->optPlayer_Click(count - 1);
+                    EXPECT_EQ(prompts.script.asked.size(), static_cast<std::size_t>(cancelAt));
+                    EXPECT_EQ(prompts.script.inputs.size(), 1u);
+                    EXPECT_EQ(checked(), chosenBefore ? 2 : 0);
+                    EXPECT_EQ(player(1), chosenBefore ? "Ann" : "");
+                    EXPECT_EQ(player(2), chosenBefore ? "Bo" : "");
+                    EXPECT_EQ(score(Chance), sheet);
+                    EXPECT_EQ(w->game().currentPlayer(), chosenBefore ? 1 : 0);
+                    // Restart and the options go on working after a Cancel.
+                    prompts.script.inputs = {QString("Cy")};
+                    w->optPlayer_Click(0);
+                    EXPECT_EQ(checked(), 1);
+                    EXPECT_EQ(player(1), "Cy");
+                }
+            }
+        }
+    }
 }
 
 // The controls under the mouse reach the handlers, and each carries a name for screen readers.

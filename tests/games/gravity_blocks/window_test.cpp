@@ -12,6 +12,7 @@
 #include "platform/wave_player.h"
 #include "tests/support/child.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/reader.h"
 #include "tests/support/recording_sound.h"
 #include "tests/support/repaints.h"
 
@@ -252,14 +253,7 @@ QStringList readerNames(QWidget* board) {
     return names;
 }
 
-void readerPresses(QAccessibleInterface* cell) {
-    ASSERT_NE(cell, nullptr);
-    QAccessibleActionInterface* actions = cell->actionInterface();
-    ASSERT_NE(actions, nullptr);
-    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
-    actions->doAction(QAccessibleActionInterface::pressAction());
-    test_support::runPosted();
-}
+using test_support::readerPresses;
 
 // The cells are buttons named by their block, place and group, row by row from the top, each where it is drawn.
 TEST_F(GravityWindowTest, TheBoardsCellsAreNamedButtonsForAReader) {
@@ -286,6 +280,38 @@ TEST_F(GravityWindowTest, TheBoardsCellsAreNamedButtonsForAReader) {
         readerNames(board),
         QStringList({"Green triangle, row 1 column 1, group of 1, too small", "Blue square, row 1 column 2, group of 3",
                      "Blue square, row 2 column 1, group of 3", "Blue square, row 2 column 2, group of 3"}));
+}
+
+// A board of another size: the cells it no longer has are gone for a reader (a reader is told they were removed,
+// and what it still holds of them is invalid, unnamed, shown nowhere and inert), the cells it gains are announced,
+// and a cell that comes back is its place again.
+TEST_F(GravityWindowTest, CellsThatGoAreGoneForAReaderAndCellsThatComeAreAnnounced) {
+    w.startBoard(4, 2, 3, 2, {0, 0, 1, 2, 3, 2});
+    const std::vector<QAccessibleInterface*> cells = readerCells(board);
+    ASSERT_EQ(cells.size(), 6u);
+    test_support::ReaderEvents told;
+    w.startBoard(4, 2, 2, 2, {3, 3, 3, 3}); // the third column goes
+    EXPECT_EQ(told.of(QAccessible::ObjectDestroyed).size(), 2u) << told.list();
+    EXPECT_EQ(told.of(QAccessible::ObjectCreated).size(), 0u) << told.list();
+    EXPECT_EQ(readerCells(board).size(), 4u);
+    for (QAccessibleInterface* gone : {cells[2], cells[5]}) {
+        EXPECT_FALSE(gone->isValid());
+        EXPECT_EQ(gone->text(QAccessible::Name), "");
+        EXPECT_TRUE(gone->state().invisible);
+        EXPECT_EQ(gone->rect(), QRect());
+        EXPECT_FALSE(test_support::offersAction(gone, QAccessibleActionInterface::pressAction()));
+        test_support::askAction(gone, QAccessibleActionInterface::pressAction());
+        test_support::runPosted();
+        EXPECT_FALSE(tmrMove->isActive()) << "a cell that is gone was pressed";
+    }
+
+    told.events.clear();
+    w.startBoard(4, 2, 3, 3, {0, 0, 1, 2, 3, 2, 1, 1, 0}); // the third column comes back, and a third row
+    EXPECT_EQ(told.of(QAccessible::ObjectCreated).size(), 5u) << told.list();
+    EXPECT_EQ(told.of(QAccessible::ObjectDestroyed).size(), 0u) << told.list();
+    EXPECT_TRUE(cells[2]->isValid());
+    EXPECT_EQ(cells[2]->text(QAccessible::Name), "Cyan diamond, row 1 column 3, group of 1, too small");
+    EXPECT_EQ(readerCells(board)[2], cells[2]);
 }
 
 // A reader's press of a cell does what a click on it does, as a board clicked by the mouse beside it shows, through

@@ -63,7 +63,7 @@ TEST_F(GobbleInLauncher, OpensMaximisedAndClosesWhenAnotherGameStartsEvenDuringP
     EXPECT_EQ(w->windowTitle(), "Gobble");
     EXPECT_EQ(launcher.currentGame(), kGameCode);
     EXPECT_EQ(launcher.helpContext(), 1009);
-    EXPECT_TRUE(launcher.findChild<QMdiArea*>("mdi")->activeSubWindow()->isMaximized());
+    EXPECT_TRUE(child<QMdiArea>(&launcher, "mdi")->activeSubWindow()->isMaximized());
     w->keyDown(49);
     for (int i = 0; i < 9; ++i)
         w->tmrReady_Timer();
@@ -97,7 +97,7 @@ TEST_F(GobbleInLauncher, ChoosingAnotherGameWhileABoxIsOpenLeavesTheWindowAlone)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(platform::ProgramFolder::locateForWrite("\\data\\gobble\\Recordes.dat"));
-        platform::saveSetting("Gobble", "GobbleHighscore", "Score", "4500");
+        EXPECT_TRUE(platform::saveSetting("Gobble", "GobbleHighscore", "Score", "4500"));
         QPointer<frmGobble> w = open();
         ASSERT_TRUE(w);
         auto leave = [this] {

@@ -3,18 +3,19 @@
 
 #include "games/maze_chase/frm_gobble.h"
 #include "games/maze_chase/maze_chase_art.h"
+#include "games/maze_chase/maze_chase_score_table.h"
 #include "games/maze_chase/play_area_picture.h"
 
 #include "scores/hiscore_table.h"
 #include "shell/picture_box.h"
 
-#include "platform/file_lock.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "platform/wave_player.h"
 #include "tests/support/child.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/other_copy_lock.h"
 #include "tests/support/recording_sound.h"
 #include "tests/support/repaints.h"
 
@@ -28,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 using namespace maze_chase;
 using test_support::child;
@@ -39,7 +41,7 @@ protected:
     GobbleWindow() : rng(3) {
         // Every test opens the window as the first time: no score file, no stored best score.
         std::filesystem::remove(platform::ProgramFolder::locateForWrite("\\data\\gobble\\Recordes.dat"));
-        platform::deleteSetting("Gobble", "GobbleHighscore", "Score");
+        EXPECT_TRUE(platform::deleteSetting("Gobble", "GobbleHighscore", "Score"));
         test_support::RecordingSound::install(&sounds);
         w = std::make_unique<frmGobble>(game, rng);
         w->showScoreTable = [this](std::optional<scores::NewScore> score) {
@@ -323,10 +325,11 @@ TEST_F(GobbleWindow, GameOverHandsTheScoreOverAndKeepsTheBest) {
         SCOPED_TRACE(testing::Message() << c.score << " " << (c.otherCopyStores ? c.otherCopyStores : ""));
         w->showScoreTable = [this, &c](std::optional<scores::NewScore> score) {
             tables.push_back(score ? score->score : -1);
-            if (c.otherCopyStores)
-                platform::saveSetting("Gobble", "GobbleHighscore", "Score", c.otherCopyStores);
+            if (c.otherCopyStores) {
+                EXPECT_TRUE(platform::saveSetting("Gobble", "GobbleHighscore", "Score", c.otherCopyStores));
+            }
         };
-        platform::saveSetting("Gobble", "GobbleHighscore", "Score", "4500");
+        EXPECT_TRUE(platform::saveSetting("Gobble", "GobbleHighscore", "Score", "4500"));
         w->MazeLoadBestScore();
         sounds.clear();
         tables.clear();
@@ -395,8 +398,7 @@ TEST_F(GobbleWindow, ABestScoreAnotherCopyKeepsLockedOutIsReportedAsSuch) {
     game.player.Score = 5000;
     game.bestScore = 5000;
     {
-        const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
-        const platform::FileLock other(file, std::chrono::milliseconds(0));
+        const test_support::OtherCopyLock other(file);
         ASSERT_TRUE(other.held());
         loseLife();
     }
@@ -546,4 +548,33 @@ TEST_F(GobbleWindow, ATickRepaintsOnlyWhatChangedAndTheScreenShowsTheWholeState)
     loseLife();
     test_support::runPosted();
     EXPECT_TRUE(test_support::showsAFullRepaint(area));
+}
+
+// A new score file sets the stored best score back to the best of its default entries, so that the table and the
+// best score agree; when the settings file cannot take it, the player hears that they disagree and why.
+TEST(GobbleScoreTable, ANewScoreFileSetsTheBestScoreBackOrSaysWhyNot) {
+    const std::filesystem::path table = platform::ProgramFolder::locateForWrite(kScoreTable.file);
+    const std::string settings = (platform::settingsFolder() + "/settings.ini").toStdString();
+    for (const bool locked : {true, false}) {
+        SCOPED_TRACE(locked ? "another copy keeps the settings file" : "the settings file is free");
+        std::filesystem::remove(table);
+        ASSERT_TRUE(platform::saveSetting("Gobble", "GobbleHighscore", "Score", "9000"));
+        platform::ScopedPrompts prompts;
+        {
+            std::optional<test_support::OtherCopyLock> other;
+            if (locked)
+                other.emplace(settings);
+            EXPECT_TRUE(scores::offerScore(kScoreTable, nullptr).created);
+        }
+        if (!locked) {
+            EXPECT_TRUE(prompts.script.asked.empty());
+            EXPECT_EQ(platform::getSetting("Gobble", "GobbleHighscore", "Score"), "4500");
+            continue;
+        }
+        ASSERT_EQ(prompts.script.asked.size(), 1u);
+        const QString told = prompts.script.asked[0].text;
+        EXPECT_TRUE(told.contains("could not be set back")) << told.toStdString();
+        EXPECT_TRUE(told.contains("Another copy of the program is using the settings file")) << told.toStdString();
+        EXPECT_EQ(platform::getSetting("Gobble", "GobbleHighscore", "Score"), "9000");
+    }
 }

@@ -13,10 +13,12 @@
 #include "platform/wave_player.h"
 #include "tests/support/child.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/reader.h"
 #include "tests/support/recording_sound.h"
 
 #include <QAccessible>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -33,21 +35,6 @@ using test_support::child;
 namespace fs = std::filesystem;
 
 namespace {
-
-// The accessible part of `iface` (depth first) whose name begins with `name`, that is shown and can be pressed.
-QAccessibleInterface* findPressable(QAccessibleInterface* iface, const QString& name,
-                                    std::set<QAccessibleInterface*>& seen) {
-    if (!iface || !seen.insert(iface).second)
-        return nullptr;
-    QAccessibleActionInterface* actions = iface->actionInterface();
-    if (iface->text(QAccessible::Name).startsWith(name) && !iface->state().invisible && actions &&
-        actions->actionNames().contains(QAccessibleActionInterface::pressAction()))
-        return iface;
-    for (int i = 0; i < iface->childCount(); ++i)
-        if (QAccessibleInterface* found = findPressable(iface->child(i), name, seen))
-            return found;
-    return nullptr;
-}
 
 // Everything a reader hears of the window: each part's role, name, value and whether it is shown.
 void readTree(QAccessibleInterface* iface, QStringList& out, std::set<QAccessibleInterface*>& seen) {
@@ -89,14 +76,13 @@ protected:
         return w;
     }
 
-    // The reader's press on the part named `name` (the beginning of its name), found from the window down.
+    // The reader's press on the button whose name begins with `name`, found from the window down.
     static void press(QWidget* window, const QString& name) {
-        std::set<QAccessibleInterface*> seen;
-        QAccessibleInterface* part = findPressable(QAccessible::queryAccessibleInterface(window), name, seen);
-        ASSERT_NE(part, nullptr) << "no pressable part named " << name.toStdString() << "\n"
-                                 << reading(window).join("\n").toStdString();
-        part->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        test_support::runPosted();
+        const std::vector<QAccessibleInterface*> found =
+            test_support::Reader(window).all(QAccessible::Button, QRegularExpression::escape(name) + ".*");
+        ASSERT_FALSE(found.empty()) << "no button named " << name.toStdString() << "\n"
+                                    << reading(window).join("\n").toStdString();
+        test_support::readerPresses(found.front());
     }
 
     static CardBox* box(QWidget* w, const char* name) { return child<CardBox>(w, name); }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 using namespace pyramid;
@@ -16,22 +17,15 @@ using pyramid_test::code;
 
 namespace {
 
-struct Recorder : PyramidEvents {
-    std::vector<Sound> sounds;
-    int winMessages = 0;
-    int cardsLeftAtMessage = -1;
-    const PyramidGame* game = nullptr;
-    void sound(Sound s) override { sounds.push_back(s); }
-    void winMessage() override {
-        ++winMessages;
-        if (game)
-            cardsLeftAtMessage = game->cardsLeft();
-    }
-};
+Effect sound(Sound s) {
+    return {Effect::Kind::PlaySound, s};
+}
+const Effect kWinMessage{Effect::Kind::WinMessage};
+using Effects = std::vector<Effect>;
 
 class PyramidRules : public testing::Test {
 protected:
-    explicit PyramidRules(Settings s = {}) : rng(11), game(rng, events, s) { events.game = &game; }
+    explicit PyramidRules(Settings s = {}) : rng(11), game(rng, s) {}
     void arrangeSolvable() { game.arrange(pyramid_test::solvableDeck()); }
     // No card in two places: the pyramid (in play or removed), the stock and the waste; a waste card paired away
     // is in none of them.
@@ -50,7 +44,6 @@ protected:
     }
 
     platform::Random rng;
-    Recorder events;
     PyramidGame game;
 };
 
@@ -77,8 +70,7 @@ TEST(PyramidGeometry, RowsCoversAndCardCodes) {
 TEST_F(PyramidRules, ADealIsAPureFunctionOfTheGenerator) {
     game.newGame();
     platform::Random again(11);
-    Recorder other;
-    PyramidGame replay(again, other);
+    PyramidGame replay(again);
     replay.newGame();
     for (int p = 0; p < kPositions; ++p)
         EXPECT_EQ(game.card(p), replay.card(p));
@@ -91,8 +83,7 @@ TEST_F(PyramidRules, ADealIsAPureFunctionOfTheGenerator) {
     // card down, and last the stock's back.
     auto pinned = [](std::uint64_t seed) {
         platform::Random r(seed);
-        Recorder e;
-        PyramidGame g(r, e);
+        PyramidGame g(r);
         g.newGame();
         std::vector<int> out;
         for (int p = 0; p < kPositions; ++p)
@@ -120,15 +111,14 @@ TEST_F(PyramidRules, ANewGameShowsItsLayoutCountersAndCaption) {
         s.cardBack = 58;
         s.gameNumber = 11;
         platform::Random r(5);
-        Recorder e;
-        PyramidGame g(r, e, s);
+        PyramidGame g(r, s);
         g.newGame();
         EXPECT_EQ(g.cardsLeft(), 28);
         EXPECT_EQ(g.wasteCount(), take);
         EXPECT_EQ(g.stockCount(), 24 - take);
         EXPECT_EQ(g.caption(), "Pyramid - Game:12");
         EXPECT_EQ(g.settings().gameNumber, 12);
-        EXPECT_EQ(e.sounds, std::vector<Sound>{Sound::Shuffle});
+        EXPECT_EQ(g.takeEffects(), Effects{sound(Sound::Shuffle)});
         for (int p = 0; p < 21; ++p) {
             EXPECT_TRUE(g.pyramidBox(p).visible);
             EXPECT_FALSE(g.pyramidBox(p).draggable);
@@ -152,8 +142,7 @@ TEST_F(PyramidRules, ShowCardsAndRandomDeckAtTheDeal) {
     s.randomDeck = true;
     s.cardBack = 54;
     platform::Random r(3);
-    Recorder e;
-    PyramidGame g(r, e, s);
+    PyramidGame g(r, s);
     g.newGame();
     for (int p = 0; p < kPositions; ++p)
         EXPECT_EQ(g.pyramidBox(p).picture, (Picture{Picture::Face, g.card(p)}));
@@ -202,11 +191,11 @@ TEST_F(PyramidRules, RedealTurnsTheCardsInTheOrderOfThePassBefore) {
             game.stockTurn();
             firstPass.push_back(game.wasteCard(0));
         }
-        events.sounds.clear();
+        game.takeEffects();
         game.nextCardBack();
         const int back = game.settings().cardBack;
         game.stockTurn(); // redeal and turn at once
-        EXPECT_EQ(events.sounds, std::vector<Sound>{Sound::Deal});
+        EXPECT_EQ(game.takeEffects(), Effects{sound(Sound::Deal)});
         EXPECT_EQ(game.wasteCount(), take);
         EXPECT_EQ(game.stockCount(), 24 - take);
         EXPECT_EQ(game.wasteCard(0), firstPass[0]);
@@ -233,9 +222,9 @@ TEST_F(PyramidRules, WithStockAndWasteEmptyAStockTurnTurnsNothing) {
                 EXPECT_TRUE(isKing(game.card(p))) << p;
             }
         }
-        events.sounds.clear();
+        game.takeEffects();
         game.stockTurn();
-        EXPECT_EQ(events.sounds, std::vector<Sound>{Sound::Deal});
+        EXPECT_EQ(game.takeEffects(), Effects{sound(Sound::Deal)});
         EXPECT_EQ(game.stockCount(), 0);
         EXPECT_EQ(game.wasteCount(), 0);
         EXPECT_EQ(game.stockBox(), (BoxView{true, false, {Picture::EmptyMark, kEmptyStockMark}}));
@@ -244,11 +233,11 @@ TEST_F(PyramidRules, WithStockAndWasteEmptyAStockTurnTurnsNothing) {
         for (int p = 3; p >= 1; --p)
             game.pressPyramid(p, PyramidGame::Button::Right);
         ASSERT_EQ(game.cardsLeft(), 1);
-        EXPECT_EQ(events.winMessages, 0);
+        EXPECT_EQ(game.takeEffects(), Effects{});
         game.dropPyramidOnPyramid(0, 0);
-        EXPECT_EQ(events.winMessages, 1);
+        EXPECT_EQ(game.takeEffects(), Effects{kWinMessage});
+        game.dealAfterWin();
         EXPECT_EQ(game.cardsLeft(), 28);
-        events.winMessages = 0;
     }
 }
 
@@ -271,11 +260,11 @@ TEST_F(PyramidRules, PairsKingsAndTheirConditions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         arrangeSolvable();
-        events.sounds.clear();
+        game.takeEffects();
         game.dropPyramidOnPyramid(c.source, c.target);
         EXPECT_EQ(game.cardsLeft(), c.cardsLeft);
         EXPECT_TRUE(game.played()); // every drop counts as play
-        EXPECT_TRUE(events.sounds.empty());
+        EXPECT_EQ(game.takeEffects(), Effects{});
         expectEveryCardOnce();
     }
     // A pair removed in the bottom row frees the card above both.
@@ -311,14 +300,14 @@ TEST_F(PyramidRules, RightButtonAndTheWasteCard) {
     while (game.wasteCount() == 0 || game.wasteCard(0) != code(12, 2))
         game.stockTurn();
     const int wasteBefore = game.wasteCount();
-    events.sounds.clear();
+    game.takeEffects();
     game.dropWasteOnPyramid(9);  // covered 9 of clubs: no
     game.dropWasteOnPyramid(24); // free 2: no
     EXPECT_EQ(game.wasteCount(), wasteBefore);
     game.pressPyramid(22, PyramidGame::Button::Right);
     EXPECT_EQ(game.cardsLeft(), 26);
     EXPECT_EQ(game.wasteCount(), wasteBefore - 1);
-    EXPECT_EQ(events.sounds, std::vector<Sound>{Sound::Turn});
+    EXPECT_EQ(game.takeEffects(), Effects{sound(Sound::Turn)});
     EXPECT_TRUE(game.played());
     expectEveryCardOnce();
 }
@@ -391,8 +380,7 @@ TEST_F(PyramidRules, AbandonedGamesAreCountedByTheCardsLeft) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         platform::Random r(1);
-        Recorder e;
-        PyramidGame g(r, e);
+        PyramidGame g(r);
         g.newGame();
         g.arrange(pyramid_test::solvableDeck());
         if (c.fail)
@@ -406,20 +394,80 @@ TEST_F(PyramidRules, AbandonedGamesAreCountedByTheCardsLeft) {
     }
 }
 
-TEST_F(PyramidRules, WinningCountsAWinAndDealsTheNextGame) {
-    game.newGame();
-    game.arrange(pyramid_test::solvableDeck());
-    events.sounds.clear();
-    for (int row = 7; row >= 1; --row)
-        clearRow(game, row);
-    EXPECT_EQ(events.winMessages, 1);
-    EXPECT_EQ(events.cardsLeftAtMessage, 0);
-    EXPECT_EQ(game.stats(), (Statistics{1, 0, 0, 0, 0}));
-    EXPECT_EQ(events.sounds, (std::vector<Sound>{Sound::Applause, Sound::Shuffle}));
-    EXPECT_EQ(game.cardsLeft(), 28);
-    EXPECT_EQ(game.caption(), "Pyramid - Game:2");
-    EXPECT_FALSE(game.played());
-    expectEveryCardOnce();
+// Every way of taking the last pyramid card counts one win and asks for the win message after the move's own
+// sounds; the cleared pyramid stays, and nothing more is asked, until the window calls dealAfterWin once the
+// message is closed: then the applause and the next deal, with the win kept and no game counted as abandoned.
+TEST(PyramidWin, EveryLastMoveCountsAWinAndDealsOnlyAfterTheMessage) {
+    // The solvable layout with the Queen of hearts on top and the King of clubs in the stock: with one card
+    // turned at a time, the Ace of hearts lies on the waste when the Queen is the last card.
+    std::array<int, 52> queenOnTop = pyramid_test::solvableDeck();
+    std::swap(queenOnTop[0], *std::find(queenOnTop.begin() + kPositions, queenOnTop.end(), code(12, 2)));
+    struct Case {
+        const char* what;
+        bool queenOnTop;
+        bool sound;
+        std::function<void(PyramidGame&)> lastMove;
+        Effects won;
+    };
+    const Case cases[] = {
+        {"the last King clicked", false, true, [](PyramidGame& g) { g.dropPyramidOnPyramid(0, 0); }, {kWinMessage}},
+        {"the last King by the right button",
+         false,
+         true,
+         [](PyramidGame& g) { g.pressPyramid(0, PyramidGame::Button::Right); },
+         {kWinMessage}},
+        {"the last King by the left button",
+         false,
+         true,
+         [](PyramidGame& g) { g.pressPyramid(0, PyramidGame::Button::Left); },
+         {kWinMessage}},
+        {"the last card paired with the waste card by a drop",
+         true,
+         true,
+         [](PyramidGame& g) { g.dropWasteOnPyramid(0); },
+         {sound(Sound::Turn), kWinMessage}},
+        {"the last card paired with the waste card by the right button",
+         true,
+         true,
+         [](PyramidGame& g) { g.pressPyramid(0, PyramidGame::Button::Right); },
+         {sound(Sound::Turn), kWinMessage}},
+        {"the last King clicked, sound off",
+         false,
+         false,
+         [](PyramidGame& g) { g.dropPyramidOnPyramid(0, 0); },
+         {kWinMessage}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings s;
+        s.take = 1;
+        s.sound = c.sound;
+        platform::Random r(4);
+        PyramidGame g(r, s);
+        g.newGame();
+        g.arrange(c.queenOnTop ? queenOnTop : pyramid_test::solvableDeck());
+        for (int row = 7; row >= 2; --row)
+            clearRow(g, row);
+        ASSERT_EQ(g.cardsLeft(), 1);
+        ASSERT_EQ(g.wasteCard(0), code(1, 2));
+        g.takeEffects();
+
+        c.lastMove(g);
+        EXPECT_EQ(g.takeEffects(), c.won);
+        EXPECT_EQ(g.stats(), (Statistics{1, 0, 0, 0, 0}));
+        EXPECT_EQ(g.cardsLeft(), 0);
+        EXPECT_FALSE(g.pyramidBox(0).visible);
+        EXPECT_EQ(g.caption(), "Pyramid - Game:1");
+        EXPECT_EQ(g.takeEffects(), Effects{}) << "asked once";
+
+        g.dealAfterWin();
+        const Effects dealt = c.sound ? Effects{sound(Sound::Applause), sound(Sound::Shuffle)} : Effects{};
+        EXPECT_EQ(g.takeEffects(), dealt);
+        EXPECT_EQ(g.stats(), (Statistics{1, 0, 0, 0, 0}));
+        EXPECT_EQ(g.cardsLeft(), 28);
+        EXPECT_EQ(g.caption(), "Pyramid - Game:2");
+        EXPECT_FALSE(g.played());
+    }
 }
 
 TEST_F(PyramidRules, CountersStopAt32767AndResetStartsOver) {
@@ -427,8 +475,7 @@ TEST_F(PyramidRules, CountersStopAt32767AndResetStartsOver) {
     s.gameNumber = 32767;
     s.stats = {32767, 32767, 32767, 32767, 32767};
     platform::Random r(2);
-    Recorder e;
-    PyramidGame g(r, e, s);
+    PyramidGame g(r, s);
     g.newGame();
     g.dropPyramidOnPyramid(21, 21);
     g.newGame();
@@ -445,9 +492,8 @@ TEST_F(PyramidRules, SoundsOnlyWhileTheSoundFlagIsOn) {
     Settings s;
     s.sound = false;
     platform::Random r(2);
-    Recorder e;
-    PyramidGame g(r, e, s);
+    PyramidGame g(r, s);
     g.newGame();
     g.stockTurn();
-    EXPECT_TRUE(e.sounds.empty());
+    EXPECT_EQ(g.takeEffects(), Effects{});
 }

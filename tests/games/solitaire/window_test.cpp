@@ -15,6 +15,7 @@
 #include "tests/support/child.h"
 #include "tests/support/close_during_box.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/reader.h"
 #include "tests/support/recording_sound.h"
 
 #include <QAccessible>
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 
 namespace sol = solitaire;
@@ -66,7 +68,7 @@ protected:
     SolitaireWindow() {
         qputenv("USER", "tester");
         for (const char* key : {"Front", "Deck", "BG", "PlaySounds", "OrdinaryMove", "GoalMove"})
-            platform::deleteSetting("OrvoSol", "tester", key);
+            EXPECT_TRUE(platform::deleteSetting("OrvoSol", "tester", key));
         test_support::RecordingSound::install(&sounds);
     }
     ~SolitaireWindow() override {
@@ -281,7 +283,7 @@ TEST_F(SolitaireWindow, TheLastCardOnAFoundationHandsOverTheScoreAndDealsAgain) 
 }
 
 TEST_F(SolitaireWindow, SoundsOffSilenceTheMovesButNotTheWin) {
-    platform::saveSetting("OrvoSol", "tester", "PlaySounds", "0");
+    EXPECT_TRUE(platform::saveSetting("OrvoSol", "tester", "PlaySounds", "0"));
     open();
     sol::Table& t = clearTable();
     for (int k = 0; k < 4; ++k)
@@ -364,10 +366,11 @@ TEST_F(SolitaireWindow, SettingsAreReadAndBroughtIntoRange) {
     for (const Row& r : rows) {
         for (auto [key, value] :
              {std::pair{"Front", r.front}, {"Deck", r.deck}, {"BG", r.bg}, {"GoalMove", r.goalMove}}) {
-            if (value)
-                platform::saveSetting("OrvoSol", "tester", key, value);
-            else
-                platform::deleteSetting("OrvoSol", "tester", key);
+            if (value) {
+                EXPECT_TRUE(platform::saveSetting("OrvoSol", "tester", key, value));
+            } else {
+                EXPECT_TRUE(platform::deleteSetting("OrvoSol", "tester", key));
+            }
         }
         open();
         EXPECT_EQ(w->settings().front, r.expected.front);
@@ -379,9 +382,9 @@ TEST_F(SolitaireWindow, SettingsAreReadAndBroughtIntoRange) {
     // Without a user name the section is "$Default$".
     qputenv("USER", "");
     qputenv("LOGNAME", " ");
-    platform::saveSetting("OrvoSol", "$Default$", "Deck", "2");
+    EXPECT_TRUE(platform::saveSetting("OrvoSol", "$Default$", "Deck", "2"));
     open();
-    platform::deleteSetting("OrvoSol", "$Default$", "Deck");
+    EXPECT_TRUE(platform::deleteSetting("OrvoSol", "$Default$", "Deck"));
     EXPECT_EQ(w->settings().back, 2);
 }
 
@@ -530,19 +533,19 @@ QStringList readerNames(QWidget* window) {
     return names;
 }
 
-// Presses the place a reader hears named `name`, through its press action, and lets the press run.
-void readerPresses(QWidget* window, const QString& name) {
+// The place a reader hears named `name`; fails the test when there is none.
+QAccessibleInterface* readerPlace(QWidget* window, const QString& name) {
     for (QAccessibleInterface* p : readerPlaces(window))
-        if (p->text(QAccessible::Name) == name) {
-            QAccessibleActionInterface* actions = p->actionInterface();
-            ASSERT_NE(actions, nullptr);
-            ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
-            actions->doAction(QAccessibleActionInterface::pressAction());
-            test_support::runPosted();
-            return;
-        }
+        if (p->text(QAccessible::Name) == name)
+            return p;
     ADD_FAILURE() << "no place named " << name.toStdString() << " among\n"
                   << readerNames(window).join("\n").toStdString();
+    return nullptr;
+}
+
+// Presses the place a reader hears named `name`, through its press action, and lets the press run.
+void readerPresses(QWidget* window, const QString& name) {
+    test_support::readerPresses(readerPlace(window, name));
 }
 
 } // namespace
@@ -660,6 +663,54 @@ TEST_F(SolitaireWindow, AReaderPlaysAsTheMouseDoes) {
               QAccessible::queryAccessibleInterface(mouse)->text(QAccessible::Description));
     delete reader.data();
     w = mouse;
+}
+
+// A place that goes from the table is gone for a reader: a reader is told it was removed, and the place it still
+// holds is invalid, unnamed, shown nowhere and inert; a place that comes is announced. A king with two cards on it
+// moved to an empty pile and brought back by Undo: the pile it leaves loses the places of its cards under the top,
+// the pile it comes to gains them, and the other way round.
+TEST_F(SolitaireWindow, APlaceThatGoesIsGoneForAReaderAndOneThatComesIsAnnounced) {
+    open();
+    sol::Table& t = clearTable();
+    t.tableau[3].cards = {card(0, 13), card(3, 12), card(0, 11)};
+    t.stock.cards = {card(2, 1)};
+    w->tableChanged();
+    const QStringList fourth = {"Tableau pile 4, King of Clubs and 2 cards on it",
+                                "Tableau pile 4, Queen of Diamonds and 1 card on it"};
+    const QStringList first = {"Tableau pile 1, King of Clubs and 2 cards on it",
+                               "Tableau pile 1, Queen of Diamonds and 1 card on it"};
+    test_support::ReaderEvents told;
+    const auto move = [&](const QStringList& from, const QStringList& to, const std::function<void()>& act) {
+        std::vector<QAccessibleInterface*> leaving;
+        for (const QString& name : from)
+            leaving.push_back(readerPlace(w, name));
+        told.events.clear();
+        act();
+        EXPECT_EQ(told.of(QAccessible::ObjectDestroyed).size(), 2u) << told.list();
+        EXPECT_EQ(told.of(QAccessible::ObjectCreated).size(), 2u) << told.list();
+        for (const QString& name : to)
+            EXPECT_TRUE(readerNames(w).contains(name)) << name.toStdString();
+        const QStringList table = readerNames(w);
+        for (QAccessibleInterface* gone : leaving) {
+            ASSERT_NE(gone, nullptr);
+            EXPECT_FALSE(gone->isValid());
+            EXPECT_EQ(gone->text(QAccessible::Name), "");
+            EXPECT_TRUE(gone->state().invisible);
+            EXPECT_EQ(gone->parent(), nullptr);
+            EXPECT_FALSE(test_support::offersAction(gone, QAccessibleActionInterface::pressAction()));
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(w)->indexOfChild(gone), -1);
+            test_support::askAction(gone, QAccessibleActionInterface::pressAction());
+            test_support::runPosted();
+            EXPECT_EQ(readerNames(w), table) << "a place that is gone acted";
+            EXPECT_FALSE(w->table().dragging);
+        }
+    };
+    move(fourth, first, [&] {
+        readerPresses(w, fourth[0]);
+        readerPresses(w, "Tableau pile 1, empty");
+    });
+    move(first, fourth, [&] { test_support::readerPresses(child(w, "cmdUndo")); });
+    EXPECT_EQ(readerNames(w).filter("Tableau pile 4, ").size(), 3) << readerNames(w).join("\n").toStdString();
 }
 
 // The winning card carried by presses hands the score over as the mouse's drag does.

@@ -9,12 +9,14 @@
 #include "games/worm/worm_settings.h"
 
 #include "platform/atomic_file.h"
+#include "platform/prompts.h"
 #include "scores/hiscore_table.h"
 #include "shell/picture_box.h"
 #include "shell/picture_button.h"
 #include "tests/support/child.h"
 #include "tests/support/close_during_box.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/other_copy_lock.h"
 #include "tests/support/repaints.h"
 
 #include <QApplication>
@@ -23,6 +25,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
 
 using namespace worm;
 using test_support::child;
@@ -107,6 +112,48 @@ TEST_F(WormWindowTest, NewGameReadsTheSettingsAndDrawsTheFieldCentred) {
 
     w->Timer1_Timer();
     EXPECT_EQ(board->grab().toImage().pixel(203 + 6 * 8 + 5, 216 + 14 * 8 + 5), wormColour);
+}
+
+// The defaults a new game writes into a settings file that lacks them: when they cannot be written (another copy
+// keeps the file locked, the file is damaged) the player hears why once, before the worm moves, and the game plays
+// with the defaults all the same; the next new game says nothing more.
+TEST_F(WormWindowTest, DefaultsThatCannotBeWrittenAreToldOnceBeforeTheGame) {
+    struct Case {
+        const char* what;
+        std::string text; // the file; nothing written when empty
+        bool locked;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"another copy keeps the file locked", "", true, "Another copy of the program is using the file "},
+        {"the file is damaged", std::string("[Matriz]\r\nNivel=3\r\n") + '\0', false, "is damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w = std::make_unique<frmVermes>(rng);
+        w->settingsFile = [this] { return file; };
+        w->show();
+        std::filesystem::remove(file);
+        if (!c.text.empty())
+            settings(c.text);
+        platform::ScopedPrompts prompts;
+        prompts.script.whileOpen = [&](const platform::ScriptedPrompts::Asked&) {
+            EXPECT_NE(w->game().WormState(), kRunning) << "the worm moves while the box is open";
+        };
+        std::optional<test_support::OtherCopyLock> other;
+        if (c.locked)
+            other.emplace(file);
+        w->lblVermesNew_Click();
+        ASSERT_EQ(prompts.script.asked.size(), 1u);
+        const QString told = prompts.script.asked[0].text;
+        EXPECT_TRUE(told.startsWith("The worm settings could not be saved.")) << told.toStdString();
+        EXPECT_TRUE(told.contains(c.told)) << told.toStdString();
+        EXPECT_EQ(w->game().WormState(), kRunning);
+        w->lblVermesNew_Click();
+        EXPECT_EQ(prompts.script.asked.size(), 1u) << "told once";
+        other.reset();
+        EXPECT_EQ(contents(), c.text);
+    }
 }
 
 TEST_F(WormWindowTest, ATickRepaintsOnlyTheCellsThatChanged) {

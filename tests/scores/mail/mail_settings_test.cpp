@@ -2,13 +2,14 @@
 // The stored mail settings, the password keeper (with a scripted vault, and with the real keyring library
 // where no keyring answers) and the settings dialog.
 
-#include "platform/file_lock.h"
+#include "platform/atomic_file.h"
 #include "platform/settings_store.h"
 #include "scores/mail/certificate_trust.h"
 #include "scores/mail/mail_password_keeper.h"
 #include "scores/mail/mail_settings.h"
 #include "scores/mail/mail_settings_dialog.h"
 #include "tests/support/child.h"
+#include "tests/support/other_copy_lock.h"
 
 #include <QAccessible>
 #include <QDirIterator>
@@ -310,9 +311,7 @@ TEST(MailSettingsDialog, OkWhileAnotherCopyKeepsTheSettingsLockedSaysSo) {
     MailSettingsDialog dialog(*rig.keeper);
     child<QLineEdit>(&dialog, "heloName")->setText("here.example.org");
     {
-        const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
-        const platform::FileLock other((platform::settingsFolder() + "/settings.ini").toStdString(),
-                                       std::chrono::milliseconds(0));
+        const test_support::OtherCopyLock other((platform::settingsFolder() + "/settings.ini").toStdString());
         ASSERT_TRUE(other.held());
         dialog.accept();
     }
@@ -362,4 +361,56 @@ TEST(MailSettingsDialog, ShowsTheServersTrustedCertificateAndForgetsIt) {
     EXPECT_TRUE(certificate->text().startsWith("None"));
     EXPECT_TRUE(trustedCertificate("other.example.org", 465)); // another server's stays
     ASSERT_TRUE(forgetTrustedCertificate("other.example.org", 465));
+}
+
+// Mail Settings' Ok writes the setting the player changed and keeps every other line of the file as it was: lines
+// made by hand beside the mail keys (a byte that is no UTF-8, a ';', a value QSettings cannot load) and the trusted
+// certificate's.
+TEST(MailSettingsDialog, OkKeepsTheLinesItDidNotSet) {
+    ASSERT_TRUE(saveMailSettings(kGood));
+    ASSERT_TRUE(trustCertificate("mail.example.org", 587, {"AB:CD", {"SelfSignedCertificate"}}));
+    const std::string path = (platform::settingsFolder() + "/settings.ini").toStdString();
+    std::string before;
+    ASSERT_TRUE(platform::readWholeFile(path, before));
+    const std::string helo = "Mail\\MailHeloName=player@example.org\n";
+    const std::size_t at = before.find(helo);
+    ASSERT_NE(at, std::string::npos) << before;
+    before.insert(at, "Mail\\name=Zo\xEB\nMail\\k=a;b\nMail\\v=@Variant(\\0\\0\\0\\x7f)\n");
+    ASSERT_TRUE(platform::writeFileAtomically(path, before));
+
+    KeeperRig rig(ScriptedVault::Mode::Works);
+    MailSettingsDialog dialog(*rig.keeper);
+    child<QLineEdit>(&dialog, "heloName")->setText("here.example.org");
+    dialog.accept();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    std::string after;
+    ASSERT_TRUE(platform::readWholeFile(path, after));
+    std::string expected = before;
+    expected.replace(expected.find(helo), helo.size(), "Mail\\MailHeloName=here.example.org\n");
+    EXPECT_EQ(after, expected);
+    EXPECT_TRUE(forgetTrustedCertificate("mail.example.org", 587));
+    QFile::remove(QString::fromStdString(path));
+}
+
+// Forget while another copy keeps the settings file locked says why it could not forget, and the certificate stays
+// trusted and shown.
+TEST(MailSettingsDialog, AForgetThatCannotBeSavedSaysWhy) {
+    ASSERT_TRUE(saveMailSettings(kGood)); // mail.example.org:587
+    ASSERT_TRUE(trustCertificate("mail.example.org", 587, {"AB:CD", {"SelfSignedCertificate"}}));
+    KeeperRig rig(ScriptedVault::Mode::Works);
+    MailSettingsDialog dialog(*rig.keeper);
+    dialog.show();
+    QPushButton* forget = child<QPushButton>(&dialog, "forget");
+    {
+        const test_support::OtherCopyLock other((platform::settingsFolder() + "/settings.ini").toStdString());
+        ASSERT_TRUE(other.held());
+        forget->click();
+    }
+    const QString problem = child<QLabel>(&dialog, "problem")->text();
+    EXPECT_TRUE(problem.startsWith("The trusted certificate could not be forgotten. Another copy"))
+        << problem.toStdString();
+    EXPECT_TRUE(trustedCertificate("mail.example.org", 587));
+    EXPECT_TRUE(forget->isEnabled());
+    forget->click();
+    EXPECT_FALSE(trustedCertificate("mail.example.org", 587));
 }

@@ -9,7 +9,10 @@
 #include "scores/mail/mail_message.h"
 #include "scores/mail/smtp_client.h"
 
+#include "platform/atomic_file.h"
 #include "platform/prompts.h"
+#include "platform/settings_store.h"
+#include "tests/support/other_copy_lock.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -19,6 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
 
 using namespace scores;
 using namespace mailtest;
@@ -616,7 +622,56 @@ TEST(CertificateQuestion, AskedOnceRememberedAndAskedAgainWhenTheCertificateChan
         EXPECT_TRUE(record["messages"].toArray().isEmpty());
         EXPECT_EQ(trustedCertificate("127.0.0.1", port)->fingerprint, certificateFingerprint(first.cert));
     }
-    forgetTrustedCertificate("127.0.0.1", port);
+    EXPECT_TRUE(forgetTrustedCertificate("127.0.0.1", port));
+}
+
+// Yes while the certificate cannot be remembered (another copy keeps the settings file locked, or the file is
+// damaged): the mail goes, the player hears why the next send asks again, and it does.
+TEST(CertificateQuestion, ATrustThatCannotBeRememberedIsTold) {
+    const SelfSigned certificate = makeSelfSigned("127.0.0.1");
+    ASSERT_TRUE(certificate.ok) << certificate.error.toStdString();
+    const std::string settings = (platform::settingsFolder() + "/settings.ini").toStdString();
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<void>()> hold; // keeps the settings file from being written while it lives
+        QString why;
+    };
+    const Case cases[] = {
+        {"another copy keeps the file", [&] { return std::make_shared<test_support::OtherCopyLock>(settings); },
+         "Another copy of the program is using the settings file"},
+        {"the file is damaged",
+         [&] {
+             EXPECT_TRUE(platform::writeFileAtomically(settings, "[Quorrel]\nno equals sign\n"));
+             return std::shared_ptr<void>(nullptr, [&](void*) { std::filesystem::remove(settings); });
+         },
+         "The settings file is damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PythonSmtpServer server(serverWith(certificate));
+        ASSERT_TRUE(server.started()) << server.failure().toStdString();
+        QuestionRig rig;
+        platform::ScopedPrompts prompts;
+        {
+            const std::shared_ptr<void> held = c.hold();
+            rig.answers = {true};
+            const Outcome outcome = runExchange(rig.client, settingsFor(server.port()), "secret", "[first]");
+            EXPECT_TRUE(outcome.sent) << outcome.status.toStdString();
+        }
+        ASSERT_EQ(prompts.script.asked.size(), 1u);
+        const QString told = prompts.script.asked[0].text;
+        EXPECT_TRUE(told.startsWith("The certificate could not be remembered, so the next send to 127.0.0.1:" +
+                                    QString::number(server.port()) + " asks again. " + c.why))
+            << told.toStdString();
+        EXPECT_FALSE(trustedCertificate("127.0.0.1", server.port()));
+        rig.answers = {true};
+        const Outcome again = runExchange(rig.client, settingsFor(server.port()), "secret", "[second]");
+        EXPECT_TRUE(again.sent) << again.status.toStdString();
+        EXPECT_EQ(rig.questions.size(), 2);
+        EXPECT_EQ(prompts.script.asked.size(), 1u);
+        EXPECT_TRUE(trustedCertificate("127.0.0.1", server.port()));
+        EXPECT_TRUE(forgetTrustedCertificate("127.0.0.1", server.port()));
+    }
 }
 
 TEST(CertificateQuestion, ANameMismatchIsExcusedOnlyWhenItWasAccepted) {
@@ -643,7 +698,7 @@ TEST(CertificateQuestion, ANameMismatchIsExcusedOnlyWhenItWasAccepted) {
     outcome = runExchange(rig.client, settingsFor(server.port()), "secret", "[body]");
     EXPECT_TRUE(outcome.sent) << outcome.status.toStdString();
     EXPECT_EQ(rig.questions.size(), 1);
-    forgetTrustedCertificate("127.0.0.1", server.port());
+    EXPECT_TRUE(forgetTrustedCertificate("127.0.0.1", server.port()));
 }
 
 TEST(CertificateQuestion, ARememberedCertificateExcusesOnlyItsOwnAcceptedFaults) {

@@ -30,6 +30,7 @@
 
 #include <fstream>
 #include <functional>
+#include <tuple>
 
 namespace fs = std::filesystem;
 using namespace scores;
@@ -113,13 +114,13 @@ TEST_F(SendHiscoreTest, SwitchingARowOffAndOnRereadsItsFileAndKeepsItsCountry) {
     EXPECT_EQ(countryList(d, 2)->currentText(), "Germany");
     EXPECT_EQ(d.rows()[2].country, "Germany"); // still sent
 
-    // A score entered meanwhile, with leading and trailing blanks in its name.
+    // A score entered meanwhile, with leading and trailing blanks in its name: shown without them.
     ScoreTable t = sendRowDefaults(sendRowConfigs()[2]);
     t[3] = {fitName("  Zed  "), 9000};
     ASSERT_TRUE(WriteScoreFile(ProgramFolder::locate("\\data\\tumble\\Recordes.dat"), t));
     QTest::mouseClick(checkBox(d, 2), Qt::LeftButton);
     EXPECT_TRUE(countryList(d, 2)->isEnabled());
-    EXPECT_EQ(nameText(d, 2), "  Zed");
+    EXPECT_EQ(nameText(d, 2), "Zed");
     EXPECT_EQ(scoreText(d, 2), "9000");
 }
 
@@ -165,15 +166,21 @@ TEST_F(SendHiscoreTest, SendMailsEveryRowAsItStands) {
     EXPECT_EQ(composeScoreMailBody(rows), "[United States][Quintet 10][135]" + QString("[][Nobody][0]").repeated(6));
 }
 
-// A name an older score file holds goes out as it stands, but never as a group of its own or a line of its own.
+// A name an older score file holds is shown and goes out as a name is kept now (one line of printable characters,
+// without blanks at its ends), and never as a group of its own.
 TEST_F(SendHiscoreTest, ANameWithBracketsOrALineBreakFromAnOlderFileKeepsTheMailsGroups) {
-    for (const auto& [stored, sent] :
-         {std::pair<std::string, QString>{"Bob][Evil", "Bob)(Evil"}, {"[x]", "(x)"}, {"Ann\nLee]", "Ann Lee)"}}) {
+    for (const auto& [stored, shown, sent] :
+         {std::tuple<std::string, QString, QString>{"Bob][Evil", "Bob][Evil", "Bob)(Evil"},
+          {"[x]", "[x]", "(x)"},
+          {"Ann\nLee]", "Ann Lee]", "Ann Lee)"},
+          {"\r\nCR", "CR", "CR"},
+          {"\xa0\xa0Nb\tsp\x07\xa0", "Nb sp", "Nb sp"}}) {
         SCOPED_TRACE(stored);
         ScoreTable t;
         t[0] = {stored + std::string(kNameBytes - stored.size(), ' '), 9000};
         ASSERT_TRUE(WriteScoreFile(ProgramFolder::locateForWrite("\\data\\Gobble\\Recordes.dat"), t));
         frmSendHiScore d;
+        EXPECT_EQ(nameText(d, 1), shown);
         const QString body = composeScoreMailBody(d.rows());
         EXPECT_TRUE(QRegularExpression("^(\\[[^\\[\\]\\r\\n]*\\]){21}$").match(body).hasMatch()) << body.toStdString();
         EXPECT_TRUE(body.startsWith("[][Quintet 10][135][][" + sent + "][9000][")) << body.toStdString();
@@ -354,7 +361,7 @@ TEST_F(SendHiscoreTest, AnUntrustedCertificateIsAskedAboutOnceAndAgainWhenItChan
         EXPECT_TRUE(server.record()["messages"].toArray().isEmpty());
         EXPECT_EQ(reads, 2); // the password was not even looked up
     }
-    forgetTrustedCertificate("127.0.0.1", port);
+    EXPECT_TRUE(forgetTrustedCertificate("127.0.0.1", port));
 }
 
 TEST_F(SendHiscoreTest, ThePasswordIsNotLookedUpForAServerWithoutEncryption) {

@@ -5,10 +5,11 @@
 #include "scores/hiscore_table.h"
 
 #include "platform/atomic_file.h"
-#include "platform/file_lock.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
+#include "platform/settings_store.h"
 #include "tests/support/child.h"
+#include "tests/support/other_copy_lock.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -34,15 +35,20 @@ using test_support::child;
 namespace {
 
 int g_created = 0;
+platform::SaveResult g_createdSaved; // what the game's save of a new file's companions answers
 
-const ScoreTableInfo kTable{"frmTestHiScores",  "High Scores", "\\data\\test\\Recordes.dat", "Test", 800, true, false,
-                            [] { ++g_created; }};
+const ScoreTableInfo kTable{
+    "frmTestHiScores", "High Scores", "\\data\\test\\Recordes.dat", "Test", 800, true, false, [] {
+        ++g_created;
+        return g_createdSaved;
+    }};
 
 class HiscoreTableTest : public testing::Test {
 protected:
     void SetUp() override {
         fs::remove_all(ProgramFolder::dataRoot());
         g_created = 0;
+        g_createdSaved = platform::SaveStatus::Saved;
     }
     // The table shows modally: close it once it is up (after any box before it), keeping what it showed.
     void closeTables() {
@@ -82,7 +88,7 @@ TEST_F(HiscoreTableTest, ShowsTheEntriesAsTheyStandWithTheGamesLook) {
     HiscoreTable table(kTable, t, nullptr);
     EXPECT_EQ(table.objectName(), "frmTestHiScores");
     EXPECT_EQ(table.windowTitle(), "High Scores");
-    EXPECT_EQ(row(table, 0), (std::pair<QString, QString>{QString("<b>bold</b>").leftJustified(30), "9000"}));
+    EXPECT_EQ(row(table, 0), (std::pair<QString, QString>{"<b>bold</b>", "9000"}));
     EXPECT_EQ(row(table, 1).first, "");
     EXPECT_EQ(row(table, 9).second, "0");
     // Names are shown as typed, never read as markup.
@@ -95,6 +101,35 @@ TEST_F(HiscoreTableTest, ShowsTheEntriesAsTheyStandWithTheGamesLook) {
     for (const QLabel* l : table.findChildren<QLabel*>())
         titles += l->text() == "The Hall of Fame";
     EXPECT_EQ(titles, 2);
+}
+
+// A name an older version (or a hand) wrote into the score file is shown as a name is kept now: one line of
+// printable characters without blanks at its ends, also to a reader. The table only shows it: the file keeps it.
+TEST_F(HiscoreTableTest, ANameFromAnOlderFileIsShownAsOneTrimmedLine) {
+    const std::pair<std::string, QString> cases[kEntries] = {
+        {"Ann\nLee", "Ann Lee"},
+        {"\r\nCR", "CR"},
+        {"tab\there", "tab here"},
+        {"bell\x07x", "bellx"},
+        {"\xa0\xa0Nbsp\xa0", "Nbsp"},
+        {std::string(kNameBytes, ' '), ""},
+        {"Bob][Evil", "Bob][Evil"},
+        {std::string(kNameBytes, '\0'), ""},
+        {"Caf\xe9  au  lait", "Caf\u00e9  au  lait"},
+        {"\x7f\x81"
+         "Del",
+         "Del"},
+    };
+    ScoreTable t;
+    for (std::size_t i = 0; i < kEntries; ++i)
+        t[i] = {cases[i].first + std::string(kNameBytes - cases[i].first.size(), ' '), 9000 - static_cast<int>(i)};
+    HiscoreTable table(kTable, t, nullptr);
+    for (std::size_t i = 0; i < kEntries; ++i) {
+        SCOPED_TRACE(cases[i].first);
+        EXPECT_EQ(row(table, static_cast<int>(i)).first, cases[i].second);
+        QLabel* name = child<QLabel>(&table, QString("lblName%1").arg(i));
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(name)->text(QAccessible::Name), cases[i].second);
+    }
 }
 
 TEST_F(HiscoreTableTest, AFinishedGamesScoreIsEnteredUnderTheNameTypedInTheNameBox) {
@@ -112,7 +147,7 @@ TEST_F(HiscoreTableTest, AFinishedGamesScoreIsEnteredUnderTheNameTypedInTheNameB
     EXPECT_TRUE(r.created);
     EXPECT_TRUE(r.entered);
     EXPECT_EQ(g_created, 1);
-    EXPECT_EQ(shown[9], (std::pair<QString, QString>{QString("Zoe").leftJustified(30), "100"}));
+    EXPECT_EQ(shown[9], (std::pair<QString, QString>{"Zoe", "100"}));
     EXPECT_EQ(ReadScoreFile(file()).table[9], (HiscoreRecord{fitName("Zoe"), 100}));
 }
 
@@ -135,6 +170,28 @@ TEST_F(HiscoreTableTest, OnlyAMissingFileIsMadeAndOnlyThenTheGameHearsOfIt) {
     EXPECT_FALSE(offerScore(kTable, nullptr).created);
     EXPECT_EQ(g_created, 1);
     EXPECT_EQ(bytes(), made);
+}
+
+// What a game saves beside a new file (Gobble's best score) and could not save is told, with why; a save that took
+// is not.
+TEST_F(HiscoreTableTest, ACompanionOfANewFileThatCouldNotBeSavedIsTold) {
+    for (const platform::SaveStatus status : {platform::SaveStatus::Saved, platform::SaveStatus::Busy,
+                                              platform::SaveStatus::Damaged, platform::SaveStatus::Failed}) {
+        SCOPED_TRACE(static_cast<int>(status));
+        fs::remove_all(ProgramFolder::dataRoot());
+        g_createdSaved = status;
+        platform::ScopedPrompts prompts;
+        EXPECT_TRUE(offerScore(kTable, nullptr).created);
+        if (status == platform::SaveStatus::Saved) {
+            EXPECT_TRUE(prompts.script.asked.empty());
+            continue;
+        }
+        ASSERT_EQ(prompts.script.asked.size(), 1u);
+        EXPECT_EQ(prompts.script.asked[0].text,
+                  "A new score file was made, but the best score the game shows could not be set back to match it. " +
+                      platform::whyNotSaved(status));
+        EXPECT_EQ(prompts.script.asked[0].title, "High Scores");
+    }
 }
 
 TEST_F(HiscoreTableTest, ADamagedFileIsToldAndReplacedOnlyWithConsent) {
@@ -182,8 +239,7 @@ TEST_F(HiscoreTableTest, AScoreFileAnotherCopyKeepsLockedIsOfferedAgain) {
         SetUp();
         ASSERT_FALSE(offerScore(kTable, nullptr).entered); // the file, made
         const std::string before = bytes();
-        const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
-        auto other = std::make_unique<platform::FileLock>(file(), std::chrono::milliseconds(0));
+        auto other = std::make_unique<test_support::OtherCopyLock>(file());
         ASSERT_TRUE(other->held());
         int names = 0;
         ScopedNameBox box([&] {

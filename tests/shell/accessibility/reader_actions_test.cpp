@@ -7,6 +7,8 @@
 #include "games/dice_game/frm_quintet_main.h"
 #include "games/falling_blocks/frm_tumble.h"
 #include "games/gravity_blocks/frm_gravity_new_game.h"
+#include "games/gravity_blocks/frm_gravity_puzzle.h"
+#include "games/picture_puzzle/frm_pic_puzzle.h"
 #include "games/pyramid/frm_pyramid.h"
 #include "games/solitaire/frm_solitaire_main.h"
 #include "games/stick_game/frm_stick_game.h"
@@ -15,7 +17,11 @@
 #include "shell/pressable.h"
 
 #include "platform/prompts.h"
+#include "platform/random.h"
+#include "tests/support/child.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/reader.h"
+#include "tests/support/solitaire_table.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -27,23 +33,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
-namespace {
-
-void readerToggles(QAbstractButton* button) {
-    ASSERT_NE(button, nullptr);
-    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(button);
-    ASSERT_NE(iface, nullptr);
-    QAccessibleActionInterface* actions = iface->actionInterface();
-    ASSERT_NE(actions, nullptr);
-    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::toggleAction()))
-        << button->objectName().toStdString();
-    actions->doAction(QAccessibleActionInterface::toggleAction());
-    QApplication::processEvents();
-}
-
-} // namespace
+using test_support::child;
+using test_support::readerToggles;
 
 TEST(ReaderActions, AnOptionChosenAnyWayRunsItsHandlerOnceAndAgainWhenClickedWhileSelected) {
     QWidget panel;
@@ -75,68 +69,72 @@ TEST(ReaderActions, TheGamesOptionsAndCheckBoxes) {
         int opened = 0;
         falling_blocks::frmTumble w;
         w.openTwoPlayer = [&opened] { ++opened; };
-        readerToggles(w.findChild<QRadioButton*>("opt2Player"));
+        readerToggles(child<QRadioButton>(&w, "opt2Player"));
         test_support::runPosted();
         EXPECT_EQ(opened, 1);
     }
     {
         pyramid::frmPyramid w([] { return false; });
         w.show();
-        auto* showCards = w.findChild<QCheckBox*>("chkShowCards");
-        auto* one = w.findChild<QRadioButton*>("optOne");
+        auto* showCards = child<QCheckBox>(&w, "chkShowCards");
+        auto* one = child<QRadioButton>(&w, "optOne");
+        QWidget* score = child(&w, "fraScore");
+        ASSERT_TRUE(showCards && one && score);
         readerToggles(showCards);
         test_support::runPosted();
         EXPECT_EQ(w.game().settings().showCards, showCards->isChecked());
-        readerToggles(w.findChild<QCheckBox*>("chkDisplayScore"));
+        readerToggles(child<QCheckBox>(&w, "chkDisplayScore"));
         test_support::runPosted();
-        EXPECT_FALSE(w.findChild<QWidget*>("fraScore")->isVisible());
-        readerToggles(one->isChecked() ? w.findChild<QRadioButton*>("optThree") : one);
+        EXPECT_FALSE(score->isVisible());
+        readerToggles(one->isChecked() ? child<QRadioButton>(&w, "optThree") : one);
         test_support::runPosted();
         EXPECT_EQ(w.game().settings().take, one->isChecked() ? 1 : 3);
     }
     {
         stick::frmStickGame w;
-        readerToggles(w.findChild<QRadioButton*>("optRow3"));
+        readerToggles(child<QRadioButton>(&w, "optRow3"));
         test_support::runPosted();
         EXPECT_EQ(w.game().options().rows, 3);
-        readerToggles(w.findChild<QRadioButton*>("optPvsP"));
+        readerToggles(child<QRadioButton>(&w, "optPvsP"));
         test_support::runPosted();
         EXPECT_EQ(w.game().options().mode, stick::Mode::PlayerVsPlayer);
     }
     {
         dice_game::frmQuintetMain w;
         prompts.script.inputs = {QString("Ann"), QString("Bo")}; // a blank name would be asked again
-        readerToggles(w.findChild<QRadioButton*>("optPlayer(1)"));
+        readerToggles(child<QRadioButton>(&w, "optPlayer(1)"));
         test_support::runPosted();
         EXPECT_EQ(w.game().playerCount(), 2);
     }
     {
         checkers::frmCheckersMain w;
-        auto* reverse = w.findChild<shell::PictureButton*>("picReverse");
-        readerToggles(w.findChild<QRadioButton*>("Option2"));
+        auto* reverse = child<shell::PictureButton>(&w, "picReverse");
+        ASSERT_NE(reverse, nullptr);
+        readerToggles(child<QRadioButton>(&w, "Option2"));
         test_support::runPosted();
         EXPECT_TRUE(reverse->isEnabled());
-        readerToggles(w.findChild<QRadioButton*>("optFast"));
+        readerToggles(child<QRadioButton>(&w, "optFast"));
         test_support::runPosted();
-        readerToggles(w.findChild<QRadioButton*>("Option1"));
+        readerToggles(child<QRadioButton>(&w, "Option1"));
         test_support::runPosted();
         EXPECT_FALSE(reverse->isEnabled());
     }
     {
         chess::frmChess3Offline w;
-        readerToggles(w.findChild<QRadioButton*>("optPvsC"));
+        auto* level = child<QRadioButton>(&w, "optWoodPusher");
+        ASSERT_NE(level, nullptr);
+        readerToggles(child<QRadioButton>(&w, "optPvsC"));
         test_support::runPosted();
-        EXPECT_TRUE(w.findChild<QRadioButton*>("optWoodPusher")->isEnabled());
+        EXPECT_TRUE(level->isEnabled());
     }
     {
-        solitaire::frmSolitaireMain w;
-        w.showScoreTable = [](std::optional<scores::NewScore>) {};
-        QRadioButton* three = w.findChild<QRadioButton*>("optThree");
-        QRadioButton* one = w.findChild<QRadioButton*>("optOne");
-        w.tmrEffect_Timer(); // the first deal
+        const auto w = test_support::openSolitaireTable();
+        QRadioButton* three = child<QRadioButton>(w.get(), "optThree");
+        QRadioButton* one = child<QRadioButton>(w.get(), "optOne");
+        ASSERT_TRUE(three && one);
         readerToggles(three->isChecked() ? one : three);
         test_support::runPosted();
-        EXPECT_EQ(w.table().drawCount, three->isChecked() ? 3 : 1);
+        EXPECT_EQ(w->table().drawCount, three->isChecked() ? 3 : 1);
     }
     {
         gravity_blocks::frmGravityNewGame d(gravity_blocks::kDefaultSettings, nullptr);
@@ -270,6 +268,83 @@ TEST(ReaderActions, APressablePictureIsPressedWithTheEventsOfAClick) {
     }
 }
 
+// A reader's press gives the focus where a click on the same control gives it: to a board's widget for a press on
+// one of its places, to a tile, to Qt's own check box; nowhere for a picture button, which takes no focus.
+TEST(ReaderActions, AReadersPressGivesTheFocusAClickGives) {
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<QWidget>()> open;
+        std::function<QAccessibleInterface*(QWidget*)> node;
+        std::function<QWidget*(QWidget*)> clicked; // the widget a click on the same control lands on
+        QString action;
+        bool focuses;
+    };
+    static platform::Random rng(5);
+    const auto gravity = [] {
+        auto w = std::make_unique<gravity_blocks::frmGravityPuzzle>(rng);
+        w->askNewGame = [](const gravity_blocks::Settings&) { return std::nullopt; };
+        w->showGameOver = [](const gravity_blocks::GameSummary&) {};
+        w->show();
+        w->startBoard(4, 2, 3, 2, {0, 0, 1, 2, 3, 2});
+        return std::unique_ptr<QWidget>(std::move(w));
+    };
+    const auto puzzle = [] {
+        auto w = std::make_unique<picture_puzzle::frmPicPuzzle>([] { return rng.next(); });
+        w->show();
+        test_support::readerPresses(test_support::Reader(w.get()).find(QAccessible::Button, "Shuffle"));
+        return std::unique_ptr<QWidget>(std::move(w));
+    };
+    const auto pyramid = [] {
+        auto w = std::make_unique<pyramid::frmPyramid>([] { return false; }, rng);
+        w->show();
+        return std::unique_ptr<QWidget>(std::move(w));
+    };
+    const auto tile = [](QWidget* w) {
+        return test_support::Reader(w).find(QAccessible::Button, "Tile .*, beside the gap");
+    };
+    const QString press = QAccessibleActionInterface::pressAction();
+    const Case cases[] = {
+        {"a place of a drawn board", gravity,
+         [](QWidget* w) {
+             return test_support::Reader(w).find(QAccessible::Button, "Yellow circle, row 1 column 1, .*");
+         },
+         [](QWidget* w) { return child(w, "picBoard"); }, press, true},
+        {"a tile", puzzle, tile,
+         [tile](QWidget* w) {
+             QAccessibleInterface* node = tile(w);
+             return node ? static_cast<QWidget*>(node->object()) : nullptr;
+         },
+         press, true},
+        {"Qt's check box", pyramid,
+         [](QWidget* w) { return test_support::Reader(w).find(QAccessible::CheckBox, "Show Cards"); },
+         [](QWidget* w) { return child(w, "chkShowCards"); }, QAccessibleActionInterface::toggleAction(), true},
+        {"a picture button", pyramid,
+         [](QWidget* w) { return test_support::Reader(w).find(QAccessible::Button, "Card Back"); },
+         [](QWidget* w) { return child(w, "lblChgBack"); }, press, false},
+    };
+    platform::ScopedPrompts prompts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto focusAfter = [&](const std::function<void(QWidget*)>& act) -> QString {
+            const std::unique_ptr<QWidget> w = c.open();
+            QApplication::setActiveWindow(w.get());
+            if (QWidget* f = w->focusWidget())
+                f->clearFocus();
+            act(w.get());
+            const QWidget* f = w->focusWidget();
+            return f ? f->objectName() : QString("(none)");
+        };
+        const QString clicked = focusAfter([&](QWidget* w) {
+            QWidget* target = c.clicked(w);
+            ASSERT_NE(target, nullptr);
+            QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+        });
+        const QString pressed = focusAfter([&](QWidget* w) { test_support::readerActs(c.node(w), c.action); });
+        EXPECT_EQ(pressed.toStdString(), clicked.toStdString());
+        EXPECT_EQ(pressed != "(none)", c.focuses) << pressed.toStdString();
+    }
+}
+
 // Options that their window keeps selected itself (not exclusive among their neighbours) read as option buttons,
 // with their state, and a reader's toggle chooses one as with the others.
 TEST(ReaderActions, OptionsTheWindowSelectsItselfReadAsOptionButtons) {
@@ -277,7 +352,7 @@ TEST(ReaderActions, OptionsTheWindowSelectsItselfReadAsOptionButtons) {
     stick::frmStickGame w;
     for (const char* name : {"optRow3", "optRow4", "optRow5", "optPvsC", "optPvsP", "optBeginner", "optExpert"}) {
         SCOPED_TRACE(name);
-        auto* option = w.findChild<QRadioButton*>(name);
+        auto* option = child<QRadioButton>(&w, name);
         ASSERT_NE(option, nullptr);
         ASSERT_FALSE(option->autoExclusive());
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(option);
@@ -286,8 +361,10 @@ TEST(ReaderActions, OptionsTheWindowSelectsItselfReadAsOptionButtons) {
         EXPECT_TRUE(iface->state().checkable);
         EXPECT_EQ(iface->state().checked, option->isChecked());
     }
-    QAccessibleInterface* five = QAccessible::queryAccessibleInterface(w.findChild<QRadioButton*>("optRow5"));
-    readerToggles(w.findChild<QRadioButton*>("optRow5"));
+    auto* optRow5 = child<QRadioButton>(&w, "optRow5");
+    ASSERT_NE(optRow5, nullptr);
+    QAccessibleInterface* five = QAccessible::queryAccessibleInterface(optRow5);
+    readerToggles(optRow5);
     test_support::runPosted();
     EXPECT_EQ(w.game().options().rows, 5);
     EXPECT_TRUE(five->state().checked);

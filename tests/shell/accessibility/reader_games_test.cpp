@@ -13,6 +13,7 @@
 #include "platform/random.h"
 #include "tests/support/child.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/reader.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -23,57 +24,9 @@
 #include <set>
 #include <vector>
 
+using test_support::Reader;
+
 namespace {
-
-// A screen reader's view of one window.
-class Reader {
-public:
-    explicit Reader(QWidget* window) : window_(window) {}
-
-    // The nodes a reader meets, in its order, that are shown and have `role` and a name matching `name`.
-    std::vector<QAccessibleInterface*> all(QAccessible::Role role, const QString& name) const {
-        std::vector<QAccessibleInterface*> found;
-        const QRegularExpression pattern(QRegularExpression::anchoredPattern(name));
-        std::set<QAccessibleInterface*> seen;
-        collect(QAccessible::queryAccessibleInterface(window_), role, pattern, found, seen);
-        return found;
-    }
-    // The first of them; fails the test when there is none.
-    QAccessibleInterface* find(QAccessible::Role role, const QString& name) const {
-        const std::vector<QAccessibleInterface*> found = all(role, name);
-        if (found.empty()) {
-            ADD_FAILURE() << "a reader finds no " << static_cast<int>(role) << " named " << name.toStdString();
-            return nullptr;
-        }
-        return found.front();
-    }
-    static QString name(QAccessibleInterface* iface) { return iface ? iface->text(QAccessible::Name) : QString(); }
-
-    // The reader's press (or toggle) action, then what the event loop runs after it.
-    static void act(QAccessibleInterface* iface, const QString& action) {
-        ASSERT_NE(iface, nullptr);
-        QAccessibleActionInterface* actions = iface->actionInterface();
-        ASSERT_NE(actions, nullptr);
-        ASSERT_TRUE(actions->actionNames().contains(action)) << name(iface).toStdString();
-        actions->doAction(action);
-        test_support::runPosted();
-    }
-    static void press(QAccessibleInterface* iface) { act(iface, QAccessibleActionInterface::pressAction()); }
-    static void toggle(QAccessibleInterface* iface) { act(iface, QAccessibleActionInterface::toggleAction()); }
-
-private:
-    static void collect(QAccessibleInterface* iface, QAccessible::Role role, const QRegularExpression& pattern,
-                        std::vector<QAccessibleInterface*>& found, std::set<QAccessibleInterface*>& seen) {
-        if (!iface || !seen.insert(iface).second || iface->state().invisible)
-            return;
-        if (iface->role() == role && pattern.match(iface->text(QAccessible::Name)).hasMatch())
-            found.push_back(iface);
-        for (int i = 0; i < iface->childCount(); ++i)
-            collect(iface->child(i), role, pattern, found, seen);
-    }
-
-    QWidget* window_;
-};
 
 // Ticks a timer until it stops, as its clock would (bounded).
 void runDown(platform::GameTimer* timer) {
@@ -98,45 +51,74 @@ TEST(ReaderGames, QuintetIsPlayedToTheEndOfTheSheetByPressesAndNamesAlone) {
     platform::GameTimer* roll = test_support::child<platform::GameTimer>(&w, "Timer1");
     Reader reader(&w);
 
-    Reader::toggle(reader.find(QAccessible::RadioButton, "One Player"));
+    test_support::readerToggles(reader.find(QAccessible::RadioButton, "One Player"));
     ASSERT_NE(reader.find(QAccessible::StaticText, "Reader"), nullptr) << "the player's name is shown";
     EXPECT_EQ(reader.all(QAccessible::Button, "Row .*, free").size(), 15u);
 
     for (int turn = 0; turn < 15; ++turn) {
         SCOPED_TRACE(turn);
-        Reader::press(reader.find(QAccessible::Button, "Roll Dice"));
+        test_support::readerPresses(reader.find(QAccessible::Button, "Roll Dice"));
         runDown(roll);
         QAccessibleInterface* first = reader.find(QAccessible::Button, "Die 1, [1-6]");
-        Reader::press(first);
-        EXPECT_TRUE(Reader::name(first).endsWith(", kept")) << Reader::name(first).toStdString();
-        Reader::press(reader.find(QAccessible::Button, "Roll Dice"));
+        test_support::readerPresses(first);
+        EXPECT_TRUE(test_support::readerName(first).endsWith(", kept"))
+            << test_support::readerName(first).toStdString();
+        test_support::readerPresses(reader.find(QAccessible::Button, "Roll Dice"));
         runDown(roll);
-        EXPECT_TRUE(Reader::name(first).endsWith(", kept")) << "a kept die is not thrown again";
+        EXPECT_TRUE(test_support::readerName(first).endsWith(", kept")) << "a kept die is not thrown again";
 
         // The free row that scores most now; a row worth nothing is given up after the question.
         QAccessibleInterface* best = nullptr;
         int bestPoints = -1;
         for (QAccessibleInterface* row : reader.all(QAccessible::Button, "Row .*, free")) {
-            const QRegularExpressionMatch m = QRegularExpression(", (\\d+) points, free$").match(Reader::name(row));
-            ASSERT_TRUE(m.hasMatch()) << Reader::name(row).toStdString() << ": a settled roll tells each row's points";
+            const QRegularExpressionMatch m =
+                QRegularExpression(", (\\d+) points, free$").match(test_support::readerName(row));
+            ASSERT_TRUE(m.hasMatch()) << test_support::readerName(row).toStdString()
+                                      << ": a settled roll tells each row's points";
             if (m.captured(1).toInt() > bestPoints) {
                 bestPoints = m.captured(1).toInt();
                 best = row;
             }
         }
         ASSERT_NE(best, nullptr);
-        const QString category = Reader::name(best).section(',', 0, 0);
-        Reader::press(best);
-        EXPECT_EQ(Reader::name(best), QString("%1, %2 points, scored").arg(category).arg(bestPoints));
+        const QString category = test_support::readerName(best).section(',', 0, 0);
+        test_support::readerPresses(best);
+        EXPECT_EQ(test_support::readerName(best), QString("%1, %2 points, scored").arg(category).arg(bestPoints));
     }
 
     EXPECT_TRUE(reader.all(QAccessible::Button, "Row .*, free").empty());
     EXPECT_NE(reader.find(QAccessible::StaticText, "Game Over"), nullptr);
-    QAccessibleInterface* total = reader.find(QAccessible::Button, "Row Final Sum, \\d+ points");
+    QAccessibleInterface* total = reader.find(QAccessible::StaticText, "Row Final Sum, \\d+ points");
     ASSERT_TRUE(entered.has_value()) << "the winner's total goes to the score table";
-    EXPECT_EQ(Reader::name(total), QString("Row Final Sum, %1 points").arg(entered->score));
+    EXPECT_EQ(test_support::readerName(total), QString("Row Final Sum, %1 points").arg(entered->score));
     ASSERT_FALSE(prompts.script.asked.empty());
     EXPECT_TRUE(prompts.script.asked.back().text.startsWith("Winner is Reader"));
+}
+
+// The sheet's sums read as the text they hold, with no press to offer; the fifteen categories are the buttons.
+TEST(ReaderGames, QuintetsSumsReadAsTheirValueNotAsButtons) {
+    platform::ScopedPrompts prompts;
+    prompts.script.inputs = {QString("Reader")};
+    platform::Random rng(7);
+    dice_game::frmQuintetMain w(rng);
+    w.show();
+    Reader reader(&w);
+    test_support::readerToggles(reader.find(QAccessible::RadioButton, "One Player"));
+    test_support::readerPresses(reader.find(QAccessible::Button, "Roll Dice"));
+    runDown(test_support::child<platform::GameTimer>(&w, "Timer1"));
+    test_support::readerPresses(reader.find(QAccessible::Button, "Row Chance, .*"));
+    const int chance = w.game().entry(0, dice_game::Chance).value_or(-1);
+    ASSERT_GT(chance, 0);
+
+    for (const char* sum : {"Sum", "Bonus", "Final Sum"}) {
+        SCOPED_TRACE(sum);
+        QAccessibleInterface* row = reader.find(QAccessible::StaticText, QString("Row %1(, \\d+ points)?").arg(sum));
+        EXPECT_FALSE(test_support::offersAction(row, QAccessibleActionInterface::pressAction()));
+        EXPECT_TRUE(reader.all(QAccessible::Button, QString("Row %1.*").arg(sum)).empty());
+    }
+    EXPECT_EQ(test_support::readerName(reader.find(QAccessible::StaticText, "Row Final Sum.*")),
+              QString("Row Final Sum, %1 points").arg(chance));
+    EXPECT_EQ(reader.all(QAccessible::Button, "Row .*").size(), 15u);
 }
 
 // The stick game between two players at one computer, to its end: each turn takes the first stick a reader finds
@@ -150,7 +132,7 @@ TEST(ReaderGames, StickIsPlayedToTheEndOfAGameByPressesAndNamesAlone) {
     Reader reader(&w);
 
     QAccessibleInterface* twoPlayers = reader.find(QAccessible::RadioButton, "Player Vs Player");
-    Reader::toggle(twoPlayers);
+    test_support::readerToggles(twoPlayers);
     EXPECT_TRUE(twoPlayers->state().checked);
     const std::size_t sticks = reader.all(QAccessible::Button, "Stick \\d+ in row \\d+").size();
     ASSERT_GT(sticks, 0u);
@@ -159,9 +141,10 @@ TEST(ReaderGames, StickIsPlayedToTheEndOfAGameByPressesAndNamesAlone) {
     while (prompts.script.asked.empty() && taken < sticks) {
         QAccessibleInterface* stick = reader.find(QAccessible::Button, "Stick \\d+ in row \\d+");
         ASSERT_NE(stick, nullptr);
-        Reader::press(stick);
-        EXPECT_TRUE(Reader::name(stick).endsWith(", selected")) << Reader::name(stick).toStdString();
-        Reader::press(reader.find(QAccessible::Button, "End Turn"));
+        test_support::readerPresses(stick);
+        EXPECT_TRUE(test_support::readerName(stick).endsWith(", selected"))
+            << test_support::readerName(stick).toStdString();
+        test_support::readerPresses(reader.find(QAccessible::Button, "End Turn"));
         ++taken;
     }
     EXPECT_EQ(taken, sticks) << "the game ends with the last stick";
@@ -183,13 +166,14 @@ TEST(ReaderGames, PicPuzzleSwapsATileIntoTheGapByPressesAndNamesAlone) {
         QStringList names;
         QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&w);
         for (int i = 0; i < window->childCount(); ++i)
-            if (QAccessibleInterface* place = window->child(i); Reader::name(place).startsWith("Tile "))
-                names << (place->state().invisible ? QString("gap") : Reader::name(place).section(',', 0, 0));
+            if (QAccessibleInterface* place = window->child(i); test_support::readerName(place).startsWith("Tile "))
+                names << (place->state().invisible ? QString("gap")
+                                                   : test_support::readerName(place).section(',', 0, 0));
         return names;
     };
 
     EXPECT_TRUE(reader.all(QAccessible::Button, "Tile \\d+, beside the gap").empty()) << "no game yet";
-    Reader::press(reader.find(QAccessible::Button, "Shuffle"));
+    test_support::readerPresses(reader.find(QAccessible::Button, "Shuffle"));
     ASSERT_NE(reader.find(QAccessible::Button, "New Game"), nullptr);
     const std::vector<QAccessibleInterface*> beside = reader.all(QAccessible::Button, "Tile \\d+, beside the gap");
     ASSERT_GE(beside.size(), 2u);
@@ -197,8 +181,8 @@ TEST(ReaderGames, PicPuzzleSwapsATileIntoTheGapByPressesAndNamesAlone) {
 
     const QStringList before = tiles();
     QAccessibleInterface* moved = beside.front();
-    const QString tile = Reader::name(moved).section(',', 0, 0);
-    Reader::press(moved);
+    const QString tile = test_support::readerName(moved).section(',', 0, 0);
+    test_support::readerPresses(moved);
     EXPECT_TRUE(moved->state().invisible) << "the tile's place is the gap now";
     const QStringList after = tiles();
     EXPECT_NE(after, before);

@@ -18,6 +18,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -35,6 +36,11 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
+
 using namespace shell;
 using test_support::child;
 
@@ -48,6 +54,48 @@ std::vector<GameInfo> placeholderRows() {
             return test_support::placeholderWindow(name, caption);
         };
     return rows;
+}
+
+// The strip places no row takes, around those the rows take: the page before the first and after the last, and on
+// each of those pages the button before the first and after the last.
+std::vector<std::pair<int, int>> placesOfNoGame(const std::vector<GameInfo>& rows) {
+    std::set<std::pair<int, int>> taken;
+    int lastPage = 0, lastButton = 0;
+    for (const GameInfo& r : rows) {
+        taken.insert({r.page, r.button});
+        lastPage = std::max(lastPage, r.page);
+        lastButton = std::max(lastButton, r.button);
+    }
+    std::vector<std::pair<int, int>> places;
+    for (int page = 0; page <= lastPage + 1; ++page)
+        for (int button = 0; button <= lastButton + 1; ++button)
+            if (!taken.contains({page, button}))
+                places.push_back({page, button});
+    return places;
+}
+
+// The codes no row takes, from -1 to one past the highest, but 0 (no game, the background window).
+std::vector<GameCode> codesOfNoGame(const std::vector<GameInfo>& rows) {
+    std::set<int> taken{0};
+    int last = 0;
+    for (const GameInfo& r : rows) {
+        taken.insert(r.code);
+        last = std::max(last, int{r.code});
+    }
+    std::vector<GameCode> codes;
+    for (int code = -1; code <= last + 1; ++code)
+        if (!taken.contains(code))
+            codes.push_back(static_cast<GameCode>(code));
+    return codes;
+}
+
+// The program's row whose menu item is `menuName`.
+GameInfo rowOf(const char* menuName) {
+    for (const GameInfo& r : app::games())
+        if (r.menuName == menuName)
+            return r;
+    ADD_FAILURE() << "no row has the menu item " << menuName;
+    return GameInfo{};
 }
 
 class LauncherTest : public testing::Test {
@@ -83,58 +131,58 @@ protected:
 
 } // namespace
 
-TEST(GameTable, PagesAndButtonsNameTheirGames) {
-    struct Case {
-        int page, button;
-        GameCode code;
-        int help;
-        const char* window;
-        const char* menu;
-    };
-    const Case cases[] = {
-        {1, 1, 1, 1009, "frmGobble", "mnuGobble"},        {1, 2, 2, 1009, "frmTumble", "mnuTumble"},
-        {1, 3, 3, 1015, "frmVermes", "mnuWorm"},          {2, 1, 4, 1012, "frmSolitaireMain", "mnuSolitaire"},
-        {2, 2, 7, 1016, "frmQuintetMain", "mnuQuintet"},  {2, 3, 6, 1011, "frmPyramid", "mnuPyramid"},
-        {2, 4, 8, 1004, "frmBJMain", "mnuBlackJack"},     {3, 1, 9, 1005, "frmBox", "mnuBox"},
-        {3, 2, 11, 1010, "frmPicPuzzle", "mnuPicPuzzle"}, {3, 3, 12, 1008, "frmGravityPuzzle", "mnuGravity"},
-        {4, 1, 13, 1007, "frmChess3Offline", "mnuChess"}, {4, 2, 14, 1006, "frmCheckersMain", "mnuCheckers"},
-        {4, 3, 16, 1013, "frmStickGame", "mnuStick"},
-    };
-    const GameTable table(app::games());
-    for (const Case& c : cases) {
-        const GameInfo* r = table.find(c.page, c.button);
-        ASSERT_NE(r, nullptr);
-        EXPECT_EQ(r->code, c.code);
-        EXPECT_EQ(r->helpContext, c.help);
-        EXPECT_EQ(r->windowName, c.window);
-        EXPECT_EQ(r->menuName, c.menu);
-        EXPECT_EQ(table.find(c.code), r);
+// Every row of the program's table is found by its strip place and by its code; every place and code around
+// them that no row takes finds nothing.
+TEST(GameTable, EachRowIsFoundByItsPlaceAndCodeAndNothingElseIs) {
+    const std::vector<GameInfo> rows = app::games();
+    const GameTable table(rows);
+    ASSERT_EQ(table.games().size(), rows.size());
+    for (const GameInfo& r : rows) {
+        SCOPED_TRACE(r.caption.toStdString());
+        const GameInfo* found = table.find(r.page, r.button);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->code, r.code);
+        EXPECT_EQ(found->windowName, r.windowName);
+        EXPECT_EQ(table.find(r.code), found);
     }
-    for (auto [p, b] : {std::pair{5, 1}, {5, 2}, {5, 3}, {6, 1}, {1, 0}, {1, 4}, {0, 0}})
-        EXPECT_EQ(table.find(p, b), nullptr) << p << "." << b;
+    for (auto [page, button] : placesOfNoGame(rows))
+        EXPECT_EQ(table.find(page, button), nullptr) << page << "." << button;
+    for (GameCode code : codesOfNoGame(rows))
+        EXPECT_EQ(table.find(code), nullptr) << code;
 }
 
 TEST(GameTable, UnloadListsNameEachGamesWindowsInOrder) {
-    const GameTable table(app::games());
-    const auto windowsOfGame = [&](GameCode code) { return table.windowsOf(code); };
-    EXPECT_EQ(windowsOfGame(0), (std::vector<QString>{"frmBackGround"}));
-    EXPECT_EQ(windowsOfGame(2), (std::vector<QString>{"frmTumble", "frmTumble_2Player", "frmTumbleGraphics",
-                                                      "frmTumbleInputTime", "frmTumbleHiScores", "frmNewHiscore"}));
-    EXPECT_EQ(windowsOfGame(3), (std::vector<QString>{"frmVermes", "frmVermesHiscores", "frmVermesGameConfig"}));
-    EXPECT_EQ(windowsOfGame(4),
+    const std::vector<GameInfo> rows = app::games();
+    const GameTable table(rows);
+    EXPECT_EQ(table.windowsOf(0), (std::vector<QString>{"frmBackGround"}));
+    for (const GameInfo& r : rows) {
+        std::vector<QString> windows{r.windowName};
+        windows.insert(windows.end(), r.extraWindows.begin(), r.extraWindows.end());
+        EXPECT_EQ(table.windowsOf(r.code), windows) << r.caption.toStdString();
+    }
+    for (GameCode none : codesOfNoGame(rows))
+        EXPECT_TRUE(table.windowsOf(none).empty()) << none;
+
+    // The windows each game closes, by the rows the games give.
+    const auto windowsOfGame = [&](const char* menuName) { return table.windowsOf(rowOf(menuName).code); };
+    EXPECT_EQ(windowsOfGame("mnuTumble"),
+              (std::vector<QString>{"frmTumble", "frmTumble_2Player", "frmTumbleGraphics", "frmTumbleInputTime",
+                                    "frmTumbleHiScores", "frmNewHiscore"}));
+    EXPECT_EQ(windowsOfGame("mnuWorm"),
+              (std::vector<QString>{"frmVermes", "frmVermesHiscores", "frmVermesGameConfig"}));
+    EXPECT_EQ(windowsOfGame("mnuSolitaire"),
               (std::vector<QString>{"frmSolitaireMain", "frmSolitaireSplash", "frmSolitaireHiscore"}));
-    EXPECT_EQ(windowsOfGame(12), (std::vector<QString>{"frmGravityPuzzle", "frmGravityGameOver", "frmGravityNewGame"}));
+    EXPECT_EQ(windowsOfGame("mnuGravity"),
+              (std::vector<QString>{"frmGravityPuzzle", "frmGravityGameOver", "frmGravityNewGame"}));
     // The maze chase, dice game and blackjack close only their main window.
-    EXPECT_EQ(windowsOfGame(1), (std::vector<QString>{"frmGobble"}));
-    EXPECT_EQ(windowsOfGame(7), (std::vector<QString>{"frmQuintetMain"}));
-    EXPECT_EQ(windowsOfGame(8), (std::vector<QString>{"frmBJMain"}));
-    for (GameCode none : {5, 10, 15, 17, -1, 99})
-        EXPECT_TRUE(windowsOfGame(none).empty()) << none;
+    EXPECT_EQ(windowsOfGame("mnuGobble"), (std::vector<QString>{"frmGobble"}));
+    EXPECT_EQ(windowsOfGame("mnuQuintet"), (std::vector<QString>{"frmQuintetMain"}));
+    EXPECT_EQ(windowsOfGame("mnuBlackJack"), (std::vector<QString>{"frmBJMain"}));
 }
 
 TEST_F(LauncherTest, StartsWithTheBackgroundAndPageOne) {
     EXPECT_EQ(launcher.currentGame(), 0);
-    EXPECT_EQ(launcher.helpContext(), 1001);
+    EXPECT_EQ(launcher.helpContext(), kLauncherHelpContext);
     EXPECT_EQ(openChildren(), QStringList{"frmBackGround"});
     EXPECT_EQ(strip->currentPage(), 1);
     for (int page = 1; page <= 5; ++page)
@@ -158,7 +206,7 @@ TEST_F(LauncherTest, EachStripButtonOpensItsGameAndClosesThePrevious) {
         EXPECT_EQ(launcher.currentGame(), r.code);
         EXPECT_EQ(launcher.helpContext(), r.helpContext);
         EXPECT_EQ(openChildren(), QStringList{r.windowName}) << r.caption.toStdString();
-        EXPECT_EQ(stripVisible(), r.code != 12);
+        EXPECT_EQ(stripVisible(), !r.hidesStrip);
         ASSERT_NE(launcher.findWindow(r.windowName), nullptr);
         EXPECT_EQ(launcher.findWindow(r.windowName)->windowTitle(), r.windowCaption);
     }
@@ -175,23 +223,31 @@ TEST_F(LauncherTest, StartingTheRunningGameAgainOpensItAfresh) {
 }
 
 TEST_F(LauncherTest, GravityHidesTheStripUntilAnotherMenuItemShowsIt) {
+    ASSERT_TRUE(rowOf("mnuGravity").hidesStrip);
     trigger("mnuGravity");
     EXPECT_FALSE(stripVisible());
     trigger("mnuGravity"); // restarts, strip stays hidden
     EXPECT_FALSE(stripVisible());
     EXPECT_EQ(openChildren(), QStringList{"frmGravityPuzzle"});
+    const GameInfo checkers = rowOf("mnuCheckers");
     trigger("mnuCheckers");
     EXPECT_TRUE(stripVisible());
-    EXPECT_EQ(strip->currentPage(), 4);
-    EXPECT_EQ(strip->pageCurrentButton(4), 2);
-    EXPECT_EQ(launcher.currentGame(), 14);
+    EXPECT_EQ(strip->currentPage(), checkers.page);
+    EXPECT_EQ(strip->pageCurrentButton(checkers.page), checkers.button);
+    EXPECT_EQ(launcher.currentGame(), checkers.code);
 }
 
 TEST_F(LauncherTest, ButtonEventsThatNameNoGameDoNothing) {
     trigger("mnuBox");
-    for (auto [p, b] : {std::pair{5, 3}, {6, 1}, {1, 0}, {0, 0}, {3, 9}}) {
+    std::set<std::pair<int, int>> helpButtons;
+    for (const StripButton& b : launcher.games().stripButtons())
+        if (b.action != StripAction::Game)
+            helpButtons.insert({b.page, b.button});
+    for (auto [p, b] : placesOfNoGame(app::games())) {
+        if (helpButtons.contains({p, b}))
+            continue;
         launcher.LaunchGame(p, b);
-        EXPECT_EQ(launcher.currentGame(), 9);
+        EXPECT_EQ(launcher.currentGame(), rowOf("mnuBox").code) << p << "." << b;
         EXPECT_EQ(openChildren(), QStringList{"frmBox"});
     }
 }
@@ -208,7 +264,7 @@ TEST_F(LauncherTest, UnloadClosesOnlyTheListedWindowsAndTheFaceHolder) {
     QApplication::processEvents();
     EXPECT_EQ(openChildren(), QStringList{"frmBJMain"});
     EXPECT_FALSE(PictureForm::loaded());
-    EXPECT_EQ(launcher.currentGame(), 3); // unloading does not change the running game's code
+    EXPECT_EQ(launcher.currentGame(), rowOf("mnuWorm").code); // unloading does not change the running game's code
 }
 
 TEST_F(LauncherTest, F1OpensHelpAtTheRunningGamesTopicAndContentsAt1001) {
@@ -217,13 +273,13 @@ TEST_F(LauncherTest, F1OpensHelpAtTheRunningGamesTopicAndContentsAt1001) {
     QApplication::sendEvent(launcher.findWindow("frmStickGame"), &f1);
     QPointer<HelpWindow> help = qobject_cast<HelpWindow*>(launcher.findWindow("frmHelp"));
     ASSERT_NE(help, nullptr);
-    EXPECT_EQ(help->topic(), 1013);
+    EXPECT_EQ(help->topic(), rowOf("mnuStick").helpContext);
     EXPECT_TRUE(help->isVisible());
 
     trigger("mnuContents");
     QApplication::processEvents(); // the posted F1
     EXPECT_EQ(help->topic(), 1001);
-    EXPECT_EQ(launcher.currentGame(), 16); // the game keeps running
+    EXPECT_EQ(launcher.currentGame(), rowOf("mnuStick").code); // the game keeps running
     EXPECT_EQ(openChildren(), QStringList{"frmStickGame"});
     QApplication::sendEvent(launcher.findWindow("frmStickGame"), &f1);
     EXPECT_EQ(help->topic(), 1001);
@@ -235,7 +291,7 @@ TEST_F(LauncherTest, SendHiscoreShowsTheDialogAndKeepsTheGame) {
     trigger("mnuTumble");
     trigger("mnuSendHiscore");
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(launcher.currentGame(), 2);
+    EXPECT_EQ(launcher.currentGame(), rowOf("mnuTumble").code);
     EXPECT_EQ(strip->currentPage(), 5);
 }
 
@@ -309,7 +365,7 @@ TEST_F(LauncherTest, MenusAndStripAreIgnoredWhileALauncherBoxIsOpen) {
         for (QToolButton* b : strip->findChildren<QToolButton*>("stripButton"))
             b->click();
         QApplication::processEvents();
-        EXPECT_EQ(launcher.currentGame(), 9);
+        EXPECT_EQ(launcher.currentGame(), rowOf("mnuBox").code);
         EXPECT_EQ(openChildren(), QStringList{"frmBox"});
         EXPECT_EQ(sendShown, 1);
     };
@@ -331,7 +387,85 @@ TEST_F(LauncherTest, MenusAndStripAreIgnoredWhileALauncherBoxIsOpen) {
 
     // Once the boxes are closed the menus answer again.
     trigger("mnuTumble");
-    EXPECT_EQ(launcher.currentGame(), 2);
+    EXPECT_EQ(launcher.currentGame(), rowOf("mnuTumble").code);
+}
+
+// A game's box (a question, a name asked, a file dialog) blocks the launcher as its own boxes do: a mouse and the
+// keys cannot reach the menu bar or the strip past it, so what a reader presses there is ignored too. A menu's title
+// does not open its menu, and neither an item nor a strip button acts, whether the box belongs to the game's window or
+// to the launcher; once the box is closed they answer again.
+TEST_F(LauncherTest, MenusAndStripAreIgnoredWhileAGamesBoxIsOpen) {
+    QMenuBar* bar = launcher.menuBar();
+    QApplication::setActiveWindow(&launcher);
+    int sendShown = 0;
+    launcher.setSendHiScore([&](QWidget*) { ++sendShown; });
+    for (const bool ownedByTheGame : {true, false}) {
+        SCOPED_TRACE(ownedByTheGame ? "the game's box" : "a box over the launcher");
+        trigger("mnuBox");
+        ASSERT_EQ(openChildren(), QStringList{"frmBox"});
+        QWidget* game = child<QWidget>(&launcher, "frmBox");
+        // Made on the heap: without the guard, the game's window, and its box with it, would be closed under it.
+        QPointer<QDialog> box = new QDialog(ownedByTheGame ? game : static_cast<QWidget*>(&launcher));
+        bool boxOverBox = false;
+        QTimer::singleShot(0, [&] {
+            for (const char* name : {"ActionGame", "CardGame", "mnuPuzzleGame", "ChessGame", "Help"}) {
+                auto* menu = child<QMenu>(&launcher, name);
+                QAccessibleInterface* title = readerItem(bar, menu->menuAction()->text());
+                ASSERT_NE(title, nullptr);
+                title->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+                QApplication::processEvents();
+                EXPECT_FALSE(menu->isVisible()) << name;
+            }
+            // Another box would stand over this one: close it whenever it comes, and note that it came.
+            QTimer watch;
+            watch.setInterval(0);
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                if (QWidget* top = QApplication::activeModalWidget(); top && top != box) {
+                    boxOverBox = true;
+                    top->close();
+                }
+            });
+            watch.start();
+            for (const auto& [menuName, item] : {std::pair{"ActionGame", "mnuTumble"},
+                                                 {"ChessGame", "mnuChess"},
+                                                 {"Help", "mnuContents"},
+                                                 {"Help", "mnuSendHiscore"},
+                                                 {"Help", "mnuAbout"}}) {
+                auto* menu = child<QMenu>(&launcher, menuName);
+                QAccessibleInterface* iface = readerItem(menu, child<QAction>(&launcher, item)->text());
+                ASSERT_NE(iface, nullptr);
+                iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                QApplication::processEvents();
+            }
+            for (QToolButton* b : strip->findChildren<QToolButton*>("stripButton"))
+                b->click();
+            QApplication::processEvents();
+            watch.stop();
+            if (box)
+                box->close();
+        });
+        box->exec();
+        ASSERT_FALSE(box.isNull());
+        delete box.data();
+        EXPECT_FALSE(boxOverBox);
+        EXPECT_EQ(sendShown, 0);
+        EXPECT_EQ(launcher.currentGame(), rowOf("mnuBox").code);
+        EXPECT_EQ(openChildren(), QStringList{"frmBox"});
+        EXPECT_EQ(launcher.helpContext(), rowOf("mnuBox").helpContext);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<HelpWindow*>(w) && w->isVisible());
+    }
+    // Once the box is closed the menus answer again.
+    auto* action = child<QMenu>(&launcher, "ActionGame");
+    QAccessibleInterface* title = readerItem(bar, action->menuAction()->text());
+    title->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    QApplication::processEvents();
+    EXPECT_TRUE(action->isVisible());
+    readerItem(action, child<QAction>(&launcher, "mnuTumble")->text())
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QApplication::processEvents();
+    EXPECT_EQ(launcher.currentGame(), rowOf("mnuTumble").code);
 }
 
 // F10 opens the menu bar at its first menu, from the strip and from the game's window alike, and one Escape leaves
@@ -563,7 +697,7 @@ TEST(LauncherStart, AGameChosenWhileAWindowIsBeingMadeReplacesIt) {
         QPointer<QWidget> made;
         std::vector<GameInfo> rows = placeholderRows();
         for (GameInfo& r : rows)
-            if (r.code == 2)
+            if (r.menuName == "mnuTumble")
                 r.open = [&](GameHost&) {
                     auto* w = new QWidget;
                     w->setObjectName("frmTumble");
@@ -588,7 +722,7 @@ TEST(LauncherStart, AGameChosenWhileAWindowIsBeingMadeReplacesIt) {
                 open << sub->widget()->objectName();
         EXPECT_EQ(open, closeLauncher ? QStringList() : QStringList{"frmVermes"});
         if (!closeLauncher) {
-            EXPECT_EQ(launcher.currentGame(), 3);
+            EXPECT_EQ(launcher.currentGame(), rowOf("mnuWorm").code);
         }
     }
 }

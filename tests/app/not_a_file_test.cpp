@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every file of a game the program opens, with a folder and then a FIFO in its place: nothing waits on the FIFO, the
+// game does with it what it does with the folder (says it cannot read it, or takes its defaults), and both are left
+// where they are. The platform's own files (settings, INI files, locks, sounds, the card deck) have their table in
+// tests/platform/.
+
+#include "games/box_puzzle/box_puzzle_replay.h"
+#include "games/box_puzzle/box_puzzle_rules.h"
+#include "games/checkers/checkers_board_file.h"
+#include "games/chess/chess_board_file.h"
+#include "games/maze_chase/maze_chase_score_table.h"
+#include "games/pyramid/pyramid_settings.h"
+#include "games/worm/worm_settings.h"
+#include "scores/hiscore_table.h"
+#include "shell/help_window.h"
+
+#include "platform/atomic_file.h"
+#include "platform/ini_file.h"
+#include "platform/program_folder.h"
+#include "platform/prompts.h"
+#include "platform/settings_store.h"
+#include "tests/support/not_a_file.h"
+
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace fs = std::filesystem;
+using platform::ProgramFolder;
+using test_support::NotAFile;
+using test_support::NotAFileInPlace;
+
+namespace {
+
+struct Opener {
+    const char* file;
+    fs::path place;                   // where the file belongs
+    std::function<std::string()> use; // opens it the ways the game does, and says what came of it
+    std::string expected;             // what comes of it with anything but a plain file there
+};
+
+class GameFilesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        root = fs::path(tmp.path().toStdString());
+        saved = {ProgramFolder::resourceRoot(), ProgramFolder::dataRoot()};
+        ProgramFolder::setRoots(root / "resources", root / "data");
+    }
+    void TearDown() override { ProgramFolder::setRoots(saved.first, saved.second); }
+    QTemporaryDir tmp;
+    fs::path root;
+    std::pair<fs::path, fs::path> saved;
+};
+
+} // namespace
+
+TEST_F(GameFilesTest, EveryGameFileIsOpenedOnlyWhenItIsAPlainFile) {
+    const fs::path scores = ProgramFolder::locateForWrite(maze_chase::kScoreTable.file);
+    const fs::path file = root / "data" / "chosen.dat"; // a file the player chose in a file box
+    const fs::path help = root / "resources" / "help";
+    const Opener openers[] = {
+        {"a score file", scores,
+         [&] {
+             platform::ScopedPrompts prompts;
+             const scores::EntryResult r = scores::offerScore(maze_chase::kScoreTable, nullptr);
+             std::string told;
+             for (const auto& asked : prompts.script.asked)
+                 told += asked.text.toStdString();
+             return std::string(r.created ? "made, " : "") + told;
+         },
+         "The score file " + scores.string() + " cannot be read. It has been left as it is."},
+        {"a chess board file", file, [&] { return chess::readNiFile(file).error; },
+         "The file \"" + file.string() + "\" could not be read."},
+        {"a checkers board file", file,
+         [&] {
+             std::string error;
+             return std::string(checkers::LoadBoardFile(file, &error) ? "loaded" : error);
+         },
+         "The board file cannot be read."},
+        {"a box puzzle level set", file,
+         [&] {
+             box_puzzle::Game game;
+             const box_puzzle::Outcome o = game.load(file, 1);
+             return std::string(o.load == box_puzzle::LoadStatus::FileError ? "not read" : "read") +
+                    (game.levelFile().empty() ? ", the game's file kept" : ", taken");
+         },
+         "not read, the game's file kept"},
+        {"a box puzzle position", file,
+         [&] {
+             box_puzzle::Game game;
+             const box_puzzle::Outcome o = game.openPosition(file, 1, root / "levels.box");
+             return std::string(o.load == box_puzzle::LoadStatus::FileError ? "not read" : "read");
+         },
+         "not read"},
+        {"a box puzzle solution", file,
+         [&] {
+             box_puzzle::Game game;
+             box_puzzle::SolutionReplay replay;
+             const box_puzzle::Outcome o = replay.start(game, file, std::chrono::milliseconds(0));
+             return std::string(o.load == box_puzzle::LoadStatus::FileError ? "not read" : "read") +
+                    (replay.running() ? ", running" : "");
+         },
+         "not read"},
+        {"the worm's settings", file,
+         [&] {
+             platform::SaveResult completed;
+             const worm::GameSettings s = worm::readGameSettings(file, &completed);
+             return std::to_string(s.width) + "x" + std::to_string(s.height) + " level " + std::to_string(s.level) +
+                    (completed ? "" : ", " + platform::whyNotSaved(completed).toStdString());
+         },
+         "20x15 level 2, The settings file is damaged and has been left as it is."},
+        {"pyramid's settings", file,
+         [&] {
+             const pyramid::LoadedSettings l = pyramid::loadSettings(file);
+             return std::string(platform::isDamagedIniFile(file) ? "damaged" : "sound") + ", take " +
+                    std::to_string(l.settings.take);
+         },
+         "damaged, take 3"},
+        {"a help page a link leads to", help / "1009.html",
+         [&] {
+             // The contents page is there and links to the page; the page itself is not a file.
+             EXPECT_TRUE(platform::writeFileAtomically(help / "1001.html",
+                                                       "<html><body><p>Contents</p><a href=\"1009.html\">Gobble</a>"
+                                                       "</body></html>"));
+             shell::HelpWindow window;
+             window.showTopic(1009);
+             const std::string direct = window.browser()->toPlainText().toStdString();
+             window.showTopic(1001);
+             window.browser()->setSource(QUrl("1009.html")); // as a click on the link does
+             return direct + " / " + window.browser()->toPlainText().toStdString();
+         },
+         // The link shows an empty page, as a link to a page that is missing does.
+         "There is no help page for topic 1009. / "},
+    };
+    for (const Opener& o : openers) {
+        for (const NotAFile kind : {NotAFile::Folder, NotAFile::Fifo}) {
+            SCOPED_TRACE(std::string(o.file) + " as " + test_support::nameOf(kind));
+            const NotAFileInPlace there(o.place, kind);
+            ASSERT_TRUE(there.made());
+            EXPECT_EQ(o.use(), o.expected);
+            EXPECT_FALSE(there.waitedOn()) << "the game waited on the FIFO";
+            EXPECT_TRUE(there.stillThere());
+        }
+    }
+}

@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every file the platform layer opens, with a folder and then a FIFO in its place: nothing waits on the FIFO, the
+// program does with it what it does with the folder, and both are left where they are.
+
+#include "platform/atomic_file.h"
+#include "platform/card_faces.h"
+#include "platform/file_lock.h"
+#include "platform/ini_file.h"
+#include "platform/program_folder.h"
+#include "platform/settings_store.h"
+#include "platform/wave_player.h"
+#include "tests/support/not_a_file.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace fs = std::filesystem;
+using namespace platform;
+using test_support::NotAFile;
+using test_support::NotAFileInPlace;
+
+namespace {
+
+std::string statusText(SaveResult r) {
+    switch (r.status) {
+    case SaveStatus::Saved:
+        return "saved";
+    case SaveStatus::Busy:
+        return "busy";
+    case SaveStatus::Damaged:
+        return "damaged";
+    case SaveStatus::Failed:
+        return "failed";
+    }
+    return "?";
+}
+
+struct Opener {
+    const char* file;
+    std::function<fs::path()> place;  // where the file belongs
+    std::function<std::string()> use; // opens it the ways the program does, and says what came of it
+    std::string expected;             // what comes of it with anything but a plain file there
+};
+
+class NotAFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tmp.isValid());
+        root = fs::path(tmp.path().toStdString());
+        saved = {ProgramFolder::resourceRoot(), ProgramFolder::dataRoot()};
+        ProgramFolder::setRoots(root / "resources", root / "data");
+    }
+    void TearDown() override {
+        ProgramFolder::setRoots(saved.first, saved.second);
+        CardFaces::instance().setDeckFile({});
+    }
+    QTemporaryDir tmp;
+    fs::path root;
+    std::pair<fs::path, fs::path> saved;
+};
+
+} // namespace
+
+TEST_F(NotAFileTest, EveryFileIsOpenedOnlyWhenItIsAPlainFile) {
+    const QString settings = settingsFolder() + "/settings.ini", machine = settingsFolder() + "/machine.ini";
+    const fs::path ini = root / "data" / "game.ini";
+    const Opener openers[] = {
+        {"settings.ini", [&] { return fs::path(settings.toStdString()); },
+         [&] {
+             return std::string(damagedSettingsFiles().contains(settings) ? "listed as damaged" : "not listed") +
+                    ", reads " + getSetting("Gobble", "GobbleHighscore", "Score", "the default").toStdString() +
+                    ", a save " + statusText(saveSetting("Gobble", "GobbleHighscore", "Score", "1")) + ", an update " +
+                    statusText(updateSettings("Quorrel", "Mail", [](auto& values) { values["MailServer"] = "x"; }));
+         },
+         "listed as damaged, reads the default, a save damaged, an update damaged"},
+        {"machine.ini", [&] { return fs::path(machine.toStdString()); },
+         [&] {
+             return std::string(damagedSettingsFiles().contains(machine) ? "listed as damaged" : "not listed") +
+                    ", reads " + readMachineValue("SOFTWARE\\Checkers", "MaxDepth").value_or("nothing").toStdString() +
+                    ", a save " + statusText(writeMachineValue("SOFTWARE\\Checkers", "MaxDepth", "4"));
+         },
+         "listed as damaged, reads nothing, a save damaged"},
+        {"a game's INI file", [&] { return ini; },
+         [&] {
+             return std::string(isDamagedIniFile(ini) ? "damaged" : "sound") + ", reads " +
+                    readIniString(ini, "Matriz", "Nivel", "the default") + ", a save " +
+                    statusText(writeIniString(ini, "Matriz", "Nivel", std::string_view("3")));
+         },
+         "damaged, reads the default, a save damaged"},
+        {"the lock file beside a file", [&] { return FileLock::lockFileOf(ini); },
+         [&] {
+             // No lock is held on it, and the save goes on unlocked, as where the lock file cannot be made.
+             const FileLock lock(ini, std::chrono::milliseconds(0));
+             return std::string(lock.held() ? "held" : "not held") + (lock.busy() ? ", busy" : "") + ", a save " +
+                    statusText(writeIniString(ini, "Matriz", "Nivel", std::string_view("3")));
+         },
+         "not held, a save saved"},
+        {"a file read whole", [&] { return root / "data" / "level.box"; },
+         [&] {
+             std::string bytes = "old";
+             const bool read = readWholeFile(root / "data" / "level.box", bytes);
+             return std::string(read ? "read" : "not read") + (bytes.empty() ? ", nothing kept" : ", kept " + bytes);
+         },
+         "not read, nothing kept"},
+        {"a sound", [&] { return root / "resources" / "music" / "clap.wav"; },
+         [&] {
+             const auto length = waveDurationMs(root / "resources" / "music" / "clap.wav");
+             return length ? "lasts " + std::to_string(*length) : std::string("no sound");
+         },
+         "no sound"},
+        {"the card deck", [&] { return root / "deck.svgz"; },
+         [&] {
+             CardFaces::instance().setDeckFile(QString::fromStdString((root / "deck.svgz").string()));
+             return std::string(CardFaces::instance().hasDeck() ? "a deck" : "no deck");
+         },
+         "no deck"},
+        {"a shipped data file", [&] { return root / "resources" / "data" / "gobble" / "Recordes.dat"; },
+         [&] {
+             const fs::path found = ProgramFolder::locate("\\data\\gobble\\Recordes.dat");
+             return std::string(fs::exists(root / "data" / "gobble" / "Recordes.dat") ? "copied" : "not copied") +
+                    (found == root / "data" / "gobble" / "Recordes.dat" ? ", the user's path" : ", elsewhere");
+         },
+         "not copied, the user's path"},
+        {"a temporary left by a killed write", [&] { return root / "data" / ".t.dat.aB3dE9"; },
+         [&] {
+             // Old enough to be taken for stale, as a killed write's temporary is.
+             std::error_code ec;
+             fs::last_write_time(root / "data" / ".t.dat.aB3dE9",
+                                 fs::file_time_type::clock::now() - std::chrono::hours(1), ec);
+             return std::string(writeFileAtomically(root / "data" / "t.dat", "x") ? "written" : "not written");
+         },
+         "written"},
+    };
+    for (const Opener& o : openers) {
+        for (const NotAFile kind : {NotAFile::Folder, NotAFile::Fifo}) {
+            SCOPED_TRACE(std::string(o.file) + " as " + test_support::nameOf(kind));
+            const NotAFileInPlace there(o.place(), kind);
+            ASSERT_TRUE(there.made());
+            EXPECT_EQ(o.use(), o.expected);
+            EXPECT_FALSE(there.waitedOn()) << "the program waited on the FIFO";
+            EXPECT_TRUE(there.stillThere());
+        }
+        fs::remove_all(root / "data");
+    }
+}

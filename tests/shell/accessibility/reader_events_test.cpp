@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What a screen reader is told of one press in each game: a name only when it changed, nothing from a hidden
+// control, and about as many events as things changed, not one for every place of the board. The events are
+// Qt's own, taken where Qt hands them to the platform's reader bridge.
+
+#include "games/chess/frm_chess3_offline.h"
+#include "games/dice_game/frm_quintet_main.h"
+#include "games/gravity_blocks/frm_gravity_puzzle.h"
+#include "games/pyramid/frm_pyramid.h"
+#include "games/solitaire/frm_solitaire_main.h"
+#include "games/stick_game/frm_stick_game.h"
+
+#include "platform/game_timer.h"
+#include "platform/prompts.h"
+#include "platform/random.h"
+#include "tests/support/child.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/reader.h"
+#include "tests/support/solitaire_table.h"
+
+#include <QAccessible>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+using test_support::child;
+using test_support::Reader;
+using test_support::ReaderEvents;
+
+namespace {
+
+// The name of every node of the window, shown or not, by its id.
+std::map<QAccessible::Id, QString> names(QWidget* window) {
+    std::map<QAccessible::Id, QString> out;
+    for (QAccessibleInterface* node : Reader(window).nodes())
+        out[QAccessible::uniqueId(node)] = node->text(QAccessible::Name);
+    return out;
+}
+
+// Ticks a timer until it stops, as its clock would (bounded).
+void runDown(platform::GameTimer* timer) {
+    for (int i = 0; timer && i < 200 && timer->enabled(); ++i)
+        emit timer->timeout();
+}
+
+// One press in a window, as a reader hears it: the window opened and set up, the press (with the timers it starts
+// run to their end), and the most events it may send beyond one for each node whose name it changed.
+struct Press {
+    const char* what;
+    std::function<std::unique_ptr<QWidget>()> open;
+    std::function<void(QWidget*)> press;
+    int beyondNames;
+};
+
+std::unique_ptr<QWidget> quintet() {
+    static platform::Random rng(7);
+    rng.seed(7);
+    auto w = std::make_unique<dice_game::frmQuintetMain>(rng);
+    w->showScoreTable = [](std::optional<scores::NewScore>) {};
+    w->show();
+    test_support::readerToggles(Reader(w.get()).find(QAccessible::RadioButton, "One Player"));
+    return w;
+}
+
+std::unique_ptr<QWidget> gravity() {
+    static platform::Random rng(5);
+    auto w = std::make_unique<gravity_blocks::frmGravityPuzzle>(rng);
+    w->askNewGame = [](const gravity_blocks::Settings&) { return std::nullopt; };
+    w->showGameOver = [](const gravity_blocks::GameSummary&) {};
+    w->show();
+    // Eight columns of six in stripes two columns wide, of three kinds: pressing the first cell takes its stripe
+    // away, and the columns right of it close up.
+    std::vector<int> types;
+    for (int row = 0; row < 6; ++row)
+        for (int col = 0; col < 8; ++col)
+            types.push_back(col / 2 % 3);
+    w->startBoard(3, 2, 8, 6, types);
+    return w;
+}
+
+std::unique_ptr<QWidget> pyramidTable() {
+    static platform::Random rng(7);
+    auto w = std::make_unique<pyramid::frmPyramid>([] { return false; }, rng);
+    w->show();
+    return w;
+}
+
+std::unique_ptr<QWidget> chessBoard() {
+    auto w = std::make_unique<chess::frmChess3Offline>();
+    w->show();
+    w->lblNew_Click();
+    return w;
+}
+
+std::unique_ptr<QWidget> sticks() {
+    static platform::Random rng(3);
+    static stick::StickWins wins;
+    auto w = std::make_unique<stick::frmStickGame>(&rng, &wins);
+    w->show();
+    test_support::readerToggles(Reader(w.get()).find(QAccessible::RadioButton, "Player Vs Player"));
+    return w;
+}
+
+void press(QWidget* w, QAccessible::Role role, const QString& name) {
+    test_support::readerPresses(Reader(w).find(role, name));
+}
+
+const Press kPresses[] = {
+    {"gravity blocks: a stripe taken away", gravity,
+     [](QWidget* w) {
+         press(w, QAccessible::Button, "Yellow circle, row 1 column 1, .*");
+         auto* move = child<QTimer>(w, "tmrMove");
+         for (int i = 0; i < 1000 && move->isActive(); ++i)
+             static_cast<gravity_blocks::frmGravityPuzzle*>(w)->tmrMove_Timer();
+     },
+     4},
+    {"Quintet: a roll", quintet,
+     [](QWidget* w) {
+         press(w, QAccessible::Button, "Roll Dice");
+         runDown(child<platform::GameTimer>(w, "Timer1"));
+     },
+     4},
+    {"Quintet: a die kept", quintet,
+     [](QWidget* w) {
+         press(w, QAccessible::Button, "Roll Dice");
+         runDown(child<platform::GameTimer>(w, "Timer1"));
+         press(w, QAccessible::Button, "Die 1, .*");
+     },
+     8},
+    {"solitaire: a card drawn", test_support::openSolitaireTable,
+     [](QWidget* w) { press(w, QAccessible::Button, "Stock, .*"); }, 4},
+    {"pyramid: the stock turned", pyramidTable, [](QWidget* w) { press(w, QAccessible::Button, "Stock, .*"); }, 4},
+    {"chess: a pawn picked up", chessBoard, [](QWidget* w) { press(w, QAccessible::Button, "White pawn on .*"); }, 4},
+    {"sticks: a stick picked up", sticks, [](QWidget* w) { press(w, QAccessible::Button, "Stick 1 in row 3"); }, 4},
+    {"sticks: the turn ended", sticks,
+     [](QWidget* w) {
+         press(w, QAccessible::Button, "Stick 1 in row 3");
+         press(w, QAccessible::Button, "End Turn");
+     },
+     8},
+};
+
+} // namespace
+
+TEST(ReaderEvents, APressTellsAReaderWhatChangedOnceAndNothingFromAHiddenControl) {
+    for (const Press& p : kPresses) {
+        SCOPED_TRACE(p.what);
+        platform::ScopedPrompts prompts;
+        prompts.script.inputs = {QString("Reader")}; // the one player's name, where a game asks it
+        const std::unique_ptr<QWidget> w = p.open();
+        ReaderEvents told;
+        const std::map<QAccessible::Id, QString> before = names(w.get());
+        told.events.clear();
+        p.press(w.get());
+        const std::map<QAccessible::Id, QString> after = names(w.get());
+
+        int renamed = 0;
+        for (const auto& [id, name] : after)
+            if (const auto was = before.find(id); was != before.end() && was->second != name)
+                ++renamed;
+        EXPECT_GT(renamed, 0) << "the press changed nothing a reader hears";
+        std::map<QAccessible::Id, QString> heard = before;
+        for (const ReaderEvents::Event& e : told.events) {
+            if (e.type == QAccessible::NameChanged) {
+                if (heard.count(e.id)) {
+                    EXPECT_NE(e.name, heard[e.id]) << "told a name that did not change: " << e.name.toStdString();
+                }
+                heard[e.id] = e.name;
+            }
+            if (e.type != QAccessible::ObjectHide && e.type != QAccessible::ObjectDestroyed) {
+                EXPECT_TRUE(e.shown) << "told of a hidden control: " << qAccessibleEventString(e.type) << " \""
+                                     << e.name.toStdString() << "\"";
+            }
+        }
+        EXPECT_LE(static_cast<int>(told.events.size()), renamed + p.beyondNames) << renamed << " names changed; told:\n"
+                                                                                 << told.list();
+    }
+}
+
+// A piece picked on a board a game draws is told to a reader as selected, once, with its name saying so; picked up
+// again it is let go, and told once more. A reader hears the pick from the selection's own event.
+TEST(ReaderEvents, APiecePickedOnADrawnBoardIsToldAsSelectedAndLetGo) {
+    const std::unique_ptr<QWidget> w = chessBoard();
+    QAccessibleInterface* pawn = Reader(w.get()).find(QAccessible::Button, "White pawn on E7");
+    ASSERT_NE(pawn, nullptr);
+    const QAccessible::Id id = QAccessible::uniqueId(pawn);
+    for (const bool picked : {true, false}) {
+        SCOPED_TRACE(picked ? "picked" : "let go");
+        ReaderEvents told;
+        test_support::readerPresses(pawn);
+        EXPECT_EQ(static_cast<bool>(pawn->state().selected), picked);
+        EXPECT_EQ(pawn->text(QAccessible::Name), picked ? "White pawn on E7, selected" : "White pawn on E7");
+        int selections = 0;
+        for (const ReaderEvents::Event& e : told.events)
+            selections += e.type == QAccessible::StateChanged && e.id == id;
+        EXPECT_EQ(selections, 1) << told.list();
+    }
+}
