@@ -83,24 +83,18 @@ void frmMain::buildStrip() {
 }
 
 void frmMain::buildMenus() {
-    struct Menu {
-        const char* name;
-        const char* caption;
-        int page;
-    };
-    const Menu menus[] = {
-        {"ActionGame", "Action", 1}, {"CardGame", " Cards", 2}, {"mnuPuzzleGame", "Puzzle", 3},
-        {"ChessGame", "Chess", 4},   {"Help", "Help", 5},
-    };
-    for (const Menu& m : menus) {
-        QMenu* menu = menuBar()->addMenu(m.caption);
-        menu->setObjectName(m.name);
+    // A menu for each strip page, holding the items of its buttons; the Help page's ends with About.
+    const std::span<const shell::StripPage> pages = shell::stripPages();
+    for (int page = 1; page <= static_cast<int>(pages.size()); ++page) {
+        const shell::StripPage& p = pages[static_cast<std::size_t>(page - 1)];
+        QMenu* menu = menuBar()->addMenu(p.menuCaption);
+        menu->setObjectName(p.menuName);
         // A choice closes the menu however it was made. A click closes it before the item acts, but an item a
         // screen reader presses only acts: its menu would stay open, holding the keys, and its title on the bar
         // would keep reading as focused.
         connect(menu, &QMenu::triggered, menu, &QMenu::hide);
         for (const shell::StripButton& b : games_.stripButtons()) {
-            if (b.page != m.page)
+            if (b.page != page)
                 continue;
             if (b.action == shell::StripAction::SendHiscore)
                 menu->addSeparator()->setObjectName("mnuLine");
@@ -112,7 +106,7 @@ void frmMain::buildMenus() {
                     menuItem(name);
             });
         }
-        if (m.page == 5) {
+        if (page == static_cast<int>(pages.size())) {
             menu->addSeparator()->setObjectName("mnuLine2");
             QAction* about = menu->addAction("About");
             about->setObjectName("mnuAbout");

@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -195,6 +196,40 @@ TEST_F(LauncherTest, StartsWithTheBackgroundAndPageOne) {
     EXPECT_EQ(strip->button(2, 1)->iconSize(), QSize(30, 33));
     strip->setCurrentPage(3);
     EXPECT_FALSE(strip->button(3, 1)->icon().isNull());
+}
+
+// The menu bar holds a menu for each strip page, in the strip's order and under the classic form's names, and each
+// menu the items of its page's buttons in the strip's order, separators aside; the Help menu ends with About.
+TEST_F(LauncherTest, EachStripPageHasItsMenuHoldingItsButtonsItems) {
+    const struct {
+        const char* name;
+        const char* caption;
+    } menus[] = {{"ActionGame", "Action"},
+                 {"CardGame", " Cards"},
+                 {"mnuPuzzleGame", "Puzzle"},
+                 {"ChessGame", "Chess"},
+                 {"Help", "Help"}};
+    const QList<QAction*> titles = launcher.menuBar()->actions();
+    ASSERT_EQ(titles.size(), std::ssize(menus));
+    ASSERT_EQ(shell::stripPages().size(), std::size(menus));
+    for (int page = 1; page <= std::ssize(menus); ++page) {
+        const auto& m = menus[page - 1];
+        SCOPED_TRACE(m.name);
+        QMenu* menu = titles[page - 1]->menu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->objectName(), m.name);
+        EXPECT_EQ(titles[page - 1]->text(), m.caption);
+        std::vector<std::string> items, buttons;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                items.push_back(a->objectName().toStdString());
+        for (const StripButton& b : launcher.games().stripButtons())
+            if (b.page == page)
+                buttons.push_back(b.menuName.toStdString());
+        if (page == std::ssize(menus))
+            buttons.push_back("mnuAbout");
+        EXPECT_EQ(items, buttons);
+    }
 }
 
 TEST_F(LauncherTest, EachStripButtonOpensItsGameAndClosesThePrevious) {
