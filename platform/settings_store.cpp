@@ -415,7 +415,8 @@ std::optional<QByteArray> withEdits(const QByteArray& bytes, const Edits& edits,
             lineEnd = line.end;
             break;
         }
-    for (const auto& [path, value] : edits) {
+    for (const auto& [key, value] : edits) {
+        const QString& path = key; // a name of its own: a lambda cannot capture a structured binding in C++20
         const std::vector<Place> places = placesOf(lines);
         auto holds = [&](std::size_t i) { return places[i].kind == Place::Key && places[i].path == path; };
         if (!value) {

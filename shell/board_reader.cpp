@@ -155,10 +155,12 @@ BoardPlaceAccessible* BoardAccessible::place(const PlaceKey& key) const {
     BoardPlaceAccessible* p = it == places_.end() ? nullptr : placeOf(it->second);
     if (!p) {
         p = new BoardPlaceAccessible(widget(), makePlace(key));
-        places_[key] = Slot{QAccessible::registerAccessibleInterface(p), p->text(QAccessible::Name)};
+        places_[key] = Slot{QAccessible::registerAccessibleInterface(p), p->text(QAccessible::Name),
+                            static_cast<bool>(p->state().selected)};
     } else if (!p->onBoard()) {
         p->setOnBoard(true);
         it->second.told = p->text(QAccessible::Name);
+        it->second.toldSelected = p->state().selected;
     }
     return p;
 }
@@ -195,6 +197,16 @@ void BoardAccessible::announceChanges() {
         if (const QString name = p->text(QAccessible::Name); name != it->second.told) {
             it->second.told = name;
             send(p, QAccessible::NameChanged);
+        }
+        // A piece picked or let go: readers speak the selection from its own event.
+        if (const bool isSelected = p->state().selected; isSelected != it->second.toldSelected) {
+            it->second.toldSelected = isSelected;
+            if (tell) {
+                QAccessible::State changed;
+                changed.selected = true;
+                QAccessibleStateChangeEvent event(p, changed);
+                QAccessible::updateAccessibility(&event);
+            }
         }
     }
     listed_ = now;

@@ -7,7 +7,8 @@
 // The board's interface keeps one interface for each place, under the place's key, and gives it back the same
 // each time. When the board has changed (`boardChanged`) a reader hears what changed, and only that: a place that
 // went is removed (and stays invalid and inert: no name, no press), a place that came is added, a place whose name
-// changed is renamed, and the board's own description when it changed. A hidden board tells nothing.
+// changed is renamed, a place picked or let go is told its selection changed, and the board's own description when it
+// changed. A hidden board tells nothing.
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -102,7 +103,8 @@ protected:
 private:
     struct Slot {
         QAccessible::Id id = 0;
-        QString told; // the name a reader last heard or read
+        QString told;              // the name a reader last heard or read
+        bool toldSelected = false; // and whether the place was selected then
     };
     BoardPlaceAccessible* placeOf(const Slot& slot) const;
     // The place under `key`, made the first time it is asked for and brought back if it had gone.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "button_strip.h"
 
+#include "keyboard_focus.h"
+
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -39,7 +41,9 @@ int ButtonStrip::addPage(const QString& caption, const QString& tooltip) {
     p.header->setObjectName("stripPage");
     p.header->setToolTip(tooltip);
     p.header->setAccessibleName(caption);
+    // Tab reaches the header and Space or Enter opens its page; a click gives it no focus, as before.
     p.header->setFocusPolicy(Qt::NoFocus);
+    shell::takeKeyboardFocus(p.header, [header = p.header] { header->click(); });
     QFont pf = p.header->font();
     pf.setPointSizeF(9);
     p.header->setFont(pf);
@@ -66,13 +70,17 @@ int ButtonStrip::addButton(int page, const QString& caption, const QString& tool
     b->setIconSize(iconSize);
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
+    // As the header: Space and Enter click the button (its game, the help, the score mail).
     b->setFocusPolicy(Qt::NoFocus);
+    shell::takeKeyboardFocus(b, [b] { b->click(); });
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     QFont bf("Liberation Sans");
     bf.setPointSizeF(9.75);
     b->setFont(bf);
     auto* bl = static_cast<QVBoxLayout*>(p.body->layout());
     bl->insertWidget(bl->count() - 1, b); // before the stretch
+    // Tab runs down the strip as it is shown: a page's buttons follow its header, before the next page's header.
+    QWidget::setTabOrder(p.buttons.empty() ? static_cast<QWidget*>(p.header) : p.buttons.back(), b);
     p.buttons.push_back(b);
     // One pending entry per button: empty once its icon is set.
     if (page == current_) {

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 
@@ -82,24 +83,18 @@ void frmMain::buildStrip() {
 }
 
 void frmMain::buildMenus() {
-    struct Menu {
-        const char* name;
-        const char* caption;
-        int page;
-    };
-    const Menu menus[] = {
-        {"ActionGame", "Action", 1}, {"CardGame", " Cards", 2}, {"mnuPuzzleGame", "Puzzle", 3},
-        {"ChessGame", "Chess", 4},   {"Help", "Help", 5},
-    };
-    for (const Menu& m : menus) {
-        QMenu* menu = menuBar()->addMenu(m.caption);
-        menu->setObjectName(m.name);
+    // A menu for each strip page, holding the items of its buttons; the Help page's ends with About.
+    const std::span<const shell::StripPage> pages = shell::stripPages();
+    for (int page = 1; page <= static_cast<int>(pages.size()); ++page) {
+        const shell::StripPage& p = pages[static_cast<std::size_t>(page - 1)];
+        QMenu* menu = menuBar()->addMenu(p.menuCaption);
+        menu->setObjectName(p.menuName);
         // A choice closes the menu however it was made. A click closes it before the item acts, but an item a
         // screen reader presses only acts: its menu would stay open, holding the keys, and its title on the bar
         // would keep reading as focused.
         connect(menu, &QMenu::triggered, menu, &QMenu::hide);
         for (const shell::StripButton& b : games_.stripButtons()) {
-            if (b.page != m.page)
+            if (b.page != page)
                 continue;
             if (b.action == shell::StripAction::SendHiscore)
                 menu->addSeparator()->setObjectName("mnuLine");
@@ -116,7 +111,7 @@ void frmMain::buildMenus() {
                 },
                 Qt::QueuedConnection);
         }
-        if (m.page == 5) {
+        if (page == static_cast<int>(pages.size())) {
             menu->addSeparator()->setObjectName("mnuLine2");
             QAction* about = menu->addAction("About");
             about->setObjectName("mnuAbout");
@@ -237,10 +232,36 @@ void frmMain::UnloadCurrentGame() {
     shell::PictureForm::unload();
 }
 
+// The frame of a window shown in the launcher. Tab goes on through the whole launcher window, from the window's
+// last control to the strip and from the strip into the window, where a frame of Qt's own keeps it going round the
+// window alone.
+class GameFrame : public QMdiSubWindow {
+public:
+    GameFrame(frmMain& launcher, QWidget* area) : QMdiSubWindow(area, Qt::FramelessWindowHint), launcher_(launcher) {
+        // The frame is no stop of its own: Tab goes from the strip straight to the window's first control.
+        setFocusPolicy(Qt::ClickFocus);
+    }
+
+protected:
+    bool focusNextPrevChild(bool next) override {
+        // A frame being hidden moves the focus out of itself as Qt's frames do: to another window in the area
+        // would make the area show that one in its place.
+        if (!isVisible())
+            return QMdiSubWindow::focusNextPrevChild(next);
+        return launcher_.focusNextPrevChild(next);
+    }
+
+private:
+    frmMain& launcher_;
+};
+
 QMdiSubWindow* frmMain::showChild(QWidget* window) {
     window->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow* sub = mdi_->addSubWindow(window, Qt::FramelessWindowHint);
+    // Made as the area makes its own frames: in the area, then given the window.
+    auto* sub = new GameFrame(*this, mdi_->viewport());
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWidget(window);
+    mdi_->addSubWindow(sub);
     sub->setObjectName(window->objectName() + "Frame");
     sub->showMaximized();
     window->setFocus();
@@ -276,10 +297,26 @@ void frmMain::showHelp() {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
-        watched->isWidgetType()) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        return QMainWindow::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_F1) {
         showHelp();
         return true;
+    }
+    // F10 opens the menu bar at its first menu, from the launcher and the game in it, while no box is open.
+    if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier &&
+        static_cast<QWidget*>(watched)->window() == this && boxesOpen_ == 0) {
+        menuBar()->setActiveAction(menuBar()->actions().constFirst());
+        return true;
+    }
+    // Escape in a menu leaves the menu bar at once, the focus where it was, rather than keep its title highlighted.
+    if (key->key() == Qt::Key_Escape) {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (menu && menuBar()->actions().contains(menu->menuAction())) {
+            menu->hide();
+            return true;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -14,6 +14,7 @@
 #include <memory>
 
 class ButtonStrip;
+class GameFrame;
 class QMdiArea;
 class QMdiSubWindow;
 
@@ -62,6 +63,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A game's frame takes Tab on through the launcher's controls.
+    friend class GameFrame;
+
     void buildMenus();
     void buildStrip();
     void openGame(const shell::GameInfo& game);

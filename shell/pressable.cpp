@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pressable.h"
 
+#include "keyboard_focus.h"
 #include "reader_factory.h"
 
 #include <QAccessibleWidget>
@@ -138,6 +139,8 @@ void makePressable(QWidget* widget, QAccessible::Role role) {
 
 void makePressable(QWidget* widget, std::function<void()> press, QAccessible::Role role) {
     installSharedReaders();
+    // The keyboard presses it as a reader does: with its own press, or with a click.
+    takeKeyboardFocus(widget, press ? press : std::function<void()>([widget] { clickLikeTheMouse(widget); }));
     const bool added = registry().insert_or_assign(widget, Entry{role, std::move(press)}).second;
     if (added)
         QObject::connect(widget, &QObject::destroyed, [widget] { registry().erase(widget); });

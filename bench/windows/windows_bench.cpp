@@ -439,7 +439,12 @@ private:
         new test_support::PaintWatch(game ? windowName() : QStringLiteral("EmptyWindow"),
                                      [t0, done = std::move(done)] { done(msSince(t0)); });
         if (game) {
-            launcher_->findChild<QAction*>(QString::fromLatin1(target_.menuName))->trigger();
+            QAction* item = launcher_->findChild<QAction*>(QString::fromLatin1(target_.menuName));
+            if (!item) {
+                std::cerr << "the launcher has no menu item " << target_.menuName << std::endl;
+                std::quick_exit(2);
+            }
+            item->trigger();
         } else {
             auto* blank = new QWidget;
             blank->setObjectName("EmptyWindow");

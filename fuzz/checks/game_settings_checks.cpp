@@ -10,6 +10,7 @@
 #include "games/worm/worm_settings.h"
 #include "platform/ini_file.h"
 
+#include <algorithm>
 #include <map>
 
 namespace fuzzcheck {
@@ -74,18 +75,25 @@ Failure checkPyramidSettings(std::string_view input) {
     if (fileBytes(file) != std::string(input))
         return "reading changed the file";
     if (platform::isDamagedIniFile(file)) {
-        if (pyramid::saveSettings(file, s))
+        if (pyramid::saveSettings(file, s, s))
             return "a save into a damaged file reported success";
         if (fileBytes(file) != std::string(input))
             return "a damaged file was changed";
         return std::nullopt;
     }
     // What is saved reads back the same, and without problems.
-    if (!pyramid::saveSettings(file, s))
+    if (!pyramid::saveSettings(file, s, s))
         return "saving the settings failed";
     const pyramid::LoadedSettings back = pyramid::loadSettings(file);
     if (back.settings != s || !back.problems.empty())
         return "saved settings do not read back the same";
+    // A win saved later is added to what the file holds, and nothing else changes.
+    pyramid::Settings won = s;
+    won.stats.wins = std::min(s.stats.wins + 1, pyramid::kCounterMax);
+    if (!pyramid::saveSettings(file, s, won))
+        return "saving a win failed";
+    if (pyramid::loadSettings(file).settings != won)
+        return "a saved win is not added to the file's";
     return std::nullopt;
 }
 

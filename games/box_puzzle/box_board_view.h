@@ -57,7 +57,6 @@ protected:
     void keyReleaseEvent(QKeyEvent*) override {}
     void mouseMoveEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
-    bool focusNextPrevChild(bool) override { return false; }
 
 private:
     // The reader's events for a change from `before` to the board shown now; none while the board is hidden.

@@ -677,7 +677,7 @@ void frmCheckersMain::endGame(const MoveReport& report) {
 }
 
 bool frmCheckersMain::endIfOver() {
-    const GameOver over = GameOverFor(game());
+    const GameOver over = gameOverFor(game());
     if (over.end == GameEnd::None)
         return false;
     MoveReport report;

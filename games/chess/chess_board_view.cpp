@@ -50,6 +50,8 @@ ChessBoardView::ChessBoardView(QWidget* parent) : QWidget(parent) {
     setFixedSize(kSize, kSize);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // The board is a stop of the Tab key, as the window's controls are.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 QString ChessBoardView::squareText(int x, int y) const {

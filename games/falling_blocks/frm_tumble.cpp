@@ -99,7 +99,8 @@ frmTumble::frmTumble(platform::Random& rng, QWidget* parent)
     opt2Player_->setAccessibleName("2 Players");
     opt2Player_->move(10, 52);
     for (QRadioButton* o : {opt1Player_, opt2Player_}) {
-        o->setFocusPolicy(Qt::NoFocus);
+        // Tab reaches the options; a click leaves the focus on the board, which takes the keys.
+        o->setFocusPolicy(Qt::TabFocus);
         o->adjustSize();
     }
     // Toggled, not clicked: the option reacts however it was selected (mouse, key or a reader's toggle action).

@@ -33,7 +33,6 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
-    bool focusNextPrevChild(bool) override { return false; }
 
 private:
     // What the board shows: each cell's tile, row after row, and the falling piece's cells and tile (none when

@@ -322,6 +322,7 @@ void frmPyramid::loadSettingsFile() {
                 .arg(QString::fromStdString(settingsPath_.string()), list),
             platform::kExclamation, programTitle());
     }
+    read_ = loaded.settings;
     game_ = std::make_unique<PyramidGame>(rng_, loaded.settings);
     chkShowCards_->setChecked(loaded.settings.showCards);
     (loaded.settings.take == 1 ? optOne_ : optThree_)->setChecked(true);
@@ -428,6 +429,11 @@ void frmPyramid::lblReset_Click() {
                                                    "Re-set the Scores");
     if (!self || answer != platform::kYes)
         return;
+    // The counts start again from what the file holds now: the games another copy saved before the reset go with
+    // it, and those it saves later are kept with this window's.
+    const Settings stored = loadSettings(settingsPath_).settings;
+    read_.stats = stored.stats;
+    read_.gameNumber = stored.gameNumber;
     game_->resetScores();
     sync();
 }
@@ -631,9 +637,10 @@ void frmPyramid::Form_Unload() {
     unloaded_ = true;
     if (!game_)
         return;
-    // A failed write leaves the old file whole; the player hears that this session's options and statistics are
-    // not kept, unless the load said so already, for the same reason.
-    const platform::SaveResult saved = saveSettings(settingsPath_, game_->settings());
+    // Only what this window changed is stored, into what the file holds now. A failed write leaves the old file
+    // whole; the player hears that this session's options and statistics are not kept, unless the load said so
+    // already, for the same reason.
+    const platform::SaveResult saved = saveSettings(settingsPath_, read_, game_->settings());
     if (!saved && saved.status != toldAtLoad_)
         platform::prompts().message(messageOwner(this),
                                     "The options and statistics could not be saved. " +

@@ -72,7 +72,7 @@ public:
     void optOne_Click();
     void optThree_Click();
     void picPack_Click();
-    // The unload: writes every setting and statistic (once).
+    // The unload: stores the options and statistics this window changed (once).
     void Form_Unload();
     // Mirrors the rules' state into the boxes, counters, statistics and caption.
     void sync();
@@ -106,6 +106,9 @@ private:
     platform::Random& rng_;
     std::unique_ptr<PyramidGame> game_; // none in a copy that another running copy refused
     std::filesystem::path settingsPath_;
+    // The settings as this window read them (the counts as the file held them at a reset since): the unload stores
+    // only what the window changed from them, as another copy of the program may have saved the file meanwhile.
+    Settings read_;
     bool unloaded_ = false;
     // Why the settings file could not be saved when the window read it (damaged, or the defaults not written), as the
     // player was told then; Saved when nothing was told.

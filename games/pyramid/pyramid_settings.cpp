@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <system_error>
 
 namespace pyramid {
@@ -23,7 +24,14 @@ bool readable(const std::filesystem::path& file) {
     return !std::filesystem::is_directory(file, ec);
 }
 
-// The value as the classic profile read gives it: the text up to the first NUL, blanks removed.
+// A value as the classic profile read gives it: the text up to the first NUL, blanks removed.
+std::string cleanValue(std::string v) {
+    if (const auto nul = v.find('\0'); nul != std::string::npos)
+        v.resize(nul);
+    return std::string(trimmed(v));
+}
+
+// The key's value in the file, so read; a file that cannot be read reads as one without the key.
 std::string readValue(const std::filesystem::path& file, const char* key) {
     std::string v;
     try {
@@ -32,9 +40,7 @@ std::string readValue(const std::filesystem::path& file, const char* key) {
     } catch (const std::exception&) {
         v.clear(); // unreadable: as a missing key
     }
-    if (const auto nul = v.find('\0'); nul != std::string::npos)
-        v.resize(nul);
-    return std::string(trimmed(v));
+    return cleanValue(std::move(v));
 }
 
 // A number read back: `notNumber` for a text that is none (the empty text too unless `empty` is given).
@@ -113,29 +119,38 @@ std::optional<bool> parseBoolean(std::string_view text) {
     return std::nullopt;
 }
 
-LoadedSettings loadSettings(const std::filesystem::path& file) {
+namespace {
+
+// The settings from each key's value (the empty text for a missing key), as the game reads them.
+LoadedSettings readSettings(const std::function<std::string(const char* key)>& valueOf) {
     LoadedSettings out;
     Settings& s = out.settings;
     auto flag = [&](const char* key) {
-        const std::string v = readValue(file, key);
+        const std::string v = valueOf(key);
         const auto b = parseBoolean(v);
         if (!b)
             out.problems.push_back(std::string(key) + "=" + v);
         return b.value_or(false);
     };
     s.showCards = flag("Show Cards");
-    s.take = readNumber(readValue(file, "Take"), 3, -32768, 32767) == 1 ? 1 : 3;
-    const int back = readNumber(readValue(file, "Cardback"), kFirstBack, -1, kLastBack + 1);
+    s.take = readNumber(valueOf("Take"), 3, -32768, 32767) == 1 ? 1 : 3;
+    const int back = readNumber(valueOf("Cardback"), kFirstBack, -1, kLastBack + 1);
     s.cardBack = back < kFirstBack || back > kLastBack ? kFirstBack : back;
     s.randomDeck = flag("Random Deck");
-    s.gameNumber = readNumber(readValue(file, "Game"), 1, 0, kCounterMax, 0);
+    s.gameNumber = readNumber(valueOf("Game"), 1, 0, kCounterMax, 0);
     s.sound = true;
-    s.stats.wins = readNumber(readValue(file, "Wins"), 0, 0, kCounterMax);
-    s.stats.upTo3 = readNumber(readValue(file, "1-3"), 0, 0, kCounterMax);
-    s.stats.upTo9 = readNumber(readValue(file, "4-9"), 0, 0, kCounterMax);
-    s.stats.upTo18 = readNumber(readValue(file, "10-18"), 0, 0, kCounterMax);
-    s.stats.upTo28 = readNumber(readValue(file, "19-28"), 0, 0, kCounterMax);
+    s.stats.wins = readNumber(valueOf("Wins"), 0, 0, kCounterMax);
+    s.stats.upTo3 = readNumber(valueOf("1-3"), 0, 0, kCounterMax);
+    s.stats.upTo9 = readNumber(valueOf("4-9"), 0, 0, kCounterMax);
+    s.stats.upTo18 = readNumber(valueOf("10-18"), 0, 0, kCounterMax);
+    s.stats.upTo28 = readNumber(valueOf("19-28"), 0, 0, kCounterMax);
     return out;
+}
+
+} // namespace
+
+LoadedSettings loadSettings(const std::filesystem::path& file) {
+    return readSettings([&](const char* key) { return readValue(file, key); });
 }
 
 std::vector<std::pair<std::string, std::string>> settingsValues(const Settings& s) {
@@ -151,15 +166,43 @@ std::vector<std::pair<std::string, std::string>> settingsValues(const Settings& 
 
 namespace {
 
-platform::SaveResult writeValues(const std::filesystem::path& file,
-                                 const std::vector<std::pair<std::string, std::string>>& values) {
+// Changes the section in one locked read and write of the file.
+platform::SaveResult updateSection(const std::filesystem::path& file,
+                                   const std::function<void(platform::IniSection&)>& change) {
     if (!readable(file))
         return platform::SaveStatus::Damaged;
     try {
-        return platform::writeIniStrings(file, kSettingsSection, values);
+        return platform::updateIniSection(file, kSettingsSection, change);
     } catch (const std::exception&) {
         return platform::SaveStatus::Failed;
     }
+}
+
+// A count as the file holds it plus what this copy added to it (less, after a reset), within the counts' range.
+int addedCount(int stored, int read, int now) {
+    return std::clamp(stored + (now - read), 0, kCounterMax);
+}
+
+// An option as this copy set it where it changed it, else as the file holds it.
+template <typename T> T changedOption(const T& stored, const T& read, const T& now) {
+    return now != read ? now : stored;
+}
+
+// What to store, from what the file holds now (`stored`), what this copy read (`read`) and what it holds (`now`).
+Settings merged(const Settings& stored, const Settings& read, const Settings& now) {
+    Settings m;
+    m.showCards = changedOption(stored.showCards, read.showCards, now.showCards);
+    m.take = changedOption(stored.take, read.take, now.take);
+    m.cardBack = changedOption(stored.cardBack, read.cardBack, now.cardBack);
+    m.randomDeck = changedOption(stored.randomDeck, read.randomDeck, now.randomDeck);
+    m.sound = changedOption(stored.sound, read.sound, now.sound);
+    m.gameNumber = addedCount(stored.gameNumber, read.gameNumber, now.gameNumber);
+    m.stats.wins = addedCount(stored.stats.wins, read.stats.wins, now.stats.wins);
+    m.stats.upTo3 = addedCount(stored.stats.upTo3, read.stats.upTo3, now.stats.upTo3);
+    m.stats.upTo9 = addedCount(stored.stats.upTo9, read.stats.upTo9, now.stats.upTo9);
+    m.stats.upTo18 = addedCount(stored.stats.upTo18, read.stats.upTo18, now.stats.upTo18);
+    m.stats.upTo28 = addedCount(stored.stats.upTo28, read.stats.upTo28, now.stats.upTo28);
+    return m;
 }
 
 } // namespace
@@ -172,11 +215,21 @@ platform::SaveResult writeDefaults(const std::filesystem::path& file, bool sound
     d.randomDeck = false;
     d.gameNumber = 0;
     d.sound = soundDevice;
-    return writeValues(file, settingsValues(d));
+    return updateSection(file, [&](platform::IniSection& section) {
+        for (const auto& [key, value] : settingsValues(d))
+            if (!section.get(key))
+                section.set(key, value);
+    });
 }
 
-platform::SaveResult saveSettings(const std::filesystem::path& file, const Settings& settings) {
-    return writeValues(file, settingsValues(settings));
+platform::SaveResult saveSettings(const std::filesystem::path& file, const Settings& read, const Settings& now) {
+    return updateSection(file, [&](platform::IniSection& section) {
+        // The file as it is now, read under the same lock as the write, as the game would read it.
+        const Settings stored =
+            readSettings([&](const char* key) { return cleanValue(section.get(key).value_or("")); }).settings;
+        for (const auto& [key, value] : settingsValues(merged(stored, read, now)))
+            section.set(key, value);
+    });
 }
 
 bool fileExists(const std::filesystem::path& file) {

@@ -45,11 +45,17 @@ LoadedSettings loadSettings(const std::filesystem::path& file);
 // The file's key/value lines for these settings, in the order of kSettingsKeys.
 std::vector<std::pair<std::string, std::string>> settingsValues(const Settings& settings);
 
-// Writes the defaults of a first start ("Sound" follows whether there is a sound device). Fails as saveSettings does.
+// Writes the defaults of a first start ("Sound" follows whether there is a sound device) where the file does not hold
+// a value already: another copy of the program may have made the file since this one found none. Fails as
+// saveSettings does.
 platform::SaveResult writeDefaults(const std::filesystem::path& file, bool soundDevice);
-// Writes all eleven keys into the file, keeping its other lines; whole or not at all, in one locked read and write.
-// Fails, saying why, when the file is damaged, another copy keeps it locked or it could not be written.
-platform::SaveResult saveSettings(const std::filesystem::path& file, const Settings& settings);
+// Stores what this copy of the program changed since it read the file (`read`) and now holds (`now`), in one locked
+// read and write that keeps what another copy saved meanwhile: each count (the game number, the wins and the four
+// bands) as the file holds it now plus what this copy added to it, each option as this copy set it where it changed
+// it and as the file holds it now where it did not. All eleven keys are written, each as it reads back (a value the
+// file holds out of range is mended), and the file's other lines are kept; whole or not at all. Fails, saying why,
+// when the file is damaged, another copy keeps it locked or it could not be written.
+platform::SaveResult saveSettings(const std::filesystem::path& file, const Settings& read, const Settings& now);
 
 // Whether a plain file is there. Nothing is opened: a FIFO in its place would hold an open until a writer came.
 bool fileExists(const std::filesystem::path& file);

@@ -176,6 +176,8 @@ frmSolitaireMain::frmSolitaireMain(QWidget* parent)
     tmrWin_.setObjectName("tmrWin");
     setWindowTitle("Solitaire");
     setAccessibleName("Solitaire table");
+    // The table is a stop of the Tab key, as the window's controls are.
+    setFocusPolicy(Qt::TabFocus);
     resize(800, 517); // its design size, 12000 x 7755 twips
     clock = [] { return platform::tickCount(); };
     showScoreTable = scores::scoreTableOver(kScoreTable);

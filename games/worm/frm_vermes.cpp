@@ -12,6 +12,7 @@
 #include "platform/units.h"
 #include "shell/box_owner.h"
 #include "shell/gui_3d.h"
+#include "shell/keyboard_focus.h"
 #include "shell/picture_box.h"
 #include "shell/picture_button.h"
 
@@ -107,6 +108,12 @@ frmVermes::frmVermes(platform::Random& rng, QWidget* parent) : QWidget(parent), 
     picScore_->setForeColor(kLightBlue);
     picScore_->setBackColor(Qt::black);
 
+    // The board first: Tab reaches the window at its board, which takes the keys, and goes on to the buttons.
+    board_ = new WormBoardView(game_, this);
+    board_->move(104, 0); // 1560, 0 twips
+    board_->onKeyDown = [this](QKeyEvent* e) { keyDown(e, true); };
+    setFocusProxy(board_);
+
     lblVermesNew_ = new shell::PictureButton("New", this);
     lblVermesNew_->setObjectName("lblVermesNew");
     lblVermesNew_->move(18, 408); // 270, 6120 twips
@@ -121,11 +128,9 @@ frmVermes::frmVermes(platform::Random& rng, QWidget* parent) : QWidget(parent), 
     connect(lblVermesNew_, &shell::PictureButton::clicked, this, &frmVermes::lblVermesNew_Click);
     connect(lblVermesOption_, &shell::PictureButton::clicked, this, &frmVermes::lblVermesOption_Click);
     connect(lblVermesHiscore_, &shell::PictureButton::clicked, this, &frmVermes::lblVermesHiscore_Click);
-
-    board_ = new WormBoardView(game_, this);
-    board_->move(104, 0); // 1560, 0 twips
-    board_->onKeyDown = [this](QKeyEvent* e) { keyDown(e, true); };
-    setFocusProxy(board_);
+    // The window reads its keys whichever control has the focus: Space and Enter on a button go to the game while
+    // it takes them, and press the button otherwise.
+    shell::letPlayTakeKeys(this, [this](const QKeyEvent& e) { return game_.takesKey(virtualKey(e)); });
 
     Timer1_.setObjectName("Timer1");
     connect(&Timer1_, &platform::GameTimer::timeout, this, &frmVermes::Timer1_Timer);

@@ -201,6 +201,20 @@ WindowCommand WormGame::windowKey(int key) {
     }
 }
 
+bool WormGame::takesKey(int key) const {
+    switch (key) {
+    case vk::Space:
+        return WormState_ == kRunning || WormState_ == kPaused;
+    case vk::F1:
+    case vk::F2:
+    case vk::F3:
+    case vk::F4:
+        return false;
+    default:
+        return WormState_ == kRunning;
+    }
+}
+
 void WormGame::boardKey(int key) {
     if (key == vk::P)
         WormState_ = kPaused;

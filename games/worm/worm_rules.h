@@ -75,6 +75,9 @@ public:
     // The window's keys (every key, whichever control has the focus): Space pauses or resumes, F2 to F4 are the
     // window's commands, F1 does nothing here; any other key is taken as the last key while running.
     WindowCommand windowKey(int key);
+    // Whether `windowKey` takes this key for the game now: Space while a game runs or is paused, any other key but
+    // F1 to F4 while it runs (as the last key).
+    bool takesKey(int key) const;
     // The board's keys, after the window's: P pauses, C continues, whatever the state.
     void boardKey(int key);
 

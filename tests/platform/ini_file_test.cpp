@@ -4,6 +4,7 @@
 #include "platform/ini_file.h"
 
 #include "tests/support/file_writes.h"
+#include "tests/support/other_copy_lock.h"
 #include "tests/support/scoped_locale.h"
 
 #include <gtest/gtest.h>
@@ -117,8 +118,7 @@ TEST_F(IniFileTest, EveryWriteGivesUpAsBusyWhenAnotherCopyKeepsTheLock) {
              });
          }},
     };
-    const ScopedLockWait shortWait(std::chrono::milliseconds(20));
-    const FileLock other(file, std::chrono::milliseconds(0));
+    const test_support::OtherCopyLock other(file);
     ASSERT_TRUE(other.held());
     for (const auto& [what, write] : writes) {
         EXPECT_EQ(write(), SaveResult(SaveStatus::Busy)) << what;

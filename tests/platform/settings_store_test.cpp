@@ -4,6 +4,7 @@
 #include "platform/file_lock.h"
 #include "platform/settings_store.h"
 #include "tests/support/file_writes.h"
+#include "tests/support/other_copy_lock.h"
 
 #include <QDir>
 #include <QFile>
@@ -396,14 +397,13 @@ TEST(SettingsStore, EverySaveGivesUpAsBusyWhileAnotherCopyKeepsTheFileLocked) {
         {"machine values updated", machine,
          [&] { return updateMachineValues("SOFTWARE\\Quorrel\\Checkers", setDepth); }},
     };
-    const ScopedLockWait shortWait(std::chrono::milliseconds(20));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string before;
         ASSERT_TRUE(readWholeFile(c.file, before));
         called = false;
         {
-            const FileLock other(c.file);
+            const test_support::OtherCopyLock other(c.file);
             ASSERT_TRUE(other.held());
             const SaveResult r = c.save();
             EXPECT_FALSE(r);

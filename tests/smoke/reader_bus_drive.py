@@ -8,6 +8,9 @@ by names and actions alone, as a reader does:
   removed_place     a place that goes from a board is removed for a reader and is gone; one that comes is added
   events_per_press  one press tells a reader about as many names as it changed, not every place of the board
   hidden_and_disabled  a hidden strip button starts nothing, and a disabled box takes no text a reader sets
+  selected_piece    a piece picked on the chess and the checkers board reads selected, and stops once it moved
+  status_follows    after a move, the chess and checkers status tells who moved what and who is to move, and a
+                    reader is told the status changed
 
 Every wait has a time limit; a check that fails says what it waited for. Exit status 0 when every check passed.
 """
@@ -313,13 +316,95 @@ def hidden_and_disabled(app):
         raise Failed("a reader set the disabled score %r to %r" % (before, after))
 
 
-# HOOK for the chess and checkers checks: each is a function of the program's application node, as those above,
-# added to CHECKS.
-#   selected_piece  open "Chess" (or "Checkers") with open_game, press a piece's square, and expect the square's
-#                   SELECTED state and a name that says so
-#   status_follows  make a move by presses and expect the status to tell it (its name, and an
-#                   "object:property-change:accessible-name" event caught with Events)
-CHECKS = [modal_box, removed_place, events_per_press, hidden_and_disabled]
+def menu_game(app, item, window_name):
+    """Opens a game from its menu item, where a menu of the same name holds it (Chess > Chess)."""
+    def game_item():
+        for node in walk(app):
+            if node.get_role_name() == "menu item" and node.get_name() == item:
+                actions = node.get_action_iface()
+                if actions and any(actions.get_action_name(i) == "Press" for i in range(actions.get_n_actions())):
+                    return node
+        return None
+    act(wait_for("the menu item " + item, game_item), "Press")
+    # Maximised in a launcher the size of the screen, the game's own frame may read as not showing.
+    return wait_for("the window " + window_name, lambda: find(app, "frame", re.escape(window_name), shown=False))
+
+
+def selected(node):
+    node.clear_cache()
+    return node.get_state_set().contains(Atspi.StateType.SELECTED)
+
+
+def chess_move(app):
+    """Chess for two players: White's pawn E7 picked, then moved to E5. Answers the window, the status label and
+    the events a reader was told meanwhile."""
+    game = menu_game(app, "Chess", "Chess")
+    act(wait_for("New", lambda: find(game, "push button", "New")), "Press")
+    pawn = wait_for("White's pawn on E7", lambda: find(game, "push button", "White pawn on E7.*"))
+    status = wait_for("the status", lambda: find(game, "label", r"(?s).*Waiting for White.*"))
+    events = Events("object:property-change:accessible-name", "object:state-changed:selected")
+    act(pawn, "Press")
+    wait_for("the pawn read as selected", lambda: selected(pawn) and "selected" in (pawn.get_name() or ""))
+    # Qt 6.4's bridge passes a change of the selected state on only as the name, which says "selected".
+    wait_for("a reader told the pawn was selected",
+             lambda: any(e[0].startswith("object:state-changed:selected") or
+                         (e[0].startswith("object:property-change:accessible-name") and
+                          "E7, selected" in (e[1] or "")) for e in events.seen))
+    act(wait_for("E5", lambda: find(game, "push button", ".* E5")), "Press")
+    wait_for("the pawn on E5", lambda: find(game, "push button", "White pawn on E5.*"))
+    return game, status, events, pawn
+
+
+def checkers_pick(app):
+    """Checkers: the player's man on square 61 picked, then moved to square 52. Answers the window, the two
+    squares and the events a reader was told."""
+    game = menu_game(app, "Checkers", "Checkers")
+    man = wait_for("the man on square 61", lambda: find(game, "push button", r"Square 61, .*man"))
+    events = Events("object:property-change:accessible-name", "object:state-changed:selected")
+    act(man, "Press")
+    wait_for("the man read as selected", lambda: selected(man) and "selected" in (man.get_name() or ""))
+    target = find(game, "push button", r"Square 52, .*")
+    act(target, "Press")
+    wait_for("the man on square 52", lambda: re.fullmatch(r"Square 52, .*man.*", target.get_name() or ""))
+    return game, man, target, events
+
+
+def selected_piece(app):
+    """A piece picked reads selected (its SELECTED state, and its name says so), a reader is told, and once it has
+    moved its old square no longer does: on the chess board and on the checkers board."""
+    _, _, _, pawn = chess_move(app)
+    wait_for("E7 no longer selected", lambda: not selected(pawn))
+    _, man, _, _ = checkers_pick(app)
+    wait_for("square 61 no longer selected once the man moved",
+             lambda: not selected(man) and "selected" not in (man.get_name() or ""))
+
+
+def status_follows(app):
+    """After a move, the status says who moved what and who is to move, and a reader is told it changed, with no
+    move of the mouse: chess's status label, and checkers' status after the computer's reply."""
+    _, status, events, _ = chess_move(app)
+    wait_for("the chess status to tell the move",
+             lambda: (status.clear_cache() or True) and
+             re.search(r"White moved Pawn E:7 to E:5", status.get_name() or "") and
+             "Waiting for Black" in (status.get_name() or ""))
+    wait_for("a reader told the chess status changed",
+             lambda: any(e[0].startswith("object:property-change:accessible-name") and e[1] and "White moved" in e[1]
+                         for e in events.seen))
+    game, _, _, _ = checkers_pick(app)
+
+    def told_reply():
+        for node in walk(game):
+            try:
+                node.clear_cache()
+                if re.search(r"moved from square \d+ to square \d+", node.get_name() or "") and showing(node):
+                    return node
+            except GLib.Error:
+                continue
+        return None
+    wait_for("the checkers status to tell the computer's reply", told_reply, timeout=60)
+
+
+CHECKS = [modal_box, removed_place, events_per_press, hidden_and_disabled, selected_piece, status_follows]
 
 
 def main():

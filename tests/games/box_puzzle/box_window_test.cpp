@@ -113,7 +113,9 @@ protected:
         return frames;
     }
 
-    shell::PictureButton* button(const char* name) const { return w->findChild<shell::PictureButton*>(name); }
+    shell::PictureButton* button(const char* name) const {
+        return test_support::child<shell::PictureButton>(w.get(), name);
+    }
 
     BoxBoardView* board() const { return test_support::child<BoxBoardView>(w.get(), "BoxGamePicture"); }
     QLabel* pic3DLabel() const { return test_support::child<QLabel>(w.get(), "Pic3DLabel"); }

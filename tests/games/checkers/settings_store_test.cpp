@@ -2,10 +2,10 @@
 #include "games/checkers/checkers_settings_store.h"
 
 #include "platform/atomic_file.h"
-#include "platform/file_lock.h"
 #include "platform/settings_store.h"
 
 #include "tests/support/file_writes.h"
+#include "tests/support/other_copy_lock.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -92,8 +92,7 @@ TEST(CheckersSettingsStore, AFileAnotherCopyKeepsLockedIsReadAndNotWritten) {
     const std::string path = (platform::settingsFolder() + "/machine.ini").toStdString();
     std::string before;
     ASSERT_TRUE(platform::readWholeFile(path, before));
-    const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
-    const platform::FileLock other(path, std::chrono::milliseconds(0));
+    const test_support::OtherCopyLock other(path);
     ASSERT_TRUE(other.held());
     platform::SaveResult saved;
     EXPECT_EQ(LoadAndCompleteCheckersSettings(saved), s);

@@ -11,7 +11,6 @@
 #include "shell/picture_button.h"
 
 #include "platform/atomic_file.h"
-#include "platform/file_lock.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 
@@ -19,6 +18,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/file_dialog_answer.h"
 #include "tests/support/file_writes.h"
+#include "tests/support/other_copy_lock.h"
 #include "tests/support/reader.h"
 
 #include <QAccessible>
@@ -450,8 +450,7 @@ TEST_F(CheckersWindow, SettingsAnotherCopyKeepsLockedAreReportedAsSuchOnce) {
     const std::string path = (platform::settingsFolder() + "/machine.ini").toStdString();
     std::string before;
     ASSERT_TRUE(platform::readWholeFile(path, before));
-    const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
-    const platform::FileLock other(path, std::chrono::milliseconds(0));
+    const test_support::OtherCopyLock other(path);
     ASSERT_TRUE(other.held());
     open();
     EXPECT_EQ(w->settings().MaxDepth, 2);

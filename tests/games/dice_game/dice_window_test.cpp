@@ -6,7 +6,6 @@
 #include "games/dice_game/dice_game_score_table.h"
 #include "games/dice_game/frm_quintet_main.h"
 
-#include "platform/file_lock.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -16,6 +15,7 @@
 #include "tests/support/child.h"
 #include "tests/support/close_during_box.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/other_copy_lock.h"
 #include "tests/support/recording_sound.h"
 
 #include <QApplication>
@@ -521,11 +521,10 @@ TEST_F(DiceWindowTest, ABestScoreAnotherCopyKeepsLockedOutIsReportedAsSuch) {
     ASSERT_TRUE(platform::saveSetting("Quintet", "QuintetHighscore", "Score", "200"));
     const std::string path = (platform::settingsFolder() + "/settings.ini").toStdString();
     makeWindow();
-    const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
-    std::optional<platform::FileLock> other;
+    std::optional<test_support::OtherCopyLock> other;
     // The other copy takes the file while the table is open, as the best score is stored after it.
     w->showScoreTable = [&](std::optional<scores::NewScore>) {
-        other.emplace(path, std::chrono::milliseconds(0));
+        other.emplace(path);
         ASSERT_TRUE(other->held());
     };
     playOnePlayerGame(0);

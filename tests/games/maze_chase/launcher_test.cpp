@@ -63,7 +63,7 @@ TEST_F(GobbleInLauncher, OpensMaximisedAndClosesWhenAnotherGameStartsEvenDuringP
     EXPECT_EQ(w->windowTitle(), "Gobble");
     EXPECT_EQ(launcher.currentGame(), kGameCode);
     EXPECT_EQ(launcher.helpContext(), 1009);
-    EXPECT_TRUE(launcher.findChild<QMdiArea*>("mdi")->activeSubWindow()->isMaximized());
+    EXPECT_TRUE(child<QMdiArea>(&launcher, "mdi")->activeSubWindow()->isMaximized());
     w->keyDown(49);
     for (int i = 0; i < 9; ++i)
         w->tmrReady_Timer();

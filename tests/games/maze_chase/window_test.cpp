@@ -9,13 +9,13 @@
 #include "scores/hiscore_table.h"
 #include "shell/picture_box.h"
 
-#include "platform/file_lock.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "platform/wave_player.h"
 #include "tests/support/child.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/other_copy_lock.h"
 #include "tests/support/recording_sound.h"
 #include "tests/support/repaints.h"
 
@@ -398,8 +398,7 @@ TEST_F(GobbleWindow, ABestScoreAnotherCopyKeepsLockedOutIsReportedAsSuch) {
     game.player.Score = 5000;
     game.bestScore = 5000;
     {
-        const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
-        const platform::FileLock other(file, std::chrono::milliseconds(0));
+        const test_support::OtherCopyLock other(file);
         ASSERT_TRUE(other.held());
         loseLife();
     }
@@ -562,10 +561,9 @@ TEST(GobbleScoreTable, ANewScoreFileSetsTheBestScoreBackOrSaysWhyNot) {
         ASSERT_TRUE(platform::saveSetting("Gobble", "GobbleHighscore", "Score", "9000"));
         platform::ScopedPrompts prompts;
         {
-            const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
-            std::optional<platform::FileLock> other;
+            std::optional<test_support::OtherCopyLock> other;
             if (locked)
-                other.emplace(settings, std::chrono::milliseconds(0));
+                other.emplace(settings);
             EXPECT_TRUE(scores::offerScore(kScoreTable, nullptr).created);
         }
         if (!locked) {

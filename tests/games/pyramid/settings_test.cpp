@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <unistd.h>
 
 using namespace pyramid;
@@ -79,6 +80,7 @@ TEST_F(PyramidSettingsFile, DefaultsAreWrittenInOrderAndReadBack) {
     EXPECT_EQ(l.settings.gameNumber, 0);
     EXPECT_FALSE(l.settings.showCards);
     EXPECT_TRUE(l.settings.sound); // the flag is on at every load, whatever the file says
+    fs::remove(file);
     ASSERT_TRUE(writeDefaults(file, true));
     EXPECT_EQ(platform::readIniString(file, "Pyramid", "Sound", ""), "True");
 }
@@ -139,7 +141,7 @@ TEST_F(PyramidSettingsFile, ReadsTheSameUnderEveryLocale) {
         EXPECT_EQ(l.settings.gameNumber, 8) << name;
         EXPECT_TRUE(l.settings.showCards) << name;
         EXPECT_TRUE(l.settings.randomDeck) << name;
-        ASSERT_TRUE(saveSettings(file, l.settings));
+        ASSERT_TRUE(saveSettings(file, l.settings, l.settings));
         EXPECT_EQ(contents(), "[PYRAMID]\nWINS=9\nGAME=8\nSHOW CARDS=True\nRANDOM DECK=True\nTake=3\nCardback=54\n"
                               "Sound=True\n1-3=0\n4-9=0\n10-18=0\n19-28=0\n")
             << name;
@@ -165,6 +167,7 @@ TEST_F(PyramidSettingsFile, AnUnreadableFlagFallsBackAndIsReported) {
 
 TEST_F(PyramidSettingsFile, SaveWritesAllElevenKeysAndKeepsOtherLines) {
     write("; my notes\n[Other]\na=1\n[Pyramid]\nTake=1\nCardback=60\n");
+    const Settings read = loadSettings(file).settings;
     Settings s;
     s.showCards = true;
     s.take = 1;
@@ -173,7 +176,7 @@ TEST_F(PyramidSettingsFile, SaveWritesAllElevenKeysAndKeepsOtherLines) {
     s.stats = {5, 4, 3, 2, 1};
     testsupport::FileWrites writes(file);
     ASSERT_TRUE(writes.watching());
-    ASSERT_TRUE(saveSettings(file, s));
+    ASSERT_TRUE(saveSettings(file, read, s));
     EXPECT_EQ(writes.take(), 1) << "every key in one write";
     EXPECT_EQ(contents(), "; my notes\n[Other]\na=1\n[Pyramid]\nTake=1\nCardback=61\nShow Cards=True\n"
                           "Random Deck=False\nGame=9\nSound=True\nWins=5\n1-3=4\n4-9=3\n10-18=2\n19-28=1\n");
@@ -181,12 +184,80 @@ TEST_F(PyramidSettingsFile, SaveWritesAllElevenKeysAndKeepsOtherLines) {
     EXPECT_EQ(l.settings, s);
 }
 
+// Two copies of the program on one file: each read it, the other saved first, this one saves now. Each count gets
+// what this copy added on top of what the file holds now, and each option is this copy's only where it changed it.
+TEST_F(PyramidSettingsFile, ASaveKeepsWhatAnotherCopySavedSinceTheRead) {
+    const std::string start = "[Pyramid]\nShow Cards=False\nTake=3\nCardback=58\nRandom Deck=False\nGame=5\n"
+                              "Sound=True\nWins=5\n1-3=1\n4-9=2\n10-18=3\n19-28=4\n";
+    using Values = std::vector<std::pair<std::string, std::string>>;
+    struct Case {
+        const char* what;
+        Values other;                       // what the other copy saved meanwhile
+        std::function<void(Settings&)> did; // what this copy changed
+        Values expected;
+    };
+    const Case cases[] = {
+        {"every count adds both copies' games",
+         {{"Game", "8"}, {"Wins", "7"}, {"1-3", "2"}, {"4-9", "3"}, {"10-18", "4"}, {"19-28", "5"}},
+         [](Settings& s) {
+             s.gameNumber += 4;
+             s.stats.wins += 1;
+             s.stats.upTo3 += 1;
+             s.stats.upTo9 += 2;
+             s.stats.upTo18 += 3;
+             s.stats.upTo28 += 4;
+         },
+         {{"Game", "12"}, {"Wins", "8"}, {"1-3", "3"}, {"4-9", "5"}, {"10-18", "7"}, {"19-28", "9"}}},
+        {"options this copy left alone keep the other copy's",
+         {{"Show Cards", "True"}, {"Take", "1"}, {"Cardback", "60"}, {"Random Deck", "True"}},
+         [](Settings& s) { s.stats.wins += 1; },
+         {{"Show Cards", "True"}, {"Take", "1"}, {"Cardback", "60"}, {"Random Deck", "True"}, {"Wins", "6"}}},
+        {"options this copy set are its own",
+         {{"Show Cards", "True"}, {"Take", "1"}, {"Cardback", "60"}},
+         [](Settings& s) {
+             s.showCards = true;
+             s.cardBack = 62;
+             s.randomDeck = true;
+         },
+         {{"Show Cards", "True"}, {"Take", "1"}, {"Cardback", "62"}, {"Random Deck", "True"}, {"Game", "5"}}},
+        {"values the other copy left out of range read back as the game reads them",
+         {{"Take", "2"}, {"Cardback", "99"}, {"Game", "x"}, {"Wins", "-3"}, {"Show Cards", "maybe"}},
+         [](Settings& s) { s.gameNumber += 1; },
+         {{"Take", "3"}, {"Cardback", "54"}, {"Game", "2"}, {"Wins", "0"}, {"Show Cards", "False"}}},
+        {"a count stops at its limit",
+         {{"Wins", "32767"}},
+         [](Settings& s) { s.stats.wins += 1; },
+         {{"Wins", "32767"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(start);
+        const Settings read = loadSettings(file).settings;
+        Settings now = read;
+        c.did(now);
+        ASSERT_TRUE(platform::writeIniStrings(file, kSettingsSection, c.other));
+        ASSERT_TRUE(saveSettings(file, read, now));
+        for (const auto& [key, value] : c.expected)
+            EXPECT_EQ(platform::readIniString(file, kSettingsSection, key, "<none>"), value) << key;
+        EXPECT_EQ(platform::readIniString(file, kSettingsSection, "Sound", "<none>"), "True");
+    }
+}
+
+// The defaults of a first start go only where the file holds nothing: another copy may have made the file since
+// this one found none.
+TEST_F(PyramidSettingsFile, DefaultsKeepWhatAnotherCopyWroteMeanwhile) {
+    write("; theirs\n[Pyramid]\nWins=3\nTake=1\nGame=9\n");
+    ASSERT_TRUE(writeDefaults(file, false));
+    EXPECT_EQ(contents(), "; theirs\n[Pyramid]\nWins=3\nTake=1\nGame=9\nShow Cards=False\nCardback=58\n"
+                          "Random Deck=False\nSound=False\n1-3=0\n4-9=0\n10-18=0\n19-28=0\n");
+}
+
 TEST_F(PyramidSettingsFile, AFailedSaveLeavesTheFileAsItWas) {
     write("[Pyramid]\nGame=3\n");
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
     Settings s;
     s.gameNumber = 8;
-    const bool saved = static_cast<bool>(saveSettings(file, s));
+    const bool saved = static_cast<bool>(saveSettings(file, Settings{}, s));
     fs::permissions(dir, fs::perms::owner_all);
     if (::geteuid() != 0) { // root writes into a read-only folder
         EXPECT_FALSE(saved);
@@ -194,7 +265,7 @@ TEST_F(PyramidSettingsFile, AFailedSaveLeavesTheFileAsItWas) {
     }
     // A folder that cannot exist: a file stands in its place.
     write("plain file");
-    EXPECT_FALSE(saveSettings(file / "Pyramid.ini", s));
+    EXPECT_FALSE(saveSettings(file / "Pyramid.ini", Settings{}, s));
     EXPECT_FALSE(writeDefaults(file / "Pyramid.ini", true));
     EXPECT_EQ(contents(), "plain file");
 }
@@ -207,6 +278,6 @@ TEST_F(PyramidSettingsFile, AFolderInPlaceOfTheFileReadsAsDefaultsAndIsNotWritte
     EXPECT_NO_THROW(l = loadSettings(file));
     EXPECT_EQ(l.settings.take, 3);
     EXPECT_EQ(l.settings.cardBack, 54);
-    EXPECT_FALSE(saveSettings(file, l.settings));
+    EXPECT_FALSE(saveSettings(file, l.settings, l.settings));
     EXPECT_TRUE(fs::is_directory(file));
 }

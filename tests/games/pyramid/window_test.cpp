@@ -16,6 +16,7 @@
 #include "tests/support/child.h"
 #include "tests/support/close_during_box.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/other_copy_lock.h"
 #include "tests/support/recording_sound.h"
 
 #include <QCheckBox>
@@ -33,6 +34,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sys/resource.h>
 
 using namespace pyramid;
@@ -395,13 +397,11 @@ TEST_F(PyramidWindow, AFailedSaveAtTheCloseIsTold) {
         const char* told; // in the message
         std::function<void()> meanwhile;
     };
-    std::unique_ptr<platform::FileLock> other;
+    std::optional<test_support::OtherCopyLock> other;
     std::unique_ptr<ScopedFileSizeLimit> fullDisk;
-    const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
     const Case cases[] = {
         {"a full disk", "cannot be written", [&] { fullDisk = std::make_unique<ScopedFileSizeLimit>(16); }},
-        {"another copy keeps the file locked", "Another copy",
-         [&] { other = std::make_unique<platform::FileLock>(file, std::chrono::milliseconds(0)); }},
+        {"another copy keeps the file locked", "Another copy", [&] { other.emplace(file); }},
         {"a folder in its place since the load", "is damaged",
          [&] {
              fs::remove(file);
@@ -443,13 +443,11 @@ TEST_F(PyramidWindow, DefaultsThatCannotBeWrittenAreToldOnce) {
         const char* told; // in the message
         std::function<void()> hold;
     };
-    std::unique_ptr<platform::FileLock> other;
+    std::optional<test_support::OtherCopyLock> other;
     std::unique_ptr<ScopedFileSizeLimit> fullDisk;
-    const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
     const Case cases[] = {
         {"a full disk", "cannot be written", [&] { fullDisk = std::make_unique<ScopedFileSizeLimit>(16); }},
-        {"another copy keeps the file locked", "Another copy",
-         [&] { other = std::make_unique<platform::FileLock>(file, std::chrono::milliseconds(0)); }},
+        {"another copy keeps the file locked", "Another copy", [&] { other.emplace(file); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -522,4 +520,67 @@ TEST_F(PyramidWindow, ClosingTheWindowWhileABoxIsOpenLeavesItAlone) {
         EXPECT_TRUE(sounds.empty());
         EXPECT_EQ(ini("Wins"), win ? "1" : "0");
     }
+}
+
+namespace {
+
+// Wins the game a window shows: the solvable layout, cleared to its top King, which a click removes.
+void winGame(frmPyramid& w) {
+    w.game().arrange(pyramid_test::solvableDeck());
+    for (int row = 7; row >= 2; --row)
+        pyramid_test::clearRow(w.game(), row);
+    w.sync();
+    QTest::mouseClick(child<CardBox>(&w, "picCard0"), Qt::LeftButton);
+}
+
+} // namespace
+
+// Two copies of the program open on one file, each a window here: each close stores only what its window changed,
+// so neither loses the other's games or options.
+TEST_F(PyramidWindow, TwoCopiesOpenAtOnceKeepEachOthersGamesAndOptions) {
+    writeFile("[Pyramid]\nGame=5\nWins=5\n1-3=1\n");
+    platform::Random firstRandom(3), secondRandom(4);
+    const auto first = std::make_unique<frmPyramid>(otherCopyRuns(), firstRandom);
+    const auto second = std::make_unique<frmPyramid>(otherCopyRuns(), secondRandom);
+    first->show();
+    second->show();
+    winGame(*first);
+    winGame(*first);
+    child<QRadioButton>(first.get(), "optOne")->click();
+    test_support::runPosted();
+    first->close(); // deals: the first, and one after each win
+    EXPECT_EQ(ini("Wins"), "7");
+    EXPECT_EQ(ini("Game"), "8");
+    winGame(*second);
+    second->game().arrange(pyramid_test::solvableDeck());
+    pyramid_test::clearRow(second->game(), 7);
+    pyramid_test::clearRow(second->game(), 6);
+    pyramid_test::clearRow(second->game(), 5);
+    pyramid_test::clearRow(second->game(), 4);
+    pyramid_test::clearRow(second->game(), 3);
+    second->lblNew_Click(); // abandoned with 3 cards left
+    child<QCheckBox>(second.get(), "chkShowCards")->click();
+    test_support::runPosted();
+    second->close(); // deals: the first, one after the win, and the new game
+    EXPECT_EQ(ini("Wins"), "8");
+    EXPECT_EQ(ini("1-3"), "2");
+    EXPECT_EQ(ini("Game"), "11");
+    EXPECT_EQ(ini("Take"), "1");
+    EXPECT_EQ(ini("Show Cards"), "True");
+}
+
+// A reset clears the counts the file holds when it is made, those another copy saved before it included; what
+// another copy saves after it is kept with this window's games since.
+TEST_F(PyramidWindow, AResetClearsWhatTheFileHeldThenAndKeepsWhatCameLater) {
+    writeFile("[Pyramid]\nGame=40\nWins=5\n4-9=2\n");
+    auto w = open();
+    ASSERT_TRUE(platform::writeIniStrings(file, "Pyramid", {{"Wins", "6"}, {"Game", "42"}})); // before the reset
+    prompts.script.answers = {platform::kYes};
+    w->lblReset_Click();
+    ASSERT_TRUE(platform::writeIniStrings(file, "Pyramid", {{"Wins", "8"}, {"Game", "45"}})); // after it
+    winGame(*w);
+    w->close();
+    EXPECT_EQ(ini("Wins"), "3"); // two saved after the reset, one won here
+    EXPECT_EQ(ini("4-9"), "0");  // cleared
+    EXPECT_EQ(ini("Game"), "5"); // game 1 after the reset, one deal here, three there
 }

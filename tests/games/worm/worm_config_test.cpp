@@ -4,9 +4,9 @@
 #include "games/worm/frm_vermes_game_config.h"
 
 #include "platform/atomic_file.h"
-#include "platform/file_lock.h"
 #include "platform/prompts.h"
 #include "tests/support/child.h"
+#include "tests/support/other_copy_lock.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -144,8 +144,7 @@ TEST_F(WormConfigTest, AFailedWriteIsToldAndTheDialogStaysOpen) {
 TEST_F(WormConfigTest, OkWhileAnotherCopyKeepsTheFileLockedSaysSoAndCanBePressedAgain) {
     ASSERT_TRUE(platform::writeFileAtomically(file, "[Matriz]\nDimensao_Matriz_X=40\nDimensao_Matriz_Y=45\nNivel=2\n"));
     open();
-    const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
-    auto other = std::make_unique<platform::FileLock>(file, std::chrono::milliseconds(0));
+    auto other = std::make_unique<test_support::OtherCopyLock>(file);
     ASSERT_TRUE(other->held());
     horzSize->setText("50");
     dialog->VermesOkCommand_Click();

@@ -303,6 +303,37 @@ TEST(WormRules, WindowCommandsAndHelpKey) {
     EXPECT_EQ(g.windowKey(vk::F1), WindowCommand::None);
 }
 
+// The keys the game takes whichever control has the focus, as windowKey takes them: Space while a game runs or is
+// paused, any other key but the commands while it runs; none before the first game or after one ends.
+TEST(WormRules, TheKeysTheGameTakesNow) {
+    struct Case {
+        const char* key;
+        int code;
+        bool idle, running, paused;
+    };
+    const Case cases[] = {
+        {"Space", vk::Space, false, true, true},  {"Enter", vk::Enter, false, true, false},
+        {"an arrow", vk::Up, false, true, false}, {"a letter", 'Q', false, true, false},
+        {"F1", vk::F1, false, false, false},      {"F2", vk::F2, false, false, false},
+        {"F4", vk::F4, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        platform::Random rng(8);
+        WormGame g;
+        EXPECT_EQ(g.takesKey(c.code), c.idle);
+        g.WormNewGame(settings(7, 1, 2), rng);
+        EXPECT_EQ(g.takesKey(c.code), c.running);
+        g.windowKey(vk::Space);
+        ASSERT_EQ(g.WormState(), kPaused);
+        EXPECT_EQ(g.takesKey(c.code), c.paused);
+        g.windowKey(vk::Space);
+        while (g.tick(rng) != TickResult::GameOver) {
+        }
+        EXPECT_EQ(g.takesKey(c.code), c.idle);
+    }
+}
+
 TEST(WormRules, NewGameDuringAGameStartsAfresh) {
     platform::Random rng(6);
     WormGame g;

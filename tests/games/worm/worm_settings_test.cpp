@@ -5,8 +5,8 @@
 #include "games/worm/worm_settings.h"
 
 #include "platform/atomic_file.h"
-#include "platform/file_lock.h"
 #include "tests/support/file_writes.h"
+#include "tests/support/other_copy_lock.h"
 #include "tests/support/scoped_locale.h"
 
 #include <gtest/gtest.h>
@@ -268,8 +268,7 @@ TEST_F(SettingsFile, DialogOkWritesOnceAndOnlyWhatDiffers) {
 // file holds without writing the defaults, and the dialog's Ok gives up as busy, writing nothing.
 TEST_F(SettingsFile, AFileAnotherCopyKeepsLockedIsReadAndNotWritten) {
     write("[Matriz]\nDimensao_Matriz_X=30\n");
-    const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
-    const platform::FileLock other(file, std::chrono::milliseconds(0));
+    const test_support::OtherCopyLock other(file);
     ASSERT_TRUE(other.held());
     EXPECT_EQ(readGameSettings(file), (GameSettings{30, 15, 2}));
     const DialogValues shown = readDialogValues(file);

@@ -9,7 +9,6 @@
 #include "games/worm/worm_settings.h"
 
 #include "platform/atomic_file.h"
-#include "platform/file_lock.h"
 #include "platform/prompts.h"
 #include "scores/hiscore_table.h"
 #include "shell/picture_box.h"
@@ -17,6 +16,7 @@
 #include "tests/support/child.h"
 #include "tests/support/close_during_box.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/other_copy_lock.h"
 #include "tests/support/repaints.h"
 
 #include <QApplication>
@@ -128,7 +128,6 @@ TEST_F(WormWindowTest, DefaultsThatCannotBeWrittenAreToldOnceBeforeTheGame) {
         {"another copy keeps the file locked", "", true, "Another copy of the program is using the file "},
         {"the file is damaged", std::string("[Matriz]\r\nNivel=3\r\n") + '\0', false, "is damaged"},
     };
-    const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         w = std::make_unique<frmVermes>(rng);
@@ -141,9 +140,9 @@ TEST_F(WormWindowTest, DefaultsThatCannotBeWrittenAreToldOnceBeforeTheGame) {
         prompts.script.whileOpen = [&](const platform::ScriptedPrompts::Asked&) {
             EXPECT_NE(w->game().WormState(), kRunning) << "the worm moves while the box is open";
         };
-        std::optional<platform::FileLock> other;
+        std::optional<test_support::OtherCopyLock> other;
         if (c.locked)
-            other.emplace(file, std::chrono::milliseconds(0));
+            other.emplace(file);
         w->lblVermesNew_Click();
         ASSERT_EQ(prompts.script.asked.size(), 1u);
         const QString told = prompts.script.asked[0].text;
@@ -251,6 +250,38 @@ TEST_F(WormWindowTest, SpaceAndPPauseAndTheTimerRestsWhilePaused) {
     press(Qt::Key_P, w.get());
     EXPECT_EQ(w->game().WormState(), kRunning);
     EXPECT_EQ(w->game().WormLastKey(), vk::P);
+}
+
+// The window reads its keys whichever control has the focus: Space and Enter on a button the keyboard reached go
+// to the game while it takes them (Space pauses and resumes a game, Enter is taken as a key while one runs), and
+// press the button otherwise.
+TEST_F(WormWindowTest, SpaceAndEnterOnAButtonGoToTheGameWhileItTakesThem) {
+    QApplication::setActiveWindow(w.get());
+    QWidget* newButton = child(w.get(), "lblVermesNew");
+    newButton->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(newButton->hasFocus());
+
+    press(Qt::Key_Space, newButton); // no game: New starts one, and the board takes the keys
+    EXPECT_EQ(w->game().WormState(), kRunning);
+    EXPECT_TRUE(board->hasFocus());
+    w->Timer1_Timer();
+    const Point moved = w->game().head();
+    ASSERT_NE(moved, (Point{5, 14}));
+
+    newButton->setFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space, newButton); // the game's: a pause, no new game
+    EXPECT_EQ(w->game().WormState(), kPaused);
+    EXPECT_EQ(w->game().head(), moved);
+    press(Qt::Key_Space, newButton);
+    EXPECT_EQ(w->game().WormState(), kRunning);
+    press(Qt::Key_Return, newButton); // taken as the last key while the game runs
+    EXPECT_EQ(w->game().WormLastKey(), vk::Enter);
+    EXPECT_EQ(w->game().head(), moved);
+
+    press(Qt::Key_Space, newButton); // paused: Enter is no key of the game's, and presses New
+    press(Qt::Key_Return, newButton);
+    EXPECT_EQ(w->game().WormState(), kRunning);
+    EXPECT_EQ(w->game().head(), (Point{5, 14}));
 }
 
 TEST_F(WormWindowTest, NewDuringAGameRestartsAtOnce) {

@@ -3,13 +3,13 @@
 // where no keyring answers) and the settings dialog.
 
 #include "platform/atomic_file.h"
-#include "platform/file_lock.h"
 #include "platform/settings_store.h"
 #include "scores/mail/certificate_trust.h"
 #include "scores/mail/mail_password_keeper.h"
 #include "scores/mail/mail_settings.h"
 #include "scores/mail/mail_settings_dialog.h"
 #include "tests/support/child.h"
+#include "tests/support/other_copy_lock.h"
 
 #include <QAccessible>
 #include <QDirIterator>
@@ -311,9 +311,7 @@ TEST(MailSettingsDialog, OkWhileAnotherCopyKeepsTheSettingsLockedSaysSo) {
     MailSettingsDialog dialog(*rig.keeper);
     child<QLineEdit>(&dialog, "heloName")->setText("here.example.org");
     {
-        const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
-        const platform::FileLock other((platform::settingsFolder() + "/settings.ini").toStdString(),
-                                       std::chrono::milliseconds(0));
+        const test_support::OtherCopyLock other((platform::settingsFolder() + "/settings.ini").toStdString());
         ASSERT_TRUE(other.held());
         dialog.accept();
     }
@@ -404,9 +402,7 @@ TEST(MailSettingsDialog, AForgetThatCannotBeSavedSaysWhy) {
     dialog.show();
     QPushButton* forget = child<QPushButton>(&dialog, "forget");
     {
-        const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
-        const platform::FileLock other((platform::settingsFolder() + "/settings.ini").toStdString(),
-                                       std::chrono::milliseconds(0));
+        const test_support::OtherCopyLock other((platform::settingsFolder() + "/settings.ini").toStdString());
         ASSERT_TRUE(other.held());
         forget->click();
     }

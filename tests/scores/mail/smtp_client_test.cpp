@@ -10,9 +10,9 @@
 #include "scores/mail/smtp_client.h"
 
 #include "platform/atomic_file.h"
-#include "platform/file_lock.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
+#include "tests/support/other_copy_lock.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -637,11 +637,7 @@ TEST(CertificateQuestion, ATrustThatCannotBeRememberedIsTold) {
         QString why;
     };
     const Case cases[] = {
-        {"another copy keeps the file",
-         [&] {
-             return std::make_shared<std::pair<platform::ScopedLockWait, platform::FileLock>>(
-                 std::chrono::milliseconds(20), settings);
-         },
+        {"another copy keeps the file", [&] { return std::make_shared<test_support::OtherCopyLock>(settings); },
          "Another copy of the program is using the settings file"},
         {"the file is damaged",
          [&] {

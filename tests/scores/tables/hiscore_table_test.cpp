@@ -5,11 +5,11 @@
 #include "scores/hiscore_table.h"
 
 #include "platform/atomic_file.h"
-#include "platform/file_lock.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "tests/support/child.h"
+#include "tests/support/other_copy_lock.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -239,8 +239,7 @@ TEST_F(HiscoreTableTest, AScoreFileAnotherCopyKeepsLockedIsOfferedAgain) {
         SetUp();
         ASSERT_FALSE(offerScore(kTable, nullptr).entered); // the file, made
         const std::string before = bytes();
-        const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
-        auto other = std::make_unique<platform::FileLock>(file(), std::chrono::milliseconds(0));
+        auto other = std::make_unique<test_support::OtherCopyLock>(file());
         ASSERT_TRUE(other->held());
         int names = 0;
         ScopedNameBox box([&] {

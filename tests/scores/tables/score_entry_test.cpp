@@ -2,7 +2,7 @@
 #include "scores/score_entry.h"
 
 #include "platform/atomic_file.h"
-#include "platform/file_lock.h"
+#include "tests/support/other_copy_lock.h"
 
 #include <gtest/gtest.h>
 
@@ -256,7 +256,6 @@ TEST_F(ScoreEntryTest, AFileAnotherCopyKeepsLockedIsOfferedAgainAndNeverWaitedFo
         {"a missing file is made only when the entry can be written", false, {true}, 0, true},
         {"a missing file stays missing when cancelled", false, {false}, -1, false},
     };
-    const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
@@ -264,7 +263,7 @@ TEST_F(ScoreEntryTest, AFileAnotherCopyKeepsLockedIsOfferedAgainAndNeverWaitedFo
             ASSERT_TRUE(WriteScoreFile(file, defaults));
         }
         const std::string before = bytes();
-        auto other = std::make_unique<platform::FileLock>(file, std::chrono::milliseconds(0));
+        auto other = std::make_unique<test_support::OtherCopyLock>(file);
         ASSERT_TRUE(other->held());
         namesAsked = 0;
         std::size_t retriesAsked = 0;
@@ -298,8 +297,7 @@ TEST_F(ScoreEntryTest, AFileAnotherCopyKeepsLockedIsOfferedAgainAndNeverWaitedFo
 // Only showing the table while another copy keeps the lock reads the file as it stands and asks nothing.
 TEST_F(ScoreEntryTest, ShowingATableAnotherCopyKeepsLockedReadsItWithoutWaiting) {
     ASSERT_TRUE(WriteScoreFile(file, defaults));
-    const platform::ScopedLockWait shortWait(std::chrono::milliseconds(20));
-    const platform::FileLock other(file, std::chrono::milliseconds(0));
+    const test_support::OtherCopyLock other(file);
     ASSERT_TRUE(other.held());
     EntryPrompts p = answering("Ann");
     int retriesAsked = 0;

@@ -21,11 +21,13 @@
 #include "tests/support/child.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/reader.h"
+#include "tests/support/solitaire_table.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -132,16 +134,13 @@ TEST(ReaderActions, TheGamesOptionsAndCheckBoxes) {
         EXPECT_TRUE(level->isEnabled());
     }
     {
-        solitaire::frmSolitaireMain w;
-        w.showScoreTable = [](std::optional<scores::NewScore>) {};
-        w.show();
-        QRadioButton* three = child<QRadioButton>(&w, "optThree");
-        QRadioButton* one = child<QRadioButton>(&w, "optOne");
+        const auto w = test_support::openSolitaireTable();
+        QRadioButton* three = child<QRadioButton>(w.get(), "optThree");
+        QRadioButton* one = child<QRadioButton>(w.get(), "optOne");
         ASSERT_TRUE(three && one);
-        w.tmrEffect_Timer(); // the first deal
         readerToggles(three->isChecked() ? one : three);
         test_support::runPosted();
-        EXPECT_EQ(w.table().drawCount, three->isChecked() ? 3 : 1);
+        EXPECT_EQ(w->table().drawCount, three->isChecked() ? 3 : 1);
     }
     {
         gravity_blocks::frmGravityNewGame d(gravity_blocks::kDefaultSettings, nullptr);
@@ -236,6 +235,9 @@ TEST(ReaderActions, APressablePictureIsPressedWithTheEventsOfAClick) {
         shell::makePressable(pressed);
         panel.show();
         QApplication::setActiveWindow(&panel);
+        // Tab reaches a pressable picture, so the window's activation gave it the focus: it starts without.
+        pressed->clearFocus();
+        pressed->events.clear();
 
         QTest::mouseClick(clicked, Qt::LeftButton, {}, clicked->rect().center());
         const bool clickFocused = panel.focusWidget() == clicked;
@@ -267,9 +269,10 @@ TEST(ReaderActions, APressablePictureIsPressedWithTheEventsOfAClick) {
         // A press that closes what the picture is on ends there: no release follows.
         pressed->show();
         pressed->onPress = [pressed] { delete pressed; };
+        const QPointer<QWidget> alive(pressed);
         actions->doAction(QAccessibleActionInterface::pressAction());
         test_support::runPosted();
-        EXPECT_EQ(panel.findChildren<RecordingPicture*>().size(), 1);
+        EXPECT_TRUE(alive.isNull());
     }
 }
 

@@ -16,6 +16,7 @@
 #include "tests/support/child.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/reader.h"
+#include "tests/support/solitaire_table.h"
 
 #include <QAccessible>
 #include <QTimer>
@@ -80,15 +81,6 @@ std::unique_ptr<QWidget> gravity() {
     return w;
 }
 
-std::unique_ptr<QWidget> solitaireTable() {
-    auto w = std::make_unique<solitaire::frmSolitaireMain>();
-    w->showScoreTable = [](std::optional<scores::NewScore>) {};
-    w->random.seed(20261215);
-    w->show();
-    w->tmrEffect_Timer(); // the first deal
-    return w;
-}
-
 std::unique_ptr<QWidget> pyramidTable() {
     static platform::Random rng(7);
     auto w = std::make_unique<pyramid::frmPyramid>([] { return false; }, rng);
@@ -138,7 +130,8 @@ const Press kPresses[] = {
          press(w, QAccessible::Button, "Die 1, .*");
      },
      8},
-    {"solitaire: a card drawn", solitaireTable, [](QWidget* w) { press(w, QAccessible::Button, "Stock, .*"); }, 4},
+    {"solitaire: a card drawn", test_support::openSolitaireTable,
+     [](QWidget* w) { press(w, QAccessible::Button, "Stock, .*"); }, 4},
     {"pyramid: the stock turned", pyramidTable, [](QWidget* w) { press(w, QAccessible::Button, "Stock, .*"); }, 4},
     {"chess: a pawn picked up", chessBoard, [](QWidget* w) { press(w, QAccessible::Button, "White pawn on .*"); }, 4},
     {"sticks: a stick picked up", sticks, [](QWidget* w) { press(w, QAccessible::Button, "Stick 1 in row 3"); }, 4},
@@ -184,5 +177,25 @@ TEST(ReaderEvents, APressTellsAReaderWhatChangedOnceAndNothingFromAHiddenControl
         }
         EXPECT_LE(static_cast<int>(told.events.size()), renamed + p.beyondNames) << renamed << " names changed; told:\n"
                                                                                  << told.list();
+    }
+}
+
+// A piece picked on a board a game draws is told to a reader as selected, once, with its name saying so; picked up
+// again it is let go, and told once more. A reader hears the pick from the selection's own event.
+TEST(ReaderEvents, APiecePickedOnADrawnBoardIsToldAsSelectedAndLetGo) {
+    const std::unique_ptr<QWidget> w = chessBoard();
+    QAccessibleInterface* pawn = Reader(w.get()).find(QAccessible::Button, "White pawn on E7");
+    ASSERT_NE(pawn, nullptr);
+    const QAccessible::Id id = QAccessible::uniqueId(pawn);
+    for (const bool picked : {true, false}) {
+        SCOPED_TRACE(picked ? "picked" : "let go");
+        ReaderEvents told;
+        test_support::readerPresses(pawn);
+        EXPECT_EQ(static_cast<bool>(pawn->state().selected), picked);
+        EXPECT_EQ(pawn->text(QAccessible::Name), picked ? "White pawn on E7, selected" : "White pawn on E7");
+        int selections = 0;
+        for (const ReaderEvents::Event& e : told.events)
+            selections += e.type == QAccessible::StateChanged && e.id == id;
+        EXPECT_EQ(selections, 1) << told.list();
     }
 }

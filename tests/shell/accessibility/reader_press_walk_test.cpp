@@ -10,6 +10,7 @@
 #include "shell/frm_main.h"
 #include "shell/game_table.h"
 #include "shell/picture_button.h"
+#include "shell/pressable.h"
 
 #include "platform/display_modes.h"
 #include "platform/game_timer.h"
@@ -57,6 +58,7 @@ const Excused kNoPressNeeded[] = {
 // ends, so only the boxes the press asks are compared with the click's.
 const Excused kSettlesLater[] = {
     {"frmCheckersMain", "picAutoDebug", "the computer's search for the player to move runs in its own thread"},
+    {"frmCheckersMain", "picSkip", "the turn goes to the computer, whose search runs in its own thread"},
 };
 
 bool settlesLater(const QString& window, const QWidget* w) {
@@ -391,6 +393,81 @@ TEST_F(PressWalk, EveryControlThatTakesAClickIsPressedByAReaderAsAClickDoes) {
                 continue;
             EXPECT_EQ(firstDifference(pressed.tree, clicked.tree), "") << name;
             EXPECT_TRUE(pressed.picture == clicked.picture) << name << " shows otherwise pressed than clicked";
+        }
+    }
+}
+
+// The keyboard presses every control that takes a click as the click does: for Space and for Enter, a fresh window
+// takes the click and another the key, the pair opened the same way, as the reader's walk pairs them (what a game
+// keeps between its windows, such as the checkers' session, is changed twice and comes back). A control whose press
+// holds a card lets it go at the second key, as with a reader's press.
+TEST_F(PressWalk, SpaceAndEnterOnEveryControlThatTakesAClickDoWhatTheClickDoes) {
+    // The control is given the focus as Tab gives it, in the window clicked as in the one keyed, so that the two
+    // differ in the action alone; the launcher is active again first, as the window system leaves it once a box an
+    // earlier action opened has closed.
+    const auto focusOn = [&](QWidget* control) {
+        QApplication::setActiveWindow(&launcher);
+        control->setFocus(Qt::TabFocusReason);
+        return control->hasFocus();
+    };
+    // A box the action opened and closed left the launcher inactive: active again, as the window system makes it,
+    // it shows its controls as it did before the box.
+    const auto backFromBoxes = [&] {
+        QApplication::setActiveWindow(&launcher);
+        QApplication::processEvents();
+    };
+    for (const shell::GameInfo& row : launcher.games().games()) {
+        SCOPED_TRACE(row.windowName.toStdString());
+        QWidget* window = open(row);
+        ASSERT_NE(window, nullptr);
+        const QString windowName = row.windowName;
+        std::vector<std::vector<int>> pressable;
+        QList<QWidget*> widgets = window->findChildren<QWidget*>();
+        widgets.prepend(window);
+        for (QWidget* w : widgets)
+            if (w->isVisibleTo(window) && w->isEnabled() && shell::isPressable(w))
+                pressable.push_back(pathOf(window, w));
+
+        for (const std::vector<int>& path : pressable) {
+            for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+                SCOPED_TRACE(key == Qt::Key_Space ? "Space" : "Enter");
+                QWidget* clickedWindow = open(row);
+                ASSERT_NE(clickedWindow, nullptr);
+                QPointer<QWidget> target = atPath(clickedWindow, path);
+                ASSERT_NE(target, nullptr);
+                const std::string name = (target->objectName() + " \"" + target->accessibleName() + "\"").toStdString();
+                ASSERT_TRUE(focusOn(target)) << name;
+                const Snapshot beforeClick = snapshot(clickedWindow);
+                act([&] { QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center()); });
+                backFromBoxes();
+                const Snapshot clicked = change(beforeClick, snapshot(launcher.findWindow(windowName)));
+
+                QWidget* keyedWindow = open(row);
+                ASSERT_NE(keyedWindow, nullptr);
+                target = atPath(keyedWindow, path);
+                ASSERT_NE(target, nullptr);
+                const bool later = settlesLater(windowName, target);
+                ASSERT_TRUE(focusOn(target)) << name;
+                const Snapshot beforeKey = snapshot(keyedWindow);
+                // The key's release goes to the control only while it is there: the press may close the window.
+                const auto tap = [&] {
+                    QTest::keyPress(target, key);
+                    if (target)
+                        QTest::keyRelease(target, key);
+                };
+                act(tap);
+                if (QWidget* held = launcher.findWindow(windowName);
+                    held && held->accessibleDescription().startsWith("Holding ") && target)
+                    act(tap);
+                backFromBoxes();
+                const Snapshot keyed = change(beforeKey, snapshot(launcher.findWindow(windowName)));
+
+                EXPECT_EQ(keyed.asked, clicked.asked) << name;
+                if (later)
+                    continue;
+                EXPECT_EQ(firstDifference(keyed.tree, clicked.tree), "") << name;
+                EXPECT_TRUE(keyed.picture == clicked.picture) << name << " shows otherwise keyed than clicked";
+            }
         }
     }
 }

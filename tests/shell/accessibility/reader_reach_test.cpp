@@ -21,6 +21,7 @@
 #include "tests/support/child.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/reader.h"
+#include "tests/support/solitaire_table.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -168,14 +169,7 @@ const Control kControls[] = {
      [](QWidget* w) { return Reader(w).find(QAccessible::Button, "White pawn on .*"); },
      [](QWidget* w) { return readerName(Reader(w).all(QAccessible::Button, "White pawn on .*").front()); }},
     {"a place of the solitaire table (the stock)",
-     [](platform::ScopedPrompts&) -> std::unique_ptr<QWidget> {
-         auto w = std::make_unique<solitaire::frmSolitaireMain>();
-         w->showScoreTable = [](std::optional<scores::NewScore>) {};
-         w->random.seed(20261215);
-         w->show();
-         w->tmrEffect_Timer(); // the first deal
-         return w;
-     },
+     [](platform::ScopedPrompts&) -> std::unique_ptr<QWidget> { return test_support::openSolitaireTable(); },
      [](QWidget* w) { return Reader(w).find(QAccessible::Button, "Stock, .*"); }, buttonNames},
     {"a card of the pyramid (the stock)",
      [](platform::ScopedPrompts&) -> std::unique_ptr<QWidget> {

@@ -5,6 +5,7 @@
 #include "shell/frm_main.h"
 #include "shell/game_table.h"
 #include "shell/help_window.h"
+#include "shell/keyboard_focus.h"
 #include "shell/launcher_art.h"
 #include "shell/picture_button.h"
 #include "shell/reader_factory.h"
@@ -23,11 +24,14 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
@@ -197,6 +201,40 @@ TEST_F(LauncherTest, StartsWithTheBackgroundAndPageOne) {
     EXPECT_EQ(strip->button(2, 1)->iconSize(), QSize(30, 33));
     strip->setCurrentPage(3);
     EXPECT_FALSE(strip->button(3, 1)->icon().isNull());
+}
+
+// The menu bar holds a menu for each strip page, in the strip's order and under the classic form's names, and each
+// menu the items of its page's buttons in the strip's order, separators aside; the Help menu ends with About.
+TEST_F(LauncherTest, EachStripPageHasItsMenuHoldingItsButtonsItems) {
+    const struct {
+        const char* name;
+        const char* caption;
+    } menus[] = {{"ActionGame", "Action"},
+                 {"CardGame", " Cards"},
+                 {"mnuPuzzleGame", "Puzzle"},
+                 {"ChessGame", "Chess"},
+                 {"Help", "Help"}};
+    const QList<QAction*> titles = launcher.menuBar()->actions();
+    ASSERT_EQ(titles.size(), std::ssize(menus));
+    ASSERT_EQ(shell::stripPages().size(), std::size(menus));
+    for (int page = 1; page <= std::ssize(menus); ++page) {
+        const auto& m = menus[page - 1];
+        SCOPED_TRACE(m.name);
+        QMenu* menu = titles[page - 1]->menu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->objectName(), m.name);
+        EXPECT_EQ(titles[page - 1]->text(), m.caption);
+        std::vector<std::string> items, buttons;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                items.push_back(a->objectName().toStdString());
+        for (const StripButton& b : launcher.games().stripButtons())
+            if (b.page == page)
+                buttons.push_back(b.menuName.toStdString());
+        if (page == std::ssize(menus))
+            buttons.push_back("mnuAbout");
+        EXPECT_EQ(items, buttons);
+    }
 }
 
 TEST_F(LauncherTest, EachStripButtonOpensItsGameAndClosesThePrevious) {
@@ -512,6 +550,137 @@ TEST_F(LauncherTest, AReaderPressesOnlyTheStripButtonsThatShow) {
     ASSERT_EQ(pictures.page, strip->currentPage());
     readerPress(strip->button(pictures.page, pictures.button));
     EXPECT_EQ(launcher.currentGame(), pictures.code);
+}
+
+// F10 opens the menu bar at its first menu, from the strip and from the game's window alike, and one Escape leaves
+// it with the focus where it was. F10 with a modifier, or in a box of the launcher, opens nothing.
+TEST_F(LauncherTest, F10OpensTheFirstMenuAndEscapeLeavesTheMenuBar) {
+    QApplication::setActiveWindow(&launcher);
+    trigger("mnuTumble");
+    auto* first = child<QMenu>(&launcher, "ActionGame");
+    QWidget* game = launcher.findWindow("frmTumble");
+    ASSERT_TRUE(first && game);
+    for (QWidget* from : {static_cast<QWidget*>(strip->pageHeader(3)), game}) {
+        SCOPED_TRACE(from->objectName().toStdString());
+        from->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(from->hasFocus());
+        QTest::keyClick(from, Qt::Key_F10);
+        EXPECT_EQ(QApplication::activePopupWidget(), first);
+        EXPECT_EQ(launcher.menuBar()->activeAction(), first->menuAction());
+        QTest::keyClick(first, Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(launcher.menuBar()->activeAction(), nullptr);
+        EXPECT_TRUE(from->hasFocus());
+    }
+    for (const Qt::KeyboardModifier modifier : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
+        QTest::keyClick(game, Qt::Key_F10, modifier);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << modifier;
+    }
+    // About opens from the event loop: F10 is pressed in it, and it is closed, whenever it comes.
+    QWidget* openedInBox = nullptr;
+    bool boxSeen = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            QTest::keyClick(box, Qt::Key_F10);
+            openedInBox = QApplication::activePopupWidget();
+            boxSeen = true;
+            box->close();
+        }
+    });
+    watch.start();
+    trigger("mnuAbout");
+    for (int i = 0; i < 100 && !boxSeen; ++i)
+        QApplication::processEvents();
+    watch.stop();
+    EXPECT_TRUE(boxSeen);
+    EXPECT_EQ(openedInBox, nullptr);
+}
+
+// Space, Enter and the numeric pad's Enter on a page's header open its page, and on a game's button start its
+// game, once; the strip's control that has the focus reads as focused and carries the mark.
+TEST_F(LauncherTest, SpaceAndEnterOnTheStripOpenItsPagesAndStartItsGames) {
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page, button;
+        GameCode game;
+    } cases[] = {
+        {Qt::Key_Space, Qt::NoModifier, 2, 3, 6},
+        {Qt::Key_Return, Qt::NoModifier, 4, 1, 13},
+        {Qt::Key_Enter, Qt::KeypadModifier, 3, 2, 11},
+    };
+    QApplication::setActiveWindow(&launcher);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        QWidget* header = strip->pageHeader(c.page);
+        header->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(header->hasFocus());
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(header)->state().focused);
+        ASSERT_NE(shell::focusMark(), nullptr);
+        EXPECT_TRUE(shell::focusMark()->isVisible());
+        QTest::keyClick(header, c.key, c.modifiers);
+        EXPECT_EQ(strip->currentPage(), c.page);
+
+        QWidget* button = strip->button(c.page, c.button);
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(button->hasFocus());
+        QTest::keyClick(button, c.key, c.modifiers);
+        QApplication::processEvents();
+        EXPECT_EQ(launcher.currentGame(), c.game);
+        EXPECT_EQ(openChildren(), QStringList{launcher.games().find(c.game)->windowName});
+    }
+}
+
+// Tab runs down the strip as it shows (a page's header, the page's buttons when it is open, the next page's
+// header), then into the game's window, and from its last control round to the strip again; Shift+Tab goes back
+// the same way.
+TEST(LauncherKeyboard, TabRunsDownTheStripThenIntoTheGameAndRound) {
+    platform::ScopedPrompts prompts;
+    std::vector<GameInfo> rows = placeholderRows();
+    for (GameInfo& r : rows)
+        if (r.windowName == "frmTumble")
+            r.open = [](GameHost&) {
+                QWidget* w = test_support::placeholderWindow("frmTumble", "Tumble");
+                w->layout()->addWidget(new QPushButton("First", w));
+                w->layout()->addWidget(new QPushButton("Second", w));
+                return w;
+            };
+    platform::FakeDisplayModes modes(800, 600, 24);
+    frmMain launcher(modes, rows);
+    launcher.startUp();
+    QApplication::setActiveWindow(&launcher);
+    launcher.menuItem("mnuTumble");
+    QApplication::processEvents();
+    auto* strip = child<ButtonStrip>(&launcher, "asxStrip");
+    QWidget* game = launcher.findWindow("frmTumble");
+    ASSERT_TRUE(strip && game);
+    const QList<QPushButton*> inGame = game->findChildren<QPushButton*>();
+    ASSERT_EQ(inGame.size(), 2);
+
+    for (const int page : {1, 3}) {
+        SCOPED_TRACE(page);
+        strip->setCurrentPage(page);
+        std::vector<QWidget*> order;
+        for (int p = 1; p <= strip->pageCount(); ++p) {
+            order.push_back(strip->pageHeader(p));
+            for (int b = 1; p == page && b <= strip->buttonCount(p); ++b)
+                order.push_back(strip->button(p, b));
+        }
+        order.insert(order.end(), inGame.begin(), inGame.end());
+        order.push_back(order.front());
+
+        order.front()->setFocus(Qt::TabFocusReason);
+        for (std::size_t i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), order[i]) << "Tab " << i;
+        }
+        for (std::size_t i = order.size() - 1; i-- > 0;) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            EXPECT_EQ(QApplication::focusWidget(), order[i]) << "Shift+Tab to " << i;
+        }
+    }
 }
 
 TEST_F(LauncherTest, ClosingTheLauncherClosesEveryOtherWindow) {

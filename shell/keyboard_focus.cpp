@@ -1,0 +1,172 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "keyboard_focus.h"
+
+#include <QApplication>
+#include <QFocusFrame>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+
+#include <unordered_map>
+
+namespace shell {
+namespace {
+
+// How far the mark reaches beyond the control's edges; its other lines lie inside them.
+constexpr int kMarkMargin = 2;
+
+// The mark's placement, answered for the mark alone: above the control (not under it, where the control's picture
+// would hide it), reaching kMarkMargin beyond its edges, not cut to a shape.
+class MarkStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_FocusFrame_AboveWidget)
+            return 1;
+        if (hint == SH_FocusFrame_Mask)
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (metric == PM_FocusFrameHMargin || metric == PM_FocusFrameVMargin)
+            return kMarkMargin;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+// Qt's focus frame follows the control it is given (its moves and size, its parents, its place among its siblings)
+// and is left out of what a screen reader reads; this one draws the mark in place of the style's frame.
+class FocusMark : public QFocusFrame {
+public:
+    FocusMark() {
+        setObjectName("focusMark");
+        auto* style = new MarkStyle;
+        style->setParent(this);
+        setStyle(style);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        // From the outside in: black, two white, two black. The black lines show on a light picture, the white
+        // ones on a dark one, and either way the mark is two pixels wide at least.
+        const QColor lines[] = {Qt::black, Qt::white, Qt::white, Qt::black, Qt::black};
+        QRect r = rect().adjusted(0, 0, -1, -1);
+        for (const QColor& colour : lines) {
+            p.setPen(colour);
+            p.drawRect(r);
+            r.adjust(1, 1, -1, -1);
+        }
+    }
+};
+
+struct Registry {
+    // The controls and their presses; an entry goes with its control.
+    std::unordered_map<const QObject*, std::function<void()>> presses;
+    // The windows whose game takes keys from every control, with the keys it takes now.
+    std::unordered_map<const QObject*, std::function<bool(const QKeyEvent&)>> playWindows;
+    QPointer<FocusMark> mark;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+bool pressKey(const QKeyEvent& e) {
+    const int key = e.key();
+    return (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+           (e.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// Whether a window from `control` up takes the key for its game now.
+bool playTakes(const QWidget* control, const QKeyEvent& e) {
+    for (const QWidget* w = control; w; w = w->parentWidget()) {
+        const auto it = registry().playWindows.find(w);
+        if (it != registry().playWindows.end() && it->second && it->second(e))
+            return true;
+    }
+    return false;
+}
+
+// Moves the mark to the control that has the focus now, or hides it.
+void follow(QWidget* now) {
+    Registry& r = registry();
+    if (now && r.presses.count(now)) {
+        // The mark goes with the window it was last put in: a new one is made when that window has closed.
+        if (!r.mark)
+            r.mark = new FocusMark;
+        r.mark->setWidget(now);
+    } else if (r.mark) {
+        r.mark->setWidget(nullptr);
+    }
+}
+
+// Space and Enter on a control press it; the focus moving moves the mark.
+class KeyboardFocus : public QObject {
+public:
+    KeyboardFocus() {
+        connect(qApp, &QApplication::focusChanged, this, [](QWidget*, QWidget* now) { follow(now); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* control = static_cast<QWidget*>(watched);
+        // A key a control inside this one did not take passes here on its way up: it is not this control's.
+        if (const QWidget* focus = QApplication::focusWidget();
+            focus && focus != control && control->isAncestorOf(focus))
+            return false;
+        if (!pressKey(*key) || playTakes(control, *key))
+            return false;
+        const auto it = registry().presses.find(control);
+        if (it == registry().presses.end() || !it->second)
+            return false;
+        key->accept();
+        if (key->isAutoRepeat())
+            return true;
+        // A copy: the press may destroy the control, and its entry with it.
+        const std::function<void()> press = it->second;
+        press();
+        return true;
+    }
+};
+
+KeyboardFocus& keyboardFocus() {
+    static KeyboardFocus* instance = new KeyboardFocus;
+    return *instance;
+}
+
+} // namespace
+
+void takeKeyboardFocus(QWidget* control, std::function<void()> press) {
+    KeyboardFocus& filter = keyboardFocus();
+    const bool added = registry().presses.insert_or_assign(control, std::move(press)).second;
+    if (!added)
+        return;
+    // Tab reaches the control; a click gives it the focus only where it did before.
+    control->setFocusPolicy(Qt::FocusPolicy(control->focusPolicy() | Qt::TabFocus));
+    control->installEventFilter(&filter);
+    QObject::connect(control, &QObject::destroyed, [control] { registry().presses.erase(control); });
+    if (control->hasFocus())
+        follow(control);
+}
+
+bool takesKeyboardFocus(const QWidget* control) {
+    return registry().presses.count(control) > 0;
+}
+
+void letPlayTakeKeys(QWidget* window, std::function<bool(const QKeyEvent&)> playTakes) {
+    const bool added = registry().playWindows.insert_or_assign(window, std::move(playTakes)).second;
+    if (added)
+        QObject::connect(window, &QObject::destroyed, [window] { registry().playWindows.erase(window); });
+}
+
+QWidget* focusMark() {
+    return registry().mark;
+}
+
+} // namespace shell

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The keyboard's way to the controls a click works that are not Qt's own buttons: the picture buttons, the pictures
+// of the games (dice, sticks, chips, cards, tiles, arrows) and the launcher's strip. Tab takes the focus to each in
+// the window's order, a mark drawn over the control shows which one has it, and Space or Enter press it through its
+// one click path: the same handlers, in the same order, as a click.
+
+#include <functional>
+
+class QKeyEvent;
+class QWidget;
+
+namespace shell {
+
+// Makes `control` a stop of the Tab key, marked while it has the focus, that runs `press` on Space or Enter (the
+// numeric pad's too; a key held down presses once). A click gives the focus as it did before: the control takes
+// it on a click only where its focus policy took it already. A later call for the same control replaces its press.
+// `press` may destroy the control.
+void takeKeyboardFocus(QWidget* control, std::function<void()> press);
+bool takesKeyboardFocus(const QWidget* control);
+
+// For a window that reads its keys whichever control has the focus: Space or Enter on one of its controls goes on
+// to the window where `playTakes` says the game uses that key now, and presses the control otherwise.
+void letPlayTakeKeys(QWidget* window, std::function<bool(const QKeyEvent&)> playTakes);
+
+// The mark: a frame of black and white lines, so that it reads on dark and light pictures alike, drawn above the
+// control that has the focus and following it; hidden while the focus is on no such control. Null before a control
+// first had the focus.
+QWidget* focusMark();
+
+} // namespace shell

@@ -1,0 +1,226 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The keyboard's way to the controls of the games' own making: Tab reaches them, a mark shows which one has the
+// focus, and Space or Enter press them through their one click path.
+
+#include "shell/keyboard_focus.h"
+#include "shell/picture_button.h"
+#include "shell/pressable.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// A picture in one colour that records the mouse events a click brings it.
+class Picture : public QWidget {
+public:
+    Picture(QColor colour, QWidget* parent) : QWidget(parent), colour_(colour) { resize(40, 30); }
+    QStringList events;
+    std::function<void()> onPress;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colour_); }
+    void mousePressEvent(QMouseEvent* e) override {
+        events << QString("press %1").arg(e->button());
+        if (onPress)
+            onPress();
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override { events << QString("release %1").arg(e->button()); }
+
+private:
+    QColor colour_;
+};
+
+// A window that records the keys that reach it.
+class Panel : public QWidget {
+public:
+    Panel() { resize(300, 120); }
+    QList<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override { keys << e->key(); }
+};
+
+// A panel with a line edit, a dark and a light picture, shown and active, the focus on the edit.
+struct Fixture {
+    Fixture() {
+        edit->move(0, 80);
+        dark->move(20, 20);
+        light->move(100, 20);
+        shell::makePressable(dark);
+        shell::makePressable(light);
+        panel.show();
+        QApplication::setActiveWindow(&panel);
+        edit->setFocus();
+    }
+    Panel panel;
+    QLineEdit* edit = new QLineEdit(&panel);
+    Picture* dark = new Picture(Qt::black, &panel);
+    Picture* light = new Picture(Qt::white, &panel);
+};
+
+bool readsFocused(QWidget* w) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    return iface && iface->state().focused;
+}
+
+} // namespace
+
+// Tab reaches a pressable picture whatever its policy was; a click gives the focus only where the policy gave it
+// before, so a window whose board holds the keys keeps them when a picture beside it is clicked.
+TEST(KeyboardFocus, TabReachesAPictureAndAClickGivesTheFocusAsBefore) {
+    for (const Qt::FocusPolicy before : {Qt::NoFocus, Qt::ClickFocus}) {
+        SCOPED_TRACE(before);
+        Panel panel;
+        auto* edit = new QLineEdit(&panel);
+        auto* picture = new Picture(Qt::gray, &panel);
+        picture->move(0, 40);
+        picture->setFocusPolicy(before);
+        shell::makePressable(picture);
+        EXPECT_TRUE(shell::takesKeyboardFocus(picture));
+        panel.show();
+        QApplication::setActiveWindow(&panel);
+
+        edit->setFocus();
+        QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center());
+        EXPECT_EQ(picture->hasFocus(), before == Qt::ClickFocus);
+
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Tab);
+        EXPECT_TRUE(picture->hasFocus());
+        EXPECT_TRUE(readsFocused(picture));
+        EXPECT_FALSE(readsFocused(edit));
+        QTest::keyClick(picture, Qt::Key_Backtab);
+        EXPECT_TRUE(edit->hasFocus());
+    }
+}
+
+// Space, Enter and the numeric pad's Enter press the picture with the events of a click; a key held down presses
+// once; any other key, or these with a modifier, goes on to the window as before.
+TEST(KeyboardFocus, SpaceAndEnterPressAsAClickAndOtherKeysGoOn) {
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool autoRepeat;
+        int presses;
+        bool goesOn;
+    };
+    const Case cases[] = {
+        {"Space", Qt::Key_Space, Qt::NoModifier, false, 1, false},
+        {"Return", Qt::Key_Return, Qt::NoModifier, false, 1, false},
+        {"the pad's Enter", Qt::Key_Enter, Qt::KeypadModifier, false, 1, false},
+        {"Space held down", Qt::Key_Space, Qt::NoModifier, true, 0, false},
+        {"Shift and Space", Qt::Key_Space, Qt::ShiftModifier, false, 0, true},
+        {"Ctrl and Return", Qt::Key_Return, Qt::ControlModifier, false, 0, true},
+        {"an arrow", Qt::Key_Left, Qt::NoModifier, false, 0, true},
+        {"a letter", Qt::Key_P, Qt::NoModifier, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        f.dark->setFocus(Qt::TabFocusReason);
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, QString(), c.autoRepeat);
+        QApplication::sendEvent(f.dark, &press);
+        QStringList click;
+        for (int i = 0; i < c.presses; ++i)
+            click << "press 1"
+                  << "release 1";
+        EXPECT_EQ(f.dark->events, click);
+        EXPECT_EQ(f.panel.keys.size(), c.goesOn ? 1 : 0);
+        EXPECT_TRUE(f.dark->hasFocus()); // the click path leaves the focus on the picture that had it
+    }
+}
+
+// A picture with a press of its own runs that press, and a picture button its press and its click, in that order,
+// as a screen reader's press does; a press that closes what the control is on ends there.
+TEST(KeyboardFocus, APictureWithAPressOfItsOwnRunsItsPress) {
+    Fixture f;
+    QStringList ran;
+    shell::makePressable(f.light, [&] { ran << "own press"; });
+    f.light->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.light, Qt::Key_Return);
+    EXPECT_EQ(ran, QStringList{"own press"});
+    EXPECT_TRUE(f.light->events.isEmpty());
+
+    auto* button = new shell::PictureButton("Start", &f.panel);
+    button->move(200, 20);
+    button->show();
+    QObject::connect(button, &shell::PictureButton::pressed,
+                     [&](Qt::MouseButton b) { ran << QString("pressed %1").arg(b); });
+    QObject::connect(button, &shell::PictureButton::clicked, [&] { ran << "clicked"; });
+    ran.clear();
+    QTest::keyClick(f.light, Qt::Key_Tab);
+    ASSERT_TRUE(button->hasFocus());
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_EQ(ran, (QStringList{"pressed 1", "clicked"}));
+    EXPECT_EQ(button->face(), shell::Face::Normal);
+
+    // Closing: the button goes in its press; nothing touches it after, and the mark is not left over it.
+    QObject::connect(button, &shell::PictureButton::pressed, button, [button] { delete button; });
+    const QPointer<QWidget> alive(button);
+    ran.clear();
+    QTest::keyPress(button, Qt::Key_Space);
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(ran, QStringList{"pressed 1"});
+    EXPECT_TRUE(!shell::focusMark() || !shell::focusMark()->isVisible());
+}
+
+// The mark is drawn over the control that has the focus, reaching past its edges, in black and white lines that
+// both show on a dark picture and on a light one; it follows the focus and hides when the focus leaves the
+// pictures.
+TEST(KeyboardFocus, TheMarkFollowsTheFocusAndReadsOnDarkAndLightPictures) {
+    Fixture f;
+    for (Picture* p : {f.dark, f.light}) {
+        SCOPED_TRACE(p == f.dark ? "dark" : "light");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(p->hasFocus());
+        QWidget* mark = shell::focusMark();
+        ASSERT_NE(mark, nullptr);
+        ASSERT_TRUE(mark->isVisible());
+        const QRect over(mark->mapTo(&f.panel, QPoint(0, 0)), mark->size());
+        EXPECT_EQ(over, p->geometry().adjusted(-2, -2, 2, 2));
+
+        // Across the picture's top edge, two pixels out and three in: black, white, white, black, black, whatever
+        // the picture's own colour; its middle keeps that colour.
+        const QImage shot = f.panel.grab().toImage();
+        const int x = p->geometry().center().x();
+        QList<QRgb> across;
+        for (int y = p->y() - 2; y < p->y() + 3; ++y)
+            across << shot.pixel(x, y);
+        const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+        EXPECT_EQ(across, (QList<QRgb>{black, white, white, black, black}));
+        EXPECT_EQ(shot.pixel(p->geometry().center()), p == f.dark ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    }
+    QTest::keyClick(f.light, Qt::Key_Tab); // round to the edit
+    ASSERT_TRUE(f.edit->hasFocus());
+    EXPECT_FALSE(shell::focusMark()->isVisible());
+    const QImage shot = f.panel.grab().toImage();
+    EXPECT_EQ(shot.pixel(f.light->x() + 10, f.light->y()), qRgb(255, 255, 255));
+}
+
+// A window whose game reads keys from every control keeps Space and Enter while its game takes them; otherwise
+// they press the control that has the focus.
+TEST(KeyboardFocus, AWindowWhoseGameTakesAKeyNowKeepsIt) {
+    for (const bool gameTakes : {true, false}) {
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+            SCOPED_TRACE(QString("game takes %1, key %2").arg(gameTakes).arg(key).toStdString());
+            Fixture f;
+            shell::letPlayTakeKeys(&f.panel, [&](const QKeyEvent& e) { return gameTakes && e.key() == key; });
+            f.dark->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(f.dark, key);
+            EXPECT_EQ(f.panel.keys, gameTakes ? QList<int>{key} : QList<int>{});
+            EXPECT_EQ(f.dark->events.size(), gameTakes ? 0 : 2);
+        }
+    }
+}
