@@ -9,6 +9,7 @@
 #include <QProxyStyle>
 
 #include <unordered_map>
+#include <unordered_set>
 
 namespace shell {
 namespace {
@@ -66,6 +67,8 @@ struct Registry {
     std::unordered_map<const QObject*, std::function<void()>> presses;
     // The windows whose game takes keys from every control, with the keys it takes now.
     std::unordered_map<const QObject*, std::function<bool(const QKeyEvent&)>> playWindows;
+    // The windows whose board keeps the focus when one of their controls is clicked.
+    std::unordered_set<const QObject*> boardWindows;
     QPointer<FocusMark> mark;
 };
 
@@ -88,6 +91,14 @@ bool playTakes(const QWidget* control, const QKeyEvent& e) {
             return true;
     }
     return false;
+}
+
+// Whether a click on `control` gives it the focus: everywhere but in a window whose board keeps it.
+bool clickFocuses(const QWidget* control) {
+    for (const QWidget* w = control; w; w = w->parentWidget())
+        if (registry().boardWindows.count(w))
+            return false;
+    return true;
 }
 
 // Moves the mark to the control that has the focus now, or hides it.
@@ -147,8 +158,9 @@ void takeKeyboardFocus(QWidget* control, std::function<void()> press) {
     const bool added = registry().presses.insert_or_assign(control, std::move(press)).second;
     if (!added)
         return;
-    // Tab reaches the control; a click gives it the focus only where it did before.
-    control->setFocusPolicy(Qt::FocusPolicy(control->focusPolicy() | Qt::TabFocus));
+    // Tab reaches the control, and a click gives it the focus as it gives a Qt button the focus (but where the
+    // window's board keeps it).
+    control->setFocusPolicy(clickFocuses(control) ? Qt::StrongFocus : Qt::TabFocus);
     control->installEventFilter(&filter);
     QObject::connect(control, &QObject::destroyed, [control] { registry().presses.erase(control); });
     if (control->hasFocus())
@@ -157,6 +169,16 @@ void takeKeyboardFocus(QWidget* control, std::function<void()> press) {
 
 bool takesKeyboardFocus(const QWidget* control) {
     return registry().presses.count(control) > 0;
+}
+
+void boardKeepsFocus(QWidget* window) {
+    if (!registry().boardWindows.insert(window).second)
+        return;
+    QObject::connect(window, &QObject::destroyed, [window] { registry().boardWindows.erase(window); });
+    // The controls it has already: Tab reaches them, a click no longer gives them the focus.
+    for (QWidget* control : window->findChildren<QWidget*>())
+        if (takesKeyboardFocus(control))
+            control->setFocusPolicy(Qt::TabFocus);
 }
 
 void letPlayTakeKeys(QWidget* window, std::function<bool(const QKeyEvent&)> playTakes) {

@@ -3,7 +3,8 @@
 // The keyboard's way to the controls a click works that are not Qt's own buttons: the picture buttons, the pictures
 // of the games (dice, sticks, chips, cards, tiles, arrows) and the launcher's strip. Tab takes the focus to each in
 // the window's order, a mark drawn over the control shows which one has it, and Space or Enter press it through its
-// one click path: the same handlers, in the same order, as a click.
+// one click path: the same handlers, in the same order, as a click. A click gives the control the focus, as it
+// gives a Qt button, but in a window whose game reads its keys from its board.
 
 #include <functional>
 
@@ -13,11 +14,16 @@ class QWidget;
 namespace shell {
 
 // Makes `control` a stop of the Tab key, marked while it has the focus, that runs `press` on Space or Enter (the
-// numeric pad's too; a key held down presses once). A click gives the focus as it did before: the control takes
-// it on a click only where its focus policy took it already. A later call for the same control replaces its press.
+// numeric pad's too; a key held down presses once). A click gives it the focus, as a reader's press does
+// (`focusAsAClick`), except in a window of `boardKeepsFocus`. A later call for the same control replaces its press.
 // `press` may destroy the control.
 void takeKeyboardFocus(QWidget* control, std::function<void()> press);
 bool takesKeyboardFocus(const QWidget* control);
+
+// For a window whose game reads its keys from its board (the falling blocks, the box puzzle, the worm, the maze
+// chase): a click on one of its controls, or a reader's press, leaves the focus where it is, so that play goes on;
+// Tab still reaches them. For the controls it has and those it is given later.
+void boardKeepsFocus(QWidget* window);
 
 // For a window that reads its keys whichever control has the focus: Space or Enter on one of its controls goes on
 // to the window where `playTakes` says the game uses that key now, and presses the control otherwise.
