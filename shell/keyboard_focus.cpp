@@ -40,8 +40,8 @@ public:
 // and is left out of what a screen reader reads; this one draws the mark in place of the style's frame.
 class FocusMark : public QFocusFrame {
 public:
-    FocusMark() {
-        setObjectName("focusMark");
+    explicit FocusMark(const char* name, QWidget* parent = nullptr) : QFocusFrame(parent) {
+        setObjectName(name);
         auto* style = new MarkStyle;
         style->setParent(this);
         setStyle(style);
@@ -107,7 +107,7 @@ void follow(QWidget* now) {
     if (now && r.presses.count(now)) {
         // The mark goes with the window it was last put in: a new one is made when that window has closed.
         if (!r.mark)
-            r.mark = new FocusMark;
+            r.mark = new FocusMark("focusMark");
         r.mark->setWidget(now);
     } else if (r.mark) {
         r.mark->setWidget(nullptr);
@@ -171,6 +171,15 @@ bool takesKeyboardFocus(const QWidget* control) {
     return registry().presses.count(control) > 0;
 }
 
+void leaveTabOrder(QWidget* control) {
+    if (registry().presses.erase(control) == 0)
+        return;
+    control->removeEventFilter(&keyboardFocus());
+    control->setFocusPolicy(Qt::NoFocus);
+    if (control->hasFocus())
+        follow(nullptr);
+}
+
 void boardKeepsFocus(QWidget* window) {
     if (!registry().boardWindows.insert(window).second)
         return;
@@ -189,6 +198,16 @@ void letPlayTakeKeys(QWidget* window, std::function<bool(const QKeyEvent&)> play
 
 QWidget* focusMark() {
     return registry().mark;
+}
+
+QWidget* makePlaceMark(QWidget* parent) {
+    auto* mark = new FocusMark("placeMark", parent);
+    mark->hide();
+    return mark;
+}
+
+QRect focusMarkAround(const QRect& place) {
+    return place.adjusted(-kMarkMargin, -kMarkMargin, kMarkMargin, kMarkMargin);
 }
 
 } // namespace shell

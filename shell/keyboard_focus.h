@@ -9,6 +9,7 @@
 #include <functional>
 
 class QKeyEvent;
+class QRect;
 class QWidget;
 
 namespace shell {
@@ -19,6 +20,9 @@ namespace shell {
 // `press` may destroy the control.
 void takeKeyboardFocus(QWidget* control, std::function<void()> press);
 bool takesKeyboardFocus(const QWidget* control);
+// Takes `control` out of the Tab order again: a place on a board, which the board's cursor reaches
+// (board_cursor.h) and which takes the focus on no click.
+void leaveTabOrder(QWidget* control);
 
 // For a window whose game reads its keys from its board (the falling blocks, the box puzzle, the worm, the maze
 // chase): a click on one of its controls, or a reader's press, leaves the focus where it is, so that play goes on;
@@ -33,5 +37,12 @@ void letPlayTakeKeys(QWidget* window, std::function<bool(const QKeyEvent&)> play
 // control that has the focus and following it; hidden while the focus is on no such control. Null before a control
 // first had the focus.
 QWidget* focusMark();
+
+// A mark drawn as the focus mark is, for a place on a board rather than a control (board_cursor.h): a hidden child
+// of `parent` that a reader leaves out, as it does the focus mark, and that takes no click. Its owner places it
+// with `focusMarkAround`: the rectangle it takes around `place`, reaching as far beyond its edges as the focus mark
+// does.
+QWidget* makePlaceMark(QWidget* parent);
+QRect focusMarkAround(const QRect& place);
 
 } // namespace shell

@@ -271,9 +271,9 @@ TEST(ReaderActions, APressablePictureIsPressedWithTheEventsOfAClick) {
 }
 
 // A reader's press gives the focus where a click on the same control gives it, for every kind of control: to the
-// control itself (a picture button, a tile, Qt's check box and options), to a board for a place it draws, and where
-// a game reads its keys from its board, to that board, which keeps it. A reader following the focus hears the same
-// control after either.
+// control itself (a picture button, a tile, Qt's check box and options), to a board with its cursor on the place
+// pressed, and where a game reads its keys from its board, to that board, which keeps it. A reader following the
+// focus hears the same control after either.
 TEST(ReaderActions, AReadersPressGivesTheFocusAClickGives) {
     struct Case {
         const char* what;
@@ -320,6 +320,14 @@ TEST(ReaderActions, AReadersPressGivesTheFocusAClickGives) {
     const Case cases[] = {
         {"a place the board draws", gravity, named(QAccessible::Button, "Yellow circle, row 1 column 1, .*"), press,
          "picBoard"},
+        {"a square of the chess board",
+         [] {
+             auto w = std::make_unique<chess::frmChess3Offline>();
+             w->show();
+             w->lblNew_Click();
+             return std::unique_ptr<QWidget>(std::move(w));
+         },
+         named(QAccessible::Button, "White pawn on E7"), press, "picFrontBuffer"},
         {"a tile", puzzle, named(QAccessible::Button, "Tile .*, beside the gap"), press, "picSlize"},
         {"Qt's check box", pyramid, named(QAccessible::CheckBox, "Show Cards"),
          QAccessibleActionInterface::toggleAction(), "chkShowCards"},
