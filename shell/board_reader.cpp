@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board_reader.h"
 
+#include "board_cursor.h"
 #include "pressable.h"
 #include "reader_factory.h"
 
@@ -12,8 +13,8 @@
 
 namespace shell {
 
-BoardPlaceAccessible::BoardPlaceAccessible(QWidget* board, BoardPlace place)
-    : board_(board), place_(std::move(place)) {}
+BoardPlaceAccessible::BoardPlaceAccessible(QWidget* board, const std::array<int, 3>& key, BoardPlace place)
+    : board_(board), key_(key), place_(std::move(place)) {}
 
 bool BoardPlaceAccessible::isValid() const {
     return board_ && onBoard();
@@ -68,6 +69,8 @@ QAccessible::State BoardPlaceAccessible::state() const {
     s.invisible = !board_->isVisible();
     if (place_.state)
         place_.state(s);
+    if (BoardCursor* cursor = BoardCursor::of(board_); cursor && place_.press)
+        cursor->addState(key_, s);
     return s;
 }
 
@@ -87,10 +90,14 @@ QStringList BoardPlaceAccessible::keyBindingsForAction(const QString&) const {
 void BoardPlaceAccessible::doAction(const QString& name) {
     if (name != pressAction() || !isValid() || !place_.press)
         return;
-    // The press is copied: the board may drop this interface before it runs.
-    pressForReader(board_, [here = std::weak_ptr<int>(here_), press = place_.press] {
-        if (here.lock())
-            press();
+    // The press is copied: the board may drop this interface before it runs. The cursor comes to the place
+    // pressed, as a click brings it.
+    pressForReader(board_, [here = std::weak_ptr<int>(here_), board = board_, key = key_, press = place_.press] {
+        if (!here.lock())
+            return;
+        if (BoardCursor* cursor = BoardCursor::of(board))
+            cursor->moveTo(key);
+        press();
     });
 }
 
@@ -146,6 +153,19 @@ QAccessibleInterface* BoardAccessible::childAt(int x, int y) const {
     return QAccessibleWidget::childAt(x, y);
 }
 
+QAccessibleInterface* BoardAccessible::focusChild() const {
+    if (BoardCursor* cursor = BoardCursor::of(widget()))
+        if (QAccessibleInterface* p = cursor->focusedPlace())
+            return p;
+    return QAccessibleWidget::focusChild();
+}
+
+std::vector<BoardAccessible::PlaceKey> BoardAccessible::pressedKeys() const {
+    std::vector<PlaceKey> keys = placeKeys();
+    std::erase_if(keys, [this](const PlaceKey& key) { return !makePlace(key).press; });
+    return keys;
+}
+
 BoardPlaceAccessible* BoardAccessible::placeOf(const Slot& slot) const {
     return static_cast<BoardPlaceAccessible*>(QAccessible::accessibleInterface(slot.id));
 }
@@ -154,7 +174,7 @@ BoardPlaceAccessible* BoardAccessible::place(const PlaceKey& key) const {
     const auto it = places_.find(key);
     BoardPlaceAccessible* p = it == places_.end() ? nullptr : placeOf(it->second);
     if (!p) {
-        p = new BoardPlaceAccessible(widget(), makePlace(key));
+        p = new BoardPlaceAccessible(widget(), key, makePlace(key));
         places_[key] = Slot{QAccessible::registerAccessibleInterface(p), p->text(QAccessible::Name),
                             static_cast<bool>(p->state().selected)};
     } else if (!p->onBoard()) {
@@ -227,10 +247,12 @@ std::vector<BoardAccessible::PlaceKey> gridKeys(int columns, int rows) {
 }
 
 void boardChanged(QWidget* board) {
-    if (!QAccessible::isActive())
-        return;
-    if (auto* iface = dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(board)))
-        iface->announceChanges();
+    if (QAccessible::isActive())
+        if (auto* iface = dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(board)))
+            iface->announceChanges();
+    // After what a reader hears of the change: a place the cursor moves to as its own went is told last.
+    if (BoardCursor* cursor = BoardCursor::of(board))
+        cursor->placesChanged();
 }
 
 } // namespace shell

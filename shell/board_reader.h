@@ -43,10 +43,11 @@ struct BoardPlace {
 };
 
 // One place as a reader meets it: a button with a press action (or a cell without one), a child of the board
-// widget's interface.
+// widget's interface. On a board with a cursor (board_cursor.h) a place with a press reads as focusable, and as
+// focused while the cursor stands on it; a reader's press moves the cursor there.
 class BoardPlaceAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    BoardPlaceAccessible(QWidget* board, BoardPlace place);
+    BoardPlaceAccessible(QWidget* board, const std::array<int, 3>& key, BoardPlace place);
 
     bool isValid() const override;
     QObject* object() const override;
@@ -73,6 +74,7 @@ public:
 
 private:
     QPointer<QWidget> board_;
+    std::array<int, 3> key_;
     BoardPlace place_;
     // Held while the place is on the board: a press asked while it is runs only if it still is.
     std::shared_ptr<int> here_ = std::make_shared<int>();
@@ -92,9 +94,17 @@ public:
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
+    // On a board with a cursor that has the focus, the place the cursor stands on.
+    QAccessibleInterface* focusChild() const override;
 
     // Tells a reader what changed since it was last told (see above).
     void announceChanges();
+
+    // The board's places as its cursor walks them (board_cursor.h): those with a press, in order; what one is; and
+    // its interface.
+    std::vector<PlaceKey> pressedKeys() const;
+    BoardPlace describe(const PlaceKey& key) const { return makePlace(key); }
+    QAccessibleInterface* placeInterface(const PlaceKey& key) const { return place(key); }
 
 protected:
     virtual std::vector<PlaceKey> placeKeys() const = 0;
@@ -119,8 +129,8 @@ private:
 // The places of a grid of `columns` by `rows`, row by row from the top: {column, row, 0}.
 std::vector<BoardAccessible::PlaceKey> gridKeys(int columns, int rows);
 
-// After a board's picture changed: a reader hears what changed (`BoardAccessible::announceChanges`). Nothing while
-// no reader is active.
+// After a board's picture changed: a reader hears what changed (`BoardAccessible::announceChanges`), nothing while
+// no reader is active; a cursor on the board follows its place (`BoardCursor::placesChanged`).
 void boardChanged(QWidget* board);
 
 } // namespace shell

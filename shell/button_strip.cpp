@@ -41,8 +41,7 @@ int ButtonStrip::addPage(const QString& caption, const QString& tooltip) {
     p.header->setObjectName("stripPage");
     p.header->setToolTip(tooltip);
     p.header->setAccessibleName(caption);
-    // Tab reaches the header and Space or Enter opens its page; a click gives it no focus, as before.
-    p.header->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the header, Space or Enter opens its page, and a click gives it the focus, as to a Qt button.
     shell::takeKeyboardFocus(p.header, [header = p.header] { header->click(); });
     QFont pf = p.header->font();
     pf.setPointSizeF(9);
@@ -71,7 +70,6 @@ int ButtonStrip::addButton(int page, const QString& caption, const QString& tool
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setAutoRaise(true);
     // As the header: Space and Enter click the button (its game, the help, the score mail).
-    b->setFocusPolicy(Qt::NoFocus);
     shell::takeKeyboardFocus(b, [b] { b->click(); });
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     QFont bf("Liberation Sans");

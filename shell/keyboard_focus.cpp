@@ -9,6 +9,7 @@
 #include <QProxyStyle>
 
 #include <unordered_map>
+#include <unordered_set>
 
 namespace shell {
 namespace {
@@ -39,8 +40,8 @@ public:
 // and is left out of what a screen reader reads; this one draws the mark in place of the style's frame.
 class FocusMark : public QFocusFrame {
 public:
-    FocusMark() {
-        setObjectName("focusMark");
+    explicit FocusMark(const char* name, QWidget* parent = nullptr) : QFocusFrame(parent) {
+        setObjectName(name);
         auto* style = new MarkStyle;
         style->setParent(this);
         setStyle(style);
@@ -66,6 +67,8 @@ struct Registry {
     std::unordered_map<const QObject*, std::function<void()>> presses;
     // The windows whose game takes keys from every control, with the keys it takes now.
     std::unordered_map<const QObject*, std::function<bool(const QKeyEvent&)>> playWindows;
+    // The windows whose board keeps the focus when one of their controls is clicked.
+    std::unordered_set<const QObject*> boardWindows;
     QPointer<FocusMark> mark;
 };
 
@@ -90,13 +93,21 @@ bool playTakes(const QWidget* control, const QKeyEvent& e) {
     return false;
 }
 
+// Whether a click on `control` gives it the focus: everywhere but in a window whose board keeps it.
+bool clickFocuses(const QWidget* control) {
+    for (const QWidget* w = control; w; w = w->parentWidget())
+        if (registry().boardWindows.count(w))
+            return false;
+    return true;
+}
+
 // Moves the mark to the control that has the focus now, or hides it.
 void follow(QWidget* now) {
     Registry& r = registry();
     if (now && r.presses.count(now)) {
         // The mark goes with the window it was last put in: a new one is made when that window has closed.
         if (!r.mark)
-            r.mark = new FocusMark;
+            r.mark = new FocusMark("focusMark");
         r.mark->setWidget(now);
     } else if (r.mark) {
         r.mark->setWidget(nullptr);
@@ -147,8 +158,9 @@ void takeKeyboardFocus(QWidget* control, std::function<void()> press) {
     const bool added = registry().presses.insert_or_assign(control, std::move(press)).second;
     if (!added)
         return;
-    // Tab reaches the control; a click gives it the focus only where it did before.
-    control->setFocusPolicy(Qt::FocusPolicy(control->focusPolicy() | Qt::TabFocus));
+    // Tab reaches the control, and a click gives it the focus as it gives a Qt button the focus (but where the
+    // window's board keeps it).
+    control->setFocusPolicy(clickFocuses(control) ? Qt::StrongFocus : Qt::TabFocus);
     control->installEventFilter(&filter);
     QObject::connect(control, &QObject::destroyed, [control] { registry().presses.erase(control); });
     if (control->hasFocus())
@@ -159,6 +171,25 @@ bool takesKeyboardFocus(const QWidget* control) {
     return registry().presses.count(control) > 0;
 }
 
+void leaveTabOrder(QWidget* control) {
+    if (registry().presses.erase(control) == 0)
+        return;
+    control->removeEventFilter(&keyboardFocus());
+    control->setFocusPolicy(Qt::NoFocus);
+    if (control->hasFocus())
+        follow(nullptr);
+}
+
+void boardKeepsFocus(QWidget* window) {
+    if (!registry().boardWindows.insert(window).second)
+        return;
+    QObject::connect(window, &QObject::destroyed, [window] { registry().boardWindows.erase(window); });
+    // The controls it has already: Tab reaches them, a click no longer gives them the focus.
+    for (QWidget* control : window->findChildren<QWidget*>())
+        if (takesKeyboardFocus(control))
+            control->setFocusPolicy(Qt::TabFocus);
+}
+
 void letPlayTakeKeys(QWidget* window, std::function<bool(const QKeyEvent&)> playTakes) {
     const bool added = registry().playWindows.insert_or_assign(window, std::move(playTakes)).second;
     if (added)
@@ -167,6 +198,16 @@ void letPlayTakeKeys(QWidget* window, std::function<bool(const QKeyEvent&)> play
 
 QWidget* focusMark() {
     return registry().mark;
+}
+
+QWidget* makePlaceMark(QWidget* parent) {
+    auto* mark = new FocusMark("placeMark", parent);
+    mark->hide();
+    return mark;
+}
+
+QRect focusMarkAround(const QRect& place) {
+    return place.adjusted(-kMarkMargin, -kMarkMargin, kMarkMargin, kMarkMargin);
 }
 
 } // namespace shell

@@ -3,21 +3,31 @@
 // The keyboard's way to the controls a click works that are not Qt's own buttons: the picture buttons, the pictures
 // of the games (dice, sticks, chips, cards, tiles, arrows) and the launcher's strip. Tab takes the focus to each in
 // the window's order, a mark drawn over the control shows which one has it, and Space or Enter press it through its
-// one click path: the same handlers, in the same order, as a click.
+// one click path: the same handlers, in the same order, as a click. A click gives the control the focus, as it
+// gives a Qt button, but in a window whose game reads its keys from its board.
 
 #include <functional>
 
 class QKeyEvent;
+class QRect;
 class QWidget;
 
 namespace shell {
 
 // Makes `control` a stop of the Tab key, marked while it has the focus, that runs `press` on Space or Enter (the
-// numeric pad's too; a key held down presses once). A click gives the focus as it did before: the control takes
-// it on a click only where its focus policy took it already. A later call for the same control replaces its press.
+// numeric pad's too; a key held down presses once). A click gives it the focus, as a reader's press does
+// (`focusAsAClick`), except in a window of `boardKeepsFocus`. A later call for the same control replaces its press.
 // `press` may destroy the control.
 void takeKeyboardFocus(QWidget* control, std::function<void()> press);
 bool takesKeyboardFocus(const QWidget* control);
+// Takes `control` out of the Tab order again: a place on a board, which the board's cursor reaches
+// (board_cursor.h) and which takes the focus on no click.
+void leaveTabOrder(QWidget* control);
+
+// For a window whose game reads its keys from its board (the falling blocks, the box puzzle, the worm, the maze
+// chase): a click on one of its controls, or a reader's press, leaves the focus where it is, so that play goes on;
+// Tab still reaches them. For the controls it has and those it is given later.
+void boardKeepsFocus(QWidget* window);
 
 // For a window that reads its keys whichever control has the focus: Space or Enter on one of its controls goes on
 // to the window where `playTakes` says the game uses that key now, and presses the control otherwise.
@@ -27,5 +37,12 @@ void letPlayTakeKeys(QWidget* window, std::function<bool(const QKeyEvent&)> play
 // control that has the focus and following it; hidden while the focus is on no such control. Null before a control
 // first had the focus.
 QWidget* focusMark();
+
+// A mark drawn as the focus mark is, for a place on a board rather than a control (board_cursor.h): a hidden child
+// of `parent` that a reader leaves out, as it does the focus mark, and that takes no click. Its owner places it
+// with `focusMarkAround`: the rectangle it takes around `place`, reaching as far beyond its edges as the focus mark
+// does.
+QWidget* makePlaceMark(QWidget* parent);
+QRect focusMarkAround(const QRect& place);
 
 } // namespace shell

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pressable.h"
 
+#include "board_cursor.h"
 #include "keyboard_focus.h"
 #include "reader_factory.h"
 
@@ -98,6 +99,11 @@ class PressableAccessible : public QAccessibleWidget {
 public:
     PressableAccessible(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
 
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        addPlaceState(widget(), s); // a place of a board reads as focused where the board's cursor stands
+        return s;
+    }
     QStringList actionNames() const override {
         QStringList names = QAccessibleWidget::actionNames();
         if (shownAndEnabled(widget()))

@@ -7,6 +7,7 @@
 #include "shell/box_owner.h"
 #include "shell/game_file_dialog.h"
 #include "shell/gui_3d.h"
+#include "shell/keyboard_focus.h"
 #include "shell/picture_button.h"
 
 #include "platform/atomic_file.h"
@@ -80,6 +81,8 @@ frmBox::frmBox(BoxModule& module, QWidget* parent)
     board_->onMouseMove = [this](int x, int y) { BoxGamePicture_MouseMove(x, y); };
     board_->onMouseDown = [this](Qt::MouseButton b) { BoxGamePicture_MouseDown(b); };
     setFocusProxy(board_);
+    // The game reads its keys from its board: a click on a button leaves the board the focus, so play goes on.
+    shell::boardKeepsFocus(this);
 
     // The bar behind the buttons, framed by the bevel the window paints around it.
     pic3DLabel_ = new QLabel(this);

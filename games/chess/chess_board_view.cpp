@@ -2,6 +2,7 @@
 #include "chess_board_view.h"
 
 #include "chess_art.h"
+#include "shell/board_cursor.h"
 #include "shell/board_reader.h"
 #include "shell/reader_factory.h"
 
@@ -50,8 +51,8 @@ ChessBoardView::ChessBoardView(QWidget* parent) : QWidget(parent) {
     setFixedSize(kSize, kSize);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    // The board is a stop of the Tab key, as the window's controls are.
-    setFocusPolicy(Qt::TabFocus);
+    // One stop of the Tab key, with a cursor the arrow keys move among the squares.
+    new shell::BoardCursor(this);
 }
 
 QString ChessBoardView::squareText(int x, int y) const {

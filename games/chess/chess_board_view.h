@@ -7,6 +7,9 @@
 // each row from column A. A square is named by what stands on it and its state ("White knight on G8, selected",
 // "Black pawn on E2, can be taken", "Empty square E4"); its press action brings the mouse over the square and
 // presses the left button there, so it reaches the same handlers in the same order as a click.
+//
+// The keyboard reaches the board by Tab: the arrow keys move a cursor among the squares, and Space or Enter press
+// the square it stands on as a reader's press does (shell/board_cursor.h).
 
 #include "chess_rules.h"
 

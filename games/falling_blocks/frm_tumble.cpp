@@ -8,6 +8,7 @@
 
 #include "falling_blocks_score_table.h"
 
+#include "shell/keyboard_focus.h"
 #include "shell/option_choice.h"
 #include "shell/picture_button.h"
 
@@ -37,6 +38,8 @@ frmTumble::frmTumble(platform::Random& rng, QWidget* parent)
     board_->onKeyDown = [this](QKeyEvent* e) { keyDown(e); };
     board_->onKeyUp = [this](QKeyEvent* e) { keyUp(e); };
     setFocusProxy(board_);
+    // The game reads its keys from its board: a click on a button leaves the board the focus, so play goes on.
+    shell::boardKeepsFocus(this);
 
     QGroupBox* nextFrame = tumbleFrame(this, "frameTumbleNext", "Next", {528, 128, 129, 105});
     next_ = new NextPreview(nextFrame);

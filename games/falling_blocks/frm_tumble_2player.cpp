@@ -9,6 +9,7 @@
 
 #include "platform/prompts.h"
 #include "shell/box_owner.h"
+#include "shell/keyboard_focus.h"
 #include "shell/picture_button.h"
 
 #include <QGroupBox>
@@ -70,6 +71,8 @@ frmTumble_2Player::frmTumble_2Player(platform::Random& rng, QWidget* parent)
     boards_[0]->onKeyDown = [this](QKeyEvent* e) { keyDown(e); };
     boards_[0]->onKeyUp = [this](QKeyEvent* e) { keyUp(e); };
     setFocusProxy(boards_[0]);
+    // The game reads its keys from its board: a click on a button leaves the board the focus, so play goes on.
+    shell::boardKeepsFocus(this);
 
     for (int n : {1, 2}) {
         QGroupBox* f = tumbleFrame(this, n == 1 ? "framePlayer" : "framePlayer2",

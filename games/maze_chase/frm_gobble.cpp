@@ -6,6 +6,7 @@
 #include "play_area_picture.h"
 
 #include "shell/box_owner.h"
+#include "shell/keyboard_focus.h"
 #include "shell/picture_box.h"
 #include "shell/play_wave.h"
 #include "shell/qt_key_translation.h"
@@ -110,6 +111,8 @@ frmGobble::frmGobble(MazeGame& game, platform::Random& rng, QWidget* parent)
     setMinimumSize(684, 535); // 10260 x 8025 twips
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName("Gobble");
+    // The game reads its keys from the window: a click on a control of it leaves the window the focus.
+    shell::boardKeepsFocus(this);
     showScoreTable = scores::scoreTableOver(kScoreTable);
     mazePictureSource = [] { return mazePicture(); };
 

@@ -31,7 +31,8 @@ QPoint stickPlace(int row, int index) {
     return {98 - 16 * (row - 1) + 32 * index, kRowTop[row - 1]};
 }
 
-// Cyan texts on the frames' dark pictures; greyed while disabled.
+// Cyan texts on the frames' dark pictures; greyed while disabled. Tab and a click give the option the focus, as they
+// give it any option.
 void paintCyan(QWidget* w) {
     w->setFont(stickFont(11));
     QPalette pal = w->palette();
@@ -39,7 +40,6 @@ void paintCyan(QWidget* w) {
     pal.setColor(QPalette::Inactive, QPalette::WindowText, stickCyan());
     pal.setColor(QPalette::Disabled, QPalette::WindowText, QColor(70, 110, 110));
     w->setPalette(pal);
-    w->setFocusPolicy(Qt::TabFocus);
 }
 
 QRadioButton* option(const QString& text, QWidget* parent, const char* name, QPoint at) {

@@ -113,6 +113,8 @@ frmVermes::frmVermes(platform::Random& rng, QWidget* parent) : QWidget(parent), 
     board_->move(104, 0); // 1560, 0 twips
     board_->onKeyDown = [this](QKeyEvent* e) { keyDown(e, true); };
     setFocusProxy(board_);
+    // The game reads its keys from its board: a click on a button leaves the board the focus, so play goes on.
+    shell::boardKeepsFocus(this);
 
     lblVermesNew_ = new shell::PictureButton("New", this);
     lblVermesNew_->setObjectName("lblVermesNew");

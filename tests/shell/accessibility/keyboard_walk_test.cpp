@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every game window as a player without a mouse meets it in the launcher: from where the window puts the focus, Tab
 // goes round the launcher window and must reach every control of the game that a click works, none keeping the Tab
-// key to itself. While a control has the focus a screen reader reads it as focused, and a control of the games' own
-// making carries the mark.
+// key to itself; a card or square of a board is reached with its board, whose cursor the arrow keys move. While a
+// control has the focus a screen reader reads it as focused, and a control of the games' own making carries the
+// mark; on a board, the mark is around the place its cursor stands on, which a reader reads as the focus.
 
 #include "app/game_windows.h"
 #include "games/falling_blocks/frm_tumble_input_time.h"
+#include "shell/board_cursor.h"
 #include "shell/frm_main.h"
 #include "shell/game_table.h"
 #include "shell/keyboard_focus.h"
@@ -59,6 +61,28 @@ bool reachedThroughItsGroup(const QWidget* w) {
 bool readsFocused(QWidget* w) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
     return iface && iface->state().focused;
+}
+
+// A card or a square of a board with a cursor, which the board reaches: one of its places now, or a widget of the
+// board that Tab does not reach (a card a click cannot use). The board is its stop of the Tab key.
+QWidget* boardOf(const QWidget* w) {
+    QWidget* board = w->parentWidget();
+    shell::BoardCursor* cursor = board ? shell::BoardCursor::of(board) : nullptr;
+    return cursor && (cursor->keyOf(w) || !(w->focusPolicy() & Qt::TabFocus)) ? board : nullptr;
+}
+
+// On a board with a cursor that has the focus: the mark is drawn around the place the cursor stands on, and a reader
+// reads that place as the board's focus, focused.
+void expectCursorShown(QWidget* board) {
+    shell::BoardCursor* cursor = shell::BoardCursor::of(board);
+    const std::optional<shell::BoardCursor::Key> at = cursor->at();
+    ASSERT_TRUE(at.has_value()) << nameOf(board) << " has no place for its cursor";
+    QAccessibleInterface* place = QAccessible::queryAccessibleInterface(board)->focusChild();
+    ASSERT_NE(place, nullptr);
+    EXPECT_TRUE(place->state().focused) << nameOf(board) << ": " << place->text(QAccessible::Name).toStdString();
+    const QRect around(board->mapFromGlobal(place->rect().topLeft()), place->rect().size());
+    EXPECT_TRUE(cursor->mark()->isVisible()) << nameOf(board) << " has the focus but no mark";
+    EXPECT_EQ(cursor->mark()->geometry(), shell::focusMarkAround(around) & board->rect()) << nameOf(board);
 }
 
 bool markedOver(const QWidget* w) {
@@ -123,6 +147,8 @@ protected:
             if (shell::takesKeyboardFocus(now)) {
                 EXPECT_TRUE(markedOver(now)) << nameOf(now) << " has the focus but no mark";
             }
+            if (shell::BoardCursor::of(now))
+                expectCursorShown(now);
             at = now;
         }
         std::set<QWidget*> tabStops(reached.begin(), reached.end());
@@ -132,6 +158,11 @@ protected:
             if (!w->isVisibleTo(window) || !w->isEnabled() || w->testAttribute(Qt::WA_TransparentForMouseEvents) ||
                 !takesAClick(w))
                 continue;
+            if (QWidget* board = boardOf(w)) {
+                EXPECT_TRUE(tabStops.count(board)) << nameOf(w) << " is on a board Tab does not reach";
+                EXPECT_FALSE(tabStops.count(w)) << nameOf(w) << " is a stop of its own besides its board";
+                continue;
+            }
             if (!reachedThroughItsGroup(w)) {
                 EXPECT_TRUE(tabStops.count(w)) << nameOf(w) << " takes a click and Tab does not reach it";
                 continue;

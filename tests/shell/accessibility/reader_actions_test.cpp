@@ -220,8 +220,8 @@ protected:
 } // namespace
 
 // A picture made pressable: a push button to a reader, whose press action brings it the events a click of the left
-// mouse button brings, in the same order (the focus where a click gives it, the press, the release), once the
-// reader's call has returned; a disabled or hidden picture offers no press.
+// mouse button brings, in the same order (the focus, which a click gives it whatever its policy was, the press, the
+// release), once the reader's call has returned; a disabled or hidden picture offers no press.
 TEST(ReaderActions, APressablePictureIsPressedWithTheEventsOfAClick) {
     for (const Qt::FocusPolicy policy : {Qt::NoFocus, Qt::ClickFocus}) {
         SCOPED_TRACE(policy);
@@ -230,18 +230,20 @@ TEST(ReaderActions, APressablePictureIsPressedWithTheEventsOfAClick) {
         auto* clicked = new RecordingPicture(&panel);
         auto* pressed = new RecordingPicture(&panel);
         pressed->move(60, 0);
-        for (RecordingPicture* p : {clicked, pressed})
+        for (RecordingPicture* p : {clicked, pressed}) {
             p->setFocusPolicy(policy);
-        shell::makePressable(pressed);
+            shell::makePressable(p);
+        }
         panel.show();
         QApplication::setActiveWindow(&panel);
-        // Tab reaches a pressable picture, so the window's activation gave it the focus: it starts without.
-        pressed->clearFocus();
-        pressed->events.clear();
+        // Tab reaches a pressable picture, so the window's activation gave one the focus: both start without.
+        for (RecordingPicture* p : {clicked, pressed}) {
+            p->clearFocus();
+            p->events.clear();
+        }
 
         QTest::mouseClick(clicked, Qt::LeftButton, {}, clicked->rect().center());
-        const bool clickFocused = panel.focusWidget() == clicked;
-        EXPECT_EQ(clickFocused, policy == Qt::ClickFocus);
+        EXPECT_EQ(panel.focusWidget(), clicked);
         clicked->clearFocus();
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(pressed);
         ASSERT_NE(iface, nullptr);
@@ -253,7 +255,7 @@ TEST(ReaderActions, APressablePictureIsPressedWithTheEventsOfAClick) {
         EXPECT_TRUE(pressed->events.isEmpty()) << "pressed inside the reader's call";
         test_support::runPosted();
         EXPECT_EQ(pressed->events, clicked->events);
-        EXPECT_EQ(panel.focusWidget() == pressed, clickFocused);
+        EXPECT_EQ(panel.focusWidget(), pressed);
 
         pressed->events.clear();
         pressed->setEnabled(false);
@@ -276,19 +278,22 @@ TEST(ReaderActions, APressablePictureIsPressedWithTheEventsOfAClick) {
     }
 }
 
-// A reader's press gives the focus where a click on the same control gives it: to a board's widget for a press on
-// one of its places, to a tile, to Qt's own check box; nowhere for a picture button, which takes no focus.
+// A reader's press gives the focus where a click on the same control gives it, for every kind of control: to the
+// control itself (a picture button, a tile, Qt's check box and options), to a board with its cursor on the place
+// pressed, and where a game reads its keys from its board, to that board, which keeps it. A reader following the
+// focus hears the same control after either.
 TEST(ReaderActions, AReadersPressGivesTheFocusAClickGives) {
     struct Case {
         const char* what;
         std::function<std::unique_ptr<QWidget>()> open;
         std::function<QAccessibleInterface*(QWidget*)> node;
-        std::function<QWidget*(QWidget*)> clicked; // the widget a click on the same control lands on
         QString action;
-        bool focuses;
+        const char* focus; // the object name of the widget that has the focus after either
     };
+    // Each window opens the same way, for the click and for the press.
     static platform::Random rng(5);
     const auto gravity = [] {
+        rng.seed(5);
         auto w = std::make_unique<gravity_blocks::frmGravityPuzzle>(rng);
         w->askNewGame = [](const gravity_blocks::Settings&) { return std::nullopt; };
         w->showGameOver = [](const gravity_blocks::GameSummary&) {};
@@ -297,59 +302,86 @@ TEST(ReaderActions, AReadersPressGivesTheFocusAClickGives) {
         return std::unique_ptr<QWidget>(std::move(w));
     };
     const auto puzzle = [] {
+        rng.seed(5);
         auto w = std::make_unique<picture_puzzle::frmPicPuzzle>([] { return rng.next(); });
         w->show();
         test_support::readerPresses(test_support::Reader(w.get()).find(QAccessible::Button, "Shuffle"));
         return std::unique_ptr<QWidget>(std::move(w));
     };
     const auto pyramid = [] {
+        rng.seed(5);
         auto w = std::make_unique<pyramid::frmPyramid>([] { return false; }, rng);
         w->show();
         return std::unique_ptr<QWidget>(std::move(w));
     };
-    const auto tile = [](QWidget* w) {
-        return test_support::Reader(w).find(QAccessible::Button, "Tile .*, beside the gap");
+    const auto shown = [](auto make) {
+        return [make] {
+            std::unique_ptr<QWidget> w = make();
+            w->show();
+            return w;
+        };
+    };
+    const auto named = [](QAccessible::Role role, const QString& name) {
+        return [role, name](QWidget* w) { return test_support::Reader(w).find(role, name); };
     };
     const QString press = QAccessibleActionInterface::pressAction();
     const Case cases[] = {
-        {"a place of a drawn board", gravity,
-         [](QWidget* w) {
-             return test_support::Reader(w).find(QAccessible::Button, "Yellow circle, row 1 column 1, .*");
+        {"a place the board draws", gravity, named(QAccessible::Button, "Yellow circle, row 1 column 1, .*"), press,
+         "picBoard"},
+        {"a square of the chess board",
+         [] {
+             auto w = std::make_unique<chess::frmChess3Offline>();
+             w->show();
+             w->lblNew_Click();
+             return std::unique_ptr<QWidget>(std::move(w));
          },
-         [](QWidget* w) { return child(w, "picBoard"); }, press, true},
-        {"a tile", puzzle, tile,
-         [tile](QWidget* w) {
-             QAccessibleInterface* node = tile(w);
-             return node ? static_cast<QWidget*>(node->object()) : nullptr;
-         },
-         press, true},
-        {"Qt's check box", pyramid,
-         [](QWidget* w) { return test_support::Reader(w).find(QAccessible::CheckBox, "Show Cards"); },
-         [](QWidget* w) { return child(w, "chkShowCards"); }, QAccessibleActionInterface::toggleAction(), true},
-        {"a picture button", pyramid,
-         [](QWidget* w) { return test_support::Reader(w).find(QAccessible::Button, "Card Back"); },
-         [](QWidget* w) { return child(w, "lblChgBack"); }, press, false},
+         named(QAccessible::Button, "White pawn on E7"), press, "picFrontBuffer"},
+        {"a tile", puzzle, named(QAccessible::Button, "Tile .*, beside the gap"), press, "picSlize"},
+        {"Qt's check box", pyramid, named(QAccessible::CheckBox, "Show Cards"),
+         QAccessibleActionInterface::toggleAction(), "chkShowCards"},
+        {"an option its window selects itself", shown([] { return std::make_unique<stick::frmStickGame>(); }),
+         named(QAccessible::RadioButton, "4"), QAccessibleActionInterface::toggleAction(), "optRow4"},
+        {"a picture button", pyramid, named(QAccessible::Button, "Card Back"), press, "lblChgBack"},
+        {"a picture button beside a board that takes the keys",
+         shown([] { return std::make_unique<falling_blocks::frmTumble>(); }), named(QAccessible::Button, "Pause"),
+         press, "TumbleBoard"},
     };
     platform::ScopedPrompts prompts;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // The widget with the focus, and the place a reader follows as the focus within it.
         const auto focusAfter = [&](const std::function<void(QWidget*)>& act) -> QString {
             const std::unique_ptr<QWidget> w = c.open();
             QApplication::setActiveWindow(w.get());
-            if (QWidget* f = w->focusWidget())
+            // A board that takes the keys has them from the start; anywhere else the focus starts nowhere.
+            if (QWidget* f = w->focusWidget(); f && QString(c.focus) != "TumbleBoard")
                 f->clearFocus();
             act(w.get());
-            const QWidget* f = w->focusWidget();
-            return f ? f->objectName() : QString("(none)");
+            QWidget* f = w->focusWidget();
+            if (!f || !f->hasFocus())
+                return "(none)";
+            QString focus = f->objectName();
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(f);
+            if (QAccessibleInterface* place = iface ? iface->focusChild() : nullptr; place && place != iface)
+                focus += ": " + place->text(QAccessible::Name) + (place->state().focused ? "" : " (not focused)");
+            return focus;
         };
+        // The click lands where a reader finds the control: on its widget, or on the place a board draws.
         const QString clicked = focusAfter([&](QWidget* w) {
-            QWidget* target = c.clicked(w);
-            ASSERT_NE(target, nullptr);
-            QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+            QAccessibleInterface* node = c.node(w);
+            ASSERT_NE(node, nullptr);
+            auto* target = qobject_cast<QWidget*>(node->object());
+            QPoint at = target ? target->rect().center() : QPoint();
+            if (!target) {
+                target = qobject_cast<QWidget*>(node->parent()->object());
+                ASSERT_NE(target, nullptr);
+                at = target->mapFromGlobal(node->rect().center());
+            }
+            QTest::mouseClick(target, Qt::LeftButton, {}, at);
         });
         const QString pressed = focusAfter([&](QWidget* w) { test_support::readerActs(c.node(w), c.action); });
         EXPECT_EQ(pressed.toStdString(), clicked.toStdString());
-        EXPECT_EQ(pressed != "(none)", c.focuses) << pressed.toStdString();
+        EXPECT_TRUE(pressed.startsWith(c.focus)) << pressed.toStdString();
     }
 }
 

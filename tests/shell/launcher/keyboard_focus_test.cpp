@@ -76,32 +76,41 @@ bool readsFocused(QWidget* w) {
 
 } // namespace
 
-// Tab reaches a pressable picture whatever its policy was; a click gives the focus only where the policy gave it
-// before, so a window whose board holds the keys keeps them when a picture beside it is clicked.
-TEST(KeyboardFocus, TabReachesAPictureAndAClickGivesTheFocusAsBefore) {
+// Tab reaches a pressable picture whatever its policy was, and a click gives it the focus, as a click gives a Qt
+// button the focus; but in a window whose board holds the keys (said before the picture is made or after), where
+// the board keeps them when a picture beside it is clicked.
+TEST(KeyboardFocus, TabReachesAPictureAndAClickGivesItTheFocusButWhereTheBoardKeepsIt) {
+    enum class Board { None, KeepsFocusFirst, KeepsFocusAfter };
     for (const Qt::FocusPolicy before : {Qt::NoFocus, Qt::ClickFocus}) {
-        SCOPED_TRACE(before);
-        Panel panel;
-        auto* edit = new QLineEdit(&panel);
-        auto* picture = new Picture(Qt::gray, &panel);
-        picture->move(0, 40);
-        picture->setFocusPolicy(before);
-        shell::makePressable(picture);
-        EXPECT_TRUE(shell::takesKeyboardFocus(picture));
-        panel.show();
-        QApplication::setActiveWindow(&panel);
+        for (const Board board : {Board::None, Board::KeepsFocusFirst, Board::KeepsFocusAfter}) {
+            SCOPED_TRACE(QString("policy %1, board %2").arg(before).arg(static_cast<int>(board)).toStdString());
+            Panel panel;
+            auto* edit = new QLineEdit(&panel);
+            if (board == Board::KeepsFocusFirst)
+                shell::boardKeepsFocus(&panel);
+            auto* picture = new Picture(Qt::gray, &panel);
+            picture->move(0, 40);
+            picture->setFocusPolicy(before);
+            shell::makePressable(picture);
+            if (board == Board::KeepsFocusAfter)
+                shell::boardKeepsFocus(&panel);
+            EXPECT_TRUE(shell::takesKeyboardFocus(picture));
+            panel.show();
+            QApplication::setActiveWindow(&panel);
 
-        edit->setFocus();
-        QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center());
-        EXPECT_EQ(picture->hasFocus(), before == Qt::ClickFocus);
+            edit->setFocus();
+            QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center());
+            EXPECT_EQ(picture->hasFocus(), board == Board::None);
+            EXPECT_EQ(edit->hasFocus(), board != Board::None);
 
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_Tab);
-        EXPECT_TRUE(picture->hasFocus());
-        EXPECT_TRUE(readsFocused(picture));
-        EXPECT_FALSE(readsFocused(edit));
-        QTest::keyClick(picture, Qt::Key_Backtab);
-        EXPECT_TRUE(edit->hasFocus());
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_Tab);
+            EXPECT_TRUE(picture->hasFocus());
+            EXPECT_TRUE(readsFocused(picture));
+            EXPECT_FALSE(readsFocused(edit));
+            QTest::keyClick(picture, Qt::Key_Backtab);
+            EXPECT_TRUE(edit->hasFocus());
+        }
     }
 }
 

@@ -15,6 +15,7 @@
 #include "platform/settings_store.h"
 #include "tests/support/child.h"
 #include "tests/support/placeholder_window.h"
+#include "tests/support/reader.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -630,6 +631,29 @@ TEST_F(LauncherTest, SpaceAndEnterOnTheStripOpenItsPagesAndStartItsGames) {
         QApplication::processEvents();
         EXPECT_EQ(launcher.currentGame(), c.game);
         EXPECT_EQ(openChildren(), QStringList{launcher.games().find(c.game)->windowName});
+    }
+}
+
+// A click on a page's header gives it the focus, as a click gives a Qt button the focus, and a reader's press does
+// the same, so that a reader following the focus speaks the header just pressed.
+TEST_F(LauncherTest, AClickOrAReadersPressOnTheStripGivesItTheFocus) {
+    // The readers the program installs as it starts, before its window: the interfaces Qt made meanwhile give way.
+    shell::installSharedReaders();
+    for (int page = 1; page <= 3; ++page)
+        QAccessible::deleteAccessibleInterface(
+            QAccessible::uniqueId(QAccessible::queryAccessibleInterface(strip->pageHeader(page))));
+    QApplication::setActiveWindow(&launcher);
+    for (const bool byReader : {false, true}) {
+        SCOPED_TRACE(byReader ? "a reader's press" : "a click");
+        strip->pageHeader(1)->setFocus(Qt::TabFocusReason);
+        QWidget* header = strip->pageHeader(byReader ? 3 : 2);
+        if (byReader)
+            test_support::readerPresses(header);
+        else
+            QTest::mouseClick(header, Qt::LeftButton, {}, header->rect().center());
+        EXPECT_EQ(strip->currentPage(), byReader ? 3 : 2);
+        EXPECT_TRUE(header->hasFocus());
+        EXPECT_TRUE(shell::focusMark()->isVisible());
     }
 }
 

@@ -1,0 +1,306 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Every board of the games as a player without a mouse meets it in the launcher (chess): Tab reaches the board once and goes on past it; the arrow keys move its cursor each way
+// across the board and stop at its edges; the mark is drawn around the place the cursor stands on; a screen reader
+// reads that place as the focus and is told each place the cursor comes to; and Space or Enter on a place do what a
+// click on it does, in a second window opened the same way.
+
+#include "app/game_windows.h"
+#include "games/chess/frm_chess3_offline.h"
+#include "games/solitaire/frm_solitaire_main.h"
+#include "shell/board_cursor.h"
+#include "shell/frm_main.h"
+#include "shell/game_table.h"
+#include "shell/keyboard_focus.h"
+#include "shell/picture_button.h"
+
+#include "platform/display_modes.h"
+#include "platform/game_timer.h"
+#include "platform/prompts.h"
+#include "platform/random.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/reader.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct BoardCase {
+    const char* window;                  // the game's window, by its object name
+    const char* board;                   // the board's object name (the window itself for a card table)
+    const char* place;                   // a place whose press does something, by the name a reader hears
+    std::function<void(QWidget*)> ready; // what the player does first, if anything
+};
+
+const BoardCase kBoards[] = {
+    {"frmChess3Offline", "picFrontBuffer", "White pawn on E7",
+     [](QWidget* w) { static_cast<chess::frmChess3Offline*>(w)->lblNew_Click(); }},
+};
+
+std::string nameOf(QAccessibleInterface* place) {
+    return place ? place->text(QAccessible::Name).toStdString() : std::string("(none)");
+}
+
+// Where the place the board's reader gives as its focus lies, in the board's coordinates.
+QRect placeRect(QWidget* board, QAccessibleInterface* place) {
+    const QRect global = place->rect();
+    return {board->mapFromGlobal(global.topLeft()), global.size()};
+}
+
+class BoardKeys : public testing::Test {
+protected:
+    BoardKeys() : modes(800, 600, 24), launcher(modes, app::games()) {
+        launcher.startUp();
+        QApplication::setActiveWindow(&launcher);
+        QApplication::processEvents();
+    }
+    ~BoardKeys() override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != &launcher && w->isVisible())
+                w->close();
+    }
+
+    // Opens the game afresh, the same way each time, its timers stopped; its board, found by name.
+    QWidget* open(const BoardCase& c) {
+        platform::programRandom().seed(20261215);
+        for (const shell::GameInfo& row : launcher.games().games())
+            if (row.windowName == c.window)
+                launcher.LaunchGame(row.page, row.button);
+        test_support::runPosted();
+        QWidget* window = launcher.findWindow(c.window);
+        if (!window)
+            return nullptr;
+        if (auto* solitaire = qobject_cast<solitaire::frmSolitaireMain*>(window))
+            solitaire->random.seed(20261215);
+        for (platform::GameTimer* t : window->findChildren<platform::GameTimer*>())
+            t->setEnabled(false);
+        for (QTimer* t : window->findChildren<QTimer*>())
+            t->stop();
+        QApplication::setActiveWindow(&launcher);
+        QApplication::processEvents();
+        if (c.ready)
+            c.ready(window);
+        test_support::runPosted();
+        return window->objectName() == c.board ? window : window->findChild<QWidget*>(c.board);
+    }
+
+    static QAccessibleInterface* focusedPlace(QWidget* board) {
+        QAccessibleInterface* place = QAccessible::queryAccessibleInterface(board)->focusChild();
+        return place && place->object() != board ? place : nullptr;
+    }
+
+    // Arrow keys towards `target` until the cursor stands on it: up or down while it lies above or below, else (or
+    // where that way the cursor is at an edge) sideways.
+    static void walkTo(QWidget* board, QAccessibleInterface* target) {
+        for (int step = 0; step < 40 && focusedPlace(board) != target; ++step) {
+            QAccessibleInterface* from = focusedPlace(board);
+            const QPoint here = placeRect(board, from).center();
+            const QPoint there = placeRect(board, target).center();
+            if (there.y() > here.y() + 8 || there.y() < here.y() - 8) {
+                QTest::keyClick(board, there.y() > here.y() ? Qt::Key_Down : Qt::Key_Up);
+                if (focusedPlace(board) != from)
+                    continue;
+            }
+            QTest::keyClick(board, there.x() > here.x() ? Qt::Key_Right : Qt::Key_Left);
+        }
+        ASSERT_EQ(focusedPlace(board), target)
+            << "the arrows do not reach " << nameOf(target) << " but " << nameOf(focusedPlace(board));
+    }
+
+    // What a window shows and reads: its picture and every accessible node's role, name and state.
+    static QStringList reading(QWidget* window) {
+        QStringList out;
+        for (QAccessibleInterface* node : test_support::Reader(window).nodes())
+            out << QString("%1 \"%2\" %3%4")
+                       .arg(static_cast<int>(node->role()))
+                       .arg(node->text(QAccessible::Name))
+                       .arg(node->state().invisible ? "invisible " : "")
+                       .arg(node->state().selected ? "selected" : "");
+        return out;
+    }
+    // Where two readings part: the first line that differs.
+    static std::string firstDifference(const QStringList& keyed, const QStringList& clicked) {
+        for (qsizetype i = 0; i < std::max(keyed.size(), clicked.size()); ++i) {
+            const QString k = i < keyed.size() ? keyed[i] : "(none)";
+            const QString c = i < clicked.size() ? clicked[i] : "(none)";
+            if (k != c)
+                return QString("line %1: keyed %2, clicked %3").arg(i).arg(k, c).toStdString();
+        }
+        return {};
+    }
+    static QImage picture(QWidget* window) {
+        for (shell::PictureButton* b : window->findChildren<shell::PictureButton*>())
+            b->resetFace();
+        return window->grab().toImage();
+    }
+
+    platform::ScopedPrompts prompts;
+    platform::FakeDisplayModes modes;
+    frmMain launcher;
+};
+
+} // namespace
+
+// Tab comes to the board once in a round of the launcher window, never to a card or square of it, and goes on past
+// it; the cursor stays where it was.
+TEST_F(BoardKeys, TabReachesTheBoardOnceAndLeavesIt) {
+    for (const BoardCase& c : kBoards) {
+        SCOPED_TRACE(c.window);
+        QWidget* board = open(c);
+        ASSERT_NE(board, nullptr);
+        board->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(board->hasFocus());
+        QTest::keyClick(board, Qt::Key_Right);
+        const std::string at = nameOf(focusedPlace(board));
+        // The kinds of widget the board's places are (a card, a square), where they are widgets.
+        std::set<QString> placeKinds;
+        for (QWidget* w : board->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (shell::BoardCursor::of(board)->keyOf(w))
+                placeKinds.insert(w->metaObject()->className());
+        std::vector<QWidget*> round;
+        for (int step = 0; step < 400; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            ASSERT_NE(now, nullptr);
+            if (now == board)
+                break;
+            EXPECT_FALSE(placeKinds.count(now->metaObject()->className()))
+                << now->objectName().toStdString() << " is a stop inside the board";
+            ASSERT_TRUE(std::find(round.begin(), round.end(), now) == round.end()) << "Tab never comes back";
+            round.push_back(now);
+        }
+        EXPECT_TRUE(board->hasFocus());
+        EXPECT_EQ(nameOf(focusedPlace(board)), at);
+        // Gravity blocks hide the strip: their board is the launcher's only stop, and Tab stays on it.
+        EXPECT_EQ(round.empty(), QString(c.window) == "frmGravityPuzzle") << "Tab does not leave the board";
+    }
+}
+
+// Each arrow moves the cursor that way, one place at a time, and at the board's edge it stays: no further place,
+// nothing told. At each place the mark is drawn around it, and a reader reads it as the focus, told once as it
+// comes.
+TEST_F(BoardKeys, TheArrowsMoveTheCursorEachWayToTheEdgeShownAndTold) {
+    struct Way {
+        Qt::Key key;
+        const char* name;
+        std::function<bool(QPoint from, QPoint to)> goes;
+    };
+    const Way ways[] = {
+        {Qt::Key_Right, "right", [](QPoint a, QPoint b) { return b.x() > a.x(); }},
+        {Qt::Key_Down, "down", [](QPoint a, QPoint b) { return b.y() > a.y(); }},
+        {Qt::Key_Left, "left", [](QPoint a, QPoint b) { return b.x() < a.x(); }},
+        {Qt::Key_Up, "up", [](QPoint a, QPoint b) { return b.y() < a.y(); }},
+    };
+    for (const BoardCase& c : kBoards) {
+        SCOPED_TRACE(c.window);
+        QWidget* board = open(c);
+        ASSERT_NE(board, nullptr);
+        board->setFocus(Qt::TabFocusReason);
+        test_support::runPosted();
+        shell::BoardCursor* cursor = shell::BoardCursor::of(board);
+        ASSERT_NE(cursor, nullptr);
+        QAccessibleInterface* target = test_support::Reader(board->window()).find(QAccessible::Button, c.place);
+        ASSERT_NE(target, nullptr);
+        walkTo(board, target);
+        int sideways = 0, upOrDown = 0;
+        for (const Way& way : ways) {
+            SCOPED_TRACE(way.name);
+            walkTo(board, target);
+            int moves = 0;
+            for (; moves < 30; ++moves) {
+                QAccessibleInterface* from = focusedPlace(board);
+                test_support::ReaderEvents told;
+                QTest::keyClick(board, way.key);
+                QAccessibleInterface* to = focusedPlace(board);
+                ASSERT_NE(to, nullptr);
+                if (to == from) {
+                    EXPECT_TRUE(told.of(QAccessible::Focus).empty()) << "told a focus at the edge: " << told.list();
+                    break;
+                }
+                EXPECT_TRUE(way.goes(placeRect(board, from).center(), placeRect(board, to).center()))
+                    << nameOf(from) << " to " << nameOf(to);
+                EXPECT_TRUE(to->state().focused) << nameOf(to);
+                EXPECT_FALSE(from->state().focused) << nameOf(from);
+                const std::vector<test_support::ReaderEvents::Event> focus = told.of(QAccessible::Focus);
+                ASSERT_EQ(focus.size(), 1u) << told.list();
+                EXPECT_EQ(focus.front().id, QAccessible::uniqueId(to));
+                // The mark around the place: from outside in black, white, white, black, black, at the middle of
+                // its top edge (inside the board, at the board's edge).
+                QWidget* mark = cursor->mark();
+                ASSERT_TRUE(mark->isVisible());
+                const QRect around = shell::focusMarkAround(placeRect(board, to)) & board->rect();
+                EXPECT_EQ(mark->geometry(), around);
+                const QImage shot = board->grab().toImage();
+                QList<QRgb> across;
+                for (int y = around.top(); y < around.top() + 5; ++y)
+                    across << shot.pixel(around.center().x(), y);
+                const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+                EXPECT_EQ(across, (QList<QRgb>{black, white, white, black, black})) << nameOf(to);
+            }
+            EXPECT_LT(moves, 30) << "the cursor never comes to an edge";
+            (way.key == Qt::Key_Left || way.key == Qt::Key_Right ? sideways : upOrDown) += moves;
+        }
+        EXPECT_GT(sideways, 0) << "the cursor never went sideways";
+        EXPECT_GT(upOrDown, 0) << "the cursor never went up or down";
+    }
+}
+
+// Space and Enter on the place the cursor stands on do what a click on that place does: two windows opened the same
+// way, the cursor brought to the place in each, one clicked there and one keyed, change the same pixels and lines
+// of their reading (a window that counts its games reads its own number in each).
+TEST_F(BoardKeys, SpaceAndEnterOnAPlaceDoWhatAClickOnItDoes) {
+    struct Seen {
+        QImage picture;
+        QStringList reading;
+    };
+    // Opens the game, brings the cursor to the place, and does `act` there: what changed.
+    const auto change = [this](const BoardCase& c, const std::function<void(QWidget*, QAccessibleInterface*)>& act) {
+        Seen changed;
+        QWidget* board = open(c);
+        EXPECT_NE(board, nullptr);
+        if (!board)
+            return changed;
+        board->setFocus(Qt::TabFocusReason);
+        QAccessibleInterface* place = test_support::Reader(board->window()).find(QAccessible::Button, c.place);
+        EXPECT_NE(place, nullptr);
+        if (!place)
+            return changed;
+        walkTo(board, place);
+        const QStringList readBefore = reading(board->window());
+        const QImage before = picture(board->window());
+        act(board, place);
+        test_support::runPosted();
+        const QStringList readAfter = reading(board->window());
+        changed.picture = picture(board->window());
+        for (int y = 0; y < changed.picture.height(); ++y)
+            for (int x = 0; x < changed.picture.width(); ++x)
+                if (changed.picture.pixel(x, y) == before.pixel(x, y))
+                    changed.picture.setPixel(x, y, 0);
+        for (qsizetype i = 0; i < readAfter.size(); ++i)
+            if (i >= readBefore.size() || readBefore[i] != readAfter[i])
+                changed.reading << QString("%1: %2").arg(i).arg(readAfter[i]);
+        return changed;
+    };
+    for (const BoardCase& c : kBoards) {
+        for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+            SCOPED_TRACE(std::string(c.window) + (key == Qt::Key_Space ? ", Space" : ", Enter"));
+            const Seen clicked = change(c, [](QWidget* board, QAccessibleInterface* place) {
+                auto* target = qobject_cast<QWidget*>(place->object());
+                const QPoint at = target ? target->rect().center() : placeRect(board, place).center();
+                QTest::mouseClick(target ? target : board, Qt::LeftButton, {}, at);
+            });
+            ASSERT_FALSE(clicked.reading.isEmpty()) << "the click changed nothing";
+            const Seen keyed = change(c, [key](QWidget* board, QAccessibleInterface*) { QTest::keyClick(board, key); });
+            EXPECT_EQ(firstDifference(keyed.reading, clicked.reading), "");
+            EXPECT_TRUE(keyed.picture == clicked.picture) << "shows otherwise keyed than clicked";
+        }
+    }
+}
