@@ -238,8 +238,10 @@ void frmMain::UnloadCurrentGame() {
 class GameFrame : public QMdiSubWindow {
 public:
     GameFrame(frmMain& launcher, QWidget* area) : QMdiSubWindow(area, Qt::FramelessWindowHint), launcher_(launcher) {
-        // The frame is no stop of its own: Tab goes from the strip straight to the window's first control.
-        setFocusPolicy(Qt::ClickFocus);
+        // The frame is no control of its own: Tab goes from the strip straight to the window's first control, and
+        // a click on a part of the window that takes no focus leaves the focus where it was (on the game's board,
+        // or the control a reader heard last), as a click on such a part of any window does.
+        setFocusPolicy(Qt::NoFocus);
     }
 
 protected:

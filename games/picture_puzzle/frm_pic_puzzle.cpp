@@ -216,9 +216,14 @@ void frmPicPuzzle::picSlize_MouseDown(int position) {
         return;
     const int gap = puzzle_.blankTile();
     const PressResult result = puzzle_.pressTile(position);
+    if (result.moved) {
+        // The focus goes with the tile into the gap before the tile's old place is hidden: hiding the control
+        // that has the focus would first pass it on to the next control, and a reader would hear that one too.
+        PuzzleTile* into = picSlize(gap);
+        into->show();
+        into->setFocus();
+    }
     sync();
-    if (result.moved)
-        picSlize(gap)->setFocus();
     if (result.won)
         platform::prompts().message(this, QStringLiteral("Congratulations,you have won!"), platform::kOkOnly, kTitle);
 }

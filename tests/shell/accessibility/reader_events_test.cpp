@@ -6,6 +6,7 @@
 #include "games/chess/frm_chess3_offline.h"
 #include "games/dice_game/frm_quintet_main.h"
 #include "games/gravity_blocks/frm_gravity_puzzle.h"
+#include "games/picture_puzzle/frm_pic_puzzle.h"
 #include "games/pyramid/frm_pyramid.h"
 #include "games/solitaire/frm_solitaire_main.h"
 #include "games/stick_game/frm_stick_game.h"
@@ -19,6 +20,8 @@
 #include "tests/support/solitaire_table.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -104,8 +107,22 @@ std::unique_ptr<QWidget> sticks() {
     return w;
 }
 
+std::unique_ptr<QWidget> shuffledPuzzle() {
+    auto w = std::make_unique<picture_puzzle::frmPicPuzzle>();
+    w->show();
+    // The active window, as the player's: the focus moves, and a reader is told it.
+    QApplication::setActiveWindow(w.get());
+    w->lblShuffle_Click();
+    return w;
+}
+
+// The control a reader pressed last.
+QPointer<QObject> pressed;
+
 void press(QWidget* w, QAccessible::Role role, const QString& name) {
-    test_support::readerPresses(Reader(w).find(role, name));
+    QAccessibleInterface* node = Reader(w).find(role, name);
+    pressed = node ? node->object() : nullptr;
+    test_support::readerPresses(node);
 }
 
 const Press kPresses[] = {
@@ -134,6 +151,8 @@ const Press kPresses[] = {
      [](QWidget* w) { press(w, QAccessible::Button, "Stock, .*"); }, 4},
     {"pyramid: the stock turned", pyramidTable, [](QWidget* w) { press(w, QAccessible::Button, "Stock, .*"); }, 4},
     {"chess: a pawn picked up", chessBoard, [](QWidget* w) { press(w, QAccessible::Button, "White pawn on .*"); }, 4},
+    {"the picture puzzle: a tile slid into the gap", shuffledPuzzle,
+     [](QWidget* w) { press(w, QAccessible::Button, "Tile .*, beside the gap"); }, 4},
     {"sticks: a stick picked up", sticks, [](QWidget* w) { press(w, QAccessible::Button, "Stick 1 in row 3"); }, 4},
     {"sticks: the turn ended", sticks,
      [](QWidget* w) {
@@ -174,6 +193,13 @@ TEST(ReaderEvents, APressTellsAReaderWhatChangedOnceAndNothingFromAHiddenControl
                 EXPECT_TRUE(e.shown) << "told of a hidden control: " << qAccessibleEventString(e.type) << " \""
                                      << e.name.toStdString() << "\"";
             }
+        }
+        // The focus comes to the control pressed last and, where the game moves it on, to that control: it passes
+        // through no other on the way.
+        for (const ReaderEvents::Event& e : told.of(QAccessible::Focus)) {
+            EXPECT_TRUE(e.object == pressed || e.object == w->focusWidget())
+                << "the focus passed through \"" << e.name.toStdString() << "\"; told:\n"
+                << told.list();
         }
         EXPECT_LE(static_cast<int>(told.events.size()), renamed + p.beyondNames) << renamed << " names changed; told:\n"
                                                                                  << told.list();

@@ -17,6 +17,7 @@
 #include "platform/prompts.h"
 #include "platform/random.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/reader.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -234,6 +235,12 @@ void restFaces(QWidget* window) {
         b->resetFace();
 }
 
+// The control that has the focus in the window that holds `window`, or that gets it when that window is active
+// again (the launcher may be inactive in a test once a box has closed).
+QWidget* focusIn(QWidget* window) {
+    return window ? window->window()->focusWidget() : nullptr;
+}
+
 class PressWalk : public testing::Test {
 protected:
     PressWalk() : modes(800, 600, 24), launcher(modes, app::games()) {
@@ -262,18 +269,23 @@ protected:
             t->setEnabled(false);
         for (QTimer* t : window->findChildren<QTimer*>())
             t->stop();
-        // What the window system answers to the new window (its activation and focus).
+        // What the window system answers to the new window (its activation and focus): the window that holds it
+        // is the active one, as the player's is, so that the focus moves and a reader is told where.
+        QApplication::setActiveWindow(window->window());
         QApplication::processEvents();
         return window;
     }
 
-    // Runs an action; a modal box it opens (other than the scripted message and input boxes) is closed.
+    // Runs an action; a modal box it opens (other than the scripted message and input boxes) is closed and
+    // counted in `boxesClosed`.
     void act(const std::function<void()>& action) {
         QTimer closer;
         closer.setInterval(0);
-        QObject::connect(&closer, &QTimer::timeout, [] {
-            if (QWidget* box = QApplication::activeModalWidget())
+        QObject::connect(&closer, &QTimer::timeout, [this] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
                 box->close();
+                ++boxesClosed;
+            }
         });
         closer.start();
         action();
@@ -299,10 +311,40 @@ protected:
         return s;
     }
 
+    // Where the focus is in the game's window, by its path there; empty when it is elsewhere or nowhere.
+    std::vector<int> focusPath(const QString& windowName) {
+        QWidget* window = launcher.findWindow(windowName);
+        QWidget* f = focusIn(window);
+        if (!window || !f || (f != window && !window->isAncestorOf(f)))
+            return {-1};
+        return pathOf(window, f);
+    }
+
+    int boxesClosed = 0;
     platform::ScopedPrompts prompts;
     platform::FakeDisplayModes modes;
     frmMain launcher;
 };
+
+// The focus after a press, as a player meets it: on a control that is shown and enabled and that a player could
+// give the focus to, in the game's window, or on the window itself where the game reads its keys from it. Never on
+// the window's frame, a control the press disabled or hid, or a control of the launcher.
+std::string focusFault(QWidget* window, QWidget* f) {
+    if (!window)
+        return {};
+    if (!f)
+        return "no control has the focus";
+    const std::string where = (f->objectName() + " (" + QString::fromStdString(typeName(f)) + ")").toStdString();
+    if (f != window && !window->isAncestorOf(f))
+        return "the focus left the game's window for " + where;
+    if (!f->isVisible() || !f->isEnabled())
+        return "the focus is on a hidden or disabled control, " + where;
+    if (f == window && (f->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
+        return "the focus is on the window's frame, " + where;
+    if ((f->focusPolicy() & Qt::TabFocus) != Qt::TabFocus && f->focusProxy() == nullptr)
+        return "the focus is on a control Tab never reaches, " + where;
+    return {};
+}
 
 } // namespace
 
@@ -365,8 +407,11 @@ TEST_F(PressWalk, EveryControlThatTakesAClickIsPressedByAReaderAsAClickDoes) {
             QPointer<QWidget> target = atPath(clickedWindow, path);
             ASSERT_NE(target, nullptr);
             const std::string name = (target->objectName() + " \"" + target->accessibleName() + "\"").toStdString();
+            boxesClosed = 0;
             act([&] { QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center()); });
             const Snapshot clicked = change(beforeClick, snapshot(launcher.findWindow(windowName)));
+            const bool clickAskedNothing = boxesClosed == 0 && clicked.asked == beforeClick.asked;
+            const std::vector<int> clickFocus = focusPath(windowName);
 
             QWidget* pressedWindow = open(row);
             ASSERT_NE(pressedWindow, nullptr);
@@ -376,15 +421,39 @@ TEST_F(PressWalk, EveryControlThatTakesAClickIsPressedByAReaderAsAClickDoes) {
             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(target);
             ASSERT_TRUE(offersPress(iface)) << name;
             const bool later = settlesLater(windowName, target);
-            act([&] { iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); });
-            // A press that picks a card up holds it (the window's description says "Holding ..."), where the click
-            // picks it up and lets go on the same place: the second press lets go there, and the two presses
-            // together must do what the one click did.
-            if (QWidget* held = launcher.findWindow(windowName);
-                held && held->accessibleDescription().startsWith("Holding ") && target) {
-                QAccessibleInterface* again = QAccessible::queryAccessibleInterface(target);
-                ASSERT_TRUE(offersPress(again)) << name << " holds a card and cannot let it go";
-                act([&] { again->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); });
+            boxesClosed = 0;
+            std::vector<test_support::ReaderEvents::Event> focusEvents;
+            {
+                test_support::ReaderEvents heard;
+                act([&] { iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); });
+                // A press that picks a card up holds it (the window's description says "Holding ..."), where the
+                // click picks it up and lets go on the same place: the second press lets go there, and the two
+                // presses together must do what the one click did.
+                if (QWidget* held = launcher.findWindow(windowName);
+                    held && held->accessibleDescription().startsWith("Holding ") && target) {
+                    QAccessibleInterface* again = QAccessible::queryAccessibleInterface(target);
+                    ASSERT_TRUE(offersPress(again)) << name << " holds a card and cannot let it go";
+                    act([&] { again->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); });
+                }
+                focusEvents = heard.of(QAccessible::Focus);
+            }
+            // Where no box came between, the press leaves the focus where the click left it, and there a player
+            // can go on.
+            if (clickAskedNothing && boxesClosed == 0 &&
+                static_cast<qsizetype>(prompts.script.asked.size()) == beforePress.asked.size()) {
+                EXPECT_EQ(focusPath(windowName), clickFocus) << name << ": the focus after a press and a click";
+                QWidget* after = launcher.findWindow(windowName);
+                EXPECT_EQ(focusFault(after, focusIn(after)), "") << name;
+                // A reader hears the focus come to the control pressed, or to where the game then puts it, or into
+                // a window the press opened: it passes through no other control on the way.
+                const auto elsewhere = [after](QObject* o) {
+                    return o && o->isWidgetType() && static_cast<QWidget*>(o)->window() != after->window();
+                };
+                for (const auto& e : focusEvents) {
+                    EXPECT_TRUE(e.object == target || e.object == focusIn(after) || elsewhere(e.object))
+                        << name << ": a Focus event for " << e.objectName.toStdString() << " \"" << e.name.toStdString()
+                        << "\"";
+                }
             }
             const Snapshot pressed = change(beforePress, snapshot(launcher.findWindow(windowName)));
 
@@ -455,7 +524,13 @@ TEST_F(PressWalk, SpaceAndEnterOnEveryControlThatTakesAClickDoWhatTheClickDoes) 
                     if (target)
                         QTest::keyRelease(target, key);
                 };
+                boxesClosed = 0;
                 act(tap);
+                // Where no box came between, the key leaves the focus where a player can go on with the keys.
+                if (boxesClosed == 0 && static_cast<qsizetype>(prompts.script.asked.size()) == beforeKey.asked.size()) {
+                    QWidget* after = launcher.findWindow(windowName);
+                    EXPECT_EQ(focusFault(after, focusIn(after)), "") << name;
+                }
                 if (QWidget* held = launcher.findWindow(windowName);
                     held && held->accessibleDescription().startsWith("Holding ") && target)
                     act(tap);
