@@ -101,6 +101,10 @@ void BoardPlaceAccessible::doAction(const QString& name) {
     });
 }
 
+void BoardAccessible::doAction(const QString& name) {
+    otherActionForReader(widget(), [&] { QAccessibleWidget::doAction(name); });
+}
+
 void BoardPlaceAccessible::setOnBoard(bool on) {
     if (!on)
         here_.reset();

@@ -96,6 +96,8 @@ public:
     QAccessibleInterface* childAt(int x, int y) const override;
     // On a board with a cursor that has the focus, the place the cursor stands on.
     QAccessibleInterface* focusChild() const override;
+    // The focus a reader asks for on the board itself, only where a click could give it.
+    void doAction(const QString& name) override;
 
     // Tells a reader what changed since it was last told (see above).
     void announceChanges();

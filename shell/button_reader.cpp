@@ -102,7 +102,7 @@ public:
             if (alive)
                 b->toggle();
         } else {
-            QAccessibleWidget::doAction(name);
+            otherActionForReader(b, [&] { QAccessibleWidget::doAction(name); });
         }
     }
     QStringList keyBindingsForAction(const QString& name) const override {

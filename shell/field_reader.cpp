@@ -25,6 +25,11 @@ public:
         addControllingSignal(QStringLiteral("returnPressed()"));
     }
 
+    // The focus a reader asks for, only where a click could give it.
+    void doAction(const QString& name) override {
+        otherActionForReader(widget(), [&] { QAccessibleWidget::doAction(name); });
+    }
+
     QString text(QAccessible::Text t) const override {
         QString text;
         if (t == QAccessible::Value)

@@ -3,6 +3,7 @@
 
 #include "board_reader.h"
 #include "launcher_art.h"
+#include "pressable.h"
 #include "reader_factory.h"
 
 #include "platform/atomic_file.h"
@@ -33,6 +34,10 @@ namespace {
 class HelpWindowAccessible : public QAccessibleWidget {
 public:
     explicit HelpWindowAccessible(HelpWindow* help) : QAccessibleWidget(help, QAccessible::Window) {}
+    // The focus a reader asks for, only where a click could give it (not while a modal box is open).
+    void doAction(const QString& name) override {
+        otherActionForReader(widget(), [&] { QAccessibleWidget::doAction(name); });
+    }
 };
 
 // The page's interface: Qt's own reads the text with the table markers in it and offers the links only to Tab.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture_box.h"
 
+#include "pressable.h"
 #include "reader_factory.h"
 
 #include <QAccessible>
@@ -14,6 +15,10 @@ namespace {
 class PictureBoxAccessible : public QAccessibleWidget {
 public:
     explicit PictureBoxAccessible(PictureBox* box) : QAccessibleWidget(box) {}
+    // The focus a reader asks for, only where a click could give it.
+    void doAction(const QString& name) override {
+        shell::otherActionForReader(widget(), [&] { QAccessibleWidget::doAction(name); });
+    }
     QAccessible::Role role() const override {
         return box()->shownText().isEmpty() ? QAccessibleWidget::role() : QAccessible::StaticText;
     }

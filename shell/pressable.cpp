@@ -112,7 +112,7 @@ public:
     }
     void doAction(const QString& name) override {
         if (name != pressAction()) {
-            QAccessibleWidget::doAction(name);
+            otherActionForReader(widget(), [&] { QAccessibleWidget::doAction(name); });
             return;
         }
         pressForReader(widget(), [w = QPointer<QWidget>(widget())] {
@@ -177,6 +177,11 @@ void pressForReader(QWidget* control, std::function<void()> act) {
                 act();
         },
         Qt::QueuedConnection);
+}
+
+void otherActionForReader(QWidget* control, const std::function<void()>& base) {
+    if (clickCouldReach(control))
+        base();
 }
 
 void focusAsAClick(QWidget* widget) {

@@ -34,6 +34,12 @@ bool clickCouldReach(const QWidget* control);
 // moves it, then `act` runs. `act` may destroy the control.
 void pressForReader(QWidget* control, std::function<void()> act);
 
+// A reader's other actions on a widget's interface (Qt's set-focus action, which a screen reader's request for the
+// focus runs, among them), through `base`, the action of Qt's own interface: they run only where a click could
+// reach `control`. Behind a modal box a reader's request for the focus would move the window's focus, which the
+// window then gives back when the box closes: the mouse cannot do that.
+void otherActionForReader(QWidget* control, const std::function<void()>& base);
+
 // Moves the focus as a click of the mouse on `widget` moves it: to the first enabled widget from there up that
 // takes focus on a click, stopping at the window or at a widget that has the focus already.
 void focusAsAClick(QWidget* widget);

@@ -53,7 +53,7 @@ public:
     }
     void doAction(const QString& name) override {
         if (name != pressAction()) {
-            QAccessibleWidget::doAction(name);
+            shell::otherActionForReader(square(), [&] { QAccessibleWidget::doAction(name); });
             return;
         }
         if (!square()->dark())

@@ -546,3 +546,54 @@ TEST_F(PressWalk, SpaceAndEnterOnEveryControlThatTakesAClickDoWhatTheClickDoes) 
         }
     }
 }
+
+// A reader asks for the focus (Qt's set-focus action, which a screen reader's "grab focus" runs) only where a click
+// could give it: behind a modal box no control of any game takes it, and the window's focus is where it was when
+// the box closes; once the box has closed, the same action gives each control the focus.
+TEST_F(PressWalk, NoControlTakesAReadersFocusBehindAModalBox) {
+    const QString setFocus = QAccessibleActionInterface::setFocusAction();
+    for (const shell::GameInfo& row : launcher.games().games()) {
+        SCOPED_TRACE(row.windowName.toStdString());
+        QWidget* window = open(row);
+        ASSERT_NE(window, nullptr);
+        std::vector<QPointer<QObject>> asked;
+        {
+            test_support::OpenModalBox box;
+            QWidget* before = focusIn(window);
+            std::vector<QAccessibleInterface*> nodes;
+            std::set<QAccessibleInterface*> seen;
+            std::function<void(QAccessibleInterface*)> collect = [&](QAccessibleInterface* node) {
+                if (!node || !seen.insert(node).second || seen.size() > 5000)
+                    return;
+                if (node->actionInterface() && node->actionInterface()->actionNames().contains(setFocus))
+                    nodes.push_back(node);
+                for (int i = 0; i < node->childCount(); ++i)
+                    collect(node->child(i));
+            };
+            collect(QAccessible::queryAccessibleInterface(window));
+            for (QAccessibleInterface* node : nodes) {
+                const QString name = node->text(QAccessible::Name);
+                asked.emplace_back(node->object());
+                node->actionInterface()->doAction(setFocus);
+                test_support::runPosted();
+                ASSERT_TRUE(window);
+                EXPECT_EQ(focusIn(window), before) << "took the focus behind the box: " << name.toStdString();
+            }
+        }
+        // Once the box has closed, a reader's set-focus works as before: on each control that still offers it, in
+        // the active window.
+        for (const QPointer<QObject>& object : asked) {
+            QApplication::setActiveWindow(window->window());
+            auto* control = qobject_cast<QWidget*>(object.data());
+            if (!control || control->window() != window->window() || !control->isVisible() || !control->isEnabled())
+                continue;
+            QAccessibleInterface* node = QAccessible::queryAccessibleInterface(control);
+            if (!node->actionInterface() || !node->actionInterface()->actionNames().contains(setFocus))
+                continue;
+            node->actionInterface()->doAction(setFocus);
+            test_support::runPosted();
+            EXPECT_TRUE(control->hasFocus() || control->isAncestorOf(QApplication::focusWidget()))
+                << "no focus once the box closed: " << control->objectName().toStdString();
+        }
+    }
+}
