@@ -3,6 +3,7 @@
 // control, and about as many events as things changed, not one for every place of the board. The events are
 // Qt's own, taken where Qt hands them to the platform's reader bridge.
 
+#include "games/blackjack/frm_bj_main.h"
 #include "games/chess/frm_chess3_offline.h"
 #include "games/dice_game/frm_quintet_main.h"
 #include "games/gravity_blocks/frm_gravity_puzzle.h"
@@ -107,6 +108,15 @@ std::unique_ptr<QWidget> sticks() {
     return w;
 }
 
+std::unique_ptr<QWidget> blackjackBet() {
+    auto w = std::make_unique<blackjack::frmBJMain>();
+    w->askInsurance = [] { return false; };
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    test_support::readerPresses(Reader(w.get()).find(QAccessible::Button, "\\$10 chip"));
+    return w;
+}
+
 std::unique_ptr<QWidget> shuffledPuzzle() {
     auto w = std::make_unique<picture_puzzle::frmPicPuzzle>();
     w->show();
@@ -153,6 +163,7 @@ const Press kPresses[] = {
     {"chess: a pawn picked up", chessBoard, [](QWidget* w) { press(w, QAccessible::Button, "White pawn on .*"); }, 4},
     {"the picture puzzle: a tile slid into the gap", shuffledPuzzle,
      [](QWidget* w) { press(w, QAccessible::Button, "Tile .*, beside the gap"); }, 4},
+    {"Black Jack: a hand dealt", blackjackBet, [](QWidget* w) { press(w, QAccessible::Button, "Start"); }, 12},
     {"sticks: a stick picked up", sticks, [](QWidget* w) { press(w, QAccessible::Button, "Stick 1 in row 3"); }, 4},
     {"sticks: the turn ended", sticks,
      [](QWidget* w) {
@@ -196,6 +207,11 @@ TEST(ReaderEvents, APressTellsAReaderWhatChangedOnceAndNothingFromAHiddenControl
         }
         // The focus comes to the control pressed last and, where the game moves it on, to that control: it passes
         // through no other on the way.
+        // And it ends on a control a player can go on from, not on the window itself.
+        if (QWidget* f = w->focusWidget()) {
+            EXPECT_NE(f, w.get()) << "the focus is on the window's frame";
+            EXPECT_TRUE(f->isVisible() && f->isEnabled()) << f->objectName().toStdString();
+        }
         for (const ReaderEvents::Event& e : told.of(QAccessible::Focus)) {
             EXPECT_TRUE(e.object == pressed || e.object == w->focusWidget())
                 << "the focus passed through \"" << e.name.toStdString() << "\"; told:\n"
