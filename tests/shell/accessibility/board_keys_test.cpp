@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every board of the games as a player without a mouse meets it in the launcher (chess): Tab reaches the board once and goes on past it; the arrow keys move its cursor each way
+// Every board of the games as a player without a mouse meets it in the launcher (chess, gravity blocks,
+// solitaire): Tab reaches the board once and goes on past it; the arrow keys move its cursor each way
 // across the board and stop at its edges; the mark is drawn around the place the cursor stands on; a screen reader
 // reads that place as the focus and is told each place the cursor comes to; and Space or Enter on a place do what a
 // click on it does, in a second window opened the same way.
@@ -43,6 +44,8 @@ struct BoardCase {
 const BoardCase kBoards[] = {
     {"frmChess3Offline", "picFrontBuffer", "White pawn on E7",
      [](QWidget* w) { static_cast<chess::frmChess3Offline*>(w)->lblNew_Click(); }},
+    {"frmGravityPuzzle", "picBoard", ".*, group of [2-9]", {}},
+    {"frmSolitaireMain", "frmSolitaireMain", "Stock, .*", {}},
 };
 
 std::string nameOf(QAccessibleInterface* place) {

@@ -328,6 +328,8 @@ TEST(ReaderActions, AReadersPressGivesTheFocusAClickGives) {
              return std::unique_ptr<QWidget>(std::move(w));
          },
          named(QAccessible::Button, "White pawn on E7"), press, "picFrontBuffer"},
+        {"a place of the solitaire table", [] { return std::unique_ptr<QWidget>(test_support::openSolitaireTable()); },
+         named(QAccessible::Button, "Stock, .*"), press, "frmSolitaireMain"},
         {"a tile", puzzle, named(QAccessible::Button, "Tile .*, beside the gap"), press, "picSlize"},
         {"Qt's check box", pyramid, named(QAccessible::CheckBox, "Show Cards"),
          QAccessibleActionInterface::toggleAction(), "chkShowCards"},
