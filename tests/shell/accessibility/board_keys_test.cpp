@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every board of the games as a player without a mouse meets it in the launcher (chess, checkers, gravity blocks,
-// solitaire): Tab reaches the board once and goes on past it; the arrow keys move its cursor each way
+// solitaire, Pyramid): Tab reaches the board once and goes on past it; the arrow keys move its cursor each way
 // across the board and stop at its edges; the mark is drawn around the place the cursor stands on; a screen reader
 // reads that place as the focus and is told each place the cursor comes to; and Space or Enter on a place do what a
 // click on it does, in a second window opened the same way.
@@ -49,6 +49,7 @@ const BoardCase kBoards[] = {
      [](QWidget* w) { static_cast<checkers::frmCheckersMain*>(w)->lblNew_Click(); }},
     {"frmGravityPuzzle", "picBoard", ".*, group of [2-9]", {}},
     {"frmSolitaireMain", "frmSolitaireMain", "Stock, .*", {}},
+    {"frmPyramid", "frmPyramid", "Stock, .*", {}},
 };
 
 std::string nameOf(QAccessibleInterface* place) {

@@ -332,6 +332,7 @@ TEST(ReaderActions, AReadersPressGivesTheFocusAClickGives) {
          named(QAccessible::Button, "Square 61, column 2, row 7, .* man"), press, "picBoard"},
         {"a place of the solitaire table", [] { return std::unique_ptr<QWidget>(test_support::openSolitaireTable()); },
          named(QAccessible::Button, "Stock, .*"), press, "frmSolitaireMain"},
+        {"a card of the pyramid", pyramid, named(QAccessible::Button, "Stock, .*"), press, "frmPyramid"},
         {"a tile", puzzle, named(QAccessible::Button, "Tile .*, beside the gap"), press, "picSlize"},
         {"Qt's check box", pyramid, named(QAccessible::CheckBox, "Show Cards"),
          QAccessibleActionInterface::toggleAction(), "chkShowCards"},
