@@ -55,6 +55,11 @@ bool readWholeFile(const fs::path& path, std::string& out) {
     return true;
 }
 
+bool nothingInPlace(const fs::path& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() == fs::file_type::not_found;
+}
+
 namespace {
 
 // The name of a temporary a write of `name` makes beside it: "." + name + "." + the six letters or digits mkstemp

@@ -13,6 +13,10 @@ namespace platform {
 // one) is read: a folder, FIFO, socket or device in its place answers false at once, and nothing waits on it.
 bool readWholeFile(const std::filesystem::path& path, std::string& out);
 
+// Whether nothing at all stands where the file belongs, so that a new file may be made there. A link counts as
+// something, also one that leads nowhere: it is the user's, and a new file would replace it.
+bool nothingInPlace(const std::filesystem::path& path);
+
 // Who may read a file that a write creates: anyone the umask lets (0666 less the umask), or its owner alone (0600;
 // for a file holding logins and addresses).
 enum class NewFile { Usual, OwnerOnly };

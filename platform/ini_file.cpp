@@ -113,8 +113,7 @@ enum class FileState { Missing, Text, Damaged };
 // error) counts as damaged like one that holds no text. A damaged file is never rewritten; the keys a damaged file
 // still holds on lines of their own can be read.
 FileState inspect(const std::filesystem::path& file, std::string& bytes) {
-    std::error_code ec;
-    if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found) {
+    if (nothingInPlace(file)) {
         bytes.clear();
         return FileState::Missing;
     }

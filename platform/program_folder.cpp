@@ -142,9 +142,10 @@ fs::path ProgramFolder::locate(std::string_view programPath) {
         return resolveCaseInsensitive(resourceRoot(), programPath);
     const std::string tail = joinTail(parts);
     const fs::path user = resolveCaseInsensitive(dataRoot(), tail);
-    std::error_code ec;
-    if (fs::exists(user, ec))
+    // Whatever stands in the user's place (a link that leads nowhere too) is the user's, never replaced by a copy.
+    if (!nothingInPlace(user))
         return user;
+    std::error_code ec;
     const fs::path shipped = resolveCaseInsensitive(resourceRoot() / "data", tail);
     if (fs::is_regular_file(shipped, ec)) {
         // Seed the user's copy from the shipped file, whole or not at all.

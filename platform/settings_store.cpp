@@ -222,12 +222,12 @@ public:
 
     // Reads the file at `path`.
     explicit Store(const QString& path) {
-        std::error_code ec;
         const std::filesystem::path file = path.toStdString();
-        there_ = std::filesystem::status(file, ec).type() != std::filesystem::file_type::not_found;
+        // A link that leads nowhere is something in the file's place, as a folder is: refused, never replaced.
+        there_ = !nothingInPlace(file);
         std::string bytes;
         if (there_ && !readWholeFile(file, bytes)) {
-            // A folder, a FIFO, a device, or a file that cannot be read.
+            // A folder, a FIFO, a device, a link that leads nowhere, or a file that cannot be read.
             damaged_ = true;
             return;
         }

@@ -9,6 +9,7 @@
 #include "mail/smtp_client.h"
 #include "score_pictures.h"
 
+#include "platform/atomic_file.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "shell/classic_dialog.h"
@@ -333,7 +334,7 @@ void frmSendHiScore::loadRow(int r) {
         row.score->setText("0");
         row.name->setText("Nobody");
     };
-    if (!ScoreFileExists(path) && !std::filesystem::exists(path) &&
+    if (!ScoreFileExists(path) && platform::nothingInPlace(path) &&
         !WriteScoreFile(platform::ProgramFolder::locateForWrite(cfg.file), sendRowDefaults(cfg), {}, &why)) {
         showNobody();
         setStatus(QString("Cannot create the %1 scores: %2").arg(cfg.key, QString::fromStdString(why)));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "score_entry.h"
 
+#include "platform/atomic_file.h"
 #include "platform/file_lock.h"
 
 namespace scores {
@@ -30,7 +31,7 @@ EntryResult enterScore(const std::filesystem::path& file, const ScoreTable& defa
         // A missing file is made under the lock. While another copy keeps it, the file is only read: a write
         // replaces it whole, so it reads whole without the lock too.
         platform::FileLock lock(file);
-        if (!lock.busy() && !ScoreFileExists(file) && !std::filesystem::exists(file)) {
+        if (!lock.busy() && !ScoreFileExists(file) && platform::nothingInPlace(file)) {
             result.created = true;
             // A failed write is told through writeError, which the caller shows.
             static_cast<void>(WriteScoreFile(file, defaults, {}, &result.writeError));

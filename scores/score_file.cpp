@@ -41,11 +41,12 @@ bool ScoreFileExists(const std::filesystem::path& path) {
 
 ReadResult ReadScoreFile(const std::filesystem::path& path) {
     ReadResult r;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    // A link that leads nowhere is something in the file's place: it cannot be read, as a folder there cannot.
+    if (platform::nothingInPlace(path)) {
         r.status = ReadStatus::Missing;
         return r;
     }
+    std::error_code ec;
     std::string bytes;
     if (!std::filesystem::is_regular_file(path, ec) || !platform::readWholeFile(path, bytes)) {
         r.status = ReadStatus::Unreadable;

@@ -42,7 +42,7 @@ bool ScoreFileExists(const std::filesystem::path& path);
 
 enum class ReadStatus {
     Ok,         // 340 bytes or more
-    Missing,    // no such file
+    Missing,    // nothing in its place
     Unreadable, // it exists but cannot be read
     Short,      // fewer than 340 bytes: the whole entries it holds are read, the rest stay cleared
 };

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QToolButton>
 
 namespace shell {
 namespace {
@@ -36,6 +37,9 @@ public:
             text = widget()->accessibleName();
             if (text.isEmpty())
                 text = withoutMnemonic(button()->text());
+            // A tool button that shows only its picture is named by its tip, as Qt names it.
+            if (text.isEmpty() && qobject_cast<QToolButton*>(button()))
+                text = widget()->toolTip();
             break;
         case QAccessible::Accelerator:
             if (auto* push = qobject_cast<QPushButton*>(button()); push && push->isDefault())
@@ -118,11 +122,15 @@ private:
     }
 };
 
-// Qt's own classes only: a push button that opens a menu stays Qt's, which offers the menu.
+// Qt's own classes only: a push or tool button that opens a menu stays Qt's, which offers the menu.
 QAccessibleInterface* buttonAccessible(const QString& className, QObject* object) {
     if (className == QLatin1String("QPushButton")) {
         auto* push = qobject_cast<QPushButton*>(object);
         return push && !push->menu() ? new ButtonAccessible(push) : nullptr;
+    }
+    if (className == QLatin1String("QToolButton")) {
+        auto* tool = qobject_cast<QToolButton*>(object);
+        return tool && !tool->menu() ? new ButtonAccessible(tool) : nullptr;
     }
     if (className == QLatin1String("QCheckBox") || className == QLatin1String("QRadioButton"))
         if (auto* button = qobject_cast<QAbstractButton*>(object))

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Qt's own push buttons, check boxes and option buttons as a screen reader meets them: read as Qt reads them (an
-// option that its window keeps selected itself, not exclusive among its neighbours, still as an option button),
-// and pressed or toggled only where a click of the mouse could reach them (`clickCouldReach`), the focus moving
-// as a click moves it. A press acts from the event loop (`pressForReader`); a toggle at once, as Qt's does.
+// Qt's own push buttons, tool buttons, check boxes and option buttons as a screen reader meets them: read as Qt reads
+// them (an option that its window keeps selected itself, not exclusive among its neighbours, still as an option
+// button), and pressed or toggled only where a click of the mouse could reach them (`clickCouldReach`), the focus
+// moving as a click moves it. A press acts from the event loop (`pressForReader`); a toggle at once, as Qt's does.
 
 class QAbstractButton;
 

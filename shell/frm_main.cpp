@@ -83,47 +83,49 @@ void frmMain::buildStrip() {
 }
 
 void frmMain::buildMenus() {
-    struct Menu {
-        const char* name;
-        const char* caption;
-        int page;
-    };
-    const Menu menus[] = {
-        {"ActionGame", "Action", 1}, {"CardGame", " Cards", 2}, {"mnuPuzzleGame", "Puzzle", 3},
-        {"ChessGame", "Chess", 4},   {"Help", "Help", 5},
-    };
-    for (const Menu& m : menus) {
-        QMenu* menu = menuBar()->addMenu(m.caption);
-        menu->setObjectName(m.name);
+    // A menu for each strip page, holding the items of its buttons; the Help page's ends with About.
+    const std::span<const shell::StripPage> pages = shell::stripPages();
+    for (int page = 1; page <= static_cast<int>(pages.size()); ++page) {
+        const shell::StripPage& p = pages[static_cast<std::size_t>(page - 1)];
+        QMenu* menu = menuBar()->addMenu(p.menuCaption);
+        menu->setObjectName(p.menuName);
         // A choice closes the menu however it was made. A click closes it before the item acts, but an item a
         // screen reader presses only acts: its menu would stay open, holding the keys, and its title on the bar
         // would keep reading as focused.
         connect(menu, &QMenu::triggered, menu, &QMenu::hide);
         for (const shell::StripButton& b : games_.stripButtons()) {
-            if (b.page != m.page)
+            if (b.page != page)
                 continue;
             if (b.action == shell::StripAction::SendHiscore)
                 menu->addSeparator()->setObjectName("mnuLine");
             QAction* a = menu->addAction(b.menuCaption);
             a->setObjectName(b.menuName);
-            // An item a reader presses past a modal box is ignored, as the mouse cannot reach it.
-            connect(a, &QAction::triggered, this, [this, name = b.menuName] {
-                if (!blocked())
-                    menuItem(name);
-            });
+            // An item a reader presses past a modal box is ignored, as the mouse cannot reach it. The item acts from
+            // the event loop, as a pressed button does: a box it opens (a game's question, the send dialog) does not
+            // hold a reader's press action until the box is closed.
+            connect(
+                a, &QAction::triggered, this,
+                [this, name = b.menuName] {
+                    if (!blocked())
+                        menuItem(name);
+                },
+                Qt::QueuedConnection);
         }
-        if (m.page == 5) {
+        if (page == static_cast<int>(pages.size())) {
             menu->addSeparator()->setObjectName("mnuLine2");
             QAction* about = menu->addAction("About");
             about->setObjectName("mnuAbout");
-            connect(about, &QAction::triggered, this, [this] {
-                if (blocked())
-                    return;
-                inBox([this] {
-                    shell::frmAbout box(this);
-                    box.exec();
-                });
-            });
+            connect(
+                about, &QAction::triggered, this,
+                [this] {
+                    if (blocked())
+                        return;
+                    inBox([this] {
+                        shell::frmAbout box(this);
+                        box.exec();
+                    });
+                },
+                Qt::QueuedConnection);
         }
     }
 }

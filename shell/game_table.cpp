@@ -8,11 +8,11 @@ namespace shell {
 namespace {
 
 const std::array<StripPage, 5> kPages = {{
-    {"Action", "Action Game"},
-    {"Card", "Card Game"},
-    {"Puzzle", "Puzzle Game"},
-    {"Chess", "Chess Game"},
-    {"Help", "Help"},
+    {"Action", "Action Game", "ActionGame", "Action"},
+    {"Card", "Card Game", "CardGame", " Cards"},
+    {"Puzzle", "Puzzle Game", "mnuPuzzleGame", "Puzzle"},
+    {"Chess", "Chess Game", "ChessGame", "Chess"},
+    {"Help", "Help", "Help", "Help"},
 }};
 
 } // namespace

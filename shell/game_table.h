@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The launcher's table of games: the strip's five pages, the games' rows (which each game's folder describes and
-// app/ collects) and the Help page's two buttons, and which windows the launcher closes for the running game.
-// Pages and buttons count from 1.
+// The launcher's table of games: the strip's five pages, each with its menu on the menu bar, the games' rows (which
+// each game's folder describes and app/ collects) and the Help page's two buttons, and which windows the launcher
+// closes for the running game. Pages and buttons count from 1.
 
 #include "game_info.h"
 
@@ -19,6 +19,9 @@ constexpr int kLauncherHelpContext = 1001;
 struct StripPage {
     QString caption;
     QString tooltip;
+    // The page's menu on the menu bar, which holds the items of the page's buttons.
+    QString menuName;
+    QString menuCaption;
 };
 
 // What a strip button does: start a game, or one of the Help page's two actions.
@@ -35,7 +38,7 @@ struct StripButton {
     const GameInfo* game; // the game it starts; none for the Help page's buttons
 };
 
-// The five strip pages in order.
+// The five strip pages in order; the menu bar holds their menus in the same order.
 std::span<const StripPage> stripPages();
 
 class GameTable {

@@ -159,7 +159,9 @@ bool isPressable(const QWidget* widget) {
 }
 
 bool clickCouldReach(const QWidget* control) {
-    return control && shownAndEnabled(control) && !blockedByModalBox(control->window());
+    // A window that is not shown (closed, or hidden while the press waited) is no place for a click either.
+    return control && shownAndEnabled(control) && control->window()->isVisible() &&
+           !blockedByModalBox(control->window());
 }
 
 void pressForReader(QWidget* control, std::function<void()> act) {

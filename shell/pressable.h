@@ -25,7 +25,7 @@ void makePressable(QWidget* widget, std::function<void()> press, QAccessible::Ro
 bool isPressable(const QWidget* widget);
 
 // Whether a click of the mouse could reach `control` now: it is enabled, not hidden in its window, and its window
-// is not one that a modal box blocks.
+// is shown and not one that a modal box blocks.
 bool clickCouldReach(const QWidget* control);
 
 // A reader's press on `control`, the one way every press through the accessibility interface acts. It runs from

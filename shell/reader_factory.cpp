@@ -2,6 +2,7 @@
 #include "reader_factory.h"
 
 #include "button_reader.h"
+#include "field_reader.h"
 #include "pressable.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@ void installReaderFactory(QAccessible::InterfaceFactory factory) {
 void installSharedReaders() {
     installPressableReader();
     installButtonReader();
+    installFieldReader();
 }
 
 } // namespace shell

@@ -168,7 +168,7 @@ MoveReport moveCore(CheckersGame& game, int from, int to, const RuleOptions& opt
     // Hand the turn over.
     report.outcome = MoveOutcome::Moved;
     game.currentPlayer = 3 - game.currentPlayer;
-    const GameOver over = GameOverFor(game);
+    const GameOver over = gameOverFor(game);
     if (over.end != GameEnd::None) {
         report.end = over.end;
         report.winner = over.winner;
@@ -184,7 +184,7 @@ MoveReport moveCore(CheckersGame& game, int from, int to, const RuleOptions& opt
 
 } // namespace
 
-GameOver GameOverFor(const CheckersGame& game) {
+GameOver gameOverFor(const CheckersGame& game) {
     GameOver over;
     if (BoardGameOver(game.pieces)) {
         over.end = GameEnd::NoPiecesLeft;
@@ -291,7 +291,7 @@ MoveReport EndCaptureSeries(CheckersGame& game, int square, const RuleOptions& o
     }
     game.capturePending = false;
     game.currentPlayer = 3 - game.currentPlayer;
-    const GameOver over = GameOverFor(game);
+    const GameOver over = gameOverFor(game);
     if (over.end != GameEnd::None) {
         report.end = over.end;
         report.winner = over.winner;

@@ -92,7 +92,7 @@ struct GameOver {
     GameEnd end = GameEnd::None;
     int winner = 0;
 };
-GameOver GameOverFor(const CheckersGame& game);
+GameOver gameOverFor(const CheckersGame& game);
 
 // Whether the piece can capture now. A king looks along the whole diagonal unless adjacentOnly is set.
 bool CanPieceCapture(int piece, const PieceList& list, bool adjacentOnly);

@@ -43,7 +43,7 @@ std::vector<std::pair<std::string, std::string>> SettingsToValues(const Checkers
     return values;
 }
 
-std::vector<std::pair<std::string, std::string>> ChangedValues(const CheckersSettings& before,
+std::vector<std::pair<std::string, std::string>> changedValues(const CheckersSettings& before,
                                                                const CheckersSettings& after) {
     const auto old = SettingsToValues(before);
     auto values = SettingsToValues(after);

@@ -41,7 +41,7 @@ inline constexpr int MaxDepthLimit = 64;
 // The stored values in their order: name and text ("Move Speed" first, "MaxDepth" last).
 std::vector<std::pair<std::string, std::string>> SettingsToValues(const CheckersSettings& settings);
 // The stored values of `after` that differ from those of `before`, in the same order.
-std::vector<std::pair<std::string, std::string>> ChangedValues(const CheckersSettings& before,
+std::vector<std::pair<std::string, std::string>> changedValues(const CheckersSettings& before,
                                                                const CheckersSettings& after);
 
 // Reads the values through `read` (nothing for a missing value). A missing number reads as 0 and a missing name

@@ -56,7 +56,7 @@ platform::SaveResult SaveCheckersSettings(const CheckersSettings& settings) {
 }
 
 platform::SaveResult SaveChangedCheckersSettings(const CheckersSettings& before, const CheckersSettings& settings) {
-    const auto changed = ChangedValues(before, settings);
+    const auto changed = changedValues(before, settings);
     if (changed.empty())
         return platform::SaveStatus::Saved;
     return platform::updateMachineValues(QString::fromUtf8(SettingsKeyPath),

@@ -13,6 +13,7 @@
 #include "shell/picture_button.h"
 #include "shell/pressable.h"
 
+#include "platform/atomic_file.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -678,7 +679,7 @@ void frmCheckersMain::endGame(const MoveReport& report) {
 }
 
 bool frmCheckersMain::endIfOver() {
-    const GameOver over = GameOverFor(game());
+    const GameOver over = gameOverFor(game());
     if (over.end == GameEnd::None)
         return false;
     MoveReport report;
@@ -913,8 +914,8 @@ void frmCheckersMain::lblSave_Click() {
         return;
     const std::filesystem::path path(chosen.toStdString());
     const QString title = qs(path.filename().string());
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
+    // Anything in the place chosen, a link that leads nowhere too, is replaced only when the player says so.
+    if (!platform::nothingInPlace(path)) {
         const int answer = message(title + " already exists, overwrite?", platform::kYesNo);
         if (!self || answer != platform::kYes)
             return;

@@ -328,7 +328,7 @@ MoveOutcome ChessGame::MakeMove(int x1, int y1, int x2, int y2) {
         out.made = true;
     }
     if (!free)
-        static_cast<GameEnd&>(out) = CheckChessGameEnd();
+        static_cast<GameEnd&>(out) = gameEnd();
     return out;
 }
 
@@ -403,7 +403,7 @@ Loser ChessGame::CheckChessGameOver() const {
     return Loser::None;
 }
 
-DrawReason ChessGame::CheckChessGameDrawn() const {
+DrawReason ChessGame::drawReason() const {
     if (PlayerTurn != kWhiteTurn && PlayerTurn != kBlackTurn)
         return DrawReason::None;
     if (const DrawReason material = drawnByMaterial(ChessBoard); material != DrawReason::None)
@@ -413,11 +413,11 @@ DrawReason ChessGame::CheckChessGameDrawn() const {
     return DrawReason::None;
 }
 
-GameEnd ChessGame::CheckChessGameEnd() const {
+GameEnd ChessGame::gameEnd() const {
     GameEnd end;
     end.loser = CheckChessGameOver();
     if (end.loser == Loser::None)
-        end.draw = CheckChessGameDrawn();
+        end.draw = drawReason();
     return end;
 }
 

@@ -151,9 +151,9 @@ public:
     // Why the game as it stands is drawn, for a side to move (white or black) that has not lost: the pieces left
     // cannot win (`drawnByMaterial`), or it has no legal move and is not in check. None while the game can go on,
     // and on a board without a side to move.
-    DrawReason CheckChessGameDrawn() const;
+    DrawReason drawReason() const;
     // The whole end-of-game test: a loss, else a draw.
-    GameEnd CheckChessGameEnd() const;
+    GameEnd gameEnd() const;
     // The players' answer to the end-of-game question: Yes starts a new game in the same mode, No clears it.
     void answerGameOver(bool playAgain);
     void LogMove(int x1, int y1, int x2, int y2);

@@ -403,7 +403,7 @@ void frmChess3Offline::readBoardFile(NiUse use) {
         ChessComputerMove();
         return;
     }
-    const GameEnd end = game_.CheckChessGameEnd();
+    const GameEnd end = game_.gameEnd();
     if (end.draw != DrawReason::None || (end.loser != Loser::None && !hasLegalMove(game_.ChessBoard, game_.PlayerTurn)))
         askAfterGameOver(end);
 }
@@ -457,7 +457,7 @@ void frmChess3Offline::deliverThought(int id) {
     }
     // The side to move has no legal move. The game ends as after a move: lost, or else drawn. Without a side to
     // move the status says why nothing happens and the timer stops asking until the position changes.
-    if (const GameEnd end = game_.CheckChessGameEnd(); end.ended()) {
+    if (const GameEnd end = game_.gameEnd(); end.ended()) {
         DrawChessBoard();
         askAfterGameOver(end);
         return;

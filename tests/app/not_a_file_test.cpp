@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every file of a game the program opens, with a folder and then a FIFO in its place: nothing waits on the FIFO, the
-// game does with it what it does with the folder (says it cannot read it, or takes its defaults), and both are left
-// where they are. The platform's own files (settings, INI files, locks, sounds, the card deck) have their table in
-// tests/platform/.
+// Every file of a game the program opens, with a folder, a FIFO, a socket, a link to a device or a FIFO, and a link
+// that leads nowhere in its place: nothing waits on any of them, the game does with each what it does with the folder
+// (says it cannot read it, or takes its defaults), and each is left where it is. The platform's own files (settings,
+// INI files, locks, sounds, the card deck) have their table in tests/platform/.
 
 #include "games/box_puzzle/box_puzzle_replay.h"
 #include "games/box_puzzle/box_puzzle_rules.h"
@@ -11,6 +11,7 @@
 #include "games/maze_chase/maze_chase_score_table.h"
 #include "games/pyramid/pyramid_settings.h"
 #include "games/worm/worm_settings.h"
+#include "scores/frm_send_hiscore.h"
 #include "scores/hiscore_table.h"
 #include "shell/help_window.h"
 
@@ -21,6 +22,7 @@
 #include "platform/settings_store.h"
 #include "tests/support/not_a_file.h"
 
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QUrl>
@@ -75,6 +77,13 @@ TEST_F(GameFilesTest, EveryGameFileIsOpenedOnlyWhenItIsAPlainFile) {
              return std::string(r.created ? "made, " : "") + told;
          },
          "The score file " + scores.string() + " cannot be read. It has been left as it is."},
+        {"a score file the send dialog reads", scores,
+         [&] {
+             scores::frmSendHiScore dialog;
+             return dialog.findChild<QLabel*>("StatusTxt")->text().toStdString() + ", mails " +
+                    dialog.rows()[1].name.toStdString();
+         },
+         "The Gobble score file " + scores.string() + " is damaged, mails Nobody"},
         {"a chess board file", file, [&] { return chess::readNiFile(file).error; },
          "The file \"" + file.string() + "\" could not be read."},
         {"a checkers board file", file,
@@ -139,7 +148,7 @@ TEST_F(GameFilesTest, EveryGameFileIsOpenedOnlyWhenItIsAPlainFile) {
          "There is no help page for topic 1009. / "},
     };
     for (const Opener& o : openers) {
-        for (const NotAFile kind : {NotAFile::Folder, NotAFile::Fifo}) {
+        for (const NotAFile kind : test_support::kEveryNotAFile) {
             SCOPED_TRACE(std::string(o.file) + " as " + test_support::nameOf(kind));
             const NotAFileInPlace there(o.place, kind);
             ASSERT_TRUE(there.made());

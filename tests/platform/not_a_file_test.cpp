@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every file the platform layer opens, with a folder and then a FIFO in its place: nothing waits on the FIFO, the
-// program does with it what it does with the folder, and both are left where they are.
+// Every file the platform layer opens, with a folder, a FIFO, a socket, a link to a device or a FIFO, and a link that
+// leads nowhere in its place: nothing waits on any of them, the program does with each what it does with the folder,
+// and each is left where it is.
 
 #include "platform/atomic_file.h"
 #include "platform/card_faces.h"
@@ -125,6 +126,14 @@ TEST_F(NotAFileTest, EveryFileIsOpenedOnlyWhenItIsAPlainFile) {
                     (found == root / "data" / "gobble" / "Recordes.dat" ? ", the user's path" : ", elsewhere");
          },
          "not copied, the user's path"},
+        {"the user's copy of a shipped data file", [&] { return root / "data" / "gobble" / "Recordes.dat"; },
+         [&] {
+             // The shipped file is there: only what stands in the user's place keeps it from being copied there.
+             EXPECT_TRUE(writeFileAtomically(root / "resources" / "data" / "gobble" / "Recordes.dat", "shipped"));
+             const fs::path found = ProgramFolder::locate("\\data\\gobble\\Recordes.dat");
+             return std::string(found == root / "data" / "gobble" / "Recordes.dat" ? "the user's path" : "elsewhere");
+         },
+         "the user's path"},
         {"a temporary left by a killed write", [&] { return root / "data" / ".t.dat.aB3dE9"; },
          [&] {
              // Old enough to be taken for stale, as a killed write's temporary is.
@@ -136,7 +145,7 @@ TEST_F(NotAFileTest, EveryFileIsOpenedOnlyWhenItIsAPlainFile) {
          "written"},
     };
     for (const Opener& o : openers) {
-        for (const NotAFile kind : {NotAFile::Folder, NotAFile::Fifo}) {
+        for (const NotAFile kind : test_support::kEveryNotAFile) {
             SCOPED_TRACE(std::string(o.file) + " as " + test_support::nameOf(kind));
             const NotAFileInPlace there(o.place(), kind);
             ASSERT_TRUE(there.made());

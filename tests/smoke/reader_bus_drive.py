@@ -7,6 +7,7 @@ by names and actions alone, as a reader does:
   modal_box         a press behind a modal box does nothing, and the same press acts once the box is closed
   removed_place     a place that goes from a board is removed for a reader and is gone; one that comes is added
   events_per_press  one press tells a reader about as many names as it changed, not every place of the board
+  hidden_and_disabled  a hidden strip button starts nothing, and a disabled box takes no text a reader sets
   selected_piece    a piece picked on the chess and the checkers board reads selected, and stops once it moved
   status_follows    after a move, the chess and checkers status tells who moved what and who is to move, and a
                     reader is told the status changed
@@ -290,6 +291,31 @@ def events_per_press(app):
     print("events_per_press: %d cells, %d renamed, %d events" % (len(cells), renamed, len(events.seen)))
 
 
+def hidden_and_disabled(app):
+    """A strip button the strip does not show (Gravity Blocks hides the strip) starts no game; the send dialog's
+    scores, which the score files fill and the dialog keeps disabled, take no text a reader sets."""
+    press_hidden = find(app, "push button", "Worm", shown=False)
+    if press_hidden is None or showing(press_hidden):
+        raise Failed("no hidden strip button Worm while Gravity Blocks runs")
+    act(press_hidden, "Press")
+    pump(1.0)
+    if find(app, "frame", "Worm") is not None:
+        raise Failed("a hidden strip button started its game")
+
+    act(wait_for("the menu item SendHiscore", lambda: find(app, "menu item", "SendHiscore", shown=False)), "Press")
+    dialog = wait_for("the send dialog", lambda: find(app, "dialog", "Send HiScore"))
+    score = wait_for("the Quintet score", lambda: find(dialog, "text", "Quintet top score"))
+    before = score.get_text_iface().get_text(0, -1)
+    score.get_editable_text_iface().set_text_contents("999999")
+    pump(0.5)
+    score.clear_cache()
+    after = score.get_text_iface().get_text(0, -1)
+    act(find(dialog, "push button", "Exit"), "Press")
+    wait_for("the send dialog to close", lambda: find(app, "dialog", "Send HiScore") is None)
+    if after != before:
+        raise Failed("a reader set the disabled score %r to %r" % (before, after))
+
+
 def menu_game(app, item, window_name):
     """Opens a game from its menu item, where a menu of the same name holds it (Chess > Chess)."""
     def game_item():
@@ -378,7 +404,7 @@ def status_follows(app):
     wait_for("the checkers status to tell the computer's reply", told_reply, timeout=60)
 
 
-CHECKS = [modal_box, removed_place, events_per_press, selected_piece, status_follows]
+CHECKS = [modal_box, removed_place, events_per_press, hidden_and_disabled, selected_piece, status_follows]
 
 
 def main():

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Something other than a plain file where a file the program opens belongs: a folder or a FIFO. A test puts one
-// there, makes the program open the file, and compares what it does with the two.
+// Something other than a plain file where a file the program opens belongs: a folder, a FIFO, a socket, a link to a
+// device or to a FIFO, or a link that leads nowhere. A test puts one there, makes the program open the file, and
+// compares what it does with each.
 //
 // An open of a FIFO for reading waits for a writer, and a read waits for data, without end. So that a test of an open
 // that waits ends (and fails) instead of hanging, a watchdog thread gives up waiting for the test after a while and
@@ -10,7 +11,9 @@
 // over long before, and nothing sleeps.
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,11 +25,29 @@
 
 namespace test_support {
 
-enum class NotAFile { Folder, Fifo };
+enum class NotAFile { Folder, Fifo, Socket, DeviceLink, FifoLink, DanglingLink };
 
 inline const char* nameOf(NotAFile kind) {
-    return kind == NotAFile::Folder ? "a folder" : "a FIFO";
+    switch (kind) {
+    case NotAFile::Folder:
+        return "a folder";
+    case NotAFile::Fifo:
+        return "a FIFO";
+    case NotAFile::Socket:
+        return "a socket";
+    case NotAFile::DeviceLink:
+        return "a link to /dev/zero";
+    case NotAFile::FifoLink:
+        return "a link to a FIFO";
+    case NotAFile::DanglingLink:
+        return "a link that leads nowhere";
+    }
+    return "?";
 }
+
+// Every kind, for a test's table.
+inline constexpr NotAFile kEveryNotAFile[] = {NotAFile::Folder,     NotAFile::Fifo,     NotAFile::Socket,
+                                              NotAFile::DeviceLink, NotAFile::FifoLink, NotAFile::DanglingLink};
 
 class NotAFileInPlace {
 public:
@@ -36,9 +57,8 @@ public:
         std::error_code ec;
         std::filesystem::create_directories(path_.parent_path(), ec);
         std::filesystem::remove_all(path_, ec);
-        made_ = kind_ == NotAFile::Folder ? std::filesystem::create_directory(path_, ec)
-                                          : ::mkfifo(path_.c_str(), 0600) == 0;
-        if (made_ && kind_ == NotAFile::Fifo)
+        made_ = make();
+        if (made_ && (kind_ == NotAFile::Fifo || kind_ == NotAFile::FifoLink))
             watchdog_ = std::thread([this, patience] { watch(patience); });
     }
     ~NotAFileInPlace() {
@@ -49,8 +69,11 @@ public:
         released_cv_.notify_all();
         if (watchdog_.joinable())
             watchdog_.join();
+        if (socket_ >= 0)
+            ::close(socket_);
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
+        std::filesystem::remove_all(beside(), ec);
     }
     NotAFileInPlace(const NotAFileInPlace&) = delete;
     NotAFileInPlace& operator=(const NotAFileInPlace&) = delete;
@@ -61,15 +84,60 @@ public:
         const std::lock_guard lock(mutex_);
         return fired_;
     }
-    // Whether the folder or FIFO is still there as it was made: nothing replaced or removed it.
+    // Whether what was made is still there as it was made: nothing replaced or removed it.
     bool stillThere() const {
         struct stat st {};
         if (::lstat(path_.c_str(), &st) != 0)
             return false;
-        return kind_ == NotAFile::Folder ? S_ISDIR(st.st_mode) : S_ISFIFO(st.st_mode);
+        switch (kind_) {
+        case NotAFile::Folder:
+            return S_ISDIR(st.st_mode);
+        case NotAFile::Fifo:
+            return S_ISFIFO(st.st_mode);
+        case NotAFile::Socket:
+            return S_ISSOCK(st.st_mode);
+        default:
+            return S_ISLNK(st.st_mode);
+        }
     }
 
 private:
+    // The FIFO a link leads to, or the name a link that leads nowhere names.
+    std::filesystem::path beside() const { return path_.string() + ".target"; }
+
+    bool make() {
+        std::error_code ec;
+        switch (kind_) {
+        case NotAFile::Folder:
+            return std::filesystem::create_directory(path_, ec);
+        case NotAFile::Fifo:
+            return ::mkfifo(path_.c_str(), 0600) == 0;
+        case NotAFile::Socket: {
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            if (path_.string().size() >= sizeof address.sun_path)
+                return false;
+            path_.string().copy(address.sun_path, sizeof address.sun_path - 1);
+            socket_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            return socket_ >= 0 && ::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        }
+        case NotAFile::DeviceLink:
+            std::filesystem::create_symlink("/dev/zero", path_, ec);
+            return !ec;
+        case NotAFile::FifoLink:
+            std::filesystem::remove_all(beside(), ec);
+            if (::mkfifo(beside().c_str(), 0600) != 0)
+                return false;
+            std::filesystem::create_symlink(beside(), path_, ec);
+            return !ec;
+        case NotAFile::DanglingLink:
+            std::filesystem::remove_all(beside(), ec);
+            std::filesystem::create_symlink(beside(), path_, ec);
+            return !ec;
+        }
+        return false;
+    }
+
     void watch(std::chrono::milliseconds patience) {
         std::unique_lock lock(mutex_);
         if (released_cv_.wait_for(lock, patience, [this] { return released_; }))
@@ -93,6 +161,7 @@ private:
     std::condition_variable released_cv_;
     bool released_ = false;
     bool fired_ = false;
+    int socket_ = -1;
     std::thread watchdog_;
 };
 

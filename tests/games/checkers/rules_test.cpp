@@ -367,7 +367,7 @@ TEST(CheckersRules, GameIsOverForASideWithoutAPieceOrAMove) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const GameOver over = GameOverFor(gameWith(c.pieces, c.side));
+        const GameOver over = gameOverFor(gameWith(c.pieces, c.side));
         EXPECT_EQ(over.end, c.end);
         EXPECT_EQ(over.winner, c.winner);
     }

@@ -60,12 +60,12 @@ TEST(CheckersSettings, StoredValuesRoundTrip) {
 
 TEST(CheckersSettings, ChangedValuesAreThoseThatDifferInTheirOrder) {
     const CheckersSettings before;
-    EXPECT_TRUE(ChangedValues(before, before).empty());
+    EXPECT_TRUE(changedValues(before, before).empty());
     CheckersSettings after = before;
     after.MaxDepth = 9;
     after.Name1 = "Zoë";
     after.CheatMode = 2;
-    EXPECT_EQ(ChangedValues(before, after),
+    EXPECT_EQ(changedValues(before, after),
               (std::vector<std::pair<std::string, std::string>>{{"Cheat", "2"}, {"Name 1", "Zoë"}, {"MaxDepth", "9"}}));
 }
 

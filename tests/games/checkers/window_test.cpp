@@ -1216,6 +1216,17 @@ TEST_F(CheckersWindow, SaveBoardWritesTheFileAndAsksBeforeOverwriting) {
     EXPECT_EQ(DecodeBoardFile(again)->currentPlayer, 2);
     EXPECT_FALSE(DecodeBoardFile(again)->onePlayer);
 
+    // A link in the place chosen is something there, also one that leads nowhere: asked about as a file is, and
+    // No leaves it as it was.
+    const fs::path link = temp("gone.brd");
+    fs::create_symlink(temp("nowhere.brd"), link);
+    dialogAnswer = QString::fromStdString(link.string());
+    prompts.script.answers = {platform::kNo};
+    w->lblSave_Click();
+    EXPECT_EQ(messages().back(), "gone.brd already exists, overwrite?");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_FALSE(fs::exists(temp("nowhere.brd")));
+
     // A cancelled dialog ends the command quietly.
     const std::size_t asked = prompts.script.asked.size();
     dialogAnswer.clear();

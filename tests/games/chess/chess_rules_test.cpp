@@ -364,7 +364,7 @@ TEST_F(ChessGameTest, DrawnPositions) {
         SCOPED_TRACE(c.what);
         g.ChessBoard = c.b;
         g.PlayerTurn = c.turn;
-        EXPECT_EQ(g.CheckChessGameDrawn(), c.draw);
+        EXPECT_EQ(g.drawReason(), c.draw);
     }
 }
 
@@ -512,7 +512,7 @@ TEST_F(ChessGameTest, CheckWithoutALegalMoveLosesWithoutCheckDraws) {
             EXPECT_NE(out.loser, moverLost);
             EXPECT_EQ(out.draw, c.stalemate ? DrawReason::NoLegalMove : DrawReason::None);
             // Asked alone, the draw test agrees: a side in check is not drawn for want of a move.
-            EXPECT_EQ(g.CheckChessGameDrawn(), c.stalemate ? DrawReason::NoLegalMove : DrawReason::None);
+            EXPECT_EQ(g.drawReason(), c.stalemate ? DrawReason::NoLegalMove : DrawReason::None);
             const std::string mated =
                 white ? "White Win. Black Lose. Play again?" : "Black Win. White Lose. Play again?";
             const std::string stuck =

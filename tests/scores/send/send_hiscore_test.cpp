@@ -8,6 +8,7 @@
 #include "scores/mail/mail_settings.h"
 #include "scores/mail/smtp_client.h"
 #include "scores/score_file.h"
+#include "shell/reader_factory.h"
 
 #include "smtp_test_support.h"
 
@@ -16,6 +17,7 @@
 #include "platform/prompts.h"
 #include "tests/support/child.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
@@ -259,6 +261,48 @@ TEST_F(SendHiscoreTest, ARowFollowsItsBoxHoweverTheBoxIsToggled) {
         EXPECT_EQ(nameText(d, 2), "Tumble 10");
         EXPECT_TRUE(countryList(d, 2)->isEnabled());
     }
+}
+
+// The scores and names the dialog mails come from the score files: their boxes take no typing, and a reader's
+// editable-text calls on them change nothing either, so the mail carries what the files hold. A row switched off
+// has its country list switched off too: a reader's "show menu" does not open it, as a click would not; the list of
+// a row that is on opens.
+TEST_F(SendHiscoreTest, AReaderTypesNoScoreOrNameAndOpensNoListASwitchedOffRowKeeps) {
+    shell::installSharedReaders(); // as the program does as it starts
+    frmSendHiScore d;
+    d.show();
+    QTest::mouseClick(checkBox(d, 2), Qt::LeftButton);
+    const ScoreMailRows before = d.rows();
+    using Typing = std::function<void(QAccessibleInterface*)>;
+    const std::pair<const char*, Typing> typings[] = {
+        {"text set", [](QAccessibleInterface* box) { box->setText(QAccessible::Value, "999999"); }},
+        {"inserted", [](QAccessibleInterface* box) { box->editableTextInterface()->insertText(0, "9"); }},
+        {"replaced", [](QAccessibleInterface* box) { box->editableTextInterface()->replaceText(0, 1, "Eve"); }},
+        {"deleted", [](QAccessibleInterface* box) { box->editableTextInterface()->deleteText(0, 1); }},
+    };
+    for (int r = 0; r < kScoreMailRowCount; ++r)
+        for (QLineEdit* box :
+             {child<QLineEdit>(&d, "txt" + key(r) + "Score"), child<QLineEdit>(&d, "txt" + key(r) + "PlayerName")})
+            for (const auto& [how, type] : typings) {
+                SCOPED_TRACE(box->objectName().toStdString() + ", " + how);
+                QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box);
+                ASSERT_TRUE(iface && iface->editableTextInterface());
+                type(iface);
+            }
+    for (int r = 0; r < kScoreMailRowCount; ++r) {
+        EXPECT_EQ(d.rows()[r].score, before[r].score) << r;
+        EXPECT_EQ(d.rows()[r].name, before[r].name) << r;
+    }
+
+    const auto showMenu = [&](int r) {
+        QAccessible::queryAccessibleInterface(countryList(d, r))
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::showMenuAction());
+        return countryList(d, r)->view()->isVisible();
+    };
+    EXPECT_FALSE(showMenu(2)) << "the list of a row switched off opened";
+    EXPECT_TRUE(showMenu(1));
+    countryList(d, 1)->hidePopup();
 }
 
 TEST_F(SendHiscoreTest, TheStatusIsReadAsItsTextAndKeptWholeWhenItIsLong) {

@@ -43,6 +43,7 @@ TEST(ReaderActions, AnOptionChosenAnyWayRunsItsHandlerOnceAndAgainWhenClickedWhi
     QWidget panel;
     auto* a = new QRadioButton("A", &panel);
     auto* b = new QRadioButton("B", &panel);
+    panel.show(); // a reader acts only where a click could: in a window that shows
     a->setChecked(true);
     int chosenA = 0, chosenB = 0;
     shell::onOptionChosen(a, &panel, [&] { ++chosenA; });
@@ -69,6 +70,7 @@ TEST(ReaderActions, TheGamesOptionsAndCheckBoxes) {
         int opened = 0;
         falling_blocks::frmTumble w;
         w.openTwoPlayer = [&opened] { ++opened; };
+        w.show();
         readerToggles(child<QRadioButton>(&w, "opt2Player"));
         test_support::runPosted();
         EXPECT_EQ(opened, 1);
@@ -92,6 +94,7 @@ TEST(ReaderActions, TheGamesOptionsAndCheckBoxes) {
     }
     {
         stick::frmStickGame w;
+        w.show();
         readerToggles(child<QRadioButton>(&w, "optRow3"));
         test_support::runPosted();
         EXPECT_EQ(w.game().options().rows, 3);
@@ -101,6 +104,7 @@ TEST(ReaderActions, TheGamesOptionsAndCheckBoxes) {
     }
     {
         dice_game::frmQuintetMain w;
+        w.show();
         prompts.script.inputs = {QString("Ann"), QString("Bo")}; // a blank name would be asked again
         readerToggles(child<QRadioButton>(&w, "optPlayer(1)"));
         test_support::runPosted();
@@ -108,6 +112,7 @@ TEST(ReaderActions, TheGamesOptionsAndCheckBoxes) {
     }
     {
         checkers::frmCheckersMain w;
+        w.show();
         auto* reverse = child<shell::PictureButton>(&w, "picReverse");
         ASSERT_NE(reverse, nullptr);
         readerToggles(child<QRadioButton>(&w, "Option2"));
@@ -121,6 +126,7 @@ TEST(ReaderActions, TheGamesOptionsAndCheckBoxes) {
     }
     {
         chess::frmChess3Offline w;
+        w.show();
         auto* level = child<QRadioButton>(&w, "optWoodPusher");
         ASSERT_NE(level, nullptr);
         readerToggles(child<QRadioButton>(&w, "optPvsC"));
@@ -138,6 +144,7 @@ TEST(ReaderActions, TheGamesOptionsAndCheckBoxes) {
     }
     {
         gravity_blocks::frmGravityNewGame d(gravity_blocks::kDefaultSettings, nullptr);
+        d.show();
         readerToggles(d.optNumBlockTypes(2));
         test_support::runPosted();
         readerToggles(d.optMinBlocksToClick(1));
@@ -153,6 +160,7 @@ TEST(ReaderActions, TheGamesOptionsAndCheckBoxes) {
 TEST(ReaderActions, APictureButtonIsAButtonTheReaderPressesAsAClickDoes) {
     QWidget panel;
     auto* button = new shell::PictureButton("Option", &panel);
+    panel.show();
     std::vector<Qt::MouseButton> presses;
     int clicks = 0;
     QObject::connect(button, &shell::PictureButton::pressed, [&](Qt::MouseButton b) { presses.push_back(b); });

@@ -4,10 +4,12 @@
 // with its press asked just before the box opened), where it does nothing, and again once the box has closed,
 // where it acts; then the boxes the games open themselves are held open while a reader presses behind them.
 
+#include "games/blackjack/frm_bj_main.h"
 #include "games/chess/frm_chess3_offline.h"
 #include "games/dice_game/frm_quintet_main.h"
 #include "games/gravity_blocks/frm_gravity_new_game.h"
 #include "games/gravity_blocks/frm_gravity_puzzle.h"
+#include "games/picture_puzzle/frm_pic_puzzle.h"
 #include "games/pyramid/frm_pyramid.h"
 #include "games/solitaire/frm_solitaire_main.h"
 #include "games/stick_game/frm_stick_game.h"
@@ -21,8 +23,11 @@
 #include "tests/support/reader.h"
 #include "tests/support/solitaire_table.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -62,14 +67,48 @@ std::unique_ptr<QWidget> quintetRolled(platform::ScopedPrompts& prompts) {
     return w;
 }
 
-// A control a reader presses (or toggles), in a window opened for it, and what its action changes there.
+// A control a reader presses, toggles or opens (or whose text it types), in a window opened for it, and what its
+// action changes there.
 struct Control {
     const char* what;
     std::function<std::unique_ptr<QWidget>(platform::ScopedPrompts&)> open;
     std::function<QAccessibleInterface*(QWidget*)> node;
     std::function<QString(QWidget*)> state;
     QString action = kPress;
+    // The text a reader types through the interface, in place of an action; it changes at once.
+    std::function<void(QAccessibleInterface*)> type = {};
 };
+
+// The reader's action on the control's node, or the text it types; nothing more runs.
+void ask(const Control& c, QAccessibleInterface* node) {
+    if (c.type)
+        c.type(node);
+    else
+        test_support::askAction(node, c.action);
+}
+
+// The same, where it acts: what the event loop runs after it too.
+void actFor(const Control& c, QAccessibleInterface* node) {
+    if (c.type) {
+        c.type(node);
+        test_support::runPosted();
+    } else {
+        test_support::readerActs(node, c.action);
+    }
+}
+
+// Black Jack with its bet box, and the box's text as a reader reads it.
+std::unique_ptr<QWidget> blackjack(platform::ScopedPrompts&) {
+    auto w = std::make_unique<blackjack::frmBJMain>();
+    w->show();
+    return w;
+}
+QAccessibleInterface* betBox(QWidget* w) {
+    return Reader(w).find(QAccessible::EditableText, "Bet");
+}
+QString betText(QWidget* w) {
+    return betBox(w)->text(QAccessible::Value);
+}
 
 QString nodeName(QWidget* window, QAccessible::Role role, const QString& name) {
     return readerName(Reader(window).find(role, name));
@@ -154,11 +193,52 @@ const Control kControls[] = {
     {"Qt's push button (a dialog the game leaves open)",
      [](platform::ScopedPrompts&) -> std::unique_ptr<QWidget> {
          auto d = std::make_unique<gravity_blocks::frmGravityNewGame>(gravity_blocks::kDefaultSettings, nullptr);
+         QDialog* dialog = d.get();
+         QObject::connect(dialog, &QDialog::finished, dialog,
+                          [dialog] { dialog->setProperty("finished", dialog->property("finished").toInt() + 1); });
          d->show();
          return d;
      },
      [](QWidget* w) { return Reader(w).find(QAccessible::Button, "Cancel"); },
-     [](QWidget* w) { return QString::number(w->isVisible()); }},
+     [](QWidget* w) { return QString::number(w->isVisible()) + ", " + w->property("finished").toString(); }},
+    // Qt's line edit, each way a reader types into one.
+    {"Qt's line edit, its text set (Black Jack's bet)",
+     blackjack,
+     betBox,
+     betText,
+     {},
+     [](QAccessibleInterface* box) { box->setText(QAccessible::Value, "25"); }},
+    {"Qt's line edit, text inserted",
+     blackjack,
+     betBox,
+     betText,
+     {},
+     [](QAccessibleInterface* box) { box->editableTextInterface()->insertText(0, "2"); }},
+    {"Qt's line edit, text replaced",
+     blackjack,
+     betBox,
+     betText,
+     {},
+     [](QAccessibleInterface* box) { box->editableTextInterface()->replaceText(0, 1, "30"); }},
+    {"Qt's line edit, text deleted",
+     [](platform::ScopedPrompts& prompts) {
+         std::unique_ptr<QWidget> w = blackjack(prompts);
+         child<QLineEdit>(w.get(), "txtBet")->setText("125"); // as the player typed it
+         return w;
+     },
+     betBox,
+     betText,
+     {},
+     [](QAccessibleInterface* box) { box->editableTextInterface()->deleteText(0, 1); }},
+    {"Qt's drop-down list (the picture puzzle's size)",
+     [](platform::ScopedPrompts&) -> std::unique_ptr<QWidget> {
+         auto w = std::make_unique<picture_puzzle::frmPicPuzzle>();
+         w->show();
+         return w;
+     },
+     [](QWidget* w) { return QAccessible::queryAccessibleInterface(child<QComboBox>(w, "cmbSize")); },
+     [](QWidget* w) { return QString::number(child<QComboBox>(w, "cmbSize")->view()->isVisible()); },
+     QAccessibleActionInterface::showMenuAction()},
 };
 
 } // namespace
@@ -170,15 +250,18 @@ TEST(ReaderReach, NoControlActsBehindAModalBoxAndEachActsOnceTheBoxHasClosed) {
         const std::unique_ptr<QWidget> w = c.open(prompts);
         ASSERT_NE(c.node(w.get()), nullptr);
         const QString before = c.state(w.get());
-        const auto act = [&] { test_support::askAction(c.node(w.get()), c.action); };
+        const auto act = [&] { ask(c, c.node(w.get())); };
         {
             test_support::OpenModalBox box;
-            EXPECT_TRUE(test_support::offersAction(c.node(w.get()), c.action)) << "offered, as a button still shows";
+            if (!c.type) {
+                EXPECT_TRUE(test_support::offersAction(c.node(w.get()), c.action))
+                    << "offered, as a button still shows";
+            }
             act();
             test_support::runPosted();
             EXPECT_EQ(c.state(w.get()).toStdString(), before.toStdString()) << "acted behind the box";
         }
-        if (c.action == kPress) {
+        if (c.action == kPress && !c.type) {
             // Asked before the box opened, run from the event loop while it is open.
             act();
             test_support::OpenModalBox box;
@@ -186,8 +269,37 @@ TEST(ReaderReach, NoControlActsBehindAModalBoxAndEachActsOnceTheBoxHasClosed) {
             EXPECT_EQ(c.state(w.get()).toStdString(), before.toStdString())
                 << "a press asked before the box acted behind it";
         }
-        test_support::readerActs(c.node(w.get()), c.action);
+        actFor(c, c.node(w.get()));
         EXPECT_NE(c.state(w.get()).toStdString(), before.toStdString()) << "the same action once the box has closed";
+    }
+}
+
+// A window that is not shown (closed, or hidden before the event loop ran the press) takes no press or toggle from a
+// reader, as no click reaches it: every kind of control, asked while its window shows and run once it is hidden, or
+// asked while it is hidden. Shown again, the same action acts.
+TEST(ReaderReach, NoControlActsInAWindowThatIsNotShown) {
+    for (const Control& c : kControls) {
+        SCOPED_TRACE(c.what);
+        platform::ScopedPrompts prompts;
+        const std::unique_ptr<QWidget> w = c.open(prompts);
+        // Found while the window shows, as a reader found it before.
+        QAccessibleInterface* node = c.node(w.get());
+        ASSERT_NE(node, nullptr);
+        const QString before = c.state(w.get());
+        if (c.action == kPress && !c.type) {
+            ask(c, node);
+            w->hide();
+            test_support::runPosted();
+            w->show();
+            EXPECT_EQ(c.state(w.get()).toStdString(), before.toStdString()) << "a press asked before the window closed";
+        }
+        w->hide();
+        ask(c, node);
+        test_support::runPosted();
+        w->show();
+        EXPECT_EQ(c.state(w.get()).toStdString(), before.toStdString()) << "acted in a window that was not shown";
+        actFor(c, node);
+        EXPECT_NE(c.state(w.get()).toStdString(), before.toStdString()) << "the same action in the shown window";
     }
 }
 

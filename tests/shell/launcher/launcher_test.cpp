@@ -40,6 +40,8 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -102,7 +104,9 @@ GameInfo rowOf(const char* menuName) {
 
 class LauncherTest : public testing::Test {
 protected:
-    LauncherTest() : modes(800, 600, 24), launcher(modes, placeholderRows()) {}
+    // The shared readers are installed before the launcher is built, as the program installs them.
+    LauncherTest()
+        : readers((shell::installSharedReaders(), true)), modes(800, 600, 24), launcher(modes, placeholderRows()) {}
     void SetUp() override { launcher.startUp(); }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -125,6 +129,7 @@ protected:
         QApplication::processEvents();
     }
 
+    bool readers;
     platform::FakeDisplayModes modes;
     frmMain launcher;
     QMdiArea* mdi = child<QMdiArea>(&launcher, "mdi");
@@ -197,6 +202,40 @@ TEST_F(LauncherTest, StartsWithTheBackgroundAndPageOne) {
     EXPECT_EQ(strip->button(2, 1)->iconSize(), QSize(30, 33));
     strip->setCurrentPage(3);
     EXPECT_FALSE(strip->button(3, 1)->icon().isNull());
+}
+
+// The menu bar holds a menu for each strip page, in the strip's order and under the classic form's names, and each
+// menu the items of its page's buttons in the strip's order, separators aside; the Help menu ends with About.
+TEST_F(LauncherTest, EachStripPageHasItsMenuHoldingItsButtonsItems) {
+    const struct {
+        const char* name;
+        const char* caption;
+    } menus[] = {{"ActionGame", "Action"},
+                 {"CardGame", " Cards"},
+                 {"mnuPuzzleGame", "Puzzle"},
+                 {"ChessGame", "Chess"},
+                 {"Help", "Help"}};
+    const QList<QAction*> titles = launcher.menuBar()->actions();
+    ASSERT_EQ(titles.size(), std::ssize(menus));
+    ASSERT_EQ(shell::stripPages().size(), std::size(menus));
+    for (int page = 1; page <= std::ssize(menus); ++page) {
+        const auto& m = menus[page - 1];
+        SCOPED_TRACE(m.name);
+        QMenu* menu = titles[page - 1]->menu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->objectName(), m.name);
+        EXPECT_EQ(titles[page - 1]->text(), m.caption);
+        std::vector<std::string> items, buttons;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                items.push_back(a->objectName().toStdString());
+        for (const StripButton& b : launcher.games().stripButtons())
+            if (b.page == page)
+                buttons.push_back(b.menuName.toStdString());
+        if (page == std::ssize(menus))
+            buttons.push_back("mnuAbout");
+        EXPECT_EQ(items, buttons);
+    }
 }
 
 TEST_F(LauncherTest, EachStripButtonOpensItsGameAndClosesThePrevious) {
@@ -333,15 +372,20 @@ TEST_F(LauncherTest, AMenuItemPressedByAReaderActsAndClosesItsMenu) {
         ASSERT_TRUE(menu->isVisible());
 
         bool menuShownUnderTheBox = true;
-        QTimer::singleShot(0, [&] {
+        QTimer watch; // closes About's box as soon as it shows
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
             if (QWidget* box = QApplication::activeModalWidget()) {
                 menuShownUnderTheBox = menu->isVisible();
                 box->close();
             }
         });
+        watch.start();
         QAccessibleInterface* item = readerItem(menu, action->text());
         ASSERT_NE(item, nullptr);
         item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        // The item acts from the event loop, and Contents' F1 it posts there comes on the next pass.
+        QApplication::processEvents();
         QApplication::processEvents();
         EXPECT_FALSE(menu->isVisible());
         EXPECT_FALSE(title->state().focused);
@@ -378,12 +422,17 @@ TEST_F(LauncherTest, MenusAndStripAreIgnoredWhileALauncherBoxIsOpen) {
     trigger("mnuSendHiscore");
     EXPECT_EQ(sendShown, 1);
 
-    // About runs its own event loop: the presses come from inside it, then it is closed.
-    QTimer::singleShot(0, [&] {
-        pressEverything();
-        if (QWidget* box = QApplication::activeModalWidget())
+    // About runs its own event loop: the presses come from inside it, once its box shows, then it is closed.
+    QTimer inAbout;
+    inAbout.setInterval(0);
+    QObject::connect(&inAbout, &QTimer::timeout, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            inAbout.stop();
+            pressEverything();
             box->close();
+        }
     });
+    inAbout.start();
     trigger("mnuAbout");
     EXPECT_EQ(sendShown, 1);
 
@@ -470,6 +519,40 @@ TEST_F(LauncherTest, MenusAndStripAreIgnoredWhileAGamesBoxIsOpen) {
     EXPECT_EQ(launcher.currentGame(), rowOf("mnuTumble").code);
 }
 
+// A strip button a reader presses acts only where a click could reach it: on the open page of a shown strip. The
+// buttons of the pages that are closed, and every button while a game hides the strip, do nothing; the open page's
+// button starts its game.
+TEST_F(LauncherTest, AReaderPressesOnlyTheStripButtonsThatShow) {
+    const auto readerPress = [](QToolButton* b) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(b);
+        ASSERT_TRUE(iface && iface->actionInterface());
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QApplication::processEvents();
+    };
+    int events = 0;
+    QObject::connect(strip, &ButtonStrip::buttonEvent, [&] { ++events; });
+    const GameInfo box = rowOf("mnuBox"), gravity = rowOf("mnuGravity");
+    for (const GameInfo& running : {box, gravity}) {
+        SCOPED_TRACE(running.caption.toStdString());
+        trigger(running.menuName.toUtf8().constData());
+        ASSERT_EQ(stripVisible(), !running.hidesStrip);
+        events = 0;
+        for (int page = 1; page <= strip->pageCount(); ++page)
+            for (int b = 1; b <= strip->buttonCount(page); ++b)
+                if (running.hidesStrip || page != strip->currentPage())
+                    readerPress(strip->button(page, b));
+        EXPECT_EQ(events, 0);
+        EXPECT_EQ(launcher.currentGame(), running.code);
+        EXPECT_EQ(openChildren(), QStringList{running.windowName});
+    }
+    // The strip shown again with the box puzzle's page open: its buttons answer.
+    trigger("mnuBox");
+    const GameInfo pictures = rowOf("mnuPicPuzzle");
+    ASSERT_EQ(pictures.page, strip->currentPage());
+    readerPress(strip->button(pictures.page, pictures.button));
+    EXPECT_EQ(launcher.currentGame(), pictures.code);
+}
+
 // F10 opens the menu bar at its first menu, from the strip and from the game's window alike, and one Escape leaves
 // it with the focus where it was. F10 with a modifier, or in a box of the launcher, opens nothing.
 TEST_F(LauncherTest, F10OpensTheFirstMenuAndEscapeLeavesTheMenuBar) {
@@ -494,15 +577,25 @@ TEST_F(LauncherTest, F10OpensTheFirstMenuAndEscapeLeavesTheMenuBar) {
         QTest::keyClick(game, Qt::Key_F10, modifier);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << modifier;
     }
+    // About opens from the event loop: F10 is pressed in it, and it is closed, whenever it comes.
     QWidget* openedInBox = nullptr;
-    QTimer::singleShot(0, [&] {
+    bool boxSeen = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
         if (QWidget* box = QApplication::activeModalWidget()) {
             QTest::keyClick(box, Qt::Key_F10);
             openedInBox = QApplication::activePopupWidget();
+            boxSeen = true;
             box->close();
         }
     });
+    watch.start();
     trigger("mnuAbout");
+    for (int i = 0; i < 100 && !boxSeen; ++i)
+        QApplication::processEvents();
+    watch.stop();
+    EXPECT_TRUE(boxSeen);
     EXPECT_EQ(openedInBox, nullptr);
 }
 
@@ -750,6 +843,59 @@ TEST(LauncherStart, AGameChosenWhileAWindowIsBeingMadeReplacesIt) {
             EXPECT_EQ(launcher.currentGame(), rowOf("mnuWorm").code);
         }
     }
+}
+
+// A menu item a reader presses acts once the reader's call has returned, as a pressed button does: a box the item
+// opens (About, Send Hiscore, a question a game asks while its window is made) never holds the reader waiting for
+// its answer until the box is closed. Each item acts once.
+TEST(LauncherReader, AMenuItemActsOnceTheReadersCallHasReturned) {
+    platform::ScopedPrompts prompts;
+    platform::FakeDisplayModes modes(800, 600, 24);
+    bool inCall = false;
+    std::vector<std::string> opened; // what opened, and whether the reader's call was still running
+    const auto note = [&](const std::string& what) { opened.push_back(what + (inCall ? " within the call" : "")); };
+    std::vector<GameInfo> rows = placeholderRows();
+    for (GameInfo& r : rows)
+        if (r.menuName == "mnuTumble")
+            r.open = [&](GameHost&) {
+                note("Tumble");
+                platform::prompts().message(nullptr, "asked while made", platform::kOkOnly, "Tumble");
+                return test_support::placeholderWindow("frmTumble", "Tumble");
+            };
+    frmMain launcher(modes, std::move(rows));
+    launcher.startUp();
+    launcher.setSendHiScore([&](QWidget*) { note("Send"); });
+    QTimer watch; // About's box is closed as soon as it shows
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            note("About");
+            box->close();
+        }
+    });
+    watch.start();
+    for (const auto& [menuName, item, what] : {std::tuple{"ActionGame", "mnuTumble", "Tumble"},
+                                               {"Help", "mnuSendHiscore", "Send"},
+                                               {"Help", "mnuAbout", "About"}}) {
+        SCOPED_TRACE(item);
+        opened.clear();
+        auto* menu = child<QMenu>(&launcher, menuName);
+        auto* action = child<QAction>(&launcher, item);
+        ASSERT_TRUE(menu && action);
+        readerItem(launcher.menuBar(), menu->menuAction()->text())
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::showMenuAction());
+        QApplication::processEvents();
+        QAccessibleInterface* iface = readerItem(menu, action->text());
+        ASSERT_NE(iface, nullptr);
+        inCall = true;
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        inCall = false;
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(opened, std::vector<std::string>{what});
+    }
+    EXPECT_EQ(launcher.currentGame(), rowOf("mnuTumble").code);
 }
 
 // The picture the build drew is the one the program would draw now, and the launcher shows it.
