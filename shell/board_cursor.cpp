@@ -4,6 +4,7 @@
 #include "board_reader.h"
 #include "keyboard_focus.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -433,6 +434,10 @@ bool BoardCursor::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
+        // A key a control on the board did not take passes here on its way up: it is the control's, not the
+        // cursor's.
+        if (const QWidget* focus = QApplication::focusWidget(); focus && focus != board_ && board_->isAncestorOf(focus))
+            return false;
         if (!plainKey(*key))
             return false;
         switch (key->key()) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "checkers_widgets.h"
 
+#include "shell/board_cursor.h"
 #include "shell/pressable.h"
 #include "shell/reader_factory.h"
 
@@ -42,6 +43,7 @@ public:
         if (square()->dark()) {
             s.selectable = true;
             s.selected = square()->selected();
+            shell::addPlaceState(square(), s);
         }
         return s;
     }
@@ -140,6 +142,47 @@ void SquareBox::mouseReleaseEvent(QMouseEvent* e) {
 void SquareBox::mouseMoveEvent(QMouseEvent*) {
     if (onMove)
         onMove(index_);
+}
+
+// ---- the board
+
+CheckersBoard::CheckersBoard(QWidget* parent) : QWidget(parent) {
+    shell::installReader<CheckersBoard, shell::CursorBoardAccessible>();
+    setObjectName("picBoard");
+    setAccessibleName("Checkers board");
+    resize(kSquarePitch * 9 + kSquarePixels, kSquarePitch * 9 + kSquarePixels);
+    // The cursor's places are the dark squares, in the board's order; each pressed as a click on it.
+    shell::BoardCursor::Places places;
+    const auto square = [this](const shell::BoardCursor::Key& key) -> SquareBox* {
+        const auto index = static_cast<std::size_t>(key[0]);
+        return index < squares_.size() && squares_[index] && squares_[index]->dark() ? squares_[index] : nullptr;
+    };
+    places.keys = [this] {
+        std::vector<shell::BoardCursor::Key> keys;
+        for (const SquareBox* s : squares_)
+            if (s && s->dark())
+                keys.push_back({s->index(), 0, 0});
+        return keys;
+    };
+    places.rect = [square](const shell::BoardCursor::Key& key) -> std::optional<QRect> {
+        const SquareBox* s = square(key);
+        return s ? std::optional<QRect>(s->geometry()) : std::nullopt;
+    };
+    places.press = [square](const shell::BoardCursor::Key& key) {
+        if (SquareBox* s = square(key))
+            shell::clickLikeTheMouse(s);
+    };
+    places.widget = [square](const shell::BoardCursor::Key& key) -> QWidget* { return square(key); };
+    new shell::BoardCursor(this, std::move(places));
+}
+
+SquareBox* CheckersBoard::addSquare(int index, bool dark, const QColor& ground) {
+    auto* s = new SquareBox(index, dark, ground, this);
+    s->move(kSquarePitch * (index % 10), kSquarePitch * (index / 10));
+    if (squares_.size() <= static_cast<std::size_t>(index))
+        squares_.resize(static_cast<std::size_t>(index) + 1);
+    squares_[static_cast<std::size_t>(index)] = s;
+    return s;
 }
 
 // ---- the labels of the hidden panels

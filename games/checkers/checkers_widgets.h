@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 namespace checkers {
 
@@ -61,6 +62,21 @@ private:
     int picture_ = 0;
     int piece_ = 0;
     bool pressed_ = false;
+};
+
+// The board the squares stand on, in their rows: one stop of the Tab key, whose cursor the arrow keys move among
+// the dark squares, the squares a click acts on (shell/board_cursor.h). The cursor is drawn around its square and
+// a reader reads that square as the board's focus; Space or Enter click it, as a reader's press does. A light
+// square is no place of the cursor.
+class CheckersBoard : public QWidget {
+    Q_OBJECT
+public:
+    explicit CheckersBoard(QWidget* parent);
+    // Puts square `index` (row index / 10 from the top, column index % 10) on the board.
+    SquareBox* addSquare(int index, bool dark, const QColor& ground);
+
+private:
+    std::vector<SquareBox*> squares_;
 };
 
 // A label of the panels the window keeps hidden (the clocks, the turn count, the search statistics): the text it is

@@ -172,13 +172,15 @@ void frmCheckersMain::setHelp(QWidget* control, const QString& text) {
 }
 
 void frmCheckersMain::buildControls() {
-    // The board: box i shows the square of displayed index i, row i / 10 from the top.
+    // The board: box i shows the square of displayed index i, row i / 10 from the top. It is the window's first
+    // stop of the Tab key.
+    auto* board = new CheckersBoard(this);
+    board->move(kBoardLeft, kBoardTop);
     for (int i = 0; i < 100; ++i) {
         const int row = i / 10, column = i % 10;
         const bool dark = ((row + column) & 1) != 0;
-        auto* s = new SquareBox(i, dark, dark ? darkSquareColour() : lightSquareColour(), this);
+        SquareBox* s = board->addSquare(i, dark, dark ? darkSquareColour() : lightSquareColour());
         s->setObjectName(QString("Shape1_%1").arg(i));
-        s->move(kBoardLeft + kSquarePitch * column, kBoardTop + kSquarePitch * row);
         s->onClick = [this](int index) { Shape1_Click(index); };
         s->onMove = [this](int index) { Shape1_MouseMove(index); };
         s->describe = [this](const SquareBox& square) { return squareName(square); };

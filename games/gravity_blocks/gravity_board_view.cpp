@@ -2,6 +2,7 @@
 #include "gravity_board_view.h"
 
 #include "gravity_blocks_art.h"
+#include "shell/board_cursor.h"
 #include "shell/board_reader.h"
 #include "shell/reader_factory.h"
 
@@ -89,7 +90,8 @@ GravityBoardView::GravityBoardView(QWidget* parent) : QWidget(parent) {
     shell::installReader<GravityBoardView, BoardAccessible>();
     setObjectName("picBoard");
     setAccessibleName("Gravity blocks board");
-    setFocusPolicy(Qt::StrongFocus);
+    // One stop of the Tab key, with a cursor the arrow keys move among the cells; F2 goes on to the window.
+    new shell::BoardCursor(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

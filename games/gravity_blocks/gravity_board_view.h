@@ -8,6 +8,9 @@
 // the block on the cell, its place and the size of its group ("Yellow circle, row 3 column 5, group of 4"). A
 // cell's press action releases the left mouse button over the cell's middle, as the end of a click does, so it
 // reaches the same handler.
+//
+// The keyboard reaches the board by Tab: the arrow keys move a cursor among the cells, and Space or Enter press the
+// cell it stands on as a reader's press does (shell/board_cursor.h).
 
 #include "gravity_blocks_rules.h"
 

@@ -5,11 +5,15 @@
 #include "pyramid_instance.h"
 #include "pyramid_settings.h"
 
+#include "shell/board_cursor.h"
+#include "shell/board_reader.h"
 #include "shell/box_owner.h"
+#include "shell/keyboard_focus.h"
 #include "shell/option_choice.h"
 #include "shell/picture_button.h"
 #include "shell/pressable.h"
 #include "shell/reader_caption.h"
+#include "shell/reader_factory.h"
 
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
@@ -131,6 +135,8 @@ void CardBox::mouseReleaseEvent(QMouseEvent* e) {
 
 frmPyramid::frmPyramid(std::function<bool()> anotherCopyRunning, platform::Random& rng, QWidget* parent)
     : QWidget(parent), rng_(rng) {
+    // A reader meets the table as the board its cards lie on: its focus is the card the cursor stands on.
+    shell::installReader<frmPyramid, shell::CursorBoardAccessible>();
     setObjectName("frmPyramid");
     setWindowTitle("Pyramid");
     setMinimumSize(690, 466);
@@ -193,6 +199,33 @@ void frmPyramid::buildControls() {
         shell::makePressable(b, [this, b] { readerPress(b); });
     for (CardBox* b : {picPack_, picShown_})
         shell::makePressable(b, [this, b] { readerPress(b); });
+    // The keyboard reaches the cards through the table, one stop of the Tab key: the arrow keys move a cursor among
+    // the cards a click uses (the free cards of the pyramid, the stock and the top of the waste), and Space or
+    // Enter press the card as a reader's press does. A card is no stop of its own.
+    for (CardBox* b : findChildren<CardBox*>())
+        shell::leaveTabOrder(b);
+    shell::BoardCursor::Places places;
+    places.keys = [this] {
+        std::vector<shell::BoardCursor::Key> keys;
+        for (CardBox* b : playableBoxes())
+            keys.push_back({static_cast<int>(b->kind()), b->index(), 0});
+        return keys;
+    };
+    places.widget = [this](const shell::BoardCursor::Key& key) -> QWidget* {
+        for (CardBox* b : playableBoxes())
+            if (static_cast<int>(b->kind()) == key[0] && b->index() == key[1])
+                return b;
+        return nullptr;
+    };
+    places.rect = [widget = places.widget](const shell::BoardCursor::Key& key) -> std::optional<QRect> {
+        const QWidget* b = widget(key);
+        return b ? std::optional<QRect>(b->geometry()) : std::nullopt;
+    };
+    places.press = [this, widget = places.widget](const shell::BoardCursor::Key& key) {
+        if (auto* b = static_cast<CardBox*>(widget(key)))
+            readerPress(b);
+    };
+    new shell::BoardCursor(this, std::move(places));
     for (CardBox* b : picCard_)
         b->onPress = [this](CardBox* x, QMouseEvent* e) { boxPressed(x, e); };
     for (CardBox* b : {picPack_, picCards1_, picCards2_, picShown_})
@@ -375,6 +408,21 @@ void frmPyramid::sync() {
     shell::setReaderDescription(this, held_ && held_->picture().kind == Picture::Face
                                           ? "Holding " + cardName(held_->picture().code)
                                           : QString());
+    // The keyboard's cursor follows the cards a click uses now.
+    shell::boardChanged(this);
+}
+
+std::vector<CardBox*> frmPyramid::playableBoxes() const {
+    std::vector<CardBox*> boxes;
+    if (!game_)
+        return boxes;
+    for (int i = 0; i < kPositions; ++i)
+        if (picCard_[i]->isVisibleTo(this) && game_->inPlay(i) && game_->isFree(i))
+            boxes.push_back(picCard_[i]);
+    for (CardBox* b : {picPack_, picShown_})
+        if (b->isVisibleTo(this))
+            boxes.push_back(b);
+    return boxes;
 }
 
 // ---- Sounds and the win
@@ -595,7 +643,11 @@ void frmPyramid::readerPress(CardBox* box) {
     if (!self || !pressed)
         return;
     if (dragSource_ == box) {
+        // Held: the outline a drag draws stays where the card lies until the next press lets it go.
         held_ = box;
+        outline_->move(box->pos());
+        outline_->show();
+        outline_->raise();
         sync();
         return;
     }

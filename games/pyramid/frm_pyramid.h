@@ -3,6 +3,9 @@
 // `frmPyramid`: the pyramid patience window. It reads the settings and statistics when it opens, deals, turns the
 // mouse into the rules' moves, paints the card boxes as the rules describe them, plays the sounds and writes the
 // settings file whole when it closes.
+//
+// The keyboard reaches the cards through the table, one stop of the Tab key: the arrow keys move a cursor among the
+// cards a click uses, and Space or Enter press the card as a reader's press does (shell/board_cursor.h).
 
 #include "pyramid_instance.h"
 #include "pyramid_rules.h"
@@ -16,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -96,12 +100,14 @@ private:
     // The card box under a point of the window, front to back; nullptr over anything else.
     CardBox* boxAt(QPoint windowPos) const;
     void drop(CardBox* source, CardBox* target);
-    // A screen reader's press on a card box: a left press there, and the release too unless the press lifted the
-    // card. A lifted card is held until the next press, which carries it over the pressed box and lets go there,
-    // as at the end of a drag.
+    // A screen reader's press on a card box, and Space or Enter on it: a left press there, and the release too
+    // unless the press lifted the card. A lifted card is held until the next press, which carries it over the
+    // pressed box and lets go there, as at the end of a drag; while it is held, the drag's outline lies on it.
     void readerPress(CardBox* box);
     // Lets go of a card a reader holds without dropping it anywhere.
     void letGo();
+    // The boxes a click uses now, the keyboard's places: the free cards of the pyramid, the stock, the waste's top.
+    std::vector<CardBox*> playableBoxes() const;
 
     platform::Random& rng_;
     std::unique_ptr<PyramidGame> game_; // none in a copy that another running copy refused

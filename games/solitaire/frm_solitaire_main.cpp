@@ -4,6 +4,7 @@
 #include "solitaire_art.h"
 #include "solitaire_score_table.h"
 
+#include "shell/board_cursor.h"
 #include "shell/board_reader.h"
 #include "shell/option_choice.h"
 #include "shell/picture_button.h"
@@ -176,8 +177,8 @@ frmSolitaireMain::frmSolitaireMain(QWidget* parent)
     tmrWin_.setObjectName("tmrWin");
     setWindowTitle("Solitaire");
     setAccessibleName("Solitaire table");
-    // The table is a stop of the Tab key, as the window's controls are.
-    setFocusPolicy(Qt::TabFocus);
+    // The table is one stop of the Tab key, with a cursor the arrow keys move among its places.
+    new shell::BoardCursor(this);
     resize(800, 517); // its design size, 12000 x 7755 twips
     clock = [] { return platform::tickCount(); };
     showScoreTable = scores::scoreTableOver(kScoreTable);

@@ -13,6 +13,9 @@
 // table's own mouse handlers: it presses the left button there, and lets it go there again unless the press lifted
 // cards; lifted cards are held until the next press, which carries them over that place and lets go, as a drag
 // does.
+//
+// The keyboard reaches the table by Tab: the arrow keys move a cursor among the same places, and Space or Enter
+// press the place it stands on as a reader's press does (shell/board_cursor.h).
 
 #include "solitaire_rules.h"
 

@@ -1669,6 +1669,7 @@ private:
 TEST_F(CheckersWindow, AReaderHearsOnlyWhatChanged) {
     storeQuickSettings(1);
     open();
+    QApplication::setActiveWindow(w.get());
     test_support::runPosted();
     HeardEvents events;
     // The squares a reader heard of, and whether anything came from a control a reader cannot see.
@@ -1695,13 +1696,14 @@ TEST_F(CheckersWindow, AReaderHearsOnlyWhatChanged) {
         return squares;
     };
 
+    // The board has the focus, its cursor on the square clicked: the reader hears it come there first.
     click(61);
-    EXPECT_EQ(events.lines(), (QStringList{"Shape1_61 state", "Shape1_61 name"}));
+    EXPECT_EQ(events.lines(), (QStringList{"Shape1_61 focus", "Shape1_61 state", "Shape1_61 name"}));
     events.clear();
 
     click(52); // the move, and the computer starts thinking
     EXPECT_EQ(squaresHeard(), (std::set<QString>{"Shape1_52", "Shape1_61"}));
-    EXPECT_EQ(events.count(square(52)), 1);
+    EXPECT_EQ(events.count(square(52)), 2); // the focus come to it, and its name
     EXPECT_EQ(events.count(square(61)), 2); // its name and its selection
     EXPECT_LE(events.events().size(), 10u) << events.lines().join(", ").toStdString();
     events.clear();

@@ -162,6 +162,8 @@ TEST_F(GravityWindowTest, EachStepOfAMoveRepaintsOnlyTheCellsItDrew) {
     test_support::runPosted();
     test_support::PaintRecorder recorder(board);
     click(0, 9);
+    // The click brings the keyboard's cursor to the cell: its mark moves before the move's steps begin.
+    test_support::runPosted();
     // The two columns' cells, drawn one pixel in from the board's edge.
     const QRegion leftColumns = QRegion(1, 1, 100, 500) & board->rect();
     QRegion wholeMove;

@@ -8,6 +8,8 @@
 #include "games/pyramid/frm_pyramid.h"
 #include "games/pyramid/pyramid_settings.h"
 
+#include "shell/board_cursor.h"
+
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/wave_player.h"
@@ -17,7 +19,9 @@
 #include "tests/support/recording_sound.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QRadioButton>
+#include <QRegion>
 #include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -184,12 +188,23 @@ TEST_F(PyramidReader, AHeldCardIsSaidUntilItIsLetGo) {
     press(w.get(), "Ace of diamonds, free");
     EXPECT_EQ(w->accessibleDescription(), "Holding Ace of diamonds");
     EXPECT_EQ(box(w.get(), "picCard22")->accessibleName(), "Ace of diamonds, free, held");
-    EXPECT_TRUE(w->grab().toImage() == picture) << "holding shows nothing on the table";
-    EXPECT_FALSE(child(w.get(), "dragOutline")->isVisible());
+    // The table shows the card held as a drag shows it: the drag's outline, left on the card, and nothing else.
+    QWidget* outline = child(w.get(), "dragOutline");
+    EXPECT_TRUE(outline->isVisible());
+    EXPECT_EQ(outline->geometry(), box(w.get(), "picCard22")->geometry());
+    const QImage holding = w->grab().toImage();
+    QRegion changed;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (holding.pixel(x, y) != picture.pixel(x, y))
+                changed += QRect(x, y, 1, 1);
+    EXPECT_FALSE(changed.isEmpty()) << "holding shows nothing on the table";
+    EXPECT_TRUE(outline->geometry().contains(changed.boundingRect())) << "the table changed beside the held card";
 
     // The mouse takes over: its press lets the held card go, and its own play goes on as before.
     click(box(w.get(), "picCard24"));
     EXPECT_EQ(reading(w.get()), before);
+    EXPECT_FALSE(outline->isVisible());
     drag(box(w.get(), "picCard22"), box(w.get(), "picCard23"));
     EXPECT_EQ(w->game().cardsLeft(), 26);
 
@@ -199,4 +214,52 @@ TEST_F(PyramidReader, AHeldCardIsSaidUntilItIsLetGo) {
     press(w.get(), "New");
     EXPECT_EQ(w->accessibleDescription(), "");
     EXPECT_FALSE(reading(w.get()).join("\n").contains(", held"));
+}
+
+// The keyboard plays through the table, one stop of the Tab key: its cursor stands only on the cards a click uses
+// (the free cards of the pyramid, the stock, the top of the waste), never on a covered or face-down card; Space
+// holds a card as a reader's press does, and Space on another lets it go there, as a drag does.
+TEST_F(PyramidReader, TheKeyboardsCursorWalksTheCardsAClickUsesAndPlaysAsADrag) {
+    auto keyed = open(pyramid_test::solvableDeck());
+    auto moused = open(pyramid_test::solvableDeck());
+    QApplication::setActiveWindow(keyed.get());
+    keyed->setFocus(Qt::TabFocusReason);
+    test_support::runPosted();
+    shell::BoardCursor* cursor = shell::BoardCursor::of(keyed.get());
+    ASSERT_NE(cursor, nullptr);
+    // The cursor's places, by the cards' names, against the cards a click uses now.
+    const auto places = [&] {
+        std::set<QString> on, uses;
+        for (CardBox* b : keyed->findChildren<CardBox*>()) {
+            if (cursor->keyOf(b))
+                on.insert(b->objectName());
+            const bool free = b->kind() == CardBox::Kind::Pyramid && keyed->game().inPlay(b->index()) &&
+                              keyed->game().isFree(b->index());
+            if (b->isVisible() && (free || b->kind() == CardBox::Kind::Pack || b->kind() == CardBox::Kind::Shown))
+                uses.insert(b->objectName());
+        }
+        EXPECT_EQ(on, uses);
+        return on;
+    };
+    EXPECT_EQ(places(), (std::set<QString>{"picCard21", "picCard22", "picCard23", "picCard24", "picCard25", "picCard26",
+                                           "picCard27", "picPack"}));
+    EXPECT_EQ(cursor->at(), cursor->keyOf(box(keyed.get(), "picCard21")));
+
+    QTest::keyClick(keyed.get(), Qt::Key_Right);
+    QTest::keyClick(keyed.get(), Qt::Key_Space);
+    EXPECT_EQ(keyed->accessibleDescription(), "Holding Ace of diamonds");
+    EXPECT_TRUE(child(keyed.get(), "dragOutline")->isVisible());
+    QTest::keyClick(keyed.get(), Qt::Key_Right);
+    QTest::keyClick(keyed.get(), Qt::Key_Return);
+    drag(box(moused.get(), "picCard22"), box(moused.get(), "picCard23"));
+    test_support::runPosted();
+    EXPECT_EQ(keyed->game().cardsLeft(), 26);
+    EXPECT_EQ(reading(keyed.get()), reading(moused.get()));
+    EXPECT_FALSE(child(keyed.get(), "dragOutline")->isVisible());
+    // The pair gone, the card they covered is free and a place; the cursor stands on the nearest card to where the
+    // Queen lay.
+    const std::set<QString> after = places();
+    EXPECT_TRUE(after.count("picCard16"));
+    EXPECT_FALSE(after.count("picCard15")) << "a covered card is a place";
+    EXPECT_EQ(cursor->at(), cursor->keyOf(box(keyed.get(), "picCard16")));
 }

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every board of the games as a player without a mouse meets it in the launcher (chess): Tab reaches the board once and goes on past it; the arrow keys move its cursor each way
+// Every board of the games as a player without a mouse meets it in the launcher (chess, checkers, gravity blocks,
+// solitaire, Pyramid): Tab reaches the board once and goes on past it; the arrow keys move its cursor each way
 // across the board and stop at its edges; the mark is drawn around the place the cursor stands on; a screen reader
 // reads that place as the focus and is told each place the cursor comes to; and Space or Enter on a place do what a
 // click on it does, in a second window opened the same way.
 
 #include "app/game_windows.h"
+#include "games/checkers/frm_checkers_main.h"
 #include "games/chess/frm_chess3_offline.h"
 #include "games/solitaire/frm_solitaire_main.h"
 #include "shell/board_cursor.h"
@@ -43,6 +45,11 @@ struct BoardCase {
 const BoardCase kBoards[] = {
     {"frmChess3Offline", "picFrontBuffer", "White pawn on E7",
      [](QWidget* w) { static_cast<chess::frmChess3Offline*>(w)->lblNew_Click(); }},
+    {"frmCheckersMain", "picBoard", "Square 61, column 2, row 7, .* man",
+     [](QWidget* w) { static_cast<checkers::frmCheckersMain*>(w)->lblNew_Click(); }},
+    {"frmGravityPuzzle", "picBoard", ".*, group of [2-9]", {}},
+    {"frmSolitaireMain", "frmSolitaireMain", "Stock, .*", {}},
+    {"frmPyramid", "frmPyramid", "Stock, .*", {}},
 };
 
 std::string nameOf(QAccessibleInterface* place) {

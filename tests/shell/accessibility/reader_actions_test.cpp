@@ -336,6 +336,11 @@ TEST(ReaderActions, AReadersPressGivesTheFocusAClickGives) {
              return std::unique_ptr<QWidget>(std::move(w));
          },
          named(QAccessible::Button, "White pawn on E7"), press, "picFrontBuffer"},
+        {"a square of the checkers board", shown([] { return std::make_unique<checkers::frmCheckersMain>(); }),
+         named(QAccessible::Button, "Square 61, column 2, row 7, .* man"), press, "picBoard"},
+        {"a place of the solitaire table", [] { return std::unique_ptr<QWidget>(test_support::openSolitaireTable()); },
+         named(QAccessible::Button, "Stock, .*"), press, "frmSolitaireMain"},
+        {"a card of the pyramid", pyramid, named(QAccessible::Button, "Stock, .*"), press, "frmPyramid"},
         {"a tile", puzzle, named(QAccessible::Button, "Tile .*, beside the gap"), press, "picSlize"},
         {"Qt's check box", pyramid, named(QAccessible::CheckBox, "Show Cards"),
          QAccessibleActionInterface::toggleAction(), "chkShowCards"},

@@ -7,6 +7,7 @@
 
 #include "app/game_windows.h"
 #include "games/solitaire/frm_solitaire_main.h"
+#include "shell/board_cursor.h"
 #include "shell/frm_main.h"
 #include "shell/game_table.h"
 #include "shell/picture_button.h"
@@ -36,6 +37,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <typeinfo>
 #include <vector>
@@ -474,10 +476,18 @@ TEST_F(PressWalk, SpaceAndEnterOnEveryControlThatTakesAClickDoWhatTheClickDoes) 
     // The control is given the focus as Tab gives it, in the window clicked as in the one keyed, so that the two
     // differ in the action alone; the launcher is active again first, as the window system leaves it once a box an
     // earlier action opened has closed.
-    const auto focusOn = [&](QWidget* control) {
+    // A place of a board (a card of a table) is reached through its board: the board has the focus, its cursor on
+    // the place, and takes the key. The widget that takes the key is given back.
+    const auto focusOn = [&](QWidget* control) -> QWidget* {
         QApplication::setActiveWindow(&launcher);
-        control->setFocus(Qt::TabFocusReason);
-        return control->hasFocus();
+        QWidget* taker = control;
+        if (shell::BoardCursor* cursor = shell::BoardCursor::of(control->parentWidget()))
+            if (const std::optional<shell::BoardCursor::Key> place = cursor->keyOf(control)) {
+                cursor->moveTo(*place);
+                taker = cursor->board();
+            }
+        taker->setFocus(Qt::TabFocusReason);
+        return taker->hasFocus() ? taker : nullptr;
     };
     // A box the action opened and closed left the launcher inactive: active again, as the window system makes it,
     // it shows its controls as it did before the box.
@@ -505,7 +515,7 @@ TEST_F(PressWalk, SpaceAndEnterOnEveryControlThatTakesAClickDoWhatTheClickDoes) 
                 QPointer<QWidget> target = atPath(clickedWindow, path);
                 ASSERT_NE(target, nullptr);
                 const std::string name = (target->objectName() + " \"" + target->accessibleName() + "\"").toStdString();
-                ASSERT_TRUE(focusOn(target)) << name;
+                ASSERT_NE(focusOn(target), nullptr) << name;
                 const Snapshot beforeClick = snapshot(clickedWindow);
                 act([&] { QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center()); });
                 backFromBoxes();
@@ -516,13 +526,14 @@ TEST_F(PressWalk, SpaceAndEnterOnEveryControlThatTakesAClickDoWhatTheClickDoes) 
                 target = atPath(keyedWindow, path);
                 ASSERT_NE(target, nullptr);
                 const bool later = settlesLater(windowName, target);
-                ASSERT_TRUE(focusOn(target)) << name;
+                const QPointer<QWidget> taker = focusOn(target);
+                ASSERT_NE(taker, nullptr) << name;
                 const Snapshot beforeKey = snapshot(keyedWindow);
                 // The key's release goes to the control only while it is there: the press may close the window.
                 const auto tap = [&] {
-                    QTest::keyPress(target, key);
-                    if (target)
-                        QTest::keyRelease(target, key);
+                    QTest::keyPress(taker, key);
+                    if (taker)
+                        QTest::keyRelease(taker, key);
                 };
                 boxesClosed = 0;
                 act(tap);
@@ -532,7 +543,7 @@ TEST_F(PressWalk, SpaceAndEnterOnEveryControlThatTakesAClickDoWhatTheClickDoes) 
                     EXPECT_EQ(focusFault(after, focusIn(after)), "") << name;
                 }
                 if (QWidget* held = launcher.findWindow(windowName);
-                    held && held->accessibleDescription().startsWith("Holding ") && target)
+                    held && held->accessibleDescription().startsWith("Holding ") && taker)
                     act(tap);
                 backFromBoxes();
                 const Snapshot keyed = change(beforeKey, snapshot(launcher.findWindow(windowName)));

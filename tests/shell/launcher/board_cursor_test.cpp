@@ -214,7 +214,8 @@ TEST(BoardCursor, TheCursorKeepsItsPlaceOrTakesTheNearestWhenItGoes) {
 
 // Space, Enter and the numeric pad's Enter press the place the cursor stands on with the board's own press, once
 // for a key held down; with a modifier, or any other key, the key goes on to the board. A click on a place moves
-// the cursor there and gives the board the focus; a click on a widget lying over a place does not.
+// the cursor there and gives the board the focus; a click on a widget lying over a place does not. A key on a
+// control of the board is that control's.
 TEST(BoardCursor, SpaceAndEnterPressThePlaceAndAClickMovesTheCursorThere) {
     struct Case {
         const char* what;
@@ -256,6 +257,22 @@ TEST(BoardCursor, SpaceAndEnterPressThePlaceAndAClickMovesTheCursorThere) {
     EXPECT_EQ(f.at(), 5);
     QTest::mouseClick(f.board, Qt::LeftButton, {}, QPoint(390, 290)); // no place there
     EXPECT_EQ(f.at(), 5);
+
+    // A control on the board with the focus (a button of a card table): a key it does not take goes on past the
+    // cursor, which neither moves nor presses.
+    auto* control = new QWidget(f.board);
+    control->setGeometry(300, 250, 40, 20);
+    control->setFocusPolicy(Qt::StrongFocus);
+    control->show();
+    control->setFocus();
+    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Space, Qt::Key_Return}) {
+        SCOPED_TRACE(key);
+        f.board->keysSeen.clear();
+        QTest::keyClick(control, key);
+        EXPECT_EQ(f.at(), 5);
+        EXPECT_TRUE(f.board->pressed.empty());
+        EXPECT_EQ(f.board->keysSeen, std::vector<int>{key});
+    }
 }
 
 // While the board has the focus the focus mark is drawn around the place, black and white lines reaching two
