@@ -3,6 +3,7 @@
 
 #include "board_reader.h"
 #include "keyboard_focus.h"
+#include "pressable.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -480,6 +481,10 @@ QAccessibleInterface* CursorBoardAccessible::focusChild() const {
         if (QAccessibleInterface* place = cursor->focusedPlace())
             return place;
     return QAccessibleWidget::focusChild();
+}
+
+void CursorBoardAccessible::doAction(const QString& name) {
+    otherActionForReader(widget(), [&] { QAccessibleWidget::doAction(name); });
 }
 
 } // namespace shell

@@ -111,6 +111,8 @@ class CursorBoardAccessible : public QAccessibleWidget {
 public:
     explicit CursorBoardAccessible(QWidget* board, QAccessible::Role role = QAccessible::Client);
     QAccessibleInterface* focusChild() const override;
+    // The focus a reader asks for on the board, only where a click could give it.
+    void doAction(const QString& name) override;
 };
 
 } // namespace shell

@@ -240,7 +240,12 @@ void frmBJMain::sync() {
     for (ChipLabel* chip : chips_)
         chip->setEnabled(c.chips);
 
-    lblShow_->setText(QString::fromStdString(table_.resultText()));
+    // The result blinks: the label keeps its text while hidden, and a reader hears it by the label's name, which
+    // tells nothing while the label is hidden (its text then changes in silence).
+    const QString result = QString::fromStdString(table_.resultText());
+    shell::setReaderName(lblShow_, result);
+    if (lblShow_->text() != result)
+        lblShow_->setText(result);
     lblShow_->setVisible(table_.resultShown());
     tmrShow_.setEnabled(table_.blinking());
     // The dealer waits while the score table is open.

@@ -207,10 +207,11 @@ TEST(ReaderEvents, APressTellsAReaderWhatChangedOnceAndNothingFromAHiddenControl
         }
         // The focus comes to the control pressed last and, where the game moves it on, to that control: it passes
         // through no other on the way.
-        // And it ends on a control a player can go on from, not on the window itself.
+        // And it ends on a control a player can go on from by the keys (the window itself where it is the board),
+        // not on the window's frame.
         if (QWidget* f = w->focusWidget()) {
-            EXPECT_NE(f, w.get()) << "the focus is on the window's frame";
-            EXPECT_TRUE(f->isVisible() && f->isEnabled()) << f->objectName().toStdString();
+            EXPECT_TRUE(f->isVisible() && f->isEnabled() && (f->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+                << "the focus is on " << f->objectName().toStdString() << ", which the keys do not reach";
         }
         for (const ReaderEvents::Event& e : told.of(QAccessible::Focus)) {
             EXPECT_TRUE(e.object == pressed || e.object == w->focusWidget())

@@ -446,13 +446,18 @@ TEST_F(PressWalk, EveryControlThatTakesAClickIsPressedByAReaderAsAClickDoes) {
                 EXPECT_EQ(focusPath(windowName), clickFocus) << name << ": the focus after a press and a click";
                 QWidget* after = launcher.findWindow(windowName);
                 EXPECT_EQ(focusFault(after, focusIn(after)), "") << name;
-                // A reader hears the focus come to the control pressed, or to where the game then puts it, or into
-                // a window the press opened: it passes through no other control on the way.
+                // A reader hears the focus come to the control pressed, or to where the game then puts it (on a
+                // board, the place its cursor stands on at the end), or into a window the press opened: it passes
+                // through no other control on the way.
                 const auto elsewhere = [after](QObject* o) {
                     return o && o->isWidgetType() && static_cast<QWidget*>(o)->window() != after->window();
                 };
+                QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(focusIn(after));
+                QAccessibleInterface* place = focused ? focused->focusChild() : nullptr;
+                QObject* const placeObject = place ? place->object() : nullptr;
                 for (const auto& e : focusEvents) {
-                    EXPECT_TRUE(e.object == target || e.object == focusIn(after) || elsewhere(e.object))
+                    EXPECT_TRUE(e.object == target || e.object == focusIn(after) ||
+                                (e.object && e.object == placeObject) || elsewhere(e.object))
                         << name << ": a Focus event for " << e.objectName.toStdString() << " \"" << e.name.toStdString()
                         << "\"";
                 }
@@ -515,7 +520,12 @@ TEST_F(PressWalk, SpaceAndEnterOnEveryControlThatTakesAClickDoWhatTheClickDoes) 
                 QPointer<QWidget> target = atPath(clickedWindow, path);
                 ASSERT_NE(target, nullptr);
                 const std::string name = (target->objectName() + " \"" + target->accessibleName() + "\"").toStdString();
-                ASSERT_NE(focusOn(target), nullptr) << name;
+                QWidget* const first = focusOn(target);
+                ASSERT_NE(first, nullptr) << name;
+                // A control the keys cannot reach (a card a click cannot use now, which is no place of its table)
+                // takes no key either.
+                if ((first->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
+                    continue;
                 const Snapshot beforeClick = snapshot(clickedWindow);
                 act([&] { QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center()); });
                 backFromBoxes();
