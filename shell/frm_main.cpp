@@ -210,7 +210,9 @@ void frmMain::LaunchGame(int page, int button) {
 }
 
 void frmMain::openGame(const shell::GameInfo& game) {
+    ++swapping_;
     UnloadCurrentGame();
+    --swapping_;
     gCurrentGame = game.code;
     helpContext_ = game.helpContext;
     if (game.hidesStrip)
@@ -224,6 +226,9 @@ void frmMain::openGame(const shell::GameInfo& game) {
     }
     if (window)
         showChild(window);
+    // No window took the place of the one closed: the focus it held goes on to the launcher's next control.
+    if (QWidget* held = QApplication::focusWidget(); held && isAncestorOf(held) && !held->isVisible())
+        focusNextPrevChild(true);
 }
 
 void frmMain::UnloadCurrentGame() {
@@ -231,6 +236,27 @@ void frmMain::UnloadCurrentGame() {
         closeWindowNamed(name);
     shell::PictureForm::unload();
 }
+
+namespace {
+
+// Where the focus goes in a window the launcher shows: the control it was given while it was made, else the window
+// itself where it takes the focus, else the first control in it that Tab reaches; none in a window without one
+// (the background picture).
+QWidget* firstStop(QWidget* window) {
+    const auto stop = [window](QWidget* w) {
+        return w && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled();
+    };
+    if (QWidget* given = window->focusWidget(); given && given != window && stop(given))
+        return given;
+    if (window->focusPolicy() & Qt::TabFocus)
+        return window;
+    for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if (window->isAncestorOf(w) && stop(w))
+            return w;
+    return nullptr;
+}
+
+} // namespace
 
 // The frame of a window shown in the launcher. Tab goes on through the whole launcher window, from the window's
 // last control to the strip and from the strip into the window, where a frame of Qt's own keeps it going round the
@@ -247,9 +273,11 @@ public:
 protected:
     bool focusNextPrevChild(bool next) override {
         // A frame being hidden moves the focus out of itself as Qt's frames do: to another window in the area
-        // would make the area show that one in its place.
+        // would make the area show that one in its place. But while the launcher puts one game's window in place
+        // of another, or shows a frame maximised (which hides it for a moment), the focus stays where it is until
+        // the window shown takes it: moved on, it would pass through controls a reader is told of.
         if (!isVisible())
-            return QMdiSubWindow::focusNextPrevChild(next);
+            return launcher_.swapping_ > 0 || QMdiSubWindow::focusNextPrevChild(next);
         return launcher_.focusNextPrevChild(next);
     }
 
@@ -265,8 +293,15 @@ QMdiSubWindow* frmMain::showChild(QWidget* window) {
     sub->setWidget(window);
     mdi_->addSubWindow(sub);
     sub->setObjectName(window->objectName() + "Frame");
+    // Shown maximised, the frame is hidden for a moment: the focus Qt gives the window as it shows stays there
+    // meanwhile, rather than pass on to the next control and come back.
+    ++swapping_;
     sub->showMaximized();
-    window->setFocus();
+    --swapping_;
+    // Then on the window's first stop of Tab (the window itself where it takes the keys); a window without one
+    // (the background picture) holds it itself.
+    QWidget* stop = firstStop(window);
+    (stop ? stop : window)->setFocus();
     return sub;
 }
 
@@ -282,8 +317,13 @@ QWidget* frmMain::findWindow(const QString& name) const {
 
 void frmMain::closeWindowNamed(const QString& name) {
     for (QMdiSubWindow* sub : mdi_->subWindowList())
-        if (sub->widget() && sub->widget()->objectName() == name)
+        if (sub->widget() && sub->widget()->objectName() == name) {
+            // While another game's window takes its place, the frame is hidden first, keeping the focus: the
+            // window closed inside a hidden frame moves the focus nowhere.
+            if (swapping_ > 0)
+                sub->hide();
             sub->close();
+        }
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == name && w != this)
             w->close();

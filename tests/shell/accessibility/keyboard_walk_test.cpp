@@ -8,6 +8,7 @@
 #include "app/game_windows.h"
 #include "games/falling_blocks/frm_tumble_input_time.h"
 #include "shell/board_cursor.h"
+#include "shell/button_strip.h"
 #include "shell/frm_main.h"
 #include "shell/game_table.h"
 #include "shell/keyboard_focus.h"
@@ -16,20 +17,26 @@
 #include "platform/display_modes.h"
 #include "platform/game_timer.h"
 #include "platform/prompts.h"
+#include "tests/support/child.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/reader.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -215,4 +222,75 @@ TEST_F(KeyboardWalk, TabReachesEveryControlThatTakesAClickInEveryGameWindow) {
     match->setFocus();
     stopTimers(match);
     walk(match);
+}
+
+// A game opened from the launcher, by its menu item or by Space on its strip button, in place of the game before:
+// the focus goes straight to the game window's first stop (its board, or the window where the game reads its keys
+// itself), never to a window's frame, and a reader is told it come there without passing through a strip button,
+// another control of the new window or one of the window that closed (Qt's frame tells the control that had the
+// focus once more as it closes it: that one is no other control).
+TEST_F(KeyboardWalk, AGameOpenedTakesTheFocusStraightToItsFirstStop) {
+    struct Way {
+        const char* name;
+        std::function<QWidget*(const shell::GameInfo&)> open; // opens the game; the control pressed, if any
+    };
+    const Way ways[] = {
+        {"its menu item",
+         [this](const shell::GameInfo& row) -> QWidget* {
+             QAction* item = launcher.findChild<QAction*>(row.menuName);
+             EXPECT_NE(item, nullptr) << row.menuName.toStdString();
+             if (item)
+                 item->trigger();
+             return nullptr;
+         }},
+        {"Space on its strip button",
+         [this](const shell::GameInfo& row) -> QWidget* {
+             // The strip shown at the game's page, its button in focus, as Tab and the arrows leave them.
+             auto* strip = test_support::child<ButtonStrip>(&launcher, "asxStrip");
+             strip->parentWidget()->show();
+             QWidget* button = nullptr;
+             for (QWidget* w : strip->findChildren<QWidget*>("stripButton"))
+                 if (w->accessibleName() == row.caption)
+                     button = w;
+             EXPECT_NE(button, nullptr) << row.caption.toStdString();
+             if (!button)
+                 return nullptr;
+             strip->setCurrentPage(row.page);
+             button->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(button, Qt::Key_Space);
+             return button;
+         }},
+    };
+    for (const Way& way : ways) {
+        for (const shell::GameInfo& row : launcher.games().games()) {
+            SCOPED_TRACE(row.windowName.toStdString() + " by " + way.name);
+            const QPointer<QWidget> before = QApplication::focusWidget();
+            test_support::ReaderEvents told;
+            const QPointer<QWidget> pressed = way.open(row);
+            // The item acts from the event loop, and the board tells its place from there once it has the focus.
+            test_support::runPosted();
+            test_support::runPosted();
+            QWidget* window = launcher.findWindow(row.windowName);
+            ASSERT_NE(window, nullptr);
+            QWidget* now = QApplication::focusWidget();
+            ASSERT_NE(now, nullptr);
+            EXPECT_TRUE(now == window || window->isAncestorOf(now)) << nameOf(now) << " has the focus";
+            EXPECT_TRUE(now->focusPolicy() & Qt::TabFocus) << nameOf(now) << " is no stop of Tab";
+            EXPECT_FALSE(qobject_cast<QMdiSubWindow*>(now)) << "the focus is on the window's frame";
+            // The focus now, or on a board the place its cursor stands on.
+            QAccessibleInterface* place = QAccessible::queryAccessibleInterface(now)->focusChild();
+            const QAccessible::Id placeId = place ? QAccessible::uniqueId(place) : 0;
+            const auto isNow = [now, placeId](const test_support::ReaderEvents::Event& e) {
+                return e.object == now || (placeId && e.id == placeId);
+            };
+            const std::vector<test_support::ReaderEvents::Event> focus = told.of(QAccessible::Focus);
+            ASSERT_FALSE(focus.empty()) << "a reader is not told where the focus went";
+            for (const test_support::ReaderEvents::Event& e : focus)
+                EXPECT_TRUE(isNow(e) || e.object == before || (pressed && e.object == pressed))
+                    << "the focus passed through \"" << e.name.toStdString() << "\" (" << e.objectName.toStdString()
+                    << "); told:\n"
+                    << told.list();
+            EXPECT_TRUE(isNow(focus.back())) << told.list();
+        }
+    }
 }
