@@ -139,6 +139,8 @@ frmPyramid::frmPyramid(std::function<bool()> anotherCopyRunning, platform::Rando
     shell::installReader<frmPyramid, shell::CursorBoardAccessible>();
     setObjectName("frmPyramid");
     setWindowTitle("Pyramid");
+    // The table is a stop of Tab: a reader hears what took the focus by this name.
+    setAccessibleName("Pyramid table");
     setMinimumSize(690, 466);
     setFont(windowFont());
     QPalette pal = palette();

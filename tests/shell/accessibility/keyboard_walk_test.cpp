@@ -151,6 +151,8 @@ protected:
                 break;
             reached.push_back(now);
             EXPECT_TRUE(readsFocused(now)) << nameOf(now) << " does not read as focused";
+            EXPECT_FALSE(QAccessible::queryAccessibleInterface(now)->text(QAccessible::Name).isEmpty())
+                << nameOf(now) << " reads without a name";
             if (shell::takesKeyboardFocus(now)) {
                 EXPECT_TRUE(markedOver(now)) << nameOf(now) << " has the focus but no mark";
             }
