@@ -242,9 +242,11 @@ namespace {
 // Where the focus goes in a window the launcher shows: the control it was given while it was made, else the window
 // itself where it takes the focus, else the first control in it that Tab reaches; none in a window without one
 // (the background picture).
-QWidget* firstStop(QWidget* window) {
-    const auto stop = [window](QWidget* w) {
-        return w && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled();
+// Outside `besides`, where one is given.
+QWidget* firstStop(QWidget* window, const QWidget* besides = nullptr) {
+    const auto stop = [window, besides](QWidget* w) {
+        return w && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(window) && w->isEnabled() &&
+               !(besides && besides->isAncestorOf(w));
     };
     if (QWidget* given = window->focusWidget(); given && given != window && stop(given))
         return given;
@@ -298,10 +300,16 @@ QMdiSubWindow* frmMain::showChild(QWidget* window) {
     ++swapping_;
     sub->showMaximized();
     --swapping_;
-    // Then on the window's first stop of Tab (the window itself where it takes the keys); a window without one
-    // (the background picture) holds it itself.
-    QWidget* stop = firstStop(window);
-    (stop ? stop : window)->setFocus();
+    // Then on the window's first stop of Tab (the window itself where it takes the keys). A window without one (the
+    // background picture) takes none: where Qt would give the focus to its frame (now, or as the launcher becomes
+    // active), the launcher's first control takes it.
+    if (QWidget* stop = firstStop(window)) {
+        stop->setFocus();
+    } else if (QWidget* first = firstStop(this, sub)) {
+        sub->setFocusProxy(first);
+        if (QWidget* held = focusWidget(); !held || held == sub || sub->isAncestorOf(held))
+            first->setFocus();
+    }
     return sub;
 }
 

@@ -296,3 +296,18 @@ TEST_F(KeyboardWalk, AGameOpenedTakesTheFocusStraightToItsFirstStop) {
         }
     }
 }
+
+// The launcher as it starts, its background shown: the focus is on its first control, which reads with its name and
+// which Tab goes on from, not on the background picture or the frame that holds it, which a reader hears as a
+// nameless part and where Space does nothing.
+TEST_F(KeyboardWalk, AtStartTheFocusIsOnTheLaunchersFirstControl) {
+    QWidget* now = QApplication::focusWidget();
+    ASSERT_NE(now, nullptr);
+    EXPECT_TRUE(now->focusPolicy() & Qt::TabFocus) << nameOf(now) << " is no stop of Tab";
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(now)->text(QAccessible::Name).isEmpty())
+        << nameOf(now) << " reads without a name";
+    QWidget* background = launcher.findWindow("frmBackGround");
+    ASSERT_NE(background, nullptr);
+    EXPECT_FALSE(now == background || background->isAncestorOf(now) || now->isAncestorOf(background))
+        << nameOf(now) << " has the focus";
+}
