@@ -210,9 +210,7 @@ void frmMain::LaunchGame(int page, int button) {
 }
 
 void frmMain::openGame(const shell::GameInfo& game) {
-    ++swapping_;
     UnloadCurrentGame();
-    --swapping_;
     gCurrentGame = game.code;
     helpContext_ = game.helpContext;
     if (game.hidesStrip)
@@ -226,9 +224,23 @@ void frmMain::openGame(const shell::GameInfo& game) {
     }
     if (window)
         showChild(window);
-    // No window took the place of the one closed: the focus it held goes on to the launcher's next control.
-    if (QWidget* held = QApplication::focusWidget(); held && isAncestorOf(held) && !held->isVisible())
-        focusNextPrevChild(true);
+}
+
+void frmMain::focusLeftBehind() {
+    if (focusCheckPosted_)
+        return;
+    focusCheckPosted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            focusCheckPosted_ = false;
+            if (leaving_ || !isVisible())
+                return;
+            // No window took the focus a hidden frame kept: the launcher's next control does.
+            if (QWidget* held = focusWidget(); !held || !held->isVisible())
+                focusNextPrevChild(true);
+        },
+        Qt::QueuedConnection);
 }
 
 void frmMain::UnloadCurrentGame() {
@@ -274,13 +286,23 @@ public:
 
 protected:
     bool focusNextPrevChild(bool next) override {
-        // A frame being hidden moves the focus out of itself as Qt's frames do: to another window in the area
-        // would make the area show that one in its place. But while the launcher puts one game's window in place
-        // of another, or shows a frame maximised (which hides it for a moment), the focus stays where it is until
-        // the window shown takes it: moved on, it would pass through controls a reader is told of.
-        if (!isVisible())
-            return launcher_.swapping_ > 0 || QMdiSubWindow::focusNextPrevChild(next);
+        // A frame being hidden with the focus in it keeps the focus until the event loop: a window shown in its
+        // place meanwhile (another game's, the game's other window, the frame itself shown maximised again) takes
+        // it from there, and otherwise the launcher's next control does. Moved on at once, it would pass through a
+        // control a reader is told of; to another window in the area, the area would show that one in its place.
+        if (!isVisible()) {
+            launcher_.focusLeftBehind();
+            return true;
+        }
         return launcher_.focusNextPrevChild(next);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        // Hidden before its window closes: the window closed inside a hidden frame moves the focus nowhere.
+        const bool shown = isVisible();
+        hide();
+        QMdiSubWindow::closeEvent(event);
+        if (!event->isAccepted() && shown)
+            show();
     }
 
 private:
@@ -296,10 +318,8 @@ QMdiSubWindow* frmMain::showChild(QWidget* window) {
     mdi_->addSubWindow(sub);
     sub->setObjectName(window->objectName() + "Frame");
     // Shown maximised, the frame is hidden for a moment: the focus Qt gives the window as it shows stays there
-    // meanwhile, rather than pass on to the next control and come back.
-    ++swapping_;
+    // meanwhile, rather than pass on to the next control and come back (GameFrame).
     sub->showMaximized();
-    --swapping_;
     // Then on the window's first stop of Tab (the window itself where it takes the keys). A window without one (the
     // background picture) takes none: where Qt would give the focus to its frame (now, or as the launcher becomes
     // active), the launcher's first control takes it.
@@ -325,13 +345,8 @@ QWidget* frmMain::findWindow(const QString& name) const {
 
 void frmMain::closeWindowNamed(const QString& name) {
     for (QMdiSubWindow* sub : mdi_->subWindowList())
-        if (sub->widget() && sub->widget()->objectName() == name) {
-            // While another game's window takes its place, the frame is hidden first, keeping the focus: the
-            // window closed inside a hidden frame moves the focus nowhere.
-            if (swapping_ > 0)
-                sub->hide();
+        if (sub->widget() && sub->widget()->objectName() == name)
             sub->close();
-        }
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == name && w != this)
             w->close();

@@ -83,9 +83,10 @@ private:
     // Counts the games opened: a game chosen while another one's window is still being made (its box open)
     // replaces it.
     int opening_ = 0;
-    // While above 0 the launcher replaces or maximises a game's frame: a frame hidden meanwhile keeps the focus
-    // (GameFrame).
-    int swapping_ = 0;
+    // A game's frame hidden with the focus in it keeps it (GameFrame): from the event loop, where no window shown
+    // since has taken it, the launcher's next control takes it.
+    void focusLeftBehind();
+    bool focusCheckPosted_ = false;
     // Boxes of the launcher open now (About, Send HiScore, the questions at start): its menus and strip do not
     // answer meanwhile, also to what the accessibility interface presses past the modal box.
     int boxesOpen_ = 0;

@@ -311,3 +311,90 @@ TEST_F(KeyboardWalk, AtStartTheFocusIsOnTheLaunchersFirstControl) {
     EXPECT_FALSE(now == background || background->isAncestorOf(now) || now->isAncestorOf(background))
         << nameOf(now) << " has the focus";
 }
+
+// A game's window that closes itself with the focus in it and no window in its place (as Pyramid's does when
+// another copy runs): the focus goes on to a control of the launcher, from the event loop, rather than stay nowhere,
+// where the keys reach nothing.
+TEST_F(KeyboardWalk, AGameWindowClosedLeavesTheFocusOnALauncherControl) {
+    for (const shell::GameInfo& row : launcher.games().games()) {
+        SCOPED_TRACE(row.windowName.toStdString());
+        launcher.menuItem(row.menuName);
+        test_support::runPosted();
+        QWidget* window = launcher.findWindow(row.windowName);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isAncestorOf(QApplication::focusWidget()) || window->hasFocus());
+        window->parentWidget()->close();
+        test_support::runPosted();
+        // Gravity blocks hide the strip, and the launcher then has no control left: the focus is nowhere, and F10
+        // still opens the menus.
+        if (row.hidesStrip) {
+            EXPECT_EQ(QApplication::focusWidget(), nullptr);
+            continue;
+        }
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_NE(now, nullptr) << "the focus is nowhere";
+        EXPECT_TRUE(now->isVisible() && (now->focusPolicy() & Qt::TabFocus)) << nameOf(now) << " has the focus";
+        EXPECT_FALSE(window->isAncestorOf(now));
+    }
+}
+
+// The falling blocks open their other window in place of their own: the one-player window the match, when the
+// player chooses "2 Players" by the arrow keys, and the match the one-player window, by Space on its "1 Player".
+// The focus goes from the control pressed straight to the new window's board; a reader hears it pass through no
+// control of the launcher or of either window on the way (the match's question about its length is a box of its
+// own, left out).
+TEST_F(KeyboardWalk, AWindowOpenedInPlaceOfAnotherTakesTheFocusStraightToItsBoard) {
+    QTimer answer; // answers the match's question about its length
+    answer.setInterval(0);
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto* limit = qobject_cast<falling_blocks::frmTumbleInputTime*>(QApplication::activeModalWidget())) {
+            limit->findChild<QLineEdit*>("txtLeftTime")->setText("60");
+            limit->cmdCertain_Click();
+        }
+    });
+    answer.start();
+    struct Swap {
+        const char* from;
+        const char* to;
+        const char* control; // the control in `from` the player is on
+        Qt::Key key;         // and the key pressed there
+        const char* pressed; // the control that takes the key
+    };
+    const Swap swaps[] = {
+        {"frmTumble", "frmTumble_2Player", "opt1Player", Qt::Key_Down, "opt2Player"},
+        {"frmTumble_2Player", "frmTumble", "lbl1Player", Qt::Key_Space, "lbl1Player"},
+    };
+    launcher.menuItem("mnuTumble");
+    test_support::runPosted();
+    for (const Swap& swap : swaps) {
+        SCOPED_TRACE(std::string(swap.from) + " to " + swap.to);
+        QWidget* from = launcher.findWindow(swap.from);
+        ASSERT_NE(from, nullptr);
+        QWidget* control = test_support::child(from, swap.control);
+        control->setFocus(Qt::TabFocusReason);
+        test_support::ReaderEvents told;
+        QTest::keyClick(control, swap.key);
+        test_support::runPosted();
+        QApplication::processEvents();
+        test_support::runPosted();
+        // What the window system does as the match's question closes: the launcher is active again.
+        QApplication::setActiveWindow(&launcher);
+        QWidget* to = launcher.findWindow(swap.to);
+        ASSERT_NE(to, nullptr);
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now, to->focusProxy()) << nameOf(now) << " has the focus, not the board";
+        for (const test_support::ReaderEvents::Event& e : told.of(QAccessible::Focus)) {
+            // The question's box: a window of its own, gone once answered (the windows closed stay until the event
+            // loop deletes them).
+            const auto* w = qobject_cast<const QWidget*>(e.object.data());
+            if (!w || w->window() != &launcher)
+                continue;
+            EXPECT_TRUE(e.object == now || e.objectName == swap.pressed)
+                << "the focus passed through \"" << e.name.toStdString() << "\" (" << e.objectName.toStdString()
+                << "); told:\n"
+                << told.list();
+        }
+    }
+    answer.stop();
+}
