@@ -11,11 +11,14 @@ by names and actions alone, as a reader does:
   selected_piece    a piece picked on the chess and the checkers board reads selected, and stops once it moved
   status_follows    after a move, the chess and checkers status tells who moved what and who is to move, and a
                     reader is told the status changed
+  focus_on_open     a game chosen from the menu tells a reader the focus come to its board and square, through no
+                    other control
 
 Every wait has a time limit; a check that fails says what it waited for. Exit status 0 when every check passed.
 """
 
 import re
+import subprocess
 import sys
 import time
 
@@ -404,7 +407,55 @@ def status_follows(app):
     wait_for("the checkers status to tell the computer's reply", told_reply, timeout=60)
 
 
-CHECKS = [modal_box, removed_place, events_per_press, hidden_and_disabled, selected_piece, status_follows]
+def focused_names(app):
+    """The names of the nodes that read as focused now."""
+    names = set()
+    for node in walk(app):
+        try:
+            if node.get_state_set().contains(Atspi.StateType.FOCUSED):
+                names.add(node.get_name() or "")
+        except GLib.Error:
+            continue
+    return names
+
+
+def focus_on_open(app):
+    """A game chosen from the menu takes the focus straight to its board: a reader is told the board and the square
+    its cursor stands on, last, and on the way no other control (a strip button, another control of the window);
+    the control that had the focus may be told once more as its window closes."""
+    # Without a window manager the launcher has the keyboard only once it is given it, as a player's click would.
+    for window in subprocess.run(["timeout", "10", "xdotool", "search", "--onlyvisible", "--name", "^Quorrel$"],
+                                 capture_output=True, text=True).stdout.split():
+        subprocess.run(["timeout", "10", "xdotool", "windowfocus", "--sync", window], capture_output=True)
+    before = wait_for("the launcher to have the focus", lambda: focused_names(app))
+    told = []
+
+    def record(event):
+        # The control that had the focus, told once more as its window closes, is gone by the time a reader asks.
+        try:
+            event.source.get_role_name()
+            told.append(event.source.get_name() or "")
+        except GLib.Error:
+            pass
+    listener = Atspi.EventListener.new(record)
+    listener.register("focus:")
+    game = menu_game(app, "Chess", "Chess")
+    wait_for("the chess board", lambda: find(game, "filler", "Chess board", shown=False))
+    count = -1
+    while count != len(told):
+        count = len(told)
+        pump(1.0)
+    listener.deregister("focus:")
+    square = re.compile(r".*\b[A-H][1-8]\b.*")
+    passed = [name for name in told if name not in before and name != "Chess board" and not square.fullmatch(name)]
+    if passed:
+        raise Failed("the focus passed through %r on its way to the board; told %r" % (passed, told))
+    if not told or not square.fullmatch(told[-1]):
+        raise Failed("a reader was not told the square the board's cursor stands on last; told %r" % told)
+
+
+CHECKS = [modal_box, removed_place, events_per_press, hidden_and_disabled, selected_piece, status_follows,
+          focus_on_open]
 
 
 def main():

@@ -3,7 +3,7 @@
 # The program as a screen reader meets it over a live accessibility bus: Xvfb, a session D-Bus of its own, the
 # AT-SPI bus (at-spi-bus-launcher) and the program with its accessibility always on, driven by
 # reader_bus_drive.py (a press behind a modal box, a removed place, the events of one press, a hidden button and a
-# disabled box). Every server it starts is ended when it ends, however it ends.
+# disabled box, the focus as a game opens). Every server it starts is ended when it ends, however it ends.
 #   reader_bus_smoke.sh <quorrel program>
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
