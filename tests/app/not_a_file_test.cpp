@@ -20,6 +20,7 @@
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
+#include "tests/support/child.h"
 #include "tests/support/not_a_file.h"
 
 #include <QLabel>
@@ -80,7 +81,7 @@ TEST_F(GameFilesTest, EveryGameFileIsOpenedOnlyWhenItIsAPlainFile) {
         {"a score file the send dialog reads", scores,
          [&] {
              scores::frmSendHiScore dialog;
-             return dialog.findChild<QLabel*>("StatusTxt")->text().toStdString() + ", mails " +
+             return test_support::child<QLabel>(&dialog, "StatusTxt")->text().toStdString() + ", mails " +
                     dialog.rows()[1].name.toStdString();
          },
          "The Gobble score file " + scores.string() + " is damaged, mails Nobody"},

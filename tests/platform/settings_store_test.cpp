@@ -544,3 +544,35 @@ TEST(SettingsStore, ASaveKeepsEveryLineItDidNotSetAsItWas) {
     EXPECT_EQ(getSetting("Quorrel", "Mail", "twice"), "2");
     QFile::remove(settingsFolder() + "/settings.ini");
 }
+
+// A file that begins with a byte-order mark (as some editors save one): a save keeps the mark and every line it did
+// not set, or refuses the file as damaged and leaves it as it was; it never reports done over a change it did not
+// ask for. A mark before the first section line reads as damage (the store takes the line for no section); a mark
+// before a key line of the top level stays a part of that key's line.
+TEST(SettingsStore, AFileBeginningWithAByteOrderMarkIsKeptOrRefusedWhole) {
+    const std::string bom = "\xEF\xBB\xBF";
+    struct Case {
+        const char* what;
+        std::string before;
+        bool saved;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"a section first", bom + "[Gobble]\nGobbleHighscore\\Score=100\n", false,
+         bom + "[Gobble]\nGobbleHighscore\\Score=100\n"},
+        {"a key first", bom + "x=1\n[Gobble]\nGobbleHighscore\\Score=100\n", true,
+         bom + "x=1\n[Gobble]\nGobbleHighscore\\Score=200\n"},
+    };
+    QDir().mkpath(settingsFolder());
+    const std::string path = (settingsFolder() + "/settings.ini").toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeFileAtomically(path, c.before));
+        EXPECT_EQ(saveSetting("Gobble", "GobbleHighscore", "Score", "200") == SaveResult(SaveStatus::Saved), c.saved);
+        std::string after;
+        ASSERT_TRUE(readWholeFile(path, after));
+        EXPECT_EQ(after, c.after);
+        EXPECT_EQ(damagedSettingsFiles().isEmpty(), c.saved);
+    }
+    QFile::remove(QString::fromStdString(path));
+}

@@ -16,16 +16,14 @@
 #include "shell/picture_button.h"
 
 #include "platform/display_modes.h"
-#include "platform/game_timer.h"
 #include "platform/prompts.h"
-#include "platform/random.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/fresh_game.h"
 #include "tests/support/reader.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -77,22 +75,12 @@ protected:
 
     // Opens the game afresh, the same way each time, its timers stopped; its board, found by name.
     QWidget* open(const BoardCase& c) {
-        platform::programRandom().seed(20261215);
+        QWidget* window = nullptr;
         for (const shell::GameInfo& row : launcher.games().games())
             if (row.windowName == c.window)
-                launcher.LaunchGame(row.page, row.button);
-        test_support::runPosted();
-        QWidget* window = launcher.findWindow(c.window);
+                window = test_support::openGameAfresh(launcher, row);
         if (!window)
             return nullptr;
-        if (auto* solitaire = qobject_cast<solitaire::frmSolitaireMain*>(window))
-            solitaire->random.seed(20261215);
-        for (platform::GameTimer* t : window->findChildren<platform::GameTimer*>())
-            t->setEnabled(false);
-        for (QTimer* t : window->findChildren<QTimer*>())
-            t->stop();
-        QApplication::setActiveWindow(&launcher);
-        QApplication::processEvents();
         if (c.ready)
             c.ready(window);
         test_support::runPosted();

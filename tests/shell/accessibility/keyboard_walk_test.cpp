@@ -207,13 +207,20 @@ TEST_F(KeyboardWalk, TabReachesEveryControlThatTakesAClickInEveryGameWindow) {
     answer.setInterval(0);
     QObject::connect(&answer, &QTimer::timeout, [] {
         if (auto* limit = qobject_cast<falling_blocks::frmTumbleInputTime*>(QApplication::activeModalWidget())) {
-            limit->findChild<QLineEdit*>("txtLeftTime")->setText("60");
+            // Inside the event loop a missing part fails the test here, without an exception through Qt.
+            auto* time = limit->findChild<QLineEdit*>("txtLeftTime");
+            if (!time) {
+                ADD_FAILURE() << "no QLineEdit named \"txtLeftTime\" in the time limit box";
+                limit->reject();
+                return;
+            }
+            time->setText("60");
             limit->cmdCertain_Click();
         }
     });
     answer.start();
     launcher.menuItem("mnuTumble");
-    launcher.findWindow("frmTumble")->findChild<QRadioButton*>("opt2Player")->setChecked(true);
+    test_support::child<QRadioButton>(launcher.findWindow("frmTumble"), "opt2Player")->setChecked(true);
     test_support::runPosted();
     QApplication::processEvents();
     answer.stop();

@@ -14,10 +14,9 @@
 #include "shell/pressable.h"
 
 #include "platform/display_modes.h"
-#include "platform/game_timer.h"
 #include "platform/prompts.h"
-#include "platform/random.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/fresh_game.h"
 #include "tests/support/reader.h"
 
 #include <QAccessible>
@@ -256,26 +255,10 @@ protected:
     }
 
     // Opens the game afresh, the same way each time: the same seed, its timers stopped so that nothing moves
-    // but what the action moves.
+    // but what the action moves, its window active.
     QWidget* open(const shell::GameInfo& row) {
-        platform::programRandom().seed(20261215);
         prompts.script.asked.clear();
-        launcher.LaunchGame(row.page, row.button);
-        test_support::runPosted();
-        QWidget* window = launcher.findWindow(row.windowName);
-        if (!window)
-            return nullptr;
-        if (auto* solitaire = qobject_cast<solitaire::frmSolitaireMain*>(window))
-            solitaire->random.seed(20261215);
-        for (platform::GameTimer* t : window->findChildren<platform::GameTimer*>())
-            t->setEnabled(false);
-        for (QTimer* t : window->findChildren<QTimer*>())
-            t->stop();
-        // What the window system answers to the new window (its activation and focus): the window that holds it
-        // is the active one, as the player's is, so that the focus moves and a reader is told where.
-        QApplication::setActiveWindow(window->window());
-        QApplication::processEvents();
-        return window;
+        return test_support::openGameAfresh(launcher, row);
     }
 
     // Runs an action; a modal box it opens (other than the scripted message and input boxes) is closed and
