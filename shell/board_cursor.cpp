@@ -271,6 +271,17 @@ void BoardCursor::moveTo(const Key& key) {
     tellFocus();
 }
 
+void BoardCursor::focusForReader(const Key& key, QWidget* reached) {
+    if (!board_ || !isPlace(key))
+        return;
+    otherActionForReader(reached, [&] {
+        // The cursor first, so that the place is told once, as the board takes the focus.
+        moveTo(key);
+        if (board_)
+            board_->setFocus(Qt::OtherFocusReason);
+    });
+}
+
 std::optional<BoardCursor::Key> BoardCursor::keyOf(const QWidget* place) const {
     if (!board_ || !place || !places_.widget || !places_.keys)
         return std::nullopt;
@@ -472,6 +483,20 @@ void addPlaceState(const QWidget* place, QAccessible::State& state) {
         return;
     if (const std::optional<BoardCursor::Key> key = cursor->keyOf(place))
         cursor->addState(*key, state);
+}
+
+bool isBoardPlace(const QWidget* place) {
+    const BoardCursor* cursor = place ? BoardCursor::of(place->parentWidget()) : nullptr;
+    return cursor && cursor->keyOf(place).has_value();
+}
+
+bool focusPlaceForReader(QWidget* place) {
+    BoardCursor* cursor = place ? BoardCursor::of(place->parentWidget()) : nullptr;
+    const std::optional<BoardCursor::Key> key = cursor ? cursor->keyOf(place) : std::nullopt;
+    if (!key)
+        return false;
+    cursor->focusForReader(*key, place);
+    return true;
 }
 
 CursorBoardAccessible::CursorBoardAccessible(QWidget* board, QAccessible::Role role) : QAccessibleWidget(board, role) {}

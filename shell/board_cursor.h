@@ -67,6 +67,10 @@ public:
     // its own went, and a reader is told of a place the focus moved to.
     void placesChanged();
 
+    // A reader's request for the focus on `key`, a place of the board: as a click's focus, the board takes the focus
+    // with the cursor on the place; only where a click could reach `reached` (the place's widget, or the board).
+    void focusForReader(const Key& key, QWidget* reached);
+
     // The interface of the place the cursor stands on while the board has the focus; none otherwise.
     QAccessibleInterface* focusedPlace();
     // How a place reads: focusable, and focused while the cursor stands on it and the board has the focus.
@@ -104,6 +108,11 @@ private:
 // For a widget that is a place of a board with a cursor: focusable, and focused while the cursor stands on it and the
 // board has the focus. Nothing for any other widget.
 void addPlaceState(const QWidget* place, QAccessible::State& state);
+// For such a widget: whether it is a place now, so that it takes a reader's request for the focus
+// (QAccessibleActionInterface::setFocusAction), and the request, as `BoardCursor::focusForReader` takes it. False, and
+// nothing done, for any other widget.
+bool isBoardPlace(const QWidget* place);
+bool focusPlaceForReader(QWidget* place);
 
 // The interface of a board whose places are its child widgets: the widget's own, whose focus child, while the board
 // has the focus, is the place the cursor stands on.

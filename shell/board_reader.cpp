@@ -81,6 +81,9 @@ void* BoardPlaceAccessible::interface_cast(QAccessible::InterfaceType t) {
 QStringList BoardPlaceAccessible::actionNames() const {
     if (!place_.press || !isValid() || !board_->isEnabled() || !board_->isVisibleTo(board_->window()))
         return {};
+    // On a board with a cursor a place takes a reader's request for the focus, as a click on it gives the focus.
+    if (BoardCursor::of(board_))
+        return {pressAction(), setFocusAction()};
     return {pressAction()};
 }
 QStringList BoardPlaceAccessible::keyBindingsForAction(const QString&) const {
@@ -88,6 +91,11 @@ QStringList BoardPlaceAccessible::keyBindingsForAction(const QString&) const {
 }
 
 void BoardPlaceAccessible::doAction(const QString& name) {
+    if (name == setFocusAction() && isValid() && place_.press) {
+        if (BoardCursor* cursor = BoardCursor::of(board_))
+            cursor->focusForReader(key_, board_);
+        return;
+    }
     if (name != pressAction() || !isValid() || !place_.press)
         return;
     // The press is copied: the board may drop this interface before it runs. The cursor comes to the place

@@ -108,9 +108,14 @@ public:
         QStringList names = QAccessibleWidget::actionNames();
         if (shownAndEnabled(widget()))
             names.prepend(pressAction());
+        // A place of a board takes the focus through its board, as a click on it does.
+        if (isBoardPlace(widget()) && !names.contains(setFocusAction()))
+            names.append(setFocusAction());
         return names;
     }
     void doAction(const QString& name) override {
+        if (name == setFocusAction() && focusPlaceForReader(widget()))
+            return;
         if (name != pressAction()) {
             otherActionForReader(widget(), [&] { QAccessibleWidget::doAction(name); });
             return;

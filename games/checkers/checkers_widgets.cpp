@@ -51,9 +51,14 @@ public:
         QStringList names = QAccessibleWidget::actionNames();
         if (pressable(square()))
             names.prepend(pressAction());
+        // A dark square takes the focus through the board, as a click on it does.
+        if (shell::isBoardPlace(square()) && !names.contains(setFocusAction()))
+            names.append(setFocusAction());
         return names;
     }
     void doAction(const QString& name) override {
+        if (name == setFocusAction() && shell::focusPlaceForReader(square()))
+            return;
         if (name != pressAction()) {
             shell::otherActionForReader(square(), [&] { QAccessibleWidget::doAction(name); });
             return;

@@ -299,3 +299,38 @@ TEST_F(BoardKeys, SpaceAndEnterOnAPlaceDoWhatAClickOnItDoes) {
         }
     }
 }
+
+// A screen reader's request for the focus on a place of a board does what a click on the place does for the focus:
+// the board takes it, its cursor on that place, which a reader reads as focused and is told last. Behind a modal box,
+// where no click reaches, the request does nothing. A place offers the request as it offers its press.
+TEST_F(BoardKeys, AReadersRequestForTheFocusOnAPlaceBringsTheBoardsCursorThere) {
+    const QString setFocus = QAccessibleActionInterface::setFocusAction();
+    for (const BoardCase& c : kBoards) {
+        SCOPED_TRACE(c.window);
+        QWidget* board = open(c);
+        ASSERT_NE(board, nullptr);
+        board->clearFocus();
+        QAccessibleInterface* target = test_support::Reader(board->window()).find(QAccessible::Button, c.place);
+        ASSERT_NE(target, nullptr);
+        ASSERT_TRUE(test_support::offersAction(target, setFocus)) << nameOf(target) << " offers no "
+                                                                  << "SetFocus";
+        {
+            test_support::OpenModalBox box;
+            test_support::ReaderEvents told;
+            test_support::askAction(target, setFocus);
+            test_support::runPosted();
+            EXPECT_FALSE(board->hasFocus()) << "the focus went behind the box";
+            EXPECT_TRUE(told.of(QAccessible::Focus).empty()) << told.list();
+        }
+        QApplication::setActiveWindow(board->window());
+        test_support::ReaderEvents told;
+        test_support::readerActs(target, setFocus);
+        test_support::runPosted();
+        EXPECT_TRUE(board->hasFocus());
+        EXPECT_EQ(focusedPlace(board), target) << nameOf(focusedPlace(board));
+        EXPECT_TRUE(target->state().focused);
+        const std::vector<test_support::ReaderEvents::Event> focus = told.of(QAccessible::Focus);
+        ASSERT_FALSE(focus.empty());
+        EXPECT_EQ(focus.back().id, QAccessible::uniqueId(target)) << told.list();
+    }
+}

@@ -596,7 +596,10 @@ TEST_F(PressWalk, NoControlTakesAReadersFocusBehindAModalBox) {
                 continue;
             node->actionInterface()->doAction(setFocus);
             test_support::runPosted();
-            EXPECT_TRUE(control->hasFocus() || control->isAncestorOf(QApplication::focusWidget()))
+            // A place of a board takes the focus through its board, which then reads it as focused.
+            const bool place = shell::isBoardPlace(control);
+            EXPECT_TRUE(control->hasFocus() || control->isAncestorOf(QApplication::focusWidget()) ||
+                        (place && control->parentWidget()->hasFocus() && node->state().focused))
                 << "no focus once the box closed: " << control->objectName().toStdString();
         }
     }
