@@ -152,12 +152,20 @@ QString sectionNameOf(const QByteArray& line) {
                                                                  : unescapedName(written);
 }
 
+// Whether a section's or key's name, as QSettings reads it, has a step left empty: a '/' (or backslash) at its start
+// or end, or two together. QSettings lists such a key but never finds it by its name, so a save of that key could
+// only add a second spelling of it, which the store refuses.
+bool hasEmptyStep(const QString& name) {
+    return name.startsWith('/') || name.endsWith('/') || name.contains(QStringLiteral("//"));
+}
+
 // Whether a settings file reads as one QSettings wrote: blank lines, ';' comments, [sections] and key=value lines
-// of printable text, and no key named twice in different spellings ("a\b=1" on the top level and "b=2" under "[a]",
-// or a "[]" or "[General]" section repeating a key above the first section). QSettings itself accepts nearly anything
-// when it opens a file and finds a damaged key line only when it writes one; which of two spellings of one key it
-// reads changes with what was asked of it before. A line starting with '#' is no comment to it. `codeEscapes` tells
-// whether the file holds a backslash before an octal digit or an 'x', the escapes that give a character by its code.
+// of printable text, no section or key name with a step left empty, and no key named twice in different spellings
+// ("a\b=1" on the top level and "b=2" under "[a]", or a "[]" or "[General]" section repeating a key above the first
+// section). QSettings itself accepts nearly anything when it opens a file and finds a damaged key line only when it
+// writes one; which of two spellings of one key it reads changes with what was asked of it before. A line starting with
+// '#' is no comment to it. `codeEscapes` tells whether the file holds a backslash before an octal digit or an 'x', the
+// escapes that give a character by its code.
 bool looksSound(const QByteArray& bytes, bool& codeEscapes) {
     codeEscapes = false;
     if (!isTextOnly(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
@@ -178,12 +186,16 @@ bool looksSound(const QByteArray& bytes, bool& codeEscapes) {
             return false;
         if (line.startsWith('[')) {
             section = sectionNameOf(line);
+            if (hasEmptyStep(section))
+                return false;
             sectionSpelling = line.mid(1, line.indexOf(']') - 1).trimmed().compare("General", Qt::CaseInsensitive) == 0
                                   ? QStringLiteral("[General]")
                                   : "[" + section + "]";
             continue;
         }
         const QString key = unescapedName(line.left(line.indexOf('=')));
+        if (hasEmptyStep(key))
+            return false;
         const auto [seen, first] = spellings.try_emplace(keyPath(section, key), sectionSpelling, key);
         if (!first && seen->second != std::pair(sectionSpelling, key))
             return false;

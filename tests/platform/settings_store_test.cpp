@@ -223,6 +223,24 @@ TEST(SettingsStore, AKeyEndingInASlashDoesNotDamageTheFileAtTheNextSave) {
     qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
+// A section or key name with a step left empty ('/' or a backslash at its start or end, or two together) names a
+// key QSettings lists but never finds, so a save of the key it reads as could only add a second spelling beside it:
+// the file is refused as damaged (the start-up report names it, and every save leaves it as it was) instead of
+// being accepted and then failing every save of that key. Each way a step is left empty, in a section, a key and a
+// top-level key, for the key the fuzz check saves.
+TEST(SettingsStore, ANameWithAStepLeftEmptyIsRefusedAsDamage) {
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    for (const char* text : {"[Fuzz]\n/Section\\Key=3\n", "[Fuzz]\nSection\\\\Key=3\n", "[Fuzz]\nSection\\Key/=3\n",
+                             "[Fuzz]\nSection%2F%2FKey=3\n", "[/Fuzz]\nSection\\Key=3\n", "[Fuzz/]\nSection\\Key=3\n",
+                             "[Fuzz\\\\Section]\nKey=3\n", "/Fuzz\\Section\\Key=3\n", "Fuzz\\Section\\Key\\=3\n"}) {
+        SCOPED_TRACE(text);
+        const fuzzcheck::Failure failure = fuzzcheck::checkSettingsStore(text);
+        EXPECT_FALSE(failure.has_value()) << failure.value_or("");
+        EXPECT_EQ(damagedSettingsFiles().size(), 1) << "not named as damaged";
+    }
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+}
+
 // Saves of values of the same length in quick succession (the file keeps its size) each read back at once.
 TEST(SettingsStore, SavesOfTheSameSizeReadBackAtOnce) {
     for (int i = 0; i < 50; ++i) {
