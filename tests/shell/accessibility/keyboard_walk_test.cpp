@@ -327,7 +327,8 @@ TEST_F(KeyboardWalk, AGameWindowClosedLeavesTheFocusOnALauncherControl) {
         SCOPED_TRACE(row.windowName.toStdString());
         launcher.menuItem(row.menuName);
         test_support::runPosted();
-        QWidget* window = launcher.findWindow(row.windowName);
+        // The window is deleted once its frame has closed.
+        const QPointer<QWidget> window = launcher.findWindow(row.windowName);
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(window->isAncestorOf(QApplication::focusWidget()) || window->hasFocus());
         window->parentWidget()->close();
@@ -341,7 +342,7 @@ TEST_F(KeyboardWalk, AGameWindowClosedLeavesTheFocusOnALauncherControl) {
         QWidget* now = QApplication::focusWidget();
         ASSERT_NE(now, nullptr) << "the focus is nowhere";
         EXPECT_TRUE(now->isVisible() && (now->focusPolicy() & Qt::TabFocus)) << nameOf(now) << " has the focus";
-        EXPECT_FALSE(window->isAncestorOf(now));
+        EXPECT_FALSE(window && window->isAncestorOf(now)) << "the focus stayed in the closed window";
     }
 }
 
