@@ -22,9 +22,9 @@
 #include "platform/settings_store.h"
 #include "tests/support/child.h"
 #include "tests/support/not_a_file.h"
+#include "tests/support/temporary_roots.h"
 
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -49,16 +49,8 @@ struct Opener {
 
 class GameFilesTest : public testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(tmp.isValid());
-        root = fs::path(tmp.path().toStdString());
-        saved = {ProgramFolder::resourceRoot(), ProgramFolder::dataRoot()};
-        ProgramFolder::setRoots(root / "resources", root / "data");
-    }
-    void TearDown() override { ProgramFolder::setRoots(saved.first, saved.second); }
-    QTemporaryDir tmp;
-    fs::path root;
-    std::pair<fs::path, fs::path> saved;
+    test_support::TemporaryRoots roots;
+    const fs::path& root = roots.root();
 };
 
 } // namespace

@@ -14,8 +14,8 @@
 #include "platform/ini_file.h"
 #include "platform/program_folder.h"
 #include "platform/settings_store.h"
+#include "tests/support/temporary_roots.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,16 +35,8 @@ struct Save {
 
 class TwoCopiesTest : public testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(tmp.isValid());
-        root = fs::path(tmp.path().toStdString());
-        saved = {ProgramFolder::resourceRoot(), ProgramFolder::dataRoot()};
-        ProgramFolder::setRoots(root / "resources", root / "data");
-    }
-    void TearDown() override { ProgramFolder::setRoots(saved.first, saved.second); }
-    QTemporaryDir tmp;
-    fs::path root;
-    std::pair<fs::path, fs::path> saved;
+    test_support::TemporaryRoots roots;
+    const fs::path& root = roots.root();
 };
 
 std::string notSaved(platform::SaveResult r) {

@@ -11,8 +11,8 @@
 #include "platform/settings_store.h"
 #include "platform/wave_player.h"
 #include "tests/support/not_a_file.h"
+#include "tests/support/temporary_roots.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -49,19 +49,9 @@ struct Opener {
 
 class NotAFileTest : public testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(tmp.isValid());
-        root = fs::path(tmp.path().toStdString());
-        saved = {ProgramFolder::resourceRoot(), ProgramFolder::dataRoot()};
-        ProgramFolder::setRoots(root / "resources", root / "data");
-    }
-    void TearDown() override {
-        ProgramFolder::setRoots(saved.first, saved.second);
-        CardFaces::instance().setDeckFile({});
-    }
-    QTemporaryDir tmp;
-    fs::path root;
-    std::pair<fs::path, fs::path> saved;
+    void TearDown() override { CardFaces::instance().setDeckFile({}); }
+    test_support::TemporaryRoots roots;
+    const fs::path& root = roots.root();
 };
 
 } // namespace

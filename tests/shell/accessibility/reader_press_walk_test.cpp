@@ -236,6 +236,17 @@ void restFaces(QWidget* window) {
         b->resetFace();
 }
 
+// What an action changed (`got`, "pressed" or "keyed") against what the click changed: the same boxes asked and,
+// unless what it shows settles later, the same reading and the same picture.
+void expectSameChange(const Snapshot& got, const Snapshot& clicked, bool later, const std::string& name,
+                      const char* how) {
+    EXPECT_EQ(got.asked, clicked.asked) << name;
+    if (later)
+        return;
+    EXPECT_EQ(firstDifference(got.tree, clicked.tree), "") << name << " (" << how << ")";
+    EXPECT_TRUE(got.picture == clicked.picture) << name << " shows otherwise " << how << " than clicked";
+}
+
 // The control that has the focus in the window that holds `window`, or that gets it when that window is active
 // again (the launcher may be inactive in a test once a box has closed).
 QWidget* focusIn(QWidget* window) {
@@ -303,6 +314,11 @@ protected:
         if (!window || !f || (f != window && !window->isAncestorOf(f)))
             return {-1};
         return pathOf(window, f);
+    }
+
+    // Whether no box came since `before` was taken: none the action opened and closed, none it asked.
+    bool noBoxSince(const Snapshot& before) const {
+        return boxesClosed == 0 && static_cast<qsizetype>(prompts.script.asked.size()) == before.asked.size();
     }
 
     int boxesClosed = 0;
@@ -395,7 +411,7 @@ TEST_F(PressWalk, EveryControlThatTakesAClickIsPressedByAReaderAsAClickDoes) {
             boxesClosed = 0;
             act([&] { QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center()); });
             const Snapshot clicked = change(beforeClick, snapshot(launcher.findWindow(windowName)));
-            const bool clickAskedNothing = boxesClosed == 0 && clicked.asked == beforeClick.asked;
+            const bool clickAskedNothing = noBoxSince(beforeClick);
             const std::vector<int> clickFocus = focusPath(windowName);
 
             QWidget* pressedWindow = open(row);
@@ -424,8 +440,7 @@ TEST_F(PressWalk, EveryControlThatTakesAClickIsPressedByAReaderAsAClickDoes) {
             }
             // Where no box came between, the press leaves the focus where the click left it, and there a player
             // can go on.
-            if (clickAskedNothing && boxesClosed == 0 &&
-                static_cast<qsizetype>(prompts.script.asked.size()) == beforePress.asked.size()) {
+            if (clickAskedNothing && noBoxSince(beforePress)) {
                 EXPECT_EQ(focusPath(windowName), clickFocus) << name << ": the focus after a press and a click";
                 QWidget* after = launcher.findWindow(windowName);
                 EXPECT_EQ(focusFault(after, focusIn(after)), "") << name;
@@ -447,11 +462,7 @@ TEST_F(PressWalk, EveryControlThatTakesAClickIsPressedByAReaderAsAClickDoes) {
             }
             const Snapshot pressed = change(beforePress, snapshot(launcher.findWindow(windowName)));
 
-            EXPECT_EQ(pressed.asked, clicked.asked) << name;
-            if (later)
-                continue;
-            EXPECT_EQ(firstDifference(pressed.tree, clicked.tree), "") << name;
-            EXPECT_TRUE(pressed.picture == clicked.picture) << name << " shows otherwise pressed than clicked";
+            expectSameChange(pressed, clicked, later, name, "pressed");
         }
     }
 }
@@ -531,7 +542,7 @@ TEST_F(PressWalk, SpaceAndEnterOnEveryControlThatTakesAClickDoWhatTheClickDoes) 
                 boxesClosed = 0;
                 act(tap);
                 // Where no box came between, the key leaves the focus where a player can go on with the keys.
-                if (boxesClosed == 0 && static_cast<qsizetype>(prompts.script.asked.size()) == beforeKey.asked.size()) {
+                if (noBoxSince(beforeKey)) {
                     QWidget* after = launcher.findWindow(windowName);
                     EXPECT_EQ(focusFault(after, focusIn(after)), "") << name;
                 }
@@ -541,11 +552,7 @@ TEST_F(PressWalk, SpaceAndEnterOnEveryControlThatTakesAClickDoWhatTheClickDoes) 
                 backFromBoxes();
                 const Snapshot keyed = change(beforeKey, snapshot(launcher.findWindow(windowName)));
 
-                EXPECT_EQ(keyed.asked, clicked.asked) << name;
-                if (later)
-                    continue;
-                EXPECT_EQ(firstDifference(keyed.tree, clicked.tree), "") << name;
-                EXPECT_TRUE(keyed.picture == clicked.picture) << name << " shows otherwise keyed than clicked";
+                expectSameChange(keyed, clicked, later, name, "keyed");
             }
         }
     }
