@@ -241,6 +241,26 @@ TEST(SettingsStore, ANameWithAStepLeftEmptyIsRefusedAsDamage) {
     qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
+// The same in the checkers' file, the other file the store keeps: refused as damaged, read as holding nothing and
+// never written.
+TEST(SettingsStore, AMachineFileWithAStepLeftEmptyIsRefusedAsDamage) {
+    QDir().mkpath(settingsFolder());
+    const std::string path = (settingsFolder() + "/machine.ini").toStdString();
+    const QString checkers = "SOFTWARE\\Quorrel\\Checkers";
+    for (const std::string& text : {std::string("[SOFTWARE]\nQuorrel\\\\Checkers\\MaxDepth=4\n"),
+                                    std::string("[/SOFTWARE]\nQuorrel\\Checkers\\MaxDepth=4\n")}) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(writeFileAtomically(path, text));
+        EXPECT_EQ(damagedSettingsFiles().size(), 1);
+        EXPECT_FALSE(readMachineValue(checkers, "MaxDepth").has_value());
+        EXPECT_FALSE(writeMachineValue(checkers, "MaxDepth", "6"));
+        std::string after;
+        ASSERT_TRUE(readWholeFile(path, after));
+        EXPECT_EQ(after, text);
+    }
+    QFile::remove(QString::fromStdString(path));
+}
+
 // Saves of values of the same length in quick succession (the file keeps its size) each read back at once.
 TEST(SettingsStore, SavesOfTheSameSizeReadBackAtOnce) {
     for (int i = 0; i < 50; ++i) {
