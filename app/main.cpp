@@ -3,9 +3,9 @@
 
 #include "app/game_windows.h"
 #include "scores/frm_send_hiscore.h"
+#include "shell/access/reader_factory.h"
 #include "shell/box_owner.h"
 #include "shell/frm_main.h"
-#include "shell/reader_factory.h"
 #include "shell/signal_quit.h"
 #include "shell/window_system.h"
 

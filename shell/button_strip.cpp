@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "button_strip.h"
 
-#include "keyboard_focus.h"
+#include "shell/access/keyboard_focus.h"
 
 #include <QPushButton>
 #include <QToolButton>

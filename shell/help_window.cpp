@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "help_window.h"
 
-#include "board_reader.h"
 #include "launcher_art.h"
-#include "pressable.h"
-#include "reader_factory.h"
+#include "shell/access/board_reader.h"
+#include "shell/access/pressable.h"
+#include "shell/access/reader_factory.h"
 
 #include "platform/atomic_file.h"
 #include "platform/program_folder.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "option_choice.h"
 
-#include "button_reader.h"
+#include "shell/access/button_reader.h"
 
 #include <QAbstractButton>
 

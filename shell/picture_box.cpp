@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture_box.h"
 
-#include "pressable.h"
-#include "reader_factory.h"
+#include "shell/access/pressable.h"
+#include "shell/access/reader_factory.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -2,8 +2,8 @@
 #include "picture_button.h"
 
 #include "button_faces.h"
-#include "pressable.h"
 #include "reader_caption.h"
+#include "shell/access/pressable.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -8,8 +8,8 @@
 
 #include "platform/card_faces.h"
 #include "platform/prompts.h"
+#include "shell/access/pressable.h"
 #include "shell/picture_button.h"
-#include "shell/pressable.h"
 #include "shell/reader_caption.h"
 
 #include <QEvent>

@@ -3,8 +3,8 @@
 
 #include "games/box_puzzle/box_puzzle_art.h"
 
-#include "shell/board_reader.h"
-#include "shell/reader_factory.h"
+#include "shell/access/board_reader.h"
+#include "shell/access/reader_factory.h"
 
 #include <QAccessible>
 #include <QKeyEvent>

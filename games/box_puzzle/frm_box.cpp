@@ -4,10 +4,10 @@
 #include "games/box_puzzle/box_board_view.h"
 #include "games/box_puzzle/box_puzzle_position.h"
 
+#include "shell/access/keyboard_focus.h"
 #include "shell/box_owner.h"
 #include "shell/game_file_dialog.h"
 #include "shell/gui_3d.h"
-#include "shell/keyboard_focus.h"
 #include "shell/picture_button.h"
 
 #include "platform/atomic_file.h"

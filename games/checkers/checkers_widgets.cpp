@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "checkers_widgets.h"
 
-#include "shell/board_cursor.h"
-#include "shell/pressable.h"
-#include "shell/reader_factory.h"
+#include "shell/access/board_cursor.h"
+#include "shell/access/pressable.h"
+#include "shell/access/reader_factory.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -65,8 +65,8 @@ private:
 };
 
 // The board the squares stand on, in their rows: one stop of the Tab key, whose cursor the arrow keys move among
-// the dark squares, the squares a click acts on (shell/board_cursor.h). The cursor is drawn around its square and
-// a reader reads that square as the board's focus; Space or Enter click it, as a reader's press does. A light
+// the dark squares, the squares a click acts on (shell/access/board_cursor.h). The cursor is drawn around its square
+// and a reader reads that square as the board's focus; Space or Enter click it, as a reader's press does. A light
 // square is no place of the cursor.
 class CheckersBoard : public QWidget {
     Q_OBJECT

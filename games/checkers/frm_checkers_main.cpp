@@ -7,11 +7,11 @@
 #include "checkers_widgets.h"
 
 #include "scores/entry_name.h"
+#include "shell/access/pressable.h"
 #include "shell/box_owner.h"
 #include "shell/game_file_dialog.h"
 #include "shell/option_choice.h"
 #include "shell/picture_button.h"
-#include "shell/pressable.h"
 
 #include "platform/atomic_file.h"
 #include "platform/program_folder.h"

@@ -2,9 +2,9 @@
 #include "chess_board_view.h"
 
 #include "chess_art.h"
-#include "shell/board_cursor.h"
-#include "shell/board_reader.h"
-#include "shell/reader_factory.h"
+#include "shell/access/board_cursor.h"
+#include "shell/access/board_reader.h"
+#include "shell/access/reader_factory.h"
 
 #include <QAccessible>
 #include <QMouseEvent>

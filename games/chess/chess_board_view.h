@@ -9,7 +9,7 @@
 // presses the left button there, so it reaches the same handlers in the same order as a click.
 //
 // The keyboard reaches the board by Tab: the arrow keys move a cursor among the squares, and Space or Enter press
-// the square it stands on as a reader's press does (shell/board_cursor.h).
+// the square it stands on as a reader's press does (shell/access/board_cursor.h).
 
 #include "chess_rules.h"
 

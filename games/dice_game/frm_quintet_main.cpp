@@ -9,10 +9,10 @@
 #include "platform/settings_store.h"
 #include "platform/wave_player.h"
 #include "scores/entry_name.h"
+#include "shell/access/pressable.h"
 #include "shell/option_choice.h"
 #include "shell/picture_button.h"
 #include "shell/play_wave.h"
-#include "shell/pressable.h"
 #include "shell/reader_caption.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 
 #include "falling_blocks_score_table.h"
 
-#include "shell/keyboard_focus.h"
+#include "shell/access/keyboard_focus.h"
 #include "shell/option_choice.h"
 #include "shell/picture_button.h"
 

@@ -8,8 +8,8 @@
 #include "tumble_widgets.h"
 
 #include "platform/prompts.h"
+#include "shell/access/keyboard_focus.h"
 #include "shell/box_owner.h"
-#include "shell/keyboard_focus.h"
 #include "shell/picture_button.h"
 
 #include <QGroupBox>

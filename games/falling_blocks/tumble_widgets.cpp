@@ -3,7 +3,7 @@
 
 #include "tumble_art.h"
 
-#include "shell/pressable.h"
+#include "shell/access/pressable.h"
 
 #include <QElapsedTimer>
 #include <QGroupBox>

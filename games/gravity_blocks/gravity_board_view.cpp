@@ -2,9 +2,9 @@
 #include "gravity_board_view.h"
 
 #include "gravity_blocks_art.h"
-#include "shell/board_cursor.h"
-#include "shell/board_reader.h"
-#include "shell/reader_factory.h"
+#include "shell/access/board_cursor.h"
+#include "shell/access/board_reader.h"
+#include "shell/access/reader_factory.h"
 
 #include <QAccessible>
 #include <QKeyEvent>

@@ -10,7 +10,7 @@
 // reaches the same handler.
 //
 // The keyboard reaches the board by Tab: the arrow keys move a cursor among the cells, and Space or Enter press the
-// cell it stands on as a reader's press does (shell/board_cursor.h).
+// cell it stands on as a reader's press does (shell/access/board_cursor.h).
 
 #include "gravity_blocks_rules.h"
 

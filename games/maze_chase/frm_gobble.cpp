@@ -5,8 +5,8 @@
 #include "maze_chase_score_table.h"
 #include "play_area_picture.h"
 
+#include "shell/access/keyboard_focus.h"
 #include "shell/box_owner.h"
-#include "shell/keyboard_focus.h"
 #include "shell/picture_box.h"
 #include "shell/play_wave.h"
 #include "shell/qt_key_translation.h"

@@ -6,10 +6,10 @@
 #include "platform/prompts.h"
 #include "platform/random.h"
 #include "platform/units.h"
+#include "shell/access/pressable.h"
 #include "shell/drop_down_list.h"
 #include "shell/gui_3d.h"
 #include "shell/picture_button.h"
-#include "shell/pressable.h"
 #include "shell/reader_caption.h"
 
 #include <QAbstractItemView>

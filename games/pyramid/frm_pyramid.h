@@ -5,7 +5,7 @@
 // settings file whole when it closes.
 //
 // The keyboard reaches the cards through the table, one stop of the Tab key: the arrow keys move a cursor among the
-// cards a click uses, and Space or Enter press the card as a reader's press does (shell/board_cursor.h).
+// cards a click uses, and Space or Enter press the card as a reader's press does (shell/access/board_cursor.h).
 
 #include "pyramid_instance.h"
 #include "pyramid_rules.h"

@@ -4,11 +4,11 @@
 #include "solitaire_art.h"
 #include "solitaire_score_table.h"
 
-#include "shell/board_cursor.h"
-#include "shell/board_reader.h"
+#include "shell/access/board_cursor.h"
+#include "shell/access/board_reader.h"
+#include "shell/access/reader_factory.h"
 #include "shell/option_choice.h"
 #include "shell/picture_button.h"
-#include "shell/reader_factory.h"
 
 #include "platform/atomic_file.h"
 #include "platform/program_folder.h"

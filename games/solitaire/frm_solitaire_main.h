@@ -15,7 +15,7 @@
 // does.
 //
 // The keyboard reaches the table by Tab: the arrow keys move a cursor among the same places, and Space or Enter
-// press the place it stands on as a reader's press does (shell/board_cursor.h).
+// press the place it stands on as a reader's press does (shell/access/board_cursor.h).
 
 #include "solitaire_rules.h"
 

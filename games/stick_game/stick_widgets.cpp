@@ -3,7 +3,7 @@
 
 #include "stick_art.h"
 
-#include "shell/pressable.h"
+#include "shell/access/pressable.h"
 #include "shell/reader_caption.h"
 
 #include <QMouseEvent>

@@ -10,9 +10,9 @@
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "platform/units.h"
+#include "shell/access/keyboard_focus.h"
 #include "shell/box_owner.h"
 #include "shell/gui_3d.h"
-#include "shell/keyboard_focus.h"
 #include "shell/picture_box.h"
 #include "shell/picture_button.h"
 

@@ -8,7 +8,7 @@
 #include "games/pyramid/frm_pyramid.h"
 #include "games/pyramid/pyramid_settings.h"
 
-#include "shell/board_cursor.h"
+#include "shell/access/board_cursor.h"
 
 #include "platform/program_folder.h"
 #include "platform/prompts.h"

@@ -9,10 +9,10 @@
 #include "games/checkers/frm_checkers_main.h"
 #include "games/chess/frm_chess3_offline.h"
 #include "games/solitaire/frm_solitaire_main.h"
-#include "shell/board_cursor.h"
+#include "shell/access/board_cursor.h"
+#include "shell/access/keyboard_focus.h"
 #include "shell/frm_main.h"
 #include "shell/game_table.h"
-#include "shell/keyboard_focus.h"
 #include "shell/picture_button.h"
 
 #include "platform/display_modes.h"

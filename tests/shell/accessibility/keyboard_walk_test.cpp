@@ -7,12 +7,12 @@
 
 #include "app/game_windows.h"
 #include "games/falling_blocks/frm_tumble_input_time.h"
-#include "shell/board_cursor.h"
+#include "shell/access/board_cursor.h"
+#include "shell/access/keyboard_focus.h"
+#include "shell/access/pressable.h"
 #include "shell/button_strip.h"
 #include "shell/frm_main.h"
 #include "shell/game_table.h"
-#include "shell/keyboard_focus.h"
-#include "shell/pressable.h"
 
 #include "platform/display_modes.h"
 #include "platform/game_timer.h"

@@ -12,9 +12,9 @@
 #include "games/pyramid/frm_pyramid.h"
 #include "games/solitaire/frm_solitaire_main.h"
 #include "games/stick_game/frm_stick_game.h"
+#include "shell/access/pressable.h"
 #include "shell/option_choice.h"
 #include "shell/picture_button.h"
-#include "shell/pressable.h"
 
 #include "platform/prompts.h"
 #include "platform/random.h"

@@ -7,11 +7,11 @@
 
 #include "app/game_windows.h"
 #include "games/solitaire/frm_solitaire_main.h"
-#include "shell/board_cursor.h"
+#include "shell/access/board_cursor.h"
+#include "shell/access/pressable.h"
 #include "shell/frm_main.h"
 #include "shell/game_table.h"
 #include "shell/picture_button.h"
-#include "shell/pressable.h"
 
 #include "platform/display_modes.h"
 #include "platform/prompts.h"

@@ -3,11 +3,11 @@
 // by where they lie, the mark is drawn around the place, a reader is told the place as the focus, and Space or
 // Enter press it as a reader's press does. Small boards of rectangles stand in for the games' boards.
 
-#include "shell/board_cursor.h"
-#include "shell/board_reader.h"
-#include "shell/keyboard_focus.h"
-#include "shell/pressable.h"
-#include "shell/reader_factory.h"
+#include "shell/access/board_cursor.h"
+#include "shell/access/board_reader.h"
+#include "shell/access/keyboard_focus.h"
+#include "shell/access/pressable.h"
+#include "shell/access/reader_factory.h"
 
 #include "tests/support/event_loop.h"
 #include "tests/support/reader.h"

@@ -2,9 +2,9 @@
 // The keyboard's way to the controls of the games' own making: Tab reaches them, a mark shows which one has the
 // focus, and Space or Enter press them through their one click path.
 
-#include "shell/keyboard_focus.h"
+#include "shell/access/keyboard_focus.h"
+#include "shell/access/pressable.h"
 #include "shell/picture_button.h"
-#include "shell/pressable.h"
 
 #include <QAccessible>
 #include <QApplication>

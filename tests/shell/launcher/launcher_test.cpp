@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/game_windows.h"
+#include "shell/access/keyboard_focus.h"
+#include "shell/access/reader_factory.h"
 #include "shell/button_strip.h"
 #include "shell/frm_background.h"
 #include "shell/frm_main.h"
 #include "shell/game_table.h"
 #include "shell/help_window.h"
-#include "shell/keyboard_focus.h"
 #include "shell/launcher_art.h"
 #include "shell/picture_button.h"
-#include "shell/reader_factory.h"
 
 #include "platform/atomic_file.h"
 #include "platform/prompts.h"
