@@ -199,6 +199,21 @@ bool kingInCheck(const Board& b, int playerTurn) {
     return king && CheckPosition(b, king->first, king->second, 0);
 }
 
+bool checkWithoutAnswer(const Board& b, int playerTurn) {
+    if (!kingInCheck(b, playerTurn))
+        return false;
+    const bool otherIsWhite = playerTurn == kBlackTurn;
+    for (const Move& m : movesOf(b, playerTurn, CheckMove)) {
+        Board after = b;
+        after(m.x2, m.y2) = after(m.x1, m.y1);
+        after(m.x1, m.y1) = kEmpty;
+        // Taking the other king wins; any other move answers the check only when the king is safe after it.
+        if (!kingSquare(after, otherIsWhite) || !kingInCheck(after, playerTurn))
+            return false;
+    }
+    return true;
+}
+
 bool onlyKingsLeft(const Board& b) {
     int whiteKings = 0, blackKings = 0;
     for (int x = 0; x < 8; ++x)
@@ -352,54 +367,15 @@ void ChessGame::answerGameOver(bool playAgain) {
         ClearChessGame();
 }
 
-namespace {
-
-// Whether the king of `white`'s side on (kx, ky) is lost: attacked, and every neighbouring square it could go to
-// (empty or holding an enemy code) is reached by a legal move of an enemy piece. Capturing or blocking the attacker
-// is not considered.
-bool kingLost(const Board& b, bool white, int kx, int ky) {
-    if (!CheckPosition(b, kx, ky, 0))
-        return false;
-    for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy) {
-            const int cx = kx + dx, cy = ky + dy;
-            if ((dx == 0 && dy == 0) || cx < 0 || cx > 7 || cy < 0 || cy > 7)
-                continue;
-            const int code = b(cx, cy);
-            if (white ? code >= 10 : (code <= 10 && code != kEmpty))
-                continue;
-            // Every enemy piece is examined, along its lines as well as off them.
-            bool reached = false;
-            for (int sx = 0; sx < 8 && !reached; ++sx)
-                for (int sy = 0; sy < 8 && !reached; ++sy) {
-                    const int enemy = b(sx, sy);
-                    if ((white ? isBlack(enemy) : isWhite(enemy)) && CheckMove(b, sx, sy, cx, cy))
-                        reached = true;
-                }
-            if (!reached)
-                return false;
-        }
-    return true;
-}
-
-} // namespace
-
 Loser ChessGame::CheckChessGameOver() const {
-    const std::optional<std::pair<int, int>> white = kingSquare(ChessBoard, true);
-    const std::optional<std::pair<int, int>> black = kingSquare(ChessBoard, false);
-    if (!white)
+    if (!kingSquare(ChessBoard, true))
         return Loser::White;
-    if (!black)
+    if (!kingSquare(ChessBoard, false))
         return Loser::Black;
-    if (kingLost(ChessBoard, true, white->first, white->second))
+    if (checkWithoutAnswer(ChessBoard, kWhiteTurn))
         return Loser::White;
-    if (kingLost(ChessBoard, false, black->first, black->second))
+    if (checkWithoutAnswer(ChessBoard, kBlackTurn))
         return Loser::Black;
-    // The test above never finds a king lost that stands beside an enemy piece, however well that piece is guarded:
-    // a side to move left in check without a legal move has lost all the same.
-    if ((PlayerTurn == kWhiteTurn || PlayerTurn == kBlackTurn) && kingInCheck(ChessBoard, PlayerTurn) &&
-        !hasLegalMove(ChessBoard, PlayerTurn))
-        return PlayerTurn == kWhiteTurn ? Loser::White : Loser::Black;
     return Loser::None;
 }
 

@@ -666,9 +666,10 @@ const Board kLoneKing =
 // Black has only quiet queen and king steps.
 const Board kQuietQueen =
     boardOf({"k.......", "........", "........", "...q....", "........", "........", "........", "......K."});
-// Black's king in check beside the rook that the queen protects; only the knight can move.
+// Black's king, not in check, beside a knight that the rook protects, the squares next to it covered by the rook
+// and the bishop: only the knight can move. (A king in check that only the knight could leave would have lost.)
 const Board kKnightOnly =
-    boardOf({"...K....", ".......R", ".......k", ".....Q..", "........", "n.......", "........", "........"});
+    boardOf({"......Nk", "........", "........", ".....B..", "........", "n.....R.", "........", "...K...."});
 // Black's king in the corner, not in check, every square next to it covered by the queen: no legal move.
 const Board kNoLegalMove =
     boardOf({"k.......", "..Q.....", "........", "........", "........", "........", "........", "....K..."});
@@ -726,11 +727,13 @@ TEST_F(ChessWindowTest, ComputerWithoutALegalMoveDrawsTheGame) {
     }
 }
 
-// A side to move left in check without a legal move has lost, however the position came about: a move by hand, the
-// computer's move, the computer's think for the mated side, a board opened with Load Game or with Edit Board. Each
-// for both colours: white mates black on the boards as drawn, black mates white on the boards seen from the other
-// side (the computer then plays white, in "OfflineCC").
-TEST_F(ChessWindowTest, CheckWithoutALegalMoveEndsTheGameAsLost) {
+// A side left in check that no move of its own answers has lost, however the position came about: a move by hand,
+// the computer's move, the computer's turn for the mated side, a board opened with Load Game or with Edit Board.
+// Each for both colours (white mates black on the boards as drawn, black mates white on the boards seen from the
+// other side, the computer then playing white in "OfflineCC"), and each with the mated side left without a legal
+// move or keeping a pawn that can still move, which answers nothing: the game ends at once all the same, and the
+// computer makes no move for the mated side.
+TEST_F(ChessWindowTest, CheckThatNoMoveAnswersEndsTheGameAsLost) {
     // Black's king on A:1, white's king on B:3 and queen on H:2, black to move: A:1 to B:1, then H:2 to B:2.
     const Board beforeMate =
         boardOf({"k.......", ".......Q", ".K......", "........", "........", "........", "........", "........"});
@@ -742,66 +745,155 @@ TEST_F(ChessWindowTest, CheckWithoutALegalMoveEndsTheGameAsLost) {
     // rook, which white's king guards; the bishop covers the king's last square.
     const Board computerMates =
         boardOf({"kn......", "..K.....", "........", "..B.....", "........", ".R......", "........", "........"});
+    // Black's pawn, where nothing takes it or is taken by it, with a step of its own.
+    const auto withPawn = [](Board b) {
+        b(7, 2) = kPawn;
+        return b;
+    };
     enum class Way { Mouse, ComputersMove, ComputerMated, LoadGame, EditBoard };
     const std::pair<Way, const char*> ways[] = {{Way::Mouse, "moves by hand"},
                                                 {Way::ComputersMove, "the computer's move"},
-                                                {Way::ComputerMated, "the computer's think for the mated side"},
+                                                {Way::ComputerMated, "the computer's turn for the mated side"},
                                                 {Way::LoadGame, "Load Game"},
                                                 {Way::EditBoard, "Edit Board"}};
     for (const auto& [way, what] : ways)
-        for (const bool whiteMates : {true, false}) {
-            SCOPED_TRACE(std::string(what) + (whiteMates ? ", white mates" : ", black mates"));
-            const auto side = [&](const Board& b) { return whiteMates ? b : mirrored(b); };
-            const int mater = whiteMates ? kWhiteTurn : kBlackTurn;
-            const int matedSide = whiteMates ? kBlackTurn : kWhiteTurn;
+        for (const bool pawnLeft : {false, true})
+            for (const bool whiteMates : {true, false}) {
+                SCOPED_TRACE(std::string(what) + (pawnLeft ? ", a pawn left to move" : ", no legal move") +
+                             (whiteMates ? ", white mates" : ", black mates"));
+                const auto side = [&](const Board& b) {
+                    const Board own = pawnLeft ? withPawn(b) : b;
+                    return whiteMates ? own : mirrored(own);
+                };
+                const int mater = whiteMates ? kWhiteTurn : kBlackTurn;
+                const int matedSide = whiteMates ? kBlackTurn : kWhiteTurn;
+                w->game().ClearChessGame();
+                prompts.script.asked.clear();
+                prompts.script.answers = {platform::kNo};
+                const Board matedBoard = side(mated);
+                const std::string logBefore = w->game().MoveLog;
+                switch (way) {
+                case Way::Mouse: {
+                    w->game().GameMode = kModePP;
+                    w->game().ChessBoard = side(beforeMate);
+                    w->game().PlayerTurn = matedSide;
+                    for (Move m : {kingStep, queenMate}) {
+                        if (!whiteMates)
+                            m = mirrored(m);
+                        move(m.x1, m.y1, m.x2, m.y2);
+                    }
+                    break;
+                }
+                case Way::ComputersMove:
+                    w->game().GameMode = whiteMates ? kModeCC : kModePC;
+                    w->game().AILevel = kDifficult;
+                    w->game().ChessBoard = side(computerMates);
+                    w->game().PlayerTurn = mater;
+                    w->DrawChessBoard();
+                    w->Timer1_Timer();
+                    w->finishComputerMove();
+                    break;
+                case Way::ComputerMated:
+                    w->game().GameMode = whiteMates ? kModePC : kModeCC;
+                    w->game().ChessBoard = matedBoard;
+                    w->game().PlayerTurn = matedSide;
+                    w->DrawChessBoard();
+                    w->Timer1_Timer();
+                    w->finishComputerMove();
+                    break;
+                case Way::LoadGame:
+                case Way::EditBoard:
+                    nextFile = file("mated.Nif");
+                    writeFile(nextFile, niText("OfflinePP", std::to_string(matedSide), matedBoard));
+                    if (way == Way::LoadGame) {
+                        w->lblLoadGame_Click();
+                        w->finishComputerMove();
+                    } else {
+                        w->lblEdit_Click();
+                    }
+                    break;
+                }
+                ASSERT_EQ(prompts.script.asked.size(), 1u);
+                EXPECT_EQ(prompts.script.asked[0].text,
+                          whiteMates ? "White Win. Black Lose. Play again?" : "Black Win. White Lose. Play again?");
+                EXPECT_EQ(w->game().GameMode, "");
+                if (way == Way::ComputerMated || way == Way::LoadGame) {
+                    EXPECT_EQ(w->game().MoveLog, logBefore) << "no move for a side that has lost";
+                }
+            }
+}
+
+// A check that a move can answer ends nothing, however it came about: white's king on H:8 boxed in by its own pawns
+// on G:8, G:7 and H:7, checked by black's knight from F:7, which the pawn on G:8 can take. By hand, by the
+// computer's move (the knight takes a queen on F:7), opened with Edit Board or Load Game; and the same with the
+// colours exchanged. Afterwards the pawn takes the knight by hand.
+TEST_F(ChessWindowTest, ACheckThatCanBeAnsweredGoesOn) {
+    const Board beforeCheck =
+        boardOf({"k.......", "........", "........", "........", "........", "...n....", "......PP", "......PK"});
+    const Move check{3, 5, 5, 6}, pawnTakes{6, 7, 5, 6};
+    Board checked = beforeCheck;
+    checked(5, 6) = kKnight;
+    checked(3, 5) = kEmpty;
+    Board queenOnF7 = beforeCheck;
+    queenOnF7(5, 6) = kQueen + kWhite;
+    enum class Way { Mouse, ComputersMove, EditBoard, LoadGame };
+    const std::pair<Way, const char*> ways[] = {{Way::Mouse, "by hand"},
+                                                {Way::ComputersMove, "the computer's move"},
+                                                {Way::EditBoard, "Edit Board"},
+                                                {Way::LoadGame, "Load Game"}};
+    for (const auto& [way, what] : ways)
+        for (const bool blackChecks : {true, false}) {
+            SCOPED_TRACE(std::string(what) + (blackChecks ? ", black checks" : ", white checks"));
+            const auto side = [&](const Board& b) { return blackChecks ? b : mirrored(b); };
+            const auto sideMove = [&](const Move& m) { return blackChecks ? m : mirrored(m); };
+            const int checker = blackChecks ? kBlackTurn : kWhiteTurn;
+            const int checkedSide = blackChecks ? kWhiteTurn : kBlackTurn;
             w->game().ClearChessGame();
             prompts.script.asked.clear();
-            prompts.script.answers = {platform::kNo};
             switch (way) {
             case Way::Mouse: {
                 w->game().GameMode = kModePP;
-                w->game().ChessBoard = side(beforeMate);
-                w->game().PlayerTurn = matedSide;
-                for (Move m : {kingStep, queenMate}) {
-                    if (!whiteMates)
-                        m = mirrored(m);
-                    move(m.x1, m.y1, m.x2, m.y2);
-                }
+                w->game().ChessBoard = side(beforeCheck);
+                w->game().PlayerTurn = checker;
+                const Move m = sideMove(check);
+                move(m.x1, m.y1, m.x2, m.y2);
                 break;
             }
             case Way::ComputersMove:
-                w->game().GameMode = whiteMates ? kModeCC : kModePC;
+                w->game().GameMode = blackChecks ? kModePC : kModeCC;
                 w->game().AILevel = kDifficult;
-                w->game().ChessBoard = side(computerMates);
-                w->game().PlayerTurn = mater;
+                w->game().ChessBoard = side(queenOnF7);
+                w->game().PlayerTurn = checker;
                 w->DrawChessBoard();
                 w->Timer1_Timer();
                 w->finishComputerMove();
                 break;
-            case Way::ComputerMated:
-                w->game().GameMode = whiteMates ? kModePC : kModeCC;
-                w->game().ChessBoard = side(mated);
-                w->game().PlayerTurn = matedSide;
-                w->DrawChessBoard();
-                w->Timer1_Timer();
-                w->finishComputerMove();
-                break;
-            case Way::LoadGame:
             case Way::EditBoard:
-                nextFile = file("mated.Nif");
-                writeFile(nextFile, niText("OfflinePP", std::to_string(matedSide), side(mated)));
-                if (way == Way::LoadGame) {
+            case Way::LoadGame:
+                nextFile = file("checked.Nif");
+                writeFile(nextFile, niText("OfflinePP", std::to_string(checkedSide), side(checked)));
+                if (way == Way::EditBoard) {
+                    w->lblEdit_Click();
+                } else {
                     w->lblLoadGame_Click();
                     w->finishComputerMove();
-                } else {
-                    w->lblEdit_Click();
                 }
                 break;
             }
-            ASSERT_EQ(prompts.script.asked.size(), 1u);
-            EXPECT_EQ(prompts.script.asked[0].text,
-                      whiteMates ? "White Win. Black Lose. Play again?" : "Black Win. White Lose. Play again?");
-            EXPECT_EQ(w->game().GameMode, "");
+            EXPECT_TRUE(prompts.script.asked.empty());
+            if (way == Way::LoadGame) {
+                // The computer has answered for the side in check, and the game goes on.
+                EXPECT_EQ(w->game().GameMode, kModePP);
+                EXPECT_EQ(w->game().PlayerTurn, checker);
+                continue;
+            }
+            ASSERT_EQ(w->game().ChessBoard, side(checked));
+            ASSERT_EQ(w->game().PlayerTurn, checkedSide);
+            const Move answer = sideMove(pawnTakes);
+            move(answer.x1, answer.y1, answer.x2, answer.y2);
+            EXPECT_EQ(w->game().ChessBoard(answer.x2, answer.y2), blackChecks ? kPawn + kWhite : kPawn);
+            EXPECT_EQ(w->game().PlayerTurn, checker);
+            EXPECT_TRUE(prompts.script.asked.empty());
         }
 }
 
@@ -844,9 +936,9 @@ TEST_F(ChessWindowTest, AMoveThatDrawsEndsTheGameAtOnce) {
         }
 }
 
-// A board file that is drawn already ends as drawn when it is opened: Load Game after the computer's one think for
-// the side to move, Edit Board at once (as a lost board on which the side to move cannot move). A board without a
-// side to move is thought about once and then left alone.
+// A board file that is drawn already ends as drawn as soon as it is opened, with Load Game (the computer does not
+// think about it) or with Edit Board, as a lost board does. A board without a side to move is thought about once
+// and then left alone.
 TEST_F(ChessWindowTest, DrawnBoardFilesEndWhenOpened) {
     // White to move: the queen covers every square of white's king, the pawn is blocked.
     const Board whiteStuck =
