@@ -255,33 +255,37 @@ DrawReason drawnByMaterial(const Board& b) {
     return DrawReason::None;
 }
 
-std::string gameOverText(const GameEnd& end, int playerTurn) {
+std::string gameEndText(const GameEnd& end, int playerTurn) {
     switch (end.draw) {
     case DrawReason::NoLegalMove:
-        return std::string("Drawn game: ") + (playerTurn == kWhiteTurn ? "White" : "Black") +
-               " has no legal move. Play again?";
+        return std::string("Drawn game: ") + (playerTurn == kWhiteTurn ? "White" : "Black") + " has no legal move.";
     case DrawReason::BareKings:
-        return "Drawn game: only the two kings are left. Play again?";
+        return "Drawn game: only the two kings are left.";
     case DrawReason::KingAndKnight:
-        return "Drawn game: a king and a knight cannot win against a lone king. Play again?";
+        return "Drawn game: a king and a knight cannot win against a lone king.";
     case DrawReason::KingAndBishop:
-        return "Drawn game: a king and a bishop cannot win against a lone king. Play again?";
+        return "Drawn game: a king and a bishop cannot win against a lone king.";
     case DrawReason::None:
         break;
     }
-    return gameOverText(end.loser);
-}
-
-std::string gameOverText(Loser loser) {
-    switch (loser) {
+    switch (end.loser) {
     case Loser::White:
-        return "Black Win. White Lose. Play again?";
+        return "Black Win. White Lose.";
     case Loser::Black:
-        return "White Win. Black Lose. Play again?";
+        return "White Win. Black Lose.";
     case Loser::None:
         break;
     }
     return {};
+}
+
+std::string gameOverText(const GameEnd& end, int playerTurn) {
+    const std::string text = gameEndText(end, playerTurn);
+    return text.empty() ? text : text + " Play again?";
+}
+
+std::string gameOverText(Loser loser) {
+    return gameOverText(GameEnd{loser, DrawReason::None}, kNoGame);
 }
 
 char columnLetter(int x) {
@@ -419,7 +423,7 @@ void ChessGame::boardMouseMove(int px, int py) {
     CurY = squareAt(py);
 }
 
-ChessStatus ShowChessStatus(const ChessGame& g) {
+ChessStatus ShowChessStatus(const ChessGame& g, const std::optional<GameEnd>& over) {
     static constexpr const char* kEnd = "\r\n";
     ChessStatus s;
     const std::string& mode = g.GameMode;
@@ -441,9 +445,12 @@ ChessStatus ShowChessStatus(const ChessGame& g) {
     if (modeLine)
         s.text = std::string(modeLine) + kEnd;
 
-    // Whenever a game is on, the side to move: in every mode, since in every mode pieces are moved.
+    // Whenever a game is on, the side to move, in every mode in which pieces are moved but Board Editing Mode,
+    // where a board is edited rather than played; once the game is over, how it ended.
     const Board& b = g.ChessBoard;
-    if (!mode.empty() && (g.PlayerTurn == kWhiteTurn || g.PlayerTurn == kBlackTurn)) {
+    if (over && over->ended()) {
+        s.text += gameEndText(*over, g.PlayerTurn);
+    } else if (!mode.empty() && mode != kModeEdit && (g.PlayerTurn == kWhiteTurn || g.PlayerTurn == kBlackTurn)) {
         const bool white = g.PlayerTurn == kWhiteTurn;
         const std::string side = white ? "White" : (mode == kModePC ? "CPU" : "Black");
         const bool computerPlays = mode == kModeCC || (mode == kModePC && !white);

@@ -108,6 +108,9 @@ struct GameEnd {
 inline constexpr const char* kGameTitle = "Tarq Rookwell Mark III";
 std::string gameOverText(Loser loser);
 std::string gameOverText(const GameEnd& end, int playerTurn);
+// The end itself, as the status tells it while that question is open: the question without " Play again?"
+// ("Black Win. White Lose.", "Drawn game: White has no legal move."). Empty while the game goes on.
+std::string gameEndText(const GameEnd& end, int playerTurn);
 
 struct MoveOutcome : GameEnd {
     bool made = false;
@@ -188,11 +191,12 @@ std::string lastMoveText(const MadeMove& made, const std::string& mode);
 // The status label's text and the board's tooltip (nothing when the tooltip stays as it was). Lines end with
 // a carriage return and line feed: the mode, the side to move, the last move when there is one, then the square
 // under the mouse or the move it points at. A side the computer plays that has no legal move is not waited for:
-// the second line says it has none.
+// the second line says it has none. A board being edited ("EditMode") waits for nobody: its second line is empty.
+// While the players are asked whether to play again after `over`, the second line tells that end instead.
 struct ChessStatus {
     std::string text;
     std::optional<std::string> tooltip;
 };
-ChessStatus ShowChessStatus(const ChessGame& game);
+ChessStatus ShowChessStatus(const ChessGame& game, const std::optional<GameEnd>& over = std::nullopt);
 
 } // namespace chess

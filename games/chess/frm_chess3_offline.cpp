@@ -252,7 +252,7 @@ void frmChess3Offline::showStatus() {
         lblStatus_->setText("Rookwell thinking...");
         return;
     }
-    const ChessStatus status = ShowChessStatus(game_);
+    const ChessStatus status = ShowChessStatus(game_, over_);
     lblStatus_->setText(QString::fromStdString(status.text).replace("\r\n", "\n"));
     if (status.tooltip)
         board_->setToolTip(QString::fromStdString(*status.tooltip));
@@ -268,6 +268,8 @@ void frmChess3Offline::makeMove(const Move& m) {
 void frmChess3Offline::askAfterGameOver(const GameEnd& end) {
     stopThinking();
     asking_ = true;
+    // From here on nobody is waited for: the status tells how the game ended until the answer.
+    over_ = end;
     DrawChessBoard();
     QPointer<frmChess3Offline> self(this);
     const int answer = message(QString::fromStdString(gameOverText(end, game_.PlayerTurn)),
@@ -276,6 +278,7 @@ void frmChess3Offline::askAfterGameOver(const GameEnd& end) {
     if (!self)
         return;
     asking_ = false;
+    over_.reset();
     game_.answerGameOver(answer == platform::kYes);
     DrawChessBoard();
 }

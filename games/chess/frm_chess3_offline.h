@@ -110,6 +110,8 @@ private:
     ChessGame game_;
     platform::GameTimer timer1_;
     bool asking_ = false;
+    // The end of the game while the players are asked whether to play again; the status tells it meanwhile.
+    std::optional<GameEnd> over_;
 
     Thought thought_;
     // Written by the worker, read after it has been joined.

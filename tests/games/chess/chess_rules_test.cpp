@@ -676,8 +676,8 @@ TEST_F(ChessGameTest, StatusTexts) {
     EXPECT_EQ(s.tooltip, "Empty at A:1");
 
     // On the start position (A:1 holding 10), and on a board without pieces, where the side to move has no legal
-    // move: a side the computer plays is then not waited for, a person is. Whatever the mode, a game on says whose
-    // move it is, since pieces are moved in every mode; without a game nobody is waited for.
+    // move: a side the computer plays is then not waited for, a person is. A game on says whose move it is in every
+    // mode in which pieces are moved, but for a board being edited; without a game nobody is waited for.
     struct ModeCase {
         const char* mode;
         int turn;
@@ -689,8 +689,8 @@ TEST_F(ChessGameTest, StatusTexts) {
                               ModeCase{kModeCC, 0, true, "CPU vs CPU Mode\r\nWaiting for Black\r\n"},
                               ModeCase{"Client", 1, true, "Online Client Mode\r\nWaiting for White\r\n"},
                               ModeCase{"Server", 0, true, "Online Server Mode\r\nWaiting for Black\r\n"},
-                              ModeCase{kModeEdit, 1, true, "Board Editing Mode\r\nWaiting for White\r\n"},
-                              ModeCase{kModeEdit, 0, false, "Board Editing Mode\r\nWaiting for Black\r\n"},
+                              ModeCase{kModeEdit, 1, true, "Board Editing Mode\r\n\r\n"},
+                              ModeCase{kModeEdit, 0, false, "Board Editing Mode\r\n\r\n"},
                               ModeCase{"offlinepp", 1, true, "Waiting for White\r\n"},
                               ModeCase{kModeEditGame, 0, true, "Waiting for Black\r\n"},
                               ModeCase{kModePP, -1, true, "Offline Two Player Mode\r\n\r\n"},
@@ -710,6 +710,48 @@ TEST_F(ChessGameTest, StatusTexts) {
         EXPECT_EQ(s.text, std::string(c.start) + " at A:1") << c.mode << " " << c.turn << " " << c.pieces;
         EXPECT_FALSE(s.tooltip.has_value()) << "code 10 leaves the tooltip as it was";
     }
+}
+
+// While the players are asked whether to play again, the status tells how the game ended in place of the side to
+// move, in every mode, the last move kept; the question is that end with "Play again?".
+TEST_F(ChessGameTest, StatusTellsTheEndWhileThePlayersAreAsked) {
+    g.boardMouseMove(0, 0);
+    g.LastMove = MadeMove{{7, 1, 1, 1}, kQueen + kWhite, kEmpty};
+    struct Case {
+        const char* mode;
+        int turn;
+        GameEnd end;
+        const char* second;
+    };
+    const Case cases[] = {
+        {kModePP, kBlackTurn, {Loser::Black, DrawReason::None}, "White Win. Black Lose."},
+        {kModePC, kWhiteTurn, {Loser::White, DrawReason::None}, "Black Win. White Lose."},
+        {kModeCC, kBlackTurn, {Loser::None, DrawReason::NoLegalMove}, "Drawn game: Black has no legal move."},
+        {kModePC, kWhiteTurn, {Loser::None, DrawReason::NoLegalMove}, "Drawn game: White has no legal move."},
+        {kModeEdit, kWhiteTurn, {Loser::None, DrawReason::BareKings}, "Drawn game: only the two kings are left."},
+        {kModePP,
+         kWhiteTurn,
+         {Loser::None, DrawReason::KingAndKnight},
+         "Drawn game: a king and a knight cannot win against a lone king."},
+        {kModePP,
+         kBlackTurn,
+         {Loser::None, DrawReason::KingAndBishop},
+         "Drawn game: a king and a bishop cannot win against a lone king."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second);
+        g.GameMode = c.mode;
+        g.PlayerTurn = c.turn;
+        const std::string text = ShowChessStatus(g, c.end).text;
+        EXPECT_EQ(text.substr(text.find("\r\n") + 2),
+                  std::string(c.second) + "\r\nWhite moved Queen H:2 to B:2\r\nRook at A:1");
+        EXPECT_EQ(gameOverText(c.end, c.turn), std::string(c.second) + " Play again?");
+    }
+    // A game that goes on tells the side to move, asked with or without an end.
+    g.GameMode = kModePP;
+    g.PlayerTurn = kWhiteTurn;
+    EXPECT_EQ(ShowChessStatus(g, GameEnd{}).text, ShowChessStatus(g).text);
+    EXPECT_EQ(gameEndText(GameEnd{}, kWhiteTurn), "");
 }
 
 // After every move the status says who is to move and what the last move was, the mover named as the turn line

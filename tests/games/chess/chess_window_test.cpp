@@ -51,6 +51,16 @@ protected:
     const platform::GameTimer* timer() const { return child<platform::GameTimer>(w.get(), "Timer1"); }
     ChessBoardView* board() const { return child<ChessBoardView>(w.get(), "picFrontBuffer"); }
     QString status() const { return child<QLabel>(w.get(), "lblStatus")->text(); }
+    // The status as its lines, and as a screen reader's status-bar command reads it (the label's accessible name).
+    std::vector<std::string> statusLines() const {
+        std::vector<std::string> lines;
+        for (const QString& line : status().split('\n'))
+            lines.push_back(line.toStdString());
+        return lines;
+    }
+    QString statusHeard() const {
+        return QAccessible::queryAccessibleInterface(child<QLabel>(w.get(), "lblStatus"))->text(QAccessible::Name);
+    }
     QRadioButton* option(const char* name) const { return child<QRadioButton>(w.get(), name); }
     // The computer's level `level`, 0 (Very Easy) to 3.
     QRadioButton* levelOption(int level) const {
@@ -1082,8 +1092,8 @@ TEST_F(ChessWindowTest, TheStatusFollowsEveryMove) {
     EXPECT_EQ(status().toStdString(),
               "Offline Playing CPU Mode\nWaiting for White\nCPU moved King A:1 to B:1\nEmpty at D:4");
 
-    // A board file: Load Game says whose move it is at once and the computer's move after it; Edit Board says whose
-    // move it is, and the moves made by hand.
+    // A board file: Load Game says whose move it is at once and the computer's move after it; Edit Board waits for
+    // nobody, and says the moves made by hand.
     w->game().ClearChessGame();
     nextFile = file("loaded.Nif");
     writeFile(nextFile, niText("OfflinePC", "1", Board::startPosition()));
@@ -1094,8 +1104,138 @@ TEST_F(ChessWindowTest, TheStatusFollowsEveryMove) {
         << status().toStdString();
     w->game().ClearChessGame();
     w->lblEdit_Click();
-    EXPECT_EQ(status().toStdString(), "Board Editing Mode\nWaiting for White\nEmpty at D:4");
+    EXPECT_EQ(status().toStdString(), "Board Editing Mode\n\nEmpty at D:4");
     move(6, 7, 5, 5);
-    EXPECT_EQ(status().toStdString(),
-              "Board Editing Mode\nWaiting for Black\nWhite moved Knight G:8 to F:6\nKnight at F:6");
+    EXPECT_EQ(status().toStdString(), "Board Editing Mode\n\nWhite moved Knight G:8 to F:6\nKnight at F:6");
+}
+
+// The status tells only what is true now: while the end-of-game question is open, how the game ended (never whose
+// move it is); after the answer, the new game or no game, without the old game's last move; after New and Give Up
+// the same; a board being edited waits for nobody. However the game ended: a mate by hand, the computer's mating
+// move, the computer's turn on a drawn board, a finished board opened with Edit Board or Load Game. A reader hears
+// the same text.
+TEST_F(ChessWindowTest, TheStatusTellsOnlyWhatIsTrueNow) {
+    const Board beforeMate =
+        boardOf({"k.......", ".......Q", ".K......", "........", "........", "........", "........", "........"});
+    const Board mated =
+        boardOf({".k......", ".Q......", ".K......", "........", "........", "........", "........", "........"});
+    const Board computerMates =
+        boardOf({"kn......", "..K.....", "........", "..B.....", "........", ".R......", "........", "........"});
+    enum class Way { Mouse, ComputersMove, ComputerDrawn, EditBoard, LoadGame };
+    struct Case {
+        const char* what;
+        Way way;
+        int answer;
+        // The first two lines while the question is open, and the start of the third (the last move; empty: none).
+        const char* openMode;
+        const char* openEnd;
+        const char* openLastMove;
+        // The first two lines after the answer.
+        const char* afterMode;
+        const char* afterTurn;
+    };
+    const Case cases[] = {
+        {"a mate by hand, then No", Way::Mouse, platform::kNo, "Offline Two Player Mode", "White Win. Black Lose.",
+         "White moved Queen H:2 to B:2", "Rookwell Mark III", ""},
+        {"a mate by hand, then Yes", Way::Mouse, platform::kYes, "Offline Two Player Mode", "White Win. Black Lose.",
+         "White moved Queen H:2 to B:2", "Offline Two Player Mode", "Waiting for White"},
+        {"the computer's mating move", Way::ComputersMove, platform::kNo, "CPU vs CPU Mode", "White Win. Black Lose.",
+         "White moved Rook B:6 to B:1, took Knight", "Rookwell Mark III", ""},
+        {"the computer's turn on a drawn board, then Yes", Way::ComputerDrawn, platform::kYes,
+         "Offline Playing CPU Mode", "Drawn game: Black has no legal move.", "", "Offline Playing CPU Mode",
+         "Waiting for White"},
+        {"a mated board opened with Edit Board", Way::EditBoard, platform::kNo, "Board Editing Mode",
+         "White Win. Black Lose.", "", "Rookwell Mark III", ""},
+        {"a mated board opened with Load Game", Way::LoadGame, platform::kNo, "Offline Two Player Mode",
+         "White Win. Black Lose.", "", "Rookwell Mark III", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w->game().ClearChessGame();
+        w->DrawChessBoard();
+        prompts.script.asked.clear();
+        prompts.script.answers = {c.answer};
+        std::vector<std::string> open;
+        QString shownOpen, heardOpen;
+        prompts.script.whileOpen = [&](const platform::ScriptedPrompts::Asked&) {
+            open = statusLines();
+            shownOpen = status();
+            heardOpen = statusHeard();
+        };
+        switch (c.way) {
+        case Way::Mouse:
+            w->game().GameMode = kModePP;
+            w->game().ChessBoard = beforeMate;
+            w->game().PlayerTurn = kBlackTurn;
+            move(0, 0, 1, 0);
+            move(7, 1, 1, 1);
+            break;
+        case Way::ComputersMove:
+            w->game().GameMode = kModeCC;
+            w->game().AILevel = kDifficult;
+            w->game().ChessBoard = computerMates;
+            w->game().PlayerTurn = kWhiteTurn;
+            w->DrawChessBoard();
+            w->Timer1_Timer();
+            w->finishComputerMove();
+            break;
+        case Way::ComputerDrawn:
+            computerToMove(*w, kDifficult, kNoLegalMove);
+            w->Timer1_Timer();
+            w->finishComputerMove();
+            break;
+        case Way::EditBoard:
+        case Way::LoadGame:
+            nextFile = file("over.Nif");
+            writeFile(nextFile, niText("OfflinePP", "0", mated));
+            if (c.way == Way::EditBoard)
+                w->lblEdit_Click();
+            else
+                w->lblLoadGame_Click();
+            break;
+        }
+        ASSERT_EQ(prompts.script.asked.size(), 1u);
+        ASSERT_GE(open.size(), 3u);
+        EXPECT_EQ(open[0], c.openMode);
+        EXPECT_EQ(open[1], c.openEnd);
+        if (*c.openLastMove) {
+            EXPECT_EQ(open[2], c.openLastMove);
+        } else {
+            EXPECT_EQ(open[2].find("moved"), std::string::npos);
+        }
+        EXPECT_EQ(heardOpen, shownOpen);
+        const std::vector<std::string> after = statusLines();
+        ASSERT_EQ(after.size(), 3u) << status().toStdString();
+        EXPECT_EQ(after[0], c.afterMode);
+        EXPECT_EQ(after[1], c.afterTurn);
+        EXPECT_EQ(statusHeard(), status());
+    }
+    prompts.script.whileOpen = nullptr;
+
+    // New after a move, Give Up (asked while the game is on, so the side to move is still told), Edit Board.
+    w->game().ClearChessGame();
+    w->lblNew_Click();
+    move(4, 6, 4, 4);
+    ASSERT_EQ(statusLines()[2], "White moved Pawn E:7 to E:5");
+    w->lblNew_Click();
+    EXPECT_EQ(statusLines(),
+              (std::vector<std::string>{"Offline Two Player Mode", "Waiting for White", "Empty at E:5"}));
+    move(4, 6, 4, 4);
+    prompts.script.asked.clear();
+    prompts.script.answers = {platform::kYes};
+    std::vector<std::string> open;
+    prompts.script.whileOpen = [&](const platform::ScriptedPrompts::Asked&) { open = statusLines(); };
+    w->lblGiveUp_Click();
+    prompts.script.whileOpen = nullptr;
+    ASSERT_EQ(prompts.script.asked.size(), 1u);
+    EXPECT_EQ(open, (std::vector<std::string>{"Offline Two Player Mode", "Waiting for Black",
+                                              "White moved Pawn E:7 to E:5", "Pawn at E:5"}));
+    EXPECT_EQ(statusLines(), (std::vector<std::string>{"Rookwell Mark III", "", "Empty at E:5"}));
+    nextFile = file("edited.Nif");
+    writeFile(nextFile, niText("OfflinePC", "0", Board::startPosition()));
+    w->lblEdit_Click();
+    EXPECT_EQ(statusLines(), (std::vector<std::string>{"Board Editing Mode", "", "Empty at E:5"}));
+    move(3, 1, 3, 3);
+    EXPECT_EQ(statusLines(),
+              (std::vector<std::string>{"Board Editing Mode", "", "Black moved Pawn D:2 to D:4", "Pawn at D:4"}));
 }
