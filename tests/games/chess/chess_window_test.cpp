@@ -598,13 +598,17 @@ TEST_F(ChessWindowTest, BoardPictureTints) {
 // The window closed while one of its boxes or file dialogs is open (another game chosen meanwhile): when it returns,
 // nothing of the window is touched.
 TEST_F(ChessWindowTest, ClosedWhileABoxOrDialogIsOpenIsNotTouchedAgain) {
-    enum class Box { GameOver, GiveUp, SaveDialog, SaveError, LoadDialog, EditDialog, RefusedFile };
+    enum class Box { GameOver, ComputersTurnOver, GiveUp, SaveDialog, SaveError, LoadDialog, EditDialog, RefusedFile };
     const struct {
         Box box;
         const char* name;
-    } cases[] = {{Box::GameOver, "end of game question"}, {Box::GiveUp, "give up question"},
-                 {Box::SaveDialog, "save dialog"},        {Box::SaveError, "save error"},
-                 {Box::LoadDialog, "load game dialog"},   {Box::EditDialog, "edit board dialog"},
+    } cases[] = {{Box::GameOver, "end of game question"},
+                 {Box::ComputersTurnOver, "end of game question on the computer's turn"},
+                 {Box::GiveUp, "give up question"},
+                 {Box::SaveDialog, "save dialog"},
+                 {Box::SaveError, "save error"},
+                 {Box::LoadDialog, "load game dialog"},
+                 {Box::EditDialog, "edit board dialog"},
                  {Box::RefusedFile, "refused board file"}};
     writeFile(file("blocker"), "a file where a folder would be");
     writeFile(file("bad.Nif"), "not a board\r\n");
@@ -632,6 +636,16 @@ TEST_F(ChessWindowTest, ClosedWhileABoxOrDialogIsOpenIsNotTouchedAgain) {
             b(7, 7) = kKing + kWhite;
             w->game().ChessBoard = b;
             move(4, 7, 4, 0);
+            break;
+        }
+        case Box::ComputersTurnOver: {
+            // The timer finds the computer's side without a king: the end is asked from the timer's tick.
+            Board b;
+            b(7, 7) = kKing + kWhite;
+            w->game().GameMode = kModePC;
+            w->game().ChessBoard = b;
+            w->game().PlayerTurn = kBlackTurn;
+            w->Timer1_Timer();
             break;
         }
         case Box::GiveUp:
