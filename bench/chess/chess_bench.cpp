@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The computer levels' cost: one move of each level in the start position and in a crowded middle game, and the
-// move tests they rest on.
+// move tests they rest on; and the end-of-game test after a move that mates, where every move of the mated side is
+// tried as an answer to the check.
 
 #include "games/chess/chess_ai.h"
 
@@ -65,5 +66,29 @@ void BM_CheckPositionEverySquare(benchmark::State& state) {
                 benchmark::DoNotOptimize(chess::CheckPosition(b, x, y, 0));
 }
 BENCHMARK(BM_CheckPositionEverySquare);
+
+void BM_GameEndAfterAMate(benchmark::State& state) {
+    // The quickest mate by the queen with the bishop behind it: black keeps every piece but the pawn taken, and
+    // each of its moves is tried before its check is found to have no answer.
+    chess::ChessGame g;
+    g.ChessBoard = Board::startPosition();
+    const auto move = [&](int x1, int y1, int x2, int y2) {
+        g.ChessBoard(x2, y2) = g.ChessBoard(x1, y1);
+        g.ChessBoard(x1, y1) = chess::kEmpty;
+    };
+    move(4, 6, 4, 4);
+    move(4, 1, 4, 3);
+    move(5, 7, 2, 4);
+    move(1, 0, 2, 2);
+    move(3, 7, 7, 3);
+    move(6, 0, 5, 2);
+    move(7, 3, 5, 1);
+    g.PlayerTurn = chess::kBlackTurn;
+    if (g.gameEnd().loser != chess::Loser::Black)
+        state.SkipWithError("the position is no mate");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(g.gameEnd());
+}
+BENCHMARK(BM_GameEndAfterAMate);
 
 } // namespace

@@ -222,7 +222,9 @@ TurnEffects ComputerTurn::finishMove() {
     step_ = Step::None;
     // The status says what the move was before the hand-over, which may start the next search or end the game.
     const std::string names[2] = {settings_.Name1, settings_.Name2};
-    TurnEffects effects{status(moveStatus(report_, names, moveSide_, game_.currentPlayer))};
+    TurnEffect told = status(moveStatus(report_, names, moveSide_, game_.currentPlayer));
+    told.on = true;
+    TurnEffects effects{std::move(told)};
     // The computer's time, from the start of its search to its move on the board, goes to player 2's clock.
     TurnEffect made = numbered(TurnEffect::Kind::MoveMade, TenthsFromMillis(clock() - moveStart_));
     made.report = std::move(report_);

@@ -26,6 +26,7 @@ namespace checkers {
 struct TurnEffect {
     enum class Kind {
         Status,          // text: the status bar's text, empty to clear it; after a move, the move and who is to move
+                         // (on: the text tells the move just made)
         WaitCursor,      // on: the hourglass; off: the arrow
         SkipGo,          // on: Skip Go enabled
         Statistics,      // number: the depth reached; positions: the positions made

@@ -440,10 +440,20 @@ RuleOptions frmCheckersMain::ruleOptions() const {
 }
 
 void frmCheckersMain::setStatus(const QString& text) {
+    moveStatusShown_ = false;
     if (text.isEmpty())
         statusBar1_->clearMessage();
     else
         statusBar1_->showMessage(text);
+}
+
+void frmCheckersMain::forgetMoveStatus() {
+    if (moveStatusShown_)
+        setStatus(QString());
+}
+
+void frmCheckersMain::clearStatusOfOldBoard() {
+    setStatus(QString());
 }
 
 shell::PictureButton* frmCheckersMain::button(const QString& caption) const {
@@ -493,8 +503,9 @@ void frmCheckersMain::CheckersNewGame() {
     panelLabel("lblPlyDepth")->setPanelText("0");
     panelLabel("lblTurns")->setPanelText("0");
     clocks_ = {};
-    // The old game's selection means nothing on the new board.
+    // The old game's selection means nothing on the new board, nor does what the status said of the old one.
     input_.drop();
+    clearStatusOfOldBoard();
     RefreshGameInfo();
     DrawPieces();
     settings_ = withShownNames(LoadCheckersSettings());
@@ -644,7 +655,9 @@ void frmCheckersMain::Shape1_MouseMove(int index) {
 
 // ---- after a move
 
-void frmCheckersMain::afterMove(const MoveReport& report) {
+void frmCheckersMain::afterMove(const MoveReport& report, bool byComputer) {
+    if (!byComputer)
+        forgetMoveStatus();
     if (report.outcome == MoveOutcome::SeriesContinues)
         return; // the turn stays with the capturing piece
     if (report.outcome == MoveOutcome::CheatMoved) {
@@ -721,6 +734,7 @@ bool frmCheckersMain::replay(const TurnEffects& effects) {
         switch (e.kind) {
         case TurnEffect::Kind::Status:
             setStatus(qs(e.text));
+            moveStatusShown_ = e.on;
             break;
         case TurnEffect::Kind::WaitCursor:
             if (e.on)
@@ -767,7 +781,7 @@ bool frmCheckersMain::replay(const TurnEffects& effects) {
             showClock("lblP2Time", clocks_.player2);
             unsetCursor();
             DrawPieces();
-            afterMove(e.report);
+            afterMove(e.report, true);
             break;
         }
         if (!self)
@@ -817,6 +831,7 @@ void frmCheckersMain::lblUndo_Click() {
         return;
     game().undo();
     input_.drop();
+    clearStatusOfOldBoard();
     DrawPieces();
     // The pieces go back but the turn stays, so the side to move may have no move on the board put back: the game
     // ends then, as on any board the turn reaches.
@@ -848,6 +863,7 @@ void frmCheckersMain::lblSkip_Click() {
     CheckersGame& g = game();
     input_.drop();
     g.skipTurn();
+    forgetMoveStatus();
     DrawPieces();
     // The side the turn passes to may have no move left.
     if (endIfOver())
@@ -901,6 +917,7 @@ void frmCheckersMain::lblChgName_Click() {
     settings_.Name2 = *second;
     if (!save())
         return;
+    forgetMoveStatus();
     RefreshGameInfo();
     nameSquares();
 }
@@ -960,6 +977,7 @@ void frmCheckersMain::lblLoad_Click() {
     g.currentPlayer = board->currentPlayer;
     g.capturePending = false; // a series of the old board does not go on on this one
     input_.drop();
+    clearStatusOfOldBoard();
     gameInProgress_ = true;
     updateClockTimer();
     DrawPieces();

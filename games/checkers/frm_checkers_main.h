@@ -123,6 +123,12 @@ private:
     PanelLabel* makePanelLabel(const char* name, const QString& text, QWidget* parent, const QRect& geometry);
     void setHelp(QWidget* control, const QString& text);
     void setStatus(const QString& text);
+    // The status tells only what is true now. The computer's move, with who is to move after it, holds until anything
+    // else changes the game (a player's move, Skip Go, new names): then it goes. A board replaced whole (a new game,
+    // also after a game's end, Load Board, Undo) takes every word about the old one with it: the square under the
+    // mouse and its piece too.
+    void forgetMoveStatus();
+    void clearStatusOfOldBoard();
     shell::PictureButton* button(const QString& caption) const;
     QLabel* label(const char* name) const;
     PanelLabel* panelLabel(const char* name) const;
@@ -144,8 +150,9 @@ private:
     // What a reader hears for a square of the board as the box shows it.
     QString squareName(const SquareBox& square) const;
 
-    // The hand-over after a made move: the end of the game, the status, the computer's turn, the board's turn.
-    void afterMove(const MoveReport& report);
+    // The hand-over after a made move (a player's, or the computer's when `byComputer`): the end of the game, the
+    // status, the computer's turn, the board's turn.
+    void afterMove(const MoveReport& report, bool byComputer = false);
     void endGame(const MoveReport& report);
     // Ends the game as after a move when it is over on the board as it stands (a side without pieces, or the side to
     // move without a move): the message, then a new game. True when it was over.
@@ -189,6 +196,8 @@ private:
     QTimer tmrStep_;
     QTimer timer1_;
     bool editingBox_ = false;
+    // The status bar tells the computer's last move.
+    bool moveStatusShown_ = false;
 
     // Controls.
     std::array<SquareBox*, 100> squares_{};

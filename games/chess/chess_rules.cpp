@@ -199,6 +199,21 @@ bool kingInCheck(const Board& b, int playerTurn) {
     return king && CheckPosition(b, king->first, king->second, 0);
 }
 
+bool checkWithoutAnswer(const Board& b, int playerTurn) {
+    if (!kingInCheck(b, playerTurn))
+        return false;
+    const bool otherIsWhite = playerTurn == kBlackTurn;
+    for (const Move& m : movesOf(b, playerTurn, CheckMove)) {
+        Board after = b;
+        after(m.x2, m.y2) = after(m.x1, m.y1);
+        after(m.x1, m.y1) = kEmpty;
+        // Taking the other king wins; any other move answers the check only when the king is safe after it.
+        if (!kingSquare(after, otherIsWhite) || !kingInCheck(after, playerTurn))
+            return false;
+    }
+    return true;
+}
+
 bool onlyKingsLeft(const Board& b) {
     int whiteKings = 0, blackKings = 0;
     for (int x = 0; x < 8; ++x)
@@ -240,33 +255,37 @@ DrawReason drawnByMaterial(const Board& b) {
     return DrawReason::None;
 }
 
-std::string gameOverText(const GameEnd& end, int playerTurn) {
+std::string gameEndText(const GameEnd& end, int playerTurn) {
     switch (end.draw) {
     case DrawReason::NoLegalMove:
-        return std::string("Drawn game: ") + (playerTurn == kWhiteTurn ? "White" : "Black") +
-               " has no legal move. Play again?";
+        return std::string("Drawn game: ") + (playerTurn == kWhiteTurn ? "White" : "Black") + " has no legal move.";
     case DrawReason::BareKings:
-        return "Drawn game: only the two kings are left. Play again?";
+        return "Drawn game: only the two kings are left.";
     case DrawReason::KingAndKnight:
-        return "Drawn game: a king and a knight cannot win against a lone king. Play again?";
+        return "Drawn game: a king and a knight cannot win against a lone king.";
     case DrawReason::KingAndBishop:
-        return "Drawn game: a king and a bishop cannot win against a lone king. Play again?";
+        return "Drawn game: a king and a bishop cannot win against a lone king.";
     case DrawReason::None:
         break;
     }
-    return gameOverText(end.loser);
-}
-
-std::string gameOverText(Loser loser) {
-    switch (loser) {
+    switch (end.loser) {
     case Loser::White:
-        return "Black Win. White Lose. Play again?";
+        return "Black Win. White Lose.";
     case Loser::Black:
-        return "White Win. Black Lose. Play again?";
+        return "White Win. Black Lose.";
     case Loser::None:
         break;
     }
     return {};
+}
+
+std::string gameOverText(const GameEnd& end, int playerTurn) {
+    const std::string text = gameEndText(end, playerTurn);
+    return text.empty() ? text : text + " Play again?";
+}
+
+std::string gameOverText(Loser loser) {
+    return gameOverText(GameEnd{loser, DrawReason::None}, kNoGame);
 }
 
 char columnLetter(int x) {
@@ -352,54 +371,15 @@ void ChessGame::answerGameOver(bool playAgain) {
         ClearChessGame();
 }
 
-namespace {
-
-// Whether the king of `white`'s side on (kx, ky) is lost: attacked, and every neighbouring square it could go to
-// (empty or holding an enemy code) is reached by a legal move of an enemy piece. Capturing or blocking the attacker
-// is not considered.
-bool kingLost(const Board& b, bool white, int kx, int ky) {
-    if (!CheckPosition(b, kx, ky, 0))
-        return false;
-    for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy) {
-            const int cx = kx + dx, cy = ky + dy;
-            if ((dx == 0 && dy == 0) || cx < 0 || cx > 7 || cy < 0 || cy > 7)
-                continue;
-            const int code = b(cx, cy);
-            if (white ? code >= 10 : (code <= 10 && code != kEmpty))
-                continue;
-            // Every enemy piece is examined, along its lines as well as off them.
-            bool reached = false;
-            for (int sx = 0; sx < 8 && !reached; ++sx)
-                for (int sy = 0; sy < 8 && !reached; ++sy) {
-                    const int enemy = b(sx, sy);
-                    if ((white ? isBlack(enemy) : isWhite(enemy)) && CheckMove(b, sx, sy, cx, cy))
-                        reached = true;
-                }
-            if (!reached)
-                return false;
-        }
-    return true;
-}
-
-} // namespace
-
 Loser ChessGame::CheckChessGameOver() const {
-    const std::optional<std::pair<int, int>> white = kingSquare(ChessBoard, true);
-    const std::optional<std::pair<int, int>> black = kingSquare(ChessBoard, false);
-    if (!white)
+    if (!kingSquare(ChessBoard, true))
         return Loser::White;
-    if (!black)
+    if (!kingSquare(ChessBoard, false))
         return Loser::Black;
-    if (kingLost(ChessBoard, true, white->first, white->second))
+    if (checkWithoutAnswer(ChessBoard, kWhiteTurn))
         return Loser::White;
-    if (kingLost(ChessBoard, false, black->first, black->second))
+    if (checkWithoutAnswer(ChessBoard, kBlackTurn))
         return Loser::Black;
-    // The test above never finds a king lost that stands beside an enemy piece, however well that piece is guarded:
-    // a side to move left in check without a legal move has lost all the same.
-    if ((PlayerTurn == kWhiteTurn || PlayerTurn == kBlackTurn) && kingInCheck(ChessBoard, PlayerTurn) &&
-        !hasLegalMove(ChessBoard, PlayerTurn))
-        return PlayerTurn == kWhiteTurn ? Loser::White : Loser::Black;
     return Loser::None;
 }
 
@@ -443,7 +423,7 @@ void ChessGame::boardMouseMove(int px, int py) {
     CurY = squareAt(py);
 }
 
-ChessStatus ShowChessStatus(const ChessGame& g) {
+ChessStatus ShowChessStatus(const ChessGame& g, const std::optional<GameEnd>& over) {
     static constexpr const char* kEnd = "\r\n";
     ChessStatus s;
     const std::string& mode = g.GameMode;
@@ -465,9 +445,12 @@ ChessStatus ShowChessStatus(const ChessGame& g) {
     if (modeLine)
         s.text = std::string(modeLine) + kEnd;
 
-    // Whenever a game is on, the side to move: in every mode, since in every mode pieces are moved.
+    // Whenever a game is on, the side to move, in every mode in which pieces are moved but Board Editing Mode,
+    // where a board is edited rather than played; once the game is over, how it ended.
     const Board& b = g.ChessBoard;
-    if (!mode.empty() && (g.PlayerTurn == kWhiteTurn || g.PlayerTurn == kBlackTurn)) {
+    if (over && over->ended()) {
+        s.text += gameEndText(*over, g.PlayerTurn);
+    } else if (!mode.empty() && mode != kModeEdit && (g.PlayerTurn == kWhiteTurn || g.PlayerTurn == kBlackTurn)) {
         const bool white = g.PlayerTurn == kWhiteTurn;
         const std::string side = white ? "White" : (mode == kModePC ? "CPU" : "Black");
         const bool computerPlays = mode == kModeCC || (mode == kModePC && !white);

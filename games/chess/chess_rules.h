@@ -75,6 +75,12 @@ bool hasLegalMove(const Board& board, int playerTurn);
 // one found column by column. False when that side has no king or the turn names no side.
 bool kingInCheck(const Board& board, int playerTurn);
 
+// True if the side `playerTurn` names is in check and no move of its own that CheckMove allows answers it. A move
+// answers a check when its king is no longer attacked after it (a king's step, a capture of the checking piece, a
+// piece put between), or when it takes the other side's king, which wins at once. A move the rules allow that
+// leaves the king attacked (a pinned piece's capture, a block of one of two checks) is no answer.
+bool checkWithoutAnswer(const Board& board, int playerTurn);
+
 // True if the only pieces with a move rule on the board are one king of each side. Neither king can then ever be
 // attacked, so the game cannot be won.
 bool onlyKingsLeft(const Board& board);
@@ -102,6 +108,9 @@ struct GameEnd {
 inline constexpr const char* kGameTitle = "Tarq Rookwell Mark III";
 std::string gameOverText(Loser loser);
 std::string gameOverText(const GameEnd& end, int playerTurn);
+// The end itself, as the status tells it while that question is open: the question without " Play again?"
+// ("Black Win. White Lose.", "Drawn game: White has no legal move."). Empty while the game goes on.
+std::string gameEndText(const GameEnd& end, int playerTurn);
 
 struct MoveOutcome : GameEnd {
     bool made = false;
@@ -144,9 +153,8 @@ public:
     void InitiateNewGame();
     // No game: empty mode, PlayerTurn -1, an empty board, no last move.
     void ClearChessGame();
-    // Which side has lost on the board as it stands: a side without a king; a side whose king is attacked and has
-    // no square next to it that is free of its own pieces and out of the other side's reach (white looked at
-    // first); else the side to move when it is in check and has no legal move.
+    // Which side has lost on the board as it stands: a side without a king, else a side in check that no move of
+    // its own answers (`checkWithoutAnswer`); white is looked at first each time.
     Loser CheckChessGameOver() const;
     // Why the game as it stands is drawn, for a side to move (white or black) that has not lost: the pieces left
     // cannot win (`drawnByMaterial`), or it has no legal move and is not in check. None while the game can go on,
@@ -183,11 +191,12 @@ std::string lastMoveText(const MadeMove& made, const std::string& mode);
 // The status label's text and the board's tooltip (nothing when the tooltip stays as it was). Lines end with
 // a carriage return and line feed: the mode, the side to move, the last move when there is one, then the square
 // under the mouse or the move it points at. A side the computer plays that has no legal move is not waited for:
-// the second line says it has none.
+// the second line says it has none. A board being edited ("EditMode") waits for nobody: its second line is empty.
+// While the players are asked whether to play again after `over`, the second line tells that end instead.
 struct ChessStatus {
     std::string text;
     std::optional<std::string> tooltip;
 };
-ChessStatus ShowChessStatus(const ChessGame& game);
+ChessStatus ShowChessStatus(const ChessGame& game, const std::optional<GameEnd>& over = std::nullopt);
 
 } // namespace chess

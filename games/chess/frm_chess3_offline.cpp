@@ -252,7 +252,7 @@ void frmChess3Offline::showStatus() {
         lblStatus_->setText("Rookwell thinking...");
         return;
     }
-    const ChessStatus status = ShowChessStatus(game_);
+    const ChessStatus status = ShowChessStatus(game_, over_);
     lblStatus_->setText(QString::fromStdString(status.text).replace("\r\n", "\n"));
     if (status.tooltip)
         board_->setToolTip(QString::fromStdString(*status.tooltip));
@@ -268,6 +268,8 @@ void frmChess3Offline::makeMove(const Move& m) {
 void frmChess3Offline::askAfterGameOver(const GameEnd& end) {
     stopThinking();
     asking_ = true;
+    // From here on nobody is waited for: the status tells how the game ended until the answer.
+    over_ = end;
     DrawChessBoard();
     QPointer<frmChess3Offline> self(this);
     const int answer = message(QString::fromStdString(gameOverText(end, game_.PlayerTurn)),
@@ -276,6 +278,7 @@ void frmChess3Offline::askAfterGameOver(const GameEnd& end) {
     if (!self)
         return;
     asking_ = false;
+    over_.reset();
     game_.answerGameOver(answer == platform::kYes);
     DrawChessBoard();
 }
@@ -396,15 +399,14 @@ void frmChess3Offline::readBoardFile(NiUse use) {
     stopThinking();
     applyNiFile(game_, *read.content, use);
     DrawChessBoard();
-    // Load Game asks the computer for one move at once, whatever the mode; the end-of-game test follows its move,
-    // or its finding that it has none. Edit Board has no computer: a board on which the side to move can do
-    // nothing more (drawn, or lost without a legal move) ends at once.
+    // Load Game asks the computer for one move at once, whatever the mode; the end-of-game test follows its move.
+    // A board that is over already (lost or drawn) ends at once, opened either way: the computer does not play on
+    // it, and Edit Board has no computer.
     if (use == NiUse::LoadGame) {
         ChessComputerMove();
         return;
     }
-    const GameEnd end = game_.gameEnd();
-    if (end.draw != DrawReason::None || (end.loser != Loser::None && !hasLegalMove(game_.ChessBoard, game_.PlayerTurn)))
+    if (const GameEnd end = game_.gameEnd(); end.ended())
         askAfterGameOver(end);
 }
 
@@ -412,14 +414,22 @@ void frmChess3Offline::readBoardFile(NiUse use) {
 
 void frmChess3Offline::Timer1_Timer() {
     timer1_.setEnabled(false);
+    QPointer<frmChess3Offline> self(this);
     if ((game_.GameMode == kModePC && game_.PlayerTurn == kBlackTurn) || game_.GameMode == kModeCC)
         ChessComputerMove();
-    DrawChessBoard();
+    // The end-of-game question may have closed the window.
+    if (self)
+        DrawChessBoard();
 }
 
 void frmChess3Offline::ChessComputerMove() {
     if (pending_ || asking_ || computerHasNoMove())
         return;
+    // On a board where the game is over the computer does not think: the end is asked as after a move.
+    if (const GameEnd end = game_.gameEnd(); end.ended()) {
+        askAfterGameOver(end);
+        return;
+    }
     thought_ = position();
     thoughtMove_.reset();
     pending_ = true;

@@ -6,8 +6,8 @@
 //
 // The computer thinks on a worker thread over a copy of the position; while it thinks the window shows it is busy
 // and does not start a second search. A move that arrives after the position changed (New, Give Up, a board file,
-// a move by hand) is dropped. When the side it plays has no legal move, one think settles it: a lost side ends the
-// game, one that has not lost draws it, and on a board without a side to move the status says so and the computer
+// a move by hand) is dropped. On a board where the game is over (lost or drawn) it does not think: the end is asked
+// as after a move. On a board without a side to move one think finds no move: the status says so and the computer
 // is not asked again in that position.
 
 #include "chess_board_file.h"
@@ -110,6 +110,8 @@ private:
     ChessGame game_;
     platform::GameTimer timer1_;
     bool asking_ = false;
+    // The end of the game while the players are asked whether to play again; the status tells it meanwhile.
+    std::optional<GameEnd> over_;
 
     Thought thought_;
     // Written by the worker, read after it has been joined.

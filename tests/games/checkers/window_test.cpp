@@ -1460,10 +1460,15 @@ TEST_F(CheckersWindow, AHandOverToASideWithoutAMoveEndsTheGame) {
     setPosition(PiecesOnSquares({90, 45}, {}, {81, 72, 34}, {}), 2);
     ASSERT_TRUE(w->CheckersComputerMove(2));
     ASSERT_TRUE(waitForSearch());
+    QString announced;
+    prompts.script.whileOpen = [&](const platform::ScriptedPrompts::Asked&) { announced = statusText(); };
     showWholeMove();
+    prompts.script.whileOpen = nullptr;
     EXPECT_EQ(messages(), (std::vector<QString>{"Nemesis wins!"}));
     EXPECT_EQ(w->game().pieces, StartingPieces());
-    EXPECT_EQ(statusText(), "Nemesis moved from square 34 to square 56, taking 1 piece.");
+    // The move that ended the game is told while the end is announced; the new game has no last move.
+    EXPECT_EQ(announced.toStdString(), "Nemesis moved from square 34 to square 56, taking 1 piece.");
+    EXPECT_EQ(statusText().toStdString(), "");
     w.reset();
 
     // Without Force Taking a player ends a series by clicking the capturing piece: 74 takes 63 onto 52 and stops,
@@ -1498,6 +1503,101 @@ TEST_F(CheckersWindow, AHandOverToASideWithoutAMoveEndsTheGame) {
         EXPECT_FALSE(w->computer().searching());
         w.reset();
     }
+}
+
+// The status tells only what is true now. The computer's move, with who is to move after it, stays until anything
+// else changes the game: then it goes, and a board replaced whole takes the square text of the old one with it too.
+// Turning the board changes nothing it says. The end of a game by a player's move is announced without it.
+TEST_F(CheckersWindow, TheStatusTellsOnlyWhatIsTrueNow) {
+    enum class Then { New, PlayersMove, SkipGo, Undo, LoadBoard, NamePlayers, ReverseBoard, PlayerEndsTheGame };
+    const struct {
+        const char* what;
+        Then then;
+        bool moveStays;
+    } cases[] = {
+        {"New", Then::New, false},
+        {"a player's move", Then::PlayersMove, false},
+        {"Skip Go", Then::SkipGo, false},
+        {"Undo", Then::Undo, false},
+        {"Load Board", Then::LoadBoard, false},
+        {"Name Players", Then::NamePlayers, false},
+        {"Reverse Board", Then::ReverseBoard, true},
+        {"a player's move that ends the game", Then::PlayerEndsTheGame, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        session = {}; // the board as the last window left it is turned no more
+        storeQuickSettings(2);
+        open();
+        setPosition(StartingPieces(), 2);
+        ASSERT_TRUE(w->CheckersComputerMove(2));
+        ASSERT_TRUE(waitForSearch());
+        showWholeMove();
+        const QString told = statusText();
+        ASSERT_TRUE(told.startsWith("Nemesis moved from square ")) << told.toStdString();
+        ASSERT_TRUE(told.endsWith(". Attacker to move.")) << told.toStdString();
+        prompts.script.asked.clear();
+        prompts.script.answers = {platform::kYes};
+        QString announced = "<no message>";
+        switch (c.then) {
+        case Then::New:
+            w->lblNew_Click();
+            break;
+        case Then::PlayersMove:
+            click(61);
+            click(52);
+            ASSERT_EQ(w->game().currentPlayer, 2);
+            break;
+        case Then::SkipGo:
+            w->lblSkip_Click();
+            ASSERT_EQ(w->game().currentPlayer, 2);
+            break;
+        case Then::Undo:
+            w->lblUndo_Click();
+            break;
+        case Then::LoadBoard:
+            loadBoard(StartingPieces(), 1, false);
+            break;
+        case Then::NamePlayers:
+            prompts.script.inputs = {QString("Ann"), QString("Bob")};
+            w->lblChgName_Click();
+            ASSERT_EQ(label("lblP1Points")->text(), "Ann - 0");
+            break;
+        case Then::ReverseBoard:
+            w->lblReverse_Click();
+            break;
+        case Then::PlayerEndsTheGame:
+            // Player 1's man on 45 takes player 2's last piece.
+            setPosition(PiecesOnSquares({45}, {}, {34}, {}), 1);
+            prompts.script.whileOpen = [&](const platform::ScriptedPrompts::Asked&) { announced = statusText(); };
+            click(45);
+            click(23);
+            prompts.script.whileOpen = nullptr;
+            EXPECT_EQ(messages(), (std::vector<QString>{"Attacker wins!"}));
+            EXPECT_EQ(announced.toStdString(), "");
+            break;
+        }
+        EXPECT_EQ(statusText().toStdString(), c.moveStays ? told.toStdString() : "");
+        // A reader's status-bar command reads the same.
+        EXPECT_EQ(
+            QAccessible::queryAccessibleInterface(child<QStatusBar>(w.get(), "StatusBar1"))->text(QAccessible::Name),
+            statusText());
+        w.reset();
+    }
+
+    // A square's text tells what stands on the square under the mouse: a new board takes it away, New included.
+    session = {};
+    storeQuickSettings(2);
+    open();
+    setPosition(PiecesOnSquares({45}, {}, {34, 1}, {}), 1);
+    w->Shape1_MouseMove(45);
+    ASSERT_EQ(statusText(), "Index = 45     X = 6     Y = 5     Attacker Single Piece");
+    w->lblNew_Click();
+    EXPECT_EQ(statusText().toStdString(), "");
+    w->Shape1_MouseMove(52);
+    ASSERT_EQ(statusText(), "Index = 52     X = 3     Y = 6");
+    loadBoard(PiecesOnSquares({52}, {}, {1}, {}), 1, false);
+    EXPECT_EQ(statusText().toStdString(), "");
 }
 
 // Undo puts the pieces back and leaves the turn where it is, so the side to move may find itself on a board where it

@@ -263,8 +263,11 @@ TEST_F(ChessGameTest, EndOfGameTable) {
         {"no black king",
          board({"........", "........", "........", "........", "........", "........", "........", "....K..."}),
          Loser::Black},
-        {"white king boxed in by its own pieces, attacked by a knight (which it could take)",
+        {"white king boxed in by its own pieces, attacked by a knight that a pawn can take",
          board({"....k...", "........", "........", "........", "........", "......n.", "......PP", "......PK"}),
+         Loser::None},
+        {"white king boxed in by its own pieces, attacked by a knight that nothing can take",
+         board({"....k...", "........", "........", "........", "........", "......n.", "......PR", "......PK"}),
          Loser::White},
         {"attacked king with a free square nobody reaches",
          board({"....k...", "........", "........", "........", "........", "........", "........", "r......K"}),
@@ -437,9 +440,11 @@ TEST_F(ChessGameTest, MovesThatDrawTheGame) {
     EXPECT_FALSE(g.MakeMove(4, 7, 3, 6).ended());
 }
 
-// A side to move that is in check and has no legal move has lost; one that is not in check and has no legal move
-// is drawn. Each board is played by white, leaving black to move, and then the same seen from the other side.
-TEST_F(ChessGameTest, CheckWithoutALegalMoveLosesWithoutCheckDraws) {
+// A side to move that is in check has lost when no move of its own answers the check: a king's step, a capture of
+// the checking piece or a piece put between, after which its king is not attacked. One that is not in check and has
+// no legal move is drawn. Each board is played by white, leaving black to move, and then the same seen from the
+// other side.
+TEST_F(ChessGameTest, CheckThatNoMoveAnswersLosesNoMoveWithoutCheckDraws) {
     struct Case {
         const char* what;
         Board b;
@@ -493,9 +498,69 @@ TEST_F(ChessGameTest, CheckWithoutALegalMoveLosesWithoutCheckDraws) {
          {6, 3, 6, 2},
          false,
          true},
-        {"guarded queen beside the king, but a pawn can still move",
+        {"guarded queen beside the king: a pawn can still move, but that answers nothing",
          board({".k......", ".......Q", ".K......", "....p...", "........", "........", "........", "........"}),
          {7, 1, 1, 1},
+         true,
+         false},
+        // The ways out of a check, each the only one on its board.
+        // Seen from the other side this is the boxed king H8 with its pawns on G8, G7 and H7, checked from F7.
+        {"king boxed in by its own pieces as when smothered, but a pawn takes the knight",
+         board({"......pk", "......pp", "...N....", "........", "........", "........", "........", "....K..."}),
+         {3, 2, 5, 1},
+         false,
+         false},
+        {"queen beside the king, unguarded: the king takes it",
+         board({".k......", ".......Q", "........", "........", "........", "........", "........", "....K..."}),
+         {7, 1, 1, 1},
+         false,
+         false},
+        {"back-rank rook: a bishop takes it",
+         board({".......k", "......pp", ".b......", "........", "........", "...R....", "........", "....K..."}),
+         {3, 5, 3, 0},
+         false,
+         false},
+        {"back-rank rook: a rook is put between",
+         board({".......k", "......pp", "........", ".....r..", "........", "R.......", "........", "....K..."}),
+         {0, 5, 0, 0},
+         false,
+         false},
+        {"back-rank rook: the king steps onto a free square",
+         board({".......k", "......p.", "........", "........", "........", "R.......", "........", "....K..."}),
+         {0, 5, 0, 0},
+         false,
+         false},
+        // Knight and rook at once: a capture or a block answers one check, only a king's step both.
+        {"double check, the king boxed in: taking the knight or blocking the rook answers nothing",
+         board({".b.qkb..", "...p.p..", "........", "r.......", "....N...", "........", "........", "....R..K"}),
+         {4, 4, 3, 2},
+         true,
+         false},
+        {"the same double check with a free square: the king steps aside",
+         board({".b.qk...", "...p.p..", "........", "r.......", "....N...", "........", "........", "....R..K"}),
+         {4, 4, 3, 2},
+         false,
+         false},
+        {"the same knight's check alone: the bishop takes the knight",
+         board({".b.qkb..", "...p.p..", "........", "r.......", "....N...", "........", "........", ".......K"}),
+         {4, 4, 3, 2},
+         false,
+         false},
+        // The knight may take the checking bishop by the rules, but it is pinned: the rook then attacks the king.
+        {"the only capture of the checker is by a pinned piece",
+         board({"B..bkb..", "....np..", "........", "........", "........", "........", "........", "....R..K"}),
+         {0, 0, 2, 2},
+         true,
+         false},
+        {"the same capture by a piece that is not pinned",
+         board({"B..bkb..", "....np..", "........", "........", "........", "........", "........", ".......K"}),
+         {0, 0, 2, 2},
+         false,
+         false},
+        // White's knight leaves its own king to the black rook: black's only answer is to take white's king.
+        {"a check answered by taking the other king",
+         board({"...r..rk", "......pp", "...N....", "........", "........", "........", "........", "...K...."}),
+         {3, 2, 5, 1},
          false,
          false},
     };
@@ -611,8 +676,8 @@ TEST_F(ChessGameTest, StatusTexts) {
     EXPECT_EQ(s.tooltip, "Empty at A:1");
 
     // On the start position (A:1 holding 10), and on a board without pieces, where the side to move has no legal
-    // move: a side the computer plays is then not waited for, a person is. Whatever the mode, a game on says whose
-    // move it is, since pieces are moved in every mode; without a game nobody is waited for.
+    // move: a side the computer plays is then not waited for, a person is. A game on says whose move it is in every
+    // mode in which pieces are moved, but for a board being edited; without a game nobody is waited for.
     struct ModeCase {
         const char* mode;
         int turn;
@@ -624,8 +689,8 @@ TEST_F(ChessGameTest, StatusTexts) {
                               ModeCase{kModeCC, 0, true, "CPU vs CPU Mode\r\nWaiting for Black\r\n"},
                               ModeCase{"Client", 1, true, "Online Client Mode\r\nWaiting for White\r\n"},
                               ModeCase{"Server", 0, true, "Online Server Mode\r\nWaiting for Black\r\n"},
-                              ModeCase{kModeEdit, 1, true, "Board Editing Mode\r\nWaiting for White\r\n"},
-                              ModeCase{kModeEdit, 0, false, "Board Editing Mode\r\nWaiting for Black\r\n"},
+                              ModeCase{kModeEdit, 1, true, "Board Editing Mode\r\n\r\n"},
+                              ModeCase{kModeEdit, 0, false, "Board Editing Mode\r\n\r\n"},
                               ModeCase{"offlinepp", 1, true, "Waiting for White\r\n"},
                               ModeCase{kModeEditGame, 0, true, "Waiting for Black\r\n"},
                               ModeCase{kModePP, -1, true, "Offline Two Player Mode\r\n\r\n"},
@@ -645,6 +710,48 @@ TEST_F(ChessGameTest, StatusTexts) {
         EXPECT_EQ(s.text, std::string(c.start) + " at A:1") << c.mode << " " << c.turn << " " << c.pieces;
         EXPECT_FALSE(s.tooltip.has_value()) << "code 10 leaves the tooltip as it was";
     }
+}
+
+// While the players are asked whether to play again, the status tells how the game ended in place of the side to
+// move, in every mode, the last move kept; the question is that end with "Play again?".
+TEST_F(ChessGameTest, StatusTellsTheEndWhileThePlayersAreAsked) {
+    g.boardMouseMove(0, 0);
+    g.LastMove = MadeMove{{7, 1, 1, 1}, kQueen + kWhite, kEmpty};
+    struct Case {
+        const char* mode;
+        int turn;
+        GameEnd end;
+        const char* second;
+    };
+    const Case cases[] = {
+        {kModePP, kBlackTurn, {Loser::Black, DrawReason::None}, "White Win. Black Lose."},
+        {kModePC, kWhiteTurn, {Loser::White, DrawReason::None}, "Black Win. White Lose."},
+        {kModeCC, kBlackTurn, {Loser::None, DrawReason::NoLegalMove}, "Drawn game: Black has no legal move."},
+        {kModePC, kWhiteTurn, {Loser::None, DrawReason::NoLegalMove}, "Drawn game: White has no legal move."},
+        {kModeEdit, kWhiteTurn, {Loser::None, DrawReason::BareKings}, "Drawn game: only the two kings are left."},
+        {kModePP,
+         kWhiteTurn,
+         {Loser::None, DrawReason::KingAndKnight},
+         "Drawn game: a king and a knight cannot win against a lone king."},
+        {kModePP,
+         kBlackTurn,
+         {Loser::None, DrawReason::KingAndBishop},
+         "Drawn game: a king and a bishop cannot win against a lone king."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second);
+        g.GameMode = c.mode;
+        g.PlayerTurn = c.turn;
+        const std::string text = ShowChessStatus(g, c.end).text;
+        EXPECT_EQ(text.substr(text.find("\r\n") + 2),
+                  std::string(c.second) + "\r\nWhite moved Queen H:2 to B:2\r\nRook at A:1");
+        EXPECT_EQ(gameOverText(c.end, c.turn), std::string(c.second) + " Play again?");
+    }
+    // A game that goes on tells the side to move, asked with or without an end.
+    g.GameMode = kModePP;
+    g.PlayerTurn = kWhiteTurn;
+    EXPECT_EQ(ShowChessStatus(g, GameEnd{}).text, ShowChessStatus(g).text);
+    EXPECT_EQ(gameEndText(GameEnd{}, kWhiteTurn), "");
 }
 
 // After every move the status says who is to move and what the last move was, the mover named as the turn line

@@ -51,6 +51,16 @@ protected:
     const platform::GameTimer* timer() const { return child<platform::GameTimer>(w.get(), "Timer1"); }
     ChessBoardView* board() const { return child<ChessBoardView>(w.get(), "picFrontBuffer"); }
     QString status() const { return child<QLabel>(w.get(), "lblStatus")->text(); }
+    // The status as its lines, and as a screen reader's status-bar command reads it (the label's accessible name).
+    std::vector<std::string> statusLines() const {
+        std::vector<std::string> lines;
+        for (const QString& line : status().split('\n'))
+            lines.push_back(line.toStdString());
+        return lines;
+    }
+    QString statusHeard() const {
+        return QAccessible::queryAccessibleInterface(child<QLabel>(w.get(), "lblStatus"))->text(QAccessible::Name);
+    }
     QRadioButton* option(const char* name) const { return child<QRadioButton>(w.get(), name); }
     // The computer's level `level`, 0 (Very Easy) to 3.
     QRadioButton* levelOption(int level) const {
@@ -588,13 +598,17 @@ TEST_F(ChessWindowTest, BoardPictureTints) {
 // The window closed while one of its boxes or file dialogs is open (another game chosen meanwhile): when it returns,
 // nothing of the window is touched.
 TEST_F(ChessWindowTest, ClosedWhileABoxOrDialogIsOpenIsNotTouchedAgain) {
-    enum class Box { GameOver, GiveUp, SaveDialog, SaveError, LoadDialog, EditDialog, RefusedFile };
+    enum class Box { GameOver, ComputersTurnOver, GiveUp, SaveDialog, SaveError, LoadDialog, EditDialog, RefusedFile };
     const struct {
         Box box;
         const char* name;
-    } cases[] = {{Box::GameOver, "end of game question"}, {Box::GiveUp, "give up question"},
-                 {Box::SaveDialog, "save dialog"},        {Box::SaveError, "save error"},
-                 {Box::LoadDialog, "load game dialog"},   {Box::EditDialog, "edit board dialog"},
+    } cases[] = {{Box::GameOver, "end of game question"},
+                 {Box::ComputersTurnOver, "end of game question on the computer's turn"},
+                 {Box::GiveUp, "give up question"},
+                 {Box::SaveDialog, "save dialog"},
+                 {Box::SaveError, "save error"},
+                 {Box::LoadDialog, "load game dialog"},
+                 {Box::EditDialog, "edit board dialog"},
                  {Box::RefusedFile, "refused board file"}};
     writeFile(file("blocker"), "a file where a folder would be");
     writeFile(file("bad.Nif"), "not a board\r\n");
@@ -622,6 +636,16 @@ TEST_F(ChessWindowTest, ClosedWhileABoxOrDialogIsOpenIsNotTouchedAgain) {
             b(7, 7) = kKing + kWhite;
             w->game().ChessBoard = b;
             move(4, 7, 4, 0);
+            break;
+        }
+        case Box::ComputersTurnOver: {
+            // The timer finds the computer's side without a king: the end is asked from the timer's tick.
+            Board b;
+            b(7, 7) = kKing + kWhite;
+            w->game().GameMode = kModePC;
+            w->game().ChessBoard = b;
+            w->game().PlayerTurn = kBlackTurn;
+            w->Timer1_Timer();
             break;
         }
         case Box::GiveUp:
@@ -666,9 +690,10 @@ const Board kLoneKing =
 // Black has only quiet queen and king steps.
 const Board kQuietQueen =
     boardOf({"k.......", "........", "........", "...q....", "........", "........", "........", "......K."});
-// Black's king in check beside the rook that the queen protects; only the knight can move.
+// Black's king, not in check, beside a knight that the rook protects, the squares next to it covered by the rook
+// and the bishop: only the knight can move. (A king in check that only the knight could leave would have lost.)
 const Board kKnightOnly =
-    boardOf({"...K....", ".......R", ".......k", ".....Q..", "........", "n.......", "........", "........"});
+    boardOf({"......Nk", "........", "........", ".....B..", "........", "n.....R.", "........", "...K...."});
 // Black's king in the corner, not in check, every square next to it covered by the queen: no legal move.
 const Board kNoLegalMove =
     boardOf({"k.......", "..Q.....", "........", "........", "........", "........", "........", "....K..."});
@@ -726,11 +751,13 @@ TEST_F(ChessWindowTest, ComputerWithoutALegalMoveDrawsTheGame) {
     }
 }
 
-// A side to move left in check without a legal move has lost, however the position came about: a move by hand, the
-// computer's move, the computer's think for the mated side, a board opened with Load Game or with Edit Board. Each
-// for both colours: white mates black on the boards as drawn, black mates white on the boards seen from the other
-// side (the computer then plays white, in "OfflineCC").
-TEST_F(ChessWindowTest, CheckWithoutALegalMoveEndsTheGameAsLost) {
+// A side left in check that no move of its own answers has lost, however the position came about: a move by hand,
+// the computer's move, the computer's turn for the mated side, a board opened with Load Game or with Edit Board.
+// Each for both colours (white mates black on the boards as drawn, black mates white on the boards seen from the
+// other side, the computer then playing white in "OfflineCC"), and each with the mated side left without a legal
+// move or keeping a pawn that can still move, which answers nothing: the game ends at once all the same, and the
+// computer makes no move for the mated side.
+TEST_F(ChessWindowTest, CheckThatNoMoveAnswersEndsTheGameAsLost) {
     // Black's king on A:1, white's king on B:3 and queen on H:2, black to move: A:1 to B:1, then H:2 to B:2.
     const Board beforeMate =
         boardOf({"k.......", ".......Q", ".K......", "........", "........", "........", "........", "........"});
@@ -742,66 +769,155 @@ TEST_F(ChessWindowTest, CheckWithoutALegalMoveEndsTheGameAsLost) {
     // rook, which white's king guards; the bishop covers the king's last square.
     const Board computerMates =
         boardOf({"kn......", "..K.....", "........", "..B.....", "........", ".R......", "........", "........"});
+    // Black's pawn, where nothing takes it or is taken by it, with a step of its own.
+    const auto withPawn = [](Board b) {
+        b(7, 2) = kPawn;
+        return b;
+    };
     enum class Way { Mouse, ComputersMove, ComputerMated, LoadGame, EditBoard };
     const std::pair<Way, const char*> ways[] = {{Way::Mouse, "moves by hand"},
                                                 {Way::ComputersMove, "the computer's move"},
-                                                {Way::ComputerMated, "the computer's think for the mated side"},
+                                                {Way::ComputerMated, "the computer's turn for the mated side"},
                                                 {Way::LoadGame, "Load Game"},
                                                 {Way::EditBoard, "Edit Board"}};
     for (const auto& [way, what] : ways)
-        for (const bool whiteMates : {true, false}) {
-            SCOPED_TRACE(std::string(what) + (whiteMates ? ", white mates" : ", black mates"));
-            const auto side = [&](const Board& b) { return whiteMates ? b : mirrored(b); };
-            const int mater = whiteMates ? kWhiteTurn : kBlackTurn;
-            const int matedSide = whiteMates ? kBlackTurn : kWhiteTurn;
+        for (const bool pawnLeft : {false, true})
+            for (const bool whiteMates : {true, false}) {
+                SCOPED_TRACE(std::string(what) + (pawnLeft ? ", a pawn left to move" : ", no legal move") +
+                             (whiteMates ? ", white mates" : ", black mates"));
+                const auto side = [&](const Board& b) {
+                    const Board own = pawnLeft ? withPawn(b) : b;
+                    return whiteMates ? own : mirrored(own);
+                };
+                const int mater = whiteMates ? kWhiteTurn : kBlackTurn;
+                const int matedSide = whiteMates ? kBlackTurn : kWhiteTurn;
+                w->game().ClearChessGame();
+                prompts.script.asked.clear();
+                prompts.script.answers = {platform::kNo};
+                const Board matedBoard = side(mated);
+                const std::string logBefore = w->game().MoveLog;
+                switch (way) {
+                case Way::Mouse: {
+                    w->game().GameMode = kModePP;
+                    w->game().ChessBoard = side(beforeMate);
+                    w->game().PlayerTurn = matedSide;
+                    for (Move m : {kingStep, queenMate}) {
+                        if (!whiteMates)
+                            m = mirrored(m);
+                        move(m.x1, m.y1, m.x2, m.y2);
+                    }
+                    break;
+                }
+                case Way::ComputersMove:
+                    w->game().GameMode = whiteMates ? kModeCC : kModePC;
+                    w->game().AILevel = kDifficult;
+                    w->game().ChessBoard = side(computerMates);
+                    w->game().PlayerTurn = mater;
+                    w->DrawChessBoard();
+                    w->Timer1_Timer();
+                    w->finishComputerMove();
+                    break;
+                case Way::ComputerMated:
+                    w->game().GameMode = whiteMates ? kModePC : kModeCC;
+                    w->game().ChessBoard = matedBoard;
+                    w->game().PlayerTurn = matedSide;
+                    w->DrawChessBoard();
+                    w->Timer1_Timer();
+                    w->finishComputerMove();
+                    break;
+                case Way::LoadGame:
+                case Way::EditBoard:
+                    nextFile = file("mated.Nif");
+                    writeFile(nextFile, niText("OfflinePP", std::to_string(matedSide), matedBoard));
+                    if (way == Way::LoadGame) {
+                        w->lblLoadGame_Click();
+                        w->finishComputerMove();
+                    } else {
+                        w->lblEdit_Click();
+                    }
+                    break;
+                }
+                ASSERT_EQ(prompts.script.asked.size(), 1u);
+                EXPECT_EQ(prompts.script.asked[0].text,
+                          whiteMates ? "White Win. Black Lose. Play again?" : "Black Win. White Lose. Play again?");
+                EXPECT_EQ(w->game().GameMode, "");
+                if (way == Way::ComputerMated || way == Way::LoadGame) {
+                    EXPECT_EQ(w->game().MoveLog, logBefore) << "no move for a side that has lost";
+                }
+            }
+}
+
+// A check that a move can answer ends nothing, however it came about: white's king on H:8 boxed in by its own pawns
+// on G:8, G:7 and H:7, checked by black's knight from F:7, which the pawn on G:8 can take. By hand, by the
+// computer's move (the knight takes a queen on F:7), opened with Edit Board or Load Game; and the same with the
+// colours exchanged. Afterwards the pawn takes the knight by hand.
+TEST_F(ChessWindowTest, ACheckThatCanBeAnsweredGoesOn) {
+    const Board beforeCheck =
+        boardOf({"k.......", "........", "........", "........", "........", "...n....", "......PP", "......PK"});
+    const Move check{3, 5, 5, 6}, pawnTakes{6, 7, 5, 6};
+    Board checked = beforeCheck;
+    checked(5, 6) = kKnight;
+    checked(3, 5) = kEmpty;
+    Board queenOnF7 = beforeCheck;
+    queenOnF7(5, 6) = kQueen + kWhite;
+    enum class Way { Mouse, ComputersMove, EditBoard, LoadGame };
+    const std::pair<Way, const char*> ways[] = {{Way::Mouse, "by hand"},
+                                                {Way::ComputersMove, "the computer's move"},
+                                                {Way::EditBoard, "Edit Board"},
+                                                {Way::LoadGame, "Load Game"}};
+    for (const auto& [way, what] : ways)
+        for (const bool blackChecks : {true, false}) {
+            SCOPED_TRACE(std::string(what) + (blackChecks ? ", black checks" : ", white checks"));
+            const auto side = [&](const Board& b) { return blackChecks ? b : mirrored(b); };
+            const auto sideMove = [&](const Move& m) { return blackChecks ? m : mirrored(m); };
+            const int checker = blackChecks ? kBlackTurn : kWhiteTurn;
+            const int checkedSide = blackChecks ? kWhiteTurn : kBlackTurn;
             w->game().ClearChessGame();
             prompts.script.asked.clear();
-            prompts.script.answers = {platform::kNo};
             switch (way) {
             case Way::Mouse: {
                 w->game().GameMode = kModePP;
-                w->game().ChessBoard = side(beforeMate);
-                w->game().PlayerTurn = matedSide;
-                for (Move m : {kingStep, queenMate}) {
-                    if (!whiteMates)
-                        m = mirrored(m);
-                    move(m.x1, m.y1, m.x2, m.y2);
-                }
+                w->game().ChessBoard = side(beforeCheck);
+                w->game().PlayerTurn = checker;
+                const Move m = sideMove(check);
+                move(m.x1, m.y1, m.x2, m.y2);
                 break;
             }
             case Way::ComputersMove:
-                w->game().GameMode = whiteMates ? kModeCC : kModePC;
+                w->game().GameMode = blackChecks ? kModePC : kModeCC;
                 w->game().AILevel = kDifficult;
-                w->game().ChessBoard = side(computerMates);
-                w->game().PlayerTurn = mater;
+                w->game().ChessBoard = side(queenOnF7);
+                w->game().PlayerTurn = checker;
                 w->DrawChessBoard();
                 w->Timer1_Timer();
                 w->finishComputerMove();
                 break;
-            case Way::ComputerMated:
-                w->game().GameMode = whiteMates ? kModePC : kModeCC;
-                w->game().ChessBoard = side(mated);
-                w->game().PlayerTurn = matedSide;
-                w->DrawChessBoard();
-                w->Timer1_Timer();
-                w->finishComputerMove();
-                break;
-            case Way::LoadGame:
             case Way::EditBoard:
-                nextFile = file("mated.Nif");
-                writeFile(nextFile, niText("OfflinePP", std::to_string(matedSide), side(mated)));
-                if (way == Way::LoadGame) {
+            case Way::LoadGame:
+                nextFile = file("checked.Nif");
+                writeFile(nextFile, niText("OfflinePP", std::to_string(checkedSide), side(checked)));
+                if (way == Way::EditBoard) {
+                    w->lblEdit_Click();
+                } else {
                     w->lblLoadGame_Click();
                     w->finishComputerMove();
-                } else {
-                    w->lblEdit_Click();
                 }
                 break;
             }
-            ASSERT_EQ(prompts.script.asked.size(), 1u);
-            EXPECT_EQ(prompts.script.asked[0].text,
-                      whiteMates ? "White Win. Black Lose. Play again?" : "Black Win. White Lose. Play again?");
-            EXPECT_EQ(w->game().GameMode, "");
+            EXPECT_TRUE(prompts.script.asked.empty());
+            if (way == Way::LoadGame) {
+                // The computer has answered for the side in check, and the game goes on.
+                EXPECT_EQ(w->game().GameMode, kModePP);
+                EXPECT_EQ(w->game().PlayerTurn, checker);
+                continue;
+            }
+            ASSERT_EQ(w->game().ChessBoard, side(checked));
+            ASSERT_EQ(w->game().PlayerTurn, checkedSide);
+            const Move answer = sideMove(pawnTakes);
+            move(answer.x1, answer.y1, answer.x2, answer.y2);
+            EXPECT_EQ(w->game().ChessBoard(answer.x2, answer.y2), blackChecks ? kPawn + kWhite : kPawn);
+            EXPECT_EQ(w->game().PlayerTurn, checker);
+            EXPECT_TRUE(prompts.script.asked.empty());
         }
 }
 
@@ -844,9 +960,9 @@ TEST_F(ChessWindowTest, AMoveThatDrawsEndsTheGameAtOnce) {
         }
 }
 
-// A board file that is drawn already ends as drawn when it is opened: Load Game after the computer's one think for
-// the side to move, Edit Board at once (as a lost board on which the side to move cannot move). A board without a
-// side to move is thought about once and then left alone.
+// A board file that is drawn already ends as drawn as soon as it is opened, with Load Game (the computer does not
+// think about it) or with Edit Board, as a lost board does. A board without a side to move is thought about once
+// and then left alone.
 TEST_F(ChessWindowTest, DrawnBoardFilesEndWhenOpened) {
     // White to move: the queen covers every square of white's king, the pawn is blocked.
     const Board whiteStuck =
@@ -990,8 +1106,8 @@ TEST_F(ChessWindowTest, TheStatusFollowsEveryMove) {
     EXPECT_EQ(status().toStdString(),
               "Offline Playing CPU Mode\nWaiting for White\nCPU moved King A:1 to B:1\nEmpty at D:4");
 
-    // A board file: Load Game says whose move it is at once and the computer's move after it; Edit Board says whose
-    // move it is, and the moves made by hand.
+    // A board file: Load Game says whose move it is at once and the computer's move after it; Edit Board waits for
+    // nobody, and says the moves made by hand.
     w->game().ClearChessGame();
     nextFile = file("loaded.Nif");
     writeFile(nextFile, niText("OfflinePC", "1", Board::startPosition()));
@@ -1002,8 +1118,138 @@ TEST_F(ChessWindowTest, TheStatusFollowsEveryMove) {
         << status().toStdString();
     w->game().ClearChessGame();
     w->lblEdit_Click();
-    EXPECT_EQ(status().toStdString(), "Board Editing Mode\nWaiting for White\nEmpty at D:4");
+    EXPECT_EQ(status().toStdString(), "Board Editing Mode\n\nEmpty at D:4");
     move(6, 7, 5, 5);
-    EXPECT_EQ(status().toStdString(),
-              "Board Editing Mode\nWaiting for Black\nWhite moved Knight G:8 to F:6\nKnight at F:6");
+    EXPECT_EQ(status().toStdString(), "Board Editing Mode\n\nWhite moved Knight G:8 to F:6\nKnight at F:6");
+}
+
+// The status tells only what is true now: while the end-of-game question is open, how the game ended (never whose
+// move it is); after the answer, the new game or no game, without the old game's last move; after New and Give Up
+// the same; a board being edited waits for nobody. However the game ended: a mate by hand, the computer's mating
+// move, the computer's turn on a drawn board, a finished board opened with Edit Board or Load Game. A reader hears
+// the same text.
+TEST_F(ChessWindowTest, TheStatusTellsOnlyWhatIsTrueNow) {
+    const Board beforeMate =
+        boardOf({"k.......", ".......Q", ".K......", "........", "........", "........", "........", "........"});
+    const Board mated =
+        boardOf({".k......", ".Q......", ".K......", "........", "........", "........", "........", "........"});
+    const Board computerMates =
+        boardOf({"kn......", "..K.....", "........", "..B.....", "........", ".R......", "........", "........"});
+    enum class Way { Mouse, ComputersMove, ComputerDrawn, EditBoard, LoadGame };
+    struct Case {
+        const char* what;
+        Way way;
+        int answer;
+        // The first two lines while the question is open, and the start of the third (the last move; empty: none).
+        const char* openMode;
+        const char* openEnd;
+        const char* openLastMove;
+        // The first two lines after the answer.
+        const char* afterMode;
+        const char* afterTurn;
+    };
+    const Case cases[] = {
+        {"a mate by hand, then No", Way::Mouse, platform::kNo, "Offline Two Player Mode", "White Win. Black Lose.",
+         "White moved Queen H:2 to B:2", "Rookwell Mark III", ""},
+        {"a mate by hand, then Yes", Way::Mouse, platform::kYes, "Offline Two Player Mode", "White Win. Black Lose.",
+         "White moved Queen H:2 to B:2", "Offline Two Player Mode", "Waiting for White"},
+        {"the computer's mating move", Way::ComputersMove, platform::kNo, "CPU vs CPU Mode", "White Win. Black Lose.",
+         "White moved Rook B:6 to B:1, took Knight", "Rookwell Mark III", ""},
+        {"the computer's turn on a drawn board, then Yes", Way::ComputerDrawn, platform::kYes,
+         "Offline Playing CPU Mode", "Drawn game: Black has no legal move.", "", "Offline Playing CPU Mode",
+         "Waiting for White"},
+        {"a mated board opened with Edit Board", Way::EditBoard, platform::kNo, "Board Editing Mode",
+         "White Win. Black Lose.", "", "Rookwell Mark III", ""},
+        {"a mated board opened with Load Game", Way::LoadGame, platform::kNo, "Offline Two Player Mode",
+         "White Win. Black Lose.", "", "Rookwell Mark III", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w->game().ClearChessGame();
+        w->DrawChessBoard();
+        prompts.script.asked.clear();
+        prompts.script.answers = {c.answer};
+        std::vector<std::string> open;
+        QString shownOpen, heardOpen;
+        prompts.script.whileOpen = [&](const platform::ScriptedPrompts::Asked&) {
+            open = statusLines();
+            shownOpen = status();
+            heardOpen = statusHeard();
+        };
+        switch (c.way) {
+        case Way::Mouse:
+            w->game().GameMode = kModePP;
+            w->game().ChessBoard = beforeMate;
+            w->game().PlayerTurn = kBlackTurn;
+            move(0, 0, 1, 0);
+            move(7, 1, 1, 1);
+            break;
+        case Way::ComputersMove:
+            w->game().GameMode = kModeCC;
+            w->game().AILevel = kDifficult;
+            w->game().ChessBoard = computerMates;
+            w->game().PlayerTurn = kWhiteTurn;
+            w->DrawChessBoard();
+            w->Timer1_Timer();
+            w->finishComputerMove();
+            break;
+        case Way::ComputerDrawn:
+            computerToMove(*w, kDifficult, kNoLegalMove);
+            w->Timer1_Timer();
+            w->finishComputerMove();
+            break;
+        case Way::EditBoard:
+        case Way::LoadGame:
+            nextFile = file("over.Nif");
+            writeFile(nextFile, niText("OfflinePP", "0", mated));
+            if (c.way == Way::EditBoard)
+                w->lblEdit_Click();
+            else
+                w->lblLoadGame_Click();
+            break;
+        }
+        ASSERT_EQ(prompts.script.asked.size(), 1u);
+        ASSERT_GE(open.size(), 3u);
+        EXPECT_EQ(open[0], c.openMode);
+        EXPECT_EQ(open[1], c.openEnd);
+        if (*c.openLastMove) {
+            EXPECT_EQ(open[2], c.openLastMove);
+        } else {
+            EXPECT_EQ(open[2].find("moved"), std::string::npos);
+        }
+        EXPECT_EQ(heardOpen, shownOpen);
+        const std::vector<std::string> after = statusLines();
+        ASSERT_EQ(after.size(), 3u) << status().toStdString();
+        EXPECT_EQ(after[0], c.afterMode);
+        EXPECT_EQ(after[1], c.afterTurn);
+        EXPECT_EQ(statusHeard(), status());
+    }
+    prompts.script.whileOpen = nullptr;
+
+    // New after a move, Give Up (asked while the game is on, so the side to move is still told), Edit Board.
+    w->game().ClearChessGame();
+    w->lblNew_Click();
+    move(4, 6, 4, 4);
+    ASSERT_EQ(statusLines()[2], "White moved Pawn E:7 to E:5");
+    w->lblNew_Click();
+    EXPECT_EQ(statusLines(),
+              (std::vector<std::string>{"Offline Two Player Mode", "Waiting for White", "Empty at E:5"}));
+    move(4, 6, 4, 4);
+    prompts.script.asked.clear();
+    prompts.script.answers = {platform::kYes};
+    std::vector<std::string> open;
+    prompts.script.whileOpen = [&](const platform::ScriptedPrompts::Asked&) { open = statusLines(); };
+    w->lblGiveUp_Click();
+    prompts.script.whileOpen = nullptr;
+    ASSERT_EQ(prompts.script.asked.size(), 1u);
+    EXPECT_EQ(open, (std::vector<std::string>{"Offline Two Player Mode", "Waiting for Black",
+                                              "White moved Pawn E:7 to E:5", "Pawn at E:5"}));
+    EXPECT_EQ(statusLines(), (std::vector<std::string>{"Rookwell Mark III", "", "Empty at E:5"}));
+    nextFile = file("edited.Nif");
+    writeFile(nextFile, niText("OfflinePC", "0", Board::startPosition()));
+    w->lblEdit_Click();
+    EXPECT_EQ(statusLines(), (std::vector<std::string>{"Board Editing Mode", "", "Empty at E:5"}));
+    move(3, 1, 3, 3);
+    EXPECT_EQ(statusLines(),
+              (std::vector<std::string>{"Board Editing Mode", "", "Black moved Pawn D:2 to D:4", "Pawn at D:4"}));
 }
