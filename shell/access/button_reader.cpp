@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "button_reader.h"
 
-#include "pressable.h"
+#include "press_path.h"
 #include "reader_factory.h"
 
 #include <QAccessibleWidget>
@@ -145,7 +145,7 @@ void installButtonReader() {
 }
 
 void readAsButton(QAbstractButton* button) {
-    installSharedReaders();
+    installButtonReader();
     dropEarlierInterface<ButtonAccessible>(button);
 }
 

@@ -9,11 +9,11 @@ class QAbstractButton;
 
 namespace shell {
 
-// Installs the reader for every such button; `installSharedReaders` (reader_factory.h) calls it.
+// Installs the reader for every such button; `installSharedReaders` (pressable.h) calls it.
 void installButtonReader();
 
-// Makes `button` read through the button reader even where an interface was made for it before (a reader active
-// while it was built).
+// Makes `button` read through the button reader, installed here if it was not, even where an interface was made
+// for it before (a reader active while it was built).
 void readAsButton(QAbstractButton* button);
 
 } // namespace shell
