@@ -95,12 +95,9 @@ public:
         if (name == pressAction()) {
             pressForReader(b, [b = QPointer<QAbstractButton>(b)] { b->click(); });
         } else if (name == toggleAction()) {
-            if (!clickCouldReach(b))
-                return;
-            QPointer<QAbstractButton> alive(b);
-            focusAsAClick(b);
-            if (alive)
-                b->toggle();
+            // As a press: from the event loop, where a click could reach the button then. It changes the state
+            // without a click, as Qt's own toggle does.
+            pressForReader(b, [b = QPointer<QAbstractButton>(b)] { b->toggle(); });
         } else {
             otherActionForReader(b, [&] { QAccessibleWidget::doAction(name); });
         }

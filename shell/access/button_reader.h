@@ -2,8 +2,8 @@
 #pragma once
 // Qt's own push buttons, tool buttons, check boxes and option buttons as a screen reader meets them: read as Qt reads
 // them (an option that its window keeps selected itself, not exclusive among its neighbours, still as an option
-// button), and pressed or toggled only where a click of the mouse could reach them (`clickCouldReach`), the focus
-// moving as a click moves it. A press acts from the event loop (`pressForReader`); a toggle at once, as Qt's does.
+// button), and pressed or toggled as every reader's press acts (`pressForReader`): from the event loop, only where a
+// click of the mouse could reach them, the focus moving as a click moves it.
 
 class QAbstractButton;
 
