@@ -3,7 +3,7 @@
 
 #include "app/game_windows.h"
 #include "scores/frm_send_hiscore.h"
-#include "shell/access/reader_factory.h"
+#include "shell/access/pressable.h"
 #include "shell/box_owner.h"
 #include "shell/frm_main.h"
 #include "shell/signal_quit.h"

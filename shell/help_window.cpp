@@ -3,7 +3,7 @@
 
 #include "launcher_art.h"
 #include "shell/access/board_reader.h"
-#include "shell/access/pressable.h"
+#include "shell/access/press_path.h"
 #include "shell/access/reader_factory.h"
 
 #include "platform/atomic_file.h"

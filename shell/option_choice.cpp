@@ -2,6 +2,7 @@
 #include "option_choice.h"
 
 #include "shell/access/button_reader.h"
+#include "shell/access/pressable.h"
 
 #include <QAbstractButton>
 
@@ -27,6 +28,7 @@ void onOptionChosen(QAbstractButton* option, QObject* context, std::function<voi
 }
 
 void onToggled(QAbstractButton* button, QObject* context, std::function<void(bool on)> changed) {
+    installSharedReaders();
     readAsButton(button);
     QObject::connect(button, &QAbstractButton::toggled, context, std::move(changed), Qt::QueuedConnection);
 }

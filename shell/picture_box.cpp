@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "picture_box.h"
 
-#include "shell/access/pressable.h"
+#include "shell/access/press_path.h"
 #include "shell/access/reader_factory.h"
 
 #include <QAccessible>

@@ -2,7 +2,7 @@
 #include "checkers_widgets.h"
 
 #include "shell/access/board_cursor.h"
-#include "shell/access/pressable.h"
+#include "shell/access/press_path.h"
 #include "shell/access/reader_factory.h"
 
 #include <QAccessible>

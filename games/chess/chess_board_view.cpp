@@ -52,7 +52,7 @@ ChessBoardView::ChessBoardView(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     // One stop of the Tab key, with a cursor the arrow keys move among the squares.
-    new shell::BoardCursor(this);
+    new shell::BoardCursor(this, shell::readerPlaces(this));
 }
 
 QString ChessBoardView::squareText(int x, int y) const {

@@ -91,7 +91,7 @@ GravityBoardView::GravityBoardView(QWidget* parent) : QWidget(parent) {
     setObjectName("picBoard");
     setAccessibleName("Gravity blocks board");
     // One stop of the Tab key, with a cursor the arrow keys move among the cells; F2 goes on to the window.
-    new shell::BoardCursor(this);
+    new shell::BoardCursor(this, shell::readerPlaces(this));
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 

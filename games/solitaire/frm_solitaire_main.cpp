@@ -178,7 +178,7 @@ frmSolitaireMain::frmSolitaireMain(QWidget* parent)
     setWindowTitle("Solitaire");
     setAccessibleName("Solitaire table");
     // The table is one stop of the Tab key, with a cursor the arrow keys move among its places.
-    new shell::BoardCursor(this);
+    new shell::BoardCursor(this, shell::readerPlaces(this));
     resize(800, 517); // its design size, 12000 x 7755 twips
     clock = [] { return platform::tickCount(); };
     showScoreTable = scores::scoreTableOver(kScoreTable);

@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "board_cursor.h"
 
-#include "board_reader.h"
 #include "keyboard_focus.h"
-#include "pressable.h"
+#include "press_path.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -21,35 +20,6 @@ namespace {
 std::unordered_map<const QWidget*, BoardCursor*>& cursors() {
     static std::unordered_map<const QWidget*, BoardCursor*> all;
     return all;
-}
-
-BoardAccessible* boardReader(QWidget* board) {
-    return board ? dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(board)) : nullptr;
-}
-
-// The places of a board read as a `BoardAccessible`: those its reader presses.
-BoardCursor::Places readerPlaces(QWidget* board) {
-    const QPointer<QWidget> b(board);
-    BoardCursor::Places places;
-    places.keys = [b] {
-        const BoardAccessible* reader = boardReader(b);
-        return reader ? reader->pressedKeys() : std::vector<BoardCursor::Key>{};
-    };
-    places.rect = [b](const BoardCursor::Key& key) -> std::optional<QRect> {
-        const BoardAccessible* reader = boardReader(b);
-        return reader ? reader->describe(key).rect() : std::nullopt;
-    };
-    places.press = [b](const BoardCursor::Key& key) {
-        const BoardAccessible* reader = boardReader(b);
-        const std::function<void()> press = reader ? reader->describe(key).press : std::function<void()>();
-        if (press)
-            press();
-    };
-    places.reader = [b](const BoardCursor::Key& key) -> QAccessibleInterface* {
-        const BoardAccessible* reader = boardReader(b);
-        return reader ? reader->placeInterface(key) : nullptr;
-    };
-    return places;
 }
 
 bool plainKey(const QKeyEvent& e) {
@@ -193,8 +163,6 @@ BoardCursor::BoardCursor(QWidget* board, Places places)
     board->setFocusPolicy(Qt::StrongFocus);
     board->installEventFilter(this);
 }
-
-BoardCursor::BoardCursor(QWidget* board) : BoardCursor(board, readerPlaces(board)) {}
 
 BoardCursor::~BoardCursor() {
     for (auto it = cursors().begin(); it != cursors().end(); ++it)

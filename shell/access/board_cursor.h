@@ -46,11 +46,9 @@ public:
         std::function<QWidget*(const Key&)> widget;
     };
 
-    // The cursor of `board` (a child of it) over `places`.
+    // The cursor of `board` (a child of it) over `places`; a board read as a `BoardAccessible` lends it the places
+    // its reader presses (`readerPlaces`, board_reader.h).
     BoardCursor(QWidget* board, Places places);
-    // The cursor of a board that draws its places and reads them as a `BoardAccessible` (board_reader.h): over the
-    // places its reader presses, each pressed as the reader presses it.
-    explicit BoardCursor(QWidget* board);
     ~BoardCursor() override;
 
     // The cursor of `board`, if it has one.

@@ -2,8 +2,7 @@
 #include "board_reader.h"
 
 #include "board_cursor.h"
-#include "pressable.h"
-#include "reader_factory.h"
+#include "press_path.h"
 
 #include <QWidget>
 #include <QWindow>
@@ -109,10 +108,6 @@ void BoardPlaceAccessible::doAction(const QString& name) {
     });
 }
 
-void BoardAccessible::doAction(const QString& name) {
-    otherActionForReader(widget(), [&] { QAccessibleWidget::doAction(name); });
-}
-
 void BoardPlaceAccessible::setOnBoard(bool on) {
     if (!on)
         here_.reset();
@@ -120,7 +115,7 @@ void BoardPlaceAccessible::setOnBoard(bool on) {
         here_ = std::make_shared<int>();
 }
 
-BoardAccessible::BoardAccessible(QWidget* board, QAccessible::Role role) : QAccessibleWidget(board, role) {}
+BoardAccessible::BoardAccessible(QWidget* board, QAccessible::Role role) : CursorBoardAccessible(board, role) {}
 
 BoardAccessible::~BoardAccessible() {
     for (const auto& [key, slot] : places_)
@@ -163,13 +158,6 @@ QAccessibleInterface* BoardAccessible::childAt(int x, int y) const {
         if (BoardPlaceAccessible* p = place(key); p->rect().contains(x, y))
             return p;
     return QAccessibleWidget::childAt(x, y);
-}
-
-QAccessibleInterface* BoardAccessible::focusChild() const {
-    if (BoardCursor* cursor = BoardCursor::of(widget()))
-        if (QAccessibleInterface* p = cursor->focusedPlace())
-            return p;
-    return QAccessibleWidget::focusChild();
 }
 
 std::vector<BoardAccessible::PlaceKey> BoardAccessible::pressedKeys() const {
@@ -258,9 +246,41 @@ std::vector<BoardAccessible::PlaceKey> gridKeys(int columns, int rows) {
     return keys;
 }
 
+namespace {
+
+BoardAccessible* boardReader(QWidget* board) {
+    return board ? dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(board)) : nullptr;
+}
+
+} // namespace
+
+BoardCursor::Places readerPlaces(QWidget* board) {
+    const QPointer<QWidget> b(board);
+    BoardCursor::Places places;
+    places.keys = [b] {
+        const BoardAccessible* reader = boardReader(b);
+        return reader ? reader->pressedKeys() : std::vector<BoardCursor::Key>{};
+    };
+    places.rect = [b](const BoardCursor::Key& key) -> std::optional<QRect> {
+        const BoardAccessible* reader = boardReader(b);
+        return reader ? reader->describe(key).rect() : std::nullopt;
+    };
+    places.press = [b](const BoardCursor::Key& key) {
+        const BoardAccessible* reader = boardReader(b);
+        const std::function<void()> press = reader ? reader->describe(key).press : std::function<void()>();
+        if (press)
+            press();
+    };
+    places.reader = [b](const BoardCursor::Key& key) -> QAccessibleInterface* {
+        const BoardAccessible* reader = boardReader(b);
+        return reader ? reader->placeInterface(key) : nullptr;
+    };
+    return places;
+}
+
 void boardChanged(QWidget* board) {
     if (QAccessible::isActive())
-        if (auto* iface = dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(board)))
+        if (BoardAccessible* iface = boardReader(board))
             iface->announceChanges();
     // After what a reader hears of the change: a place the cursor moves to as its own went is told last.
     if (BoardCursor* cursor = BoardCursor::of(board))

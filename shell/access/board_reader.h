@@ -10,6 +10,8 @@
 // changed is renamed, a place picked or let go is told its selection changed, and the board's own description when it
 // changed. A hidden board tells nothing.
 
+#include "board_cursor.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPointer>
@@ -81,8 +83,10 @@ private:
 };
 
 // The board widget's interface: the widget's own controls first, then the board's places in the board's order.
-// A board says which places it has (their keys, in order) and what each is.
-class BoardAccessible : public QAccessibleWidget {
+// A board says which places it has (their keys, in order) and what each is. On a board with a cursor, its focus
+// child is the place the cursor stands on, and a reader's request for the focus on the board acts only where a
+// click could give it, as on a board of widgets (`CursorBoardAccessible`).
+class BoardAccessible : public CursorBoardAccessible {
 public:
     // Names one place, as the board likes: a column and a row, or a kind and two numbers.
     using PlaceKey = std::array<int, 3>;
@@ -94,10 +98,6 @@ public:
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
-    // On a board with a cursor that has the focus, the place the cursor stands on.
-    QAccessibleInterface* focusChild() const override;
-    // The focus a reader asks for on the board itself, only where a click could give it.
-    void doAction(const QString& name) override;
 
     // Tells a reader what changed since it was last told (see above).
     void announceChanges();
@@ -130,6 +130,10 @@ private:
 
 // The places of a grid of `columns` by `rows`, row by row from the top: {column, row, 0}.
 std::vector<BoardAccessible::PlaceKey> gridKeys(int columns, int rows);
+
+// The places of a board read as a `BoardAccessible`, for its cursor (`BoardCursor`): those its reader presses, each
+// pressed as the reader presses it.
+BoardCursor::Places readerPlaces(QWidget* board);
 
 // After a board's picture changed: a reader hears what changed (`BoardAccessible::announceChanges`), nothing while
 // no reader is active; a cursor on the board follows its place (`BoardCursor::placesChanged`).

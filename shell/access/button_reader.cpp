@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "button_reader.h"
 
-#include "pressable.h"
+#include "press_path.h"
 #include "reader_factory.h"
 
 #include <QAccessibleWidget>
@@ -95,12 +95,9 @@ public:
         if (name == pressAction()) {
             pressForReader(b, [b = QPointer<QAbstractButton>(b)] { b->click(); });
         } else if (name == toggleAction()) {
-            if (!clickCouldReach(b))
-                return;
-            QPointer<QAbstractButton> alive(b);
-            focusAsAClick(b);
-            if (alive)
-                b->toggle();
+            // As a press: from the event loop, where a click could reach the button then. It changes the state
+            // without a click, as Qt's own toggle does.
+            pressForReader(b, [b = QPointer<QAbstractButton>(b)] { b->toggle(); });
         } else {
             otherActionForReader(b, [&] { QAccessibleWidget::doAction(name); });
         }
@@ -145,7 +142,7 @@ void installButtonReader() {
 }
 
 void readAsButton(QAbstractButton* button) {
-    installSharedReaders();
+    installButtonReader();
     dropEarlierInterface<ButtonAccessible>(button);
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "field_reader.h"
 
-#include "pressable.h"
+#include "press_path.h"
 #include "reader_factory.h"
 
 #include <QAbstractItemView>

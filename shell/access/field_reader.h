@@ -9,7 +9,7 @@
 
 namespace shell {
 
-// Installs the reader for every such field; `installSharedReaders` (reader_factory.h) calls it.
+// Installs the reader for every such field; `installSharedReaders` (pressable.h) calls it.
 void installFieldReader();
 
 } // namespace shell

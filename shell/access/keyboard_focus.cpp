@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "keyboard_focus.h"
 
+#include "press_registry.h"
+
 #include <QApplication>
 #include <QFocusFrame>
 #include <QKeyEvent>
@@ -62,9 +64,9 @@ protected:
     }
 };
 
+// The windows the keyboard treats in their own way (the controls and their presses are in the one registry of
+// presses, press_registry.h), and the mark.
 struct Registry {
-    // The controls and their presses; an entry goes with its control.
-    std::unordered_map<const QObject*, std::function<void()>> presses;
     // The windows whose game takes keys from every control, with the keys it takes now.
     std::unordered_map<const QObject*, std::function<bool(const QKeyEvent&)>> playWindows;
     // The windows whose board keeps the focus when one of their controls is clicked.
@@ -104,7 +106,7 @@ bool clickFocuses(const QWidget* control) {
 // Moves the mark to the control that has the focus now, or hides it.
 void follow(QWidget* now) {
     Registry& r = registry();
-    if (now && r.presses.count(now)) {
+    if (now && takesKeyboardFocus(now)) {
         // The mark goes with the window it was last put in: a new one is made when that window has closed.
         if (!r.mark)
             r.mark = new FocusMark("focusMark");
@@ -133,15 +135,11 @@ protected:
             return false;
         if (!pressKey(*key) || playTakes(control, *key))
             return false;
-        const auto it = registry().presses.find(control);
-        if (it == registry().presses.end() || !it->second)
+        if (!takesKeyboardFocus(control))
             return false;
         key->accept();
-        if (key->isAutoRepeat())
-            return true;
-        // A copy: the press may destroy the control, and its entry with it.
-        const std::function<void()> press = it->second;
-        press();
+        if (!key->isAutoRepeat())
+            runPress(control);
         return true;
     }
 };
@@ -155,25 +153,28 @@ KeyboardFocus& keyboardFocus() {
 
 void takeKeyboardFocus(QWidget* control, std::function<void()> press) {
     KeyboardFocus& filter = keyboardFocus();
-    const bool added = registry().presses.insert_or_assign(control, std::move(press)).second;
-    if (!added)
+    PressEntry& entry = pressEntry(control);
+    entry.press = std::move(press);
+    if (entry.tabStop)
         return;
+    entry.tabStop = true;
     // Tab reaches the control, and a click gives it the focus as it gives a Qt button the focus (but where the
     // window's board keeps it).
     control->setFocusPolicy(clickFocuses(control) ? Qt::StrongFocus : Qt::TabFocus);
     control->installEventFilter(&filter);
-    QObject::connect(control, &QObject::destroyed, [control] { registry().presses.erase(control); });
     if (control->hasFocus())
         follow(control);
 }
 
 bool takesKeyboardFocus(const QWidget* control) {
-    return registry().presses.count(control) > 0;
+    const PressEntry* entry = findPressEntry(control);
+    return entry && entry->tabStop;
 }
 
 void leaveTabOrder(QWidget* control) {
-    if (registry().presses.erase(control) == 0)
+    if (!takesKeyboardFocus(control))
         return;
+    pressEntry(control).tabStop = false;
     control->removeEventFilter(&keyboardFocus());
     control->setFocusPolicy(Qt::NoFocus);
     if (control->hasFocus())

@@ -15,9 +15,10 @@ class QWidget;
 namespace shell {
 
 // Makes `control` a stop of the Tab key, marked while it has the focus, that runs `press` on Space or Enter (the
-// numeric pad's too; a key held down presses once). A click gives it the focus, as a reader's press does
-// (`focusAsAClick`), except in a window of `boardKeepsFocus`. A later call for the same control replaces its press.
-// `press` may destroy the control.
+// numeric pad's too; a key held down presses once); an empty `press` is a click (`clickLikeTheMouse`). The press
+// is the control's one press in the registry (press_registry.h), which a reader's press of a pressable picture
+// runs too. A click gives the control the focus, as a reader's press does (`focusAsAClick`), except in a window of
+// `boardKeepsFocus`. A later call for the same control replaces its press. `press` may destroy the control.
 void takeKeyboardFocus(QWidget* control, std::function<void()> press);
 bool takesKeyboardFocus(const QWidget* control);
 // Takes `control` out of the Tab order again: a place on a board, which the board's cursor reaches

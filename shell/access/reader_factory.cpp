@@ -1,10 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reader_factory.h"
 
-#include "button_reader.h"
-#include "field_reader.h"
-#include "pressable.h"
-
 #include <QCoreApplication>
 
 #include <set>
@@ -16,12 +12,6 @@ void installReaderFactory(QAccessible::InterfaceFactory factory) {
     static std::set<QAccessible::InterfaceFactory> installed;
     if (factory && QCoreApplication::instance() && installed.insert(factory).second)
         QAccessible::installFactory(factory);
-}
-
-void installSharedReaders() {
-    installPressableReader();
-    installButtonReader();
-    installFieldReader();
 }
 
 } // namespace shell

@@ -15,10 +15,6 @@ namespace shell {
 // Installs `factory` ahead of those installed before it; again installing it changes nothing.
 void installReaderFactory(QAccessible::InterfaceFactory factory);
 
-// The readers every window shares (pressable pictures, Qt's own buttons, options and check boxes, line edits and
-// drop-down lists). The program installs them as it starts; each helper that needs one installs them too.
-void installSharedReaders();
-
 // Makes every `Control` (that class itself, not a class derived from it) read through a `Reader` made for it.
 template <class Control, class Reader> void installReader() {
     installReaderFactory([](const QString& className, QObject* object) -> QAccessibleInterface* {

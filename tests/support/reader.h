@@ -51,13 +51,16 @@ inline void askAction(QAccessibleInterface* node, const QString& action) {
     node->actionInterface()->doAction(action);
 }
 
-// The reader's action on a node, then what the event loop runs after it. Fails the test when the node offers no
-// such action.
+// The reader's action on a node, then what the event loop runs after it: the action, which runs there as a click
+// would, and for a toggle the handlers of the change it made, which run there after it (`shell::onToggled`). Fails
+// the test when the node offers no such action.
 inline void readerActs(QAccessibleInterface* node, const QString& action) {
     ASSERT_NE(node, nullptr);
     ASSERT_TRUE(offersAction(node, action)) << readerName(node).toStdString() << " offers no " << action.toStdString();
     node->actionInterface()->doAction(action);
     runPosted();
+    if (action == QAccessibleActionInterface::toggleAction())
+        runPosted();
 }
 inline void readerPresses(QAccessibleInterface* node) {
     readerActs(node, QAccessibleActionInterface::pressAction());

@@ -8,7 +8,7 @@
 #include "scores/mail/mail_settings.h"
 #include "scores/mail/smtp_client.h"
 #include "scores/score_file.h"
-#include "shell/access/reader_factory.h"
+#include "shell/access/pressable.h"
 
 #include "smtp_test_support.h"
 

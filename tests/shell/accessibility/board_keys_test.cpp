@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every board of the games as a player without a mouse meets it in the launcher (chess, checkers, gravity blocks,
-// solitaire, Pyramid): Tab reaches the board once and goes on past it; the arrow keys move its cursor each way
-// across the board and stop at its edges; the mark is drawn around the place the cursor stands on; a screen reader
-// reads that place as the focus and is told each place the cursor comes to; and Space or Enter on a place do what a
-// click on it does, in a second window opened the same way.
+// Every board of the games as a player without a mouse meets it in the launcher: the boards are found in the games'
+// windows as the game table opens them, so a game added to the table is walked with the others. Tab reaches the
+// board once and goes on past it; the arrow keys move its cursor each way across the board and stop at its edges;
+// the mark is drawn around the place the cursor stands on; a screen reader reads that place as the focus and is
+// told each place the cursor comes to; and Space or Enter on a place do what a click on it does, in a second window
+// opened the same way.
 
 #include "app/game_windows.h"
 #include "games/checkers/frm_checkers_main.h"
 #include "games/chess/frm_chess3_offline.h"
-#include "games/solitaire/frm_solitaire_main.h"
 #include "shell/access/board_cursor.h"
 #include "shell/access/keyboard_focus.h"
 #include "shell/frm_main.h"
@@ -26,32 +26,56 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct BoardCase {
-    const char* window;                  // the game's window, by its object name
-    const char* board;                   // the board's object name (the window itself for a card table)
-    const char* place;                   // a place whose press does something, by the name a reader hears
-    std::function<void(QWidget*)> ready; // what the player does first, if anything
+// What the walk knows of a game's board beyond what it finds in the game's window: what the player does first, and
+// a place whose press does something, by the name a reader hears. A board without a line here is walked from the
+// place its cursor stands on first, as the window opens.
+struct BoardFacts {
+    QString place;
+    std::function<void(QWidget*)> ready = {};
+};
+const std::map<QString, BoardFacts> kBoardFacts = {
+    {"frmChess3Offline",
+     {"White pawn on E7", [](QWidget* w) { static_cast<chess::frmChess3Offline*>(w)->lblNew_Click(); }}},
+    {"frmCheckersMain",
+     {"Square 61, column 2, row 7, .* man",
+      [](QWidget* w) { static_cast<checkers::frmCheckersMain*>(w)->lblNew_Click(); }}},
+    {"frmGravityPuzzle", {".*, group of [2-9]"}},
+    {"frmSolitaireMain", {"Stock, .*"}},
+    {"frmPyramid", {"Stock, .*"}},
 };
 
-const BoardCase kBoards[] = {
-    {"frmChess3Offline", "picFrontBuffer", "White pawn on E7",
-     [](QWidget* w) { static_cast<chess::frmChess3Offline*>(w)->lblNew_Click(); }},
-    {"frmCheckersMain", "picBoard", "Square 61, column 2, row 7, .* man",
-     [](QWidget* w) { static_cast<checkers::frmCheckersMain*>(w)->lblNew_Click(); }},
-    {"frmGravityPuzzle", "picBoard", ".*, group of [2-9]", {}},
-    {"frmSolitaireMain", "frmSolitaireMain", "Stock, .*", {}},
-    {"frmPyramid", "frmPyramid", "Stock, .*", {}},
+// The games whose window holds a board the walk leaves, by their window, each with the reason the run prints; none
+// now. Every other board found in a game's window is walked, and a board the walk cannot play fails it, naming its
+// game's window.
+const std::map<QString, const char*> kBoardsNotWalked = {};
+
+// One board of a game's window, as the walk finds it.
+struct BoardCase {
+    QString window; // the game's window, by its object name
+    QString board;  // the board's object name (the window itself for a card table)
+    BoardFacts facts;
 };
 
 std::string nameOf(QAccessibleInterface* place) {
     return place ? place->text(QAccessible::Name).toStdString() : std::string("(none)");
+}
+
+// Whether the launcher window holds a stop of the Tab key besides the board.
+bool anotherStop(const QWidget* board) {
+    for (const QWidget* other : board->window()->findChildren<QWidget*>())
+        if (other != board && (other->focusPolicy() & Qt::TabFocus) && other->isVisibleTo(board->window()) &&
+            other->isEnabled() && !other->focusProxy())
+            return true;
+    return false;
 }
 
 // Where the place the board's reader gives as its focus lies, in the board's coordinates.
@@ -73,6 +97,44 @@ protected:
                 w->close();
     }
 
+    // The boards of the game table: every widget with a cursor in a game's window (the window itself, or a widget in
+    // it), as each row opens its window, but those of kBoardsNotWalked. Fails naming a game whose board the walk
+    // could not find again (it has no name), and a line of kBoardFacts or kBoardsNotWalked that names no such board.
+    std::vector<BoardCase> boards() {
+        std::vector<BoardCase> found;
+        std::set<QString> withBoards;
+        for (const shell::GameInfo& row : launcher.games().games()) {
+            QWidget* window = test_support::openGameAfresh(launcher, row);
+            if (!window) {
+                ADD_FAILURE() << row.windowName.toStdString() << " did not open";
+                continue;
+            }
+            QList<QWidget*> widgets = window->findChildren<QWidget*>();
+            widgets.prepend(window);
+            for (const QWidget* w : widgets) {
+                if (!shell::BoardCursor::of(w))
+                    continue;
+                withBoards.insert(row.windowName);
+                if (w->objectName().isEmpty())
+                    ADD_FAILURE() << row.windowName.toStdString() << " holds a board without a name to find it by";
+                else if (kBoardsNotWalked.count(row.windowName))
+                    std::printf("The board walk leaves %s: %s\n", qPrintable(row.windowName),
+                                kBoardsNotWalked.at(row.windowName));
+                else
+                    found.push_back(
+                        {row.windowName, w->objectName(),
+                         kBoardFacts.count(row.windowName) ? kBoardFacts.at(row.windowName) : BoardFacts{}});
+            }
+        }
+        for (const auto& [window, facts] : kBoardFacts)
+            EXPECT_TRUE(withBoards.count(window)) << "facts of a board for " << window.toStdString()
+                                                  << ", a window of no game of the table that holds a board";
+        for (const auto& [window, reason] : kBoardsNotWalked)
+            EXPECT_TRUE(withBoards.count(window)) << window.toStdString() << " is left out of the walk (" << reason
+                                                  << "), but no game of the table has it and a board in it";
+        return found;
+    }
+
     // Opens the game afresh, the same way each time, its timers stopped; its board, found by name.
     QWidget* open(const BoardCase& c) {
         QWidget* window = nullptr;
@@ -81,8 +143,8 @@ protected:
                 window = test_support::openGameAfresh(launcher, row);
         if (!window)
             return nullptr;
-        if (c.ready)
-            c.ready(window);
+        if (c.facts.ready)
+            c.facts.ready(window);
         test_support::runPosted();
         return window->objectName() == c.board ? window : window->findChild<QWidget*>(c.board);
     }
@@ -90,6 +152,21 @@ protected:
     static QAccessibleInterface* focusedPlace(QWidget* board) {
         QAccessibleInterface* place = QAccessible::queryAccessibleInterface(board)->focusChild();
         return place && place->object() != board ? place : nullptr;
+    }
+
+    // The place the walk presses: the one its facts name, else the one the cursor stands on first (the board given
+    // the focus in its active window to show it, and then keeping the focus it had).
+    static QAccessibleInterface* placeToPress(const BoardCase& c, QWidget* board) {
+        if (!c.facts.place.isEmpty())
+            return test_support::Reader(board->window()).find(QAccessible::Button, c.facts.place);
+        const bool hadFocus = board->hasFocus();
+        QApplication::setActiveWindow(board->window());
+        board->setFocus(Qt::OtherFocusReason);
+        QAccessibleInterface* first = focusedPlace(board);
+        if (!hadFocus)
+            board->clearFocus();
+        EXPECT_NE(first, nullptr) << "the cursor stands on no place";
+        return first;
     }
 
     // Arrow keys towards `target` until the cursor stands on it: up or down while it lies above or below, else (or
@@ -147,8 +224,8 @@ protected:
 // Tab comes to the board once in a round of the launcher window, never to a card or square of it, and goes on past
 // it; the cursor stays where it was.
 TEST_F(BoardKeys, TabReachesTheBoardOnceAndLeavesIt) {
-    for (const BoardCase& c : kBoards) {
-        SCOPED_TRACE(c.window);
+    for (const BoardCase& c : boards()) {
+        SCOPED_TRACE(c.window.toStdString());
         QWidget* board = open(c);
         ASSERT_NE(board, nullptr);
         board->setFocus(Qt::TabFocusReason);
@@ -174,8 +251,8 @@ TEST_F(BoardKeys, TabReachesTheBoardOnceAndLeavesIt) {
         }
         EXPECT_TRUE(board->hasFocus());
         EXPECT_EQ(nameOf(focusedPlace(board)), at);
-        // Gravity blocks hide the strip: their board is the launcher's only stop, and Tab stays on it.
-        EXPECT_EQ(round.empty(), QString(c.window) == "frmGravityPuzzle") << "Tab does not leave the board";
+        // Where the board is the launcher's only stop (gravity blocks hide the strip), Tab stays on it.
+        EXPECT_EQ(round.empty(), !anotherStop(board)) << "Tab does not leave the board";
     }
 }
 
@@ -194,15 +271,15 @@ TEST_F(BoardKeys, TheArrowsMoveTheCursorEachWayToTheEdgeShownAndTold) {
         {Qt::Key_Left, "left", [](QPoint a, QPoint b) { return b.x() < a.x(); }},
         {Qt::Key_Up, "up", [](QPoint a, QPoint b) { return b.y() < a.y(); }},
     };
-    for (const BoardCase& c : kBoards) {
-        SCOPED_TRACE(c.window);
+    for (const BoardCase& c : boards()) {
+        SCOPED_TRACE(c.window.toStdString());
         QWidget* board = open(c);
         ASSERT_NE(board, nullptr);
         board->setFocus(Qt::TabFocusReason);
         test_support::runPosted();
         shell::BoardCursor* cursor = shell::BoardCursor::of(board);
         ASSERT_NE(cursor, nullptr);
-        QAccessibleInterface* target = test_support::Reader(board->window()).find(QAccessible::Button, c.place);
+        QAccessibleInterface* target = placeToPress(c, board);
         ASSERT_NE(target, nullptr);
         walkTo(board, target);
         int sideways = 0, upOrDown = 0;
@@ -264,7 +341,7 @@ TEST_F(BoardKeys, SpaceAndEnterOnAPlaceDoWhatAClickOnItDoes) {
         if (!board)
             return changed;
         board->setFocus(Qt::TabFocusReason);
-        QAccessibleInterface* place = test_support::Reader(board->window()).find(QAccessible::Button, c.place);
+        QAccessibleInterface* place = placeToPress(c, board);
         EXPECT_NE(place, nullptr);
         if (!place)
             return changed;
@@ -284,9 +361,9 @@ TEST_F(BoardKeys, SpaceAndEnterOnAPlaceDoWhatAClickOnItDoes) {
                 changed.reading << QString("%1: %2").arg(i).arg(readAfter[i]);
         return changed;
     };
-    for (const BoardCase& c : kBoards) {
+    for (const BoardCase& c : boards()) {
         for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
-            SCOPED_TRACE(std::string(c.window) + (key == Qt::Key_Space ? ", Space" : ", Enter"));
+            SCOPED_TRACE(c.window.toStdString() + (key == Qt::Key_Space ? ", Space" : ", Enter"));
             const Seen clicked = change(c, [](QWidget* board, QAccessibleInterface* place) {
                 auto* target = qobject_cast<QWidget*>(place->object());
                 const QPoint at = target ? target->rect().center() : placeRect(board, place).center();
@@ -305,13 +382,13 @@ TEST_F(BoardKeys, SpaceAndEnterOnAPlaceDoWhatAClickOnItDoes) {
 // where no click reaches, the request does nothing. A place offers the request as it offers its press.
 TEST_F(BoardKeys, AReadersRequestForTheFocusOnAPlaceBringsTheBoardsCursorThere) {
     const QString setFocus = QAccessibleActionInterface::setFocusAction();
-    for (const BoardCase& c : kBoards) {
-        SCOPED_TRACE(c.window);
+    for (const BoardCase& c : boards()) {
+        SCOPED_TRACE(c.window.toStdString());
         QWidget* board = open(c);
         ASSERT_NE(board, nullptr);
-        board->clearFocus();
-        QAccessibleInterface* target = test_support::Reader(board->window()).find(QAccessible::Button, c.place);
+        QAccessibleInterface* target = placeToPress(c, board);
         ASSERT_NE(target, nullptr);
+        board->clearFocus();
         ASSERT_TRUE(test_support::offersAction(target, setFocus)) << nameOf(target) << " offers no "
                                                                   << "SetFocus";
         {

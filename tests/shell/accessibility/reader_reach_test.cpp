@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A reader's press acts only where a click of the mouse could: not on a window that a modal box blocks, not on a
 // hidden or disabled control. Every kind of control a reader presses or toggles is tried behind an open box (and
-// with its press asked just before the box opened), where it does nothing, and again once the box has closed,
-// where it acts; then the boxes the games open themselves are held open while a reader presses behind them.
+// with its press or toggle asked just before the box opened), where it does nothing, and again once the box has
+// closed, where it acts; then the boxes the games open themselves are held open while a reader presses behind them.
 
 #include "games/blackjack/frm_bj_main.h"
 #include "games/chess/frm_chess3_offline.h"
@@ -78,6 +78,13 @@ struct Control {
     // The text a reader types through the interface, in place of an action; it changes at once.
     std::function<void(QAccessibleInterface*)> type = {};
 };
+
+// Whether the control's action runs from the event loop, as every press and toggle does: a check box or an option
+// toggled by a reader as a picture or a button pressed. The text a reader types changes at once, as a drop-down
+// opens at once.
+bool runsFromTheEventLoop(const Control& c) {
+    return !c.type && (c.action == kPress || c.action == kToggle);
+}
 
 // The reader's action on the control's node, or the text it types; nothing more runs.
 void ask(const Control& c, QAccessibleInterface* node) {
@@ -261,13 +268,17 @@ TEST(ReaderReach, NoControlActsBehindAModalBoxAndEachActsOnceTheBoxHasClosed) {
             test_support::runPosted();
             EXPECT_EQ(c.state(w.get()).toStdString(), before.toStdString()) << "acted behind the box";
         }
-        if (c.action == kPress && !c.type) {
-            // Asked before the box opened, run from the event loop while it is open.
+        if (runsFromTheEventLoop(c)) {
+            // Asked before the box opened, run from the event loop while it is open: nothing acts inside the
+            // reader's call, not even a check box's or an option's own mark.
+            const bool checked = c.node(w.get())->state().checked;
             act();
+            EXPECT_EQ(c.node(w.get())->state().checked, checked) << "toggled inside the reader's call";
+            EXPECT_EQ(c.state(w.get()).toStdString(), before.toStdString()) << "acted inside the reader's call";
             test_support::OpenModalBox box;
             test_support::runPosted();
             EXPECT_EQ(c.state(w.get()).toStdString(), before.toStdString())
-                << "a press asked before the box acted behind it";
+                << "a press or toggle asked before the box acted behind it";
         }
         actFor(c, c.node(w.get()));
         EXPECT_NE(c.state(w.get()).toStdString(), before.toStdString()) << "the same action once the box has closed";
@@ -286,12 +297,13 @@ TEST(ReaderReach, NoControlActsInAWindowThatIsNotShown) {
         QAccessibleInterface* node = c.node(w.get());
         ASSERT_NE(node, nullptr);
         const QString before = c.state(w.get());
-        if (c.action == kPress && !c.type) {
+        if (runsFromTheEventLoop(c)) {
             ask(c, node);
             w->hide();
             test_support::runPosted();
             w->show();
-            EXPECT_EQ(c.state(w.get()).toStdString(), before.toStdString()) << "a press asked before the window closed";
+            EXPECT_EQ(c.state(w.get()).toStdString(), before.toStdString())
+                << "a press or toggle asked before the window closed";
         }
         w->hide();
         ask(c, node);

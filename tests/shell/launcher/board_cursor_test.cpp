@@ -35,7 +35,7 @@ public:
     };
     explicit DrawnBoard(std::vector<Place> laid) : places(std::move(laid)) {
         resize(400, 300);
-        cursor = new shell::BoardCursor(this);
+        cursor = new shell::BoardCursor(this, shell::readerPlaces(this));
     }
     std::vector<Place> places;
     std::vector<int> pressed;

@@ -6,6 +6,8 @@
 #include "shell/access/pressable.h"
 #include "shell/picture_button.h"
 
+#include "tests/support/reader.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
@@ -183,6 +185,37 @@ TEST(KeyboardFocus, APictureWithAPressOfItsOwnRunsItsPress) {
     EXPECT_TRUE(alive.isNull());
     EXPECT_EQ(ran, QStringList{"pressed 1"});
     EXPECT_TRUE(!shell::focusMark() || !shell::focusMark()->isVisible());
+}
+
+// A control holds one press, which Space or Enter and a reader's press both run: a press given to it later replaces
+// it for both, whichever way it is given. Out of the Tab order, a picture keeps that press for a reader, and Space
+// goes on to the window.
+TEST(KeyboardFocus, SpaceEnterAndAReaderRunTheControlsOnePress) {
+    Fixture f;
+    QStringList ran;
+    shell::makePressable(f.light, [&] { ran << "own press"; });
+    shell::takeKeyboardFocus(f.light, [&] { ran << "given later"; });
+    f.light->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.light, Qt::Key_Space);
+    test_support::readerPresses(f.light);
+    EXPECT_EQ(ran.join(", ").toStdString(), "given later, given later");
+
+    shell::makePressable(f.light, [&] { ran << "pressable again"; });
+    ran.clear();
+    QTest::keyClick(f.light, Qt::Key_Return);
+    test_support::readerPresses(f.light);
+    EXPECT_EQ(ran.join(", ").toStdString(), "pressable again, pressable again");
+
+    shell::leaveTabOrder(f.light);
+    EXPECT_FALSE(shell::takesKeyboardFocus(f.light));
+    EXPECT_TRUE(shell::isPressable(f.light));
+    ran.clear();
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QApplication::sendEvent(f.light, &space);
+    test_support::readerPresses(f.light);
+    EXPECT_EQ(ran.join(", ").toStdString(), "pressable again");
+    EXPECT_EQ(f.panel.keys, QList<int>{Qt::Key_Space});
+    EXPECT_TRUE(f.light->events.isEmpty()); // never clicked: its own press ran each time
 }
 
 // The mark is drawn over the control that has the focus, reaching past its edges, in black and white lines that

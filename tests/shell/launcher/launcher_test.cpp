@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/game_windows.h"
 #include "shell/access/keyboard_focus.h"
-#include "shell/access/reader_factory.h"
+#include "shell/access/pressable.h"
 #include "shell/button_strip.h"
 #include "shell/frm_background.h"
 #include "shell/frm_main.h"
