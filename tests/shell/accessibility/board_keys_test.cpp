@@ -17,6 +17,7 @@
 
 #include "platform/display_modes.h"
 #include "platform/prompts.h"
+#include "tests/shell/accessibility/tab_stops.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fresh_game.h"
 #include "tests/support/reader.h"
@@ -67,15 +68,6 @@ struct BoardCase {
 
 std::string nameOf(QAccessibleInterface* place) {
     return place ? place->text(QAccessible::Name).toStdString() : std::string("(none)");
-}
-
-// Whether the launcher window holds a stop of the Tab key besides the board.
-bool anotherStop(const QWidget* board) {
-    for (const QWidget* other : board->window()->findChildren<QWidget*>())
-        if (other != board && (other->focusPolicy() & Qt::TabFocus) && other->isVisibleTo(board->window()) &&
-            other->isEnabled() && !other->focusProxy())
-            return true;
-    return false;
 }
 
 // Where the place the board's reader gives as its focus lies, in the board's coordinates.
@@ -252,7 +244,7 @@ TEST_F(BoardKeys, TabReachesTheBoardOnceAndLeavesIt) {
         EXPECT_TRUE(board->hasFocus());
         EXPECT_EQ(nameOf(focusedPlace(board)), at);
         // Where the board is the launcher's only stop (gravity blocks hide the strip), Tab stays on it.
-        EXPECT_EQ(round.empty(), !anotherStop(board)) << "Tab does not leave the board";
+        EXPECT_EQ(round.empty(), !test_support::anotherTabStop(board)) << "Tab does not leave the board";
     }
 }
 

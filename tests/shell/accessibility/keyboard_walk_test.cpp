@@ -17,6 +17,7 @@
 #include "platform/display_modes.h"
 #include "platform/game_timer.h"
 #include "platform/prompts.h"
+#include "tests/shell/accessibility/tab_stops.h"
 #include "tests/support/child.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/reader.h"
@@ -100,15 +101,6 @@ bool markedOver(const QWidget* w) {
     return over.contains(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
 }
 
-// Whether the launcher window holds a stop of the Tab key besides `w`.
-bool anotherStop(const QWidget* w) {
-    for (const QWidget* other : w->window()->findChildren<QWidget*>())
-        if (other != w && (other->focusPolicy() & Qt::TabFocus) && other->isVisibleTo(w->window()) &&
-            other->isEnabled() && !other->focusProxy())
-            return true;
-    return false;
-}
-
 class KeyboardWalk : public testing::Test {
 protected:
     KeyboardWalk() : modes(800, 600, 24), launcher(modes, app::games()) {
@@ -143,7 +135,7 @@ protected:
             ASSERT_NE(now, nullptr);
             if (now == at) {
                 // Round already, where the window holds the only stop of the launcher's (the strip hidden).
-                ASSERT_FALSE(anotherStop(now)) << "Tab stays on " << nameOf(at);
+                ASSERT_FALSE(test_support::anotherTabStop(now)) << "Tab stays on " << nameOf(at);
                 reached.push_back(now);
                 break;
             }
