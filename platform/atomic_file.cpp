@@ -62,11 +62,16 @@ bool nothingInPlace(const fs::path& path) {
 
 namespace {
 
-// The name of a temporary a write of `name` makes beside it: "." + name + "." + the six letters or digits mkstemp
-// puts in place of "XXXXXX".
+// The mark in the name of every temporary a write makes: "." + the file's name + this + twelve random letters or
+// digits. No person names a file so, and only a file that carries it is ever taken for a leftover of a write: a
+// player's own ".settings.ini.backup" or ".Recordes.dat.201225" beside the file is never touched.
+constexpr std::string_view kTemporaryMark = ".quorrel-tmp-";
+constexpr std::size_t kTemporaryLetters = 12;
+
+// Whether `candidate` is the name of a temporary that a write of `name` makes.
 bool isTemporaryOf(const std::string& candidate, const std::string& name) {
-    const std::string prefix = "." + name + ".";
-    if (candidate.size() != prefix.size() + 6 || candidate.compare(0, prefix.size(), prefix) != 0)
+    const std::string prefix = "." + name + std::string(kTemporaryMark);
+    if (candidate.size() != prefix.size() + kTemporaryLetters || candidate.compare(0, prefix.size(), prefix) != 0)
         return false;
     for (std::size_t i = prefix.size(); i < candidate.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(candidate[i]);
@@ -110,18 +115,19 @@ void removeStaleTemporaries(const fs::path& path) {
     }
 }
 
-// Creates the temporary a write of `path` fills: "." + its name + "." + six random letters or digits, made with
-// `mode` less the umask, as any new file of the user. -1 with errno set when it could not be made.
+// Creates the temporary a write of `path` fills (named as isTemporaryOf knows it), made with `mode` less the umask,
+// as any new file of the user. -1 with errno set when it could not be made.
 int createTemporary(const fs::path& path, mode_t mode, std::string& name) {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     thread_local std::mt19937_64 pick{
         std::random_device{}() ^
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
     std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
-    const std::string prefix = (path.parent_path() / ("." + path.filename().string() + ".")).string();
+    const std::string prefix =
+        (path.parent_path() / ("." + path.filename().string() + std::string(kTemporaryMark))).string();
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = prefix;
-        for (int i = 0; i < 6; ++i)
+        for (std::size_t i = 0; i < kTemporaryLetters; ++i)
             name += kLetters[letter(pick)];
         const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)

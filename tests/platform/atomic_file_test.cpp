@@ -10,6 +10,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <vector>
@@ -80,42 +81,113 @@ TEST(AtomicFile, ReadOfMissingFileOrAFolderFails) {
 }
 
 // A write that was killed leaves its temporary; the next write of the same file removes the stale ones of its own
-// name, and nothing a live writer may still be using or that belongs to another file.
-TEST(AtomicFile, NextWriteRemovesStaleTemporariesOfItsOwnName) {
+// name that carry the program's mark, and nothing else: not a file a person could have named (a backup, a date),
+// not one a live writer may still be using, not one of another file.
+TEST(AtomicFile, NextWriteRemovesOnlyItsOwnStaleTemporaries) {
     const fs::path dir = fs::temp_directory_path() / ("atomic_stale_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
-    auto put = [&](const std::string& name, bool stale) {
-        ASSERT_TRUE(writeFileAtomically(dir / name, std::string(340, 'k')));
-        if (stale)
-            fs::last_write_time(dir / name, old);
-    };
+    enum class Kind { File, Folder, LinkToFile };
     struct Case {
         const char* name;
         bool stale;   // not written for an hour
         bool removed; // by the next write of Recordes.dat
+        Kind kind = Kind::File;
     };
     const Case cases[] = {
-        {".Recordes.dat.a1B2c3", true, true},   {".Recordes.dat.ZZZZZZ", true, true},
-        {".Recordes.dat.q9q9q9", false, false}, // just made: maybe a writer about to lock it
-        {".Recordes.dat.locked", true, false},  // a live writer holds it
-        {".Other.dat.a1B2c3", true, false},     {".Recordes.dat.a1B2c3d", true, false},
-        {"Recordes.dat.a1B2c3", true, false},   {".Recordes.dat.a1-2c3", true, false},
+        {".Recordes.dat.quorrel-tmp-a1B2c3d4e5F6", true, true},
+        {".Recordes.dat.quorrel-tmp-ZZZZZZZZZZZZ", true, true},
+        // A person's own files beside it, however much they look like temporaries.
+        {".Recordes.dat.backup", true, false},
+        {".Recordes.dat.201225", true, false},
+        {".Recordes.dat.a1B2c3", true, false},
+        {".Recordes.dat.tmp", true, false},
+        {".Recordes.dat~", true, false},
+        {".Recordes.dat.quorrel-tmp-", true, false},
+        {".Recordes.dat.quorrel-tmp-a1B2c3d4e5F", true, false},
+        {".Recordes.dat.quorrel-tmp-a1B2c3d4e5F6a", true, false},
+        {".Recordes.dat.quorrel-tmp-a1B2c3-4e5F6", true, false},
+        {"Recordes.dat.quorrel-tmp-a1B2c3d4e5F6", true, false},
+        {".recordes.dat.quorrel-tmp-a1B2c3d4e5F6", true, false},
+        {".Other.dat.quorrel-tmp-a1B2c3d4e5F6", true, false},
+        // The program's own, but maybe in use: just made (a writer about to lock it), or locked by a live writer.
+        {".Recordes.dat.quorrel-tmp-q9q9q9q9q9q9", false, false},
+        {".Recordes.dat.quorrel-tmp-LOCKEDlocked", true, false},
+        // Its name, but no file a write makes.
+        {".Recordes.dat.quorrel-tmp-folder000000", true, false, Kind::Folder},
+        {".Recordes.dat.quorrel-tmp-link00000000", true, false, Kind::LinkToFile},
     };
-    for (const Case& c : cases)
-        put(c.name, c.stale);
-    const int held = ::open((dir / ".Recordes.dat.locked").c_str(), O_RDONLY);
+    ASSERT_TRUE(writeFileAtomically(dir / "mine.txt", "the player's"));
+    for (const Case& c : cases) {
+        switch (c.kind) {
+        case Kind::File:
+            ASSERT_TRUE(writeFileAtomically(dir / c.name, std::string(340, 'k')));
+            break;
+        case Kind::Folder:
+            fs::create_directory(dir / c.name);
+            break;
+        case Kind::LinkToFile:
+            fs::create_symlink("mine.txt", dir / c.name);
+            break;
+        }
+        if (c.stale)
+            fs::last_write_time(dir / c.name, old);
+    }
+    fs::last_write_time(dir / "mine.txt", old);
+    const int held = ::open((dir / ".Recordes.dat.quorrel-tmp-LOCKEDlocked").c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
     ASSERT_TRUE(writeFileAtomically(dir / "Recordes.dat", std::string(340, 'n')));
     ::close(held);
     for (const Case& c : cases)
-        EXPECT_EQ(fs::exists(dir / c.name), !c.removed) << c.name;
+        EXPECT_EQ(fs::exists(fs::symlink_status(dir / c.name)), !c.removed) << c.name;
+    EXPECT_TRUE(fs::exists(dir / "mine.txt"));
     std::string back;
     ASSERT_TRUE(readWholeFile(dir / "Recordes.dat", back));
     EXPECT_EQ(back, std::string(340, 'n'));
+    fs::remove_all(dir);
+}
+
+// A write killed halfway (here by the file-size limit, whose signal ends the writing process) leaves its temporary
+// beside the file and the file as it was; the next write, once that temporary is stale, removes it.
+TEST(AtomicFile, TheTemporaryOfAKilledWriteIsRemovedByTheNextWrite) {
+    const fs::path dir = fs::temp_directory_path() / ("atomic_killed_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path f = dir / "settings.ini";
+    ASSERT_TRUE(writeFileAtomically(f, "old"));
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit small{16, 16};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        static_cast<void>(writeFileAtomically(f, std::string(4096, 'n')));
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the write was not killed";
+    std::vector<fs::path> left;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir))
+        if (e.path() != f)
+            left.push_back(e.path());
+    ASSERT_EQ(left.size(), 1u);
+    const std::string name = left.front().filename().string();
+    EXPECT_TRUE(name.starts_with(".settings.ini.quorrel-tmp-")) << name;
+    std::string back;
+    ASSERT_TRUE(readWholeFile(f, back));
+    EXPECT_EQ(back, "old");
+
+    ASSERT_TRUE(writeFileAtomically(f, "new"));
+    EXPECT_TRUE(fs::exists(left.front())) << "a temporary just left may belong to a writer still at work";
+    fs::last_write_time(left.front(), fs::file_time_type::clock::now() - std::chrono::minutes(1));
+    ASSERT_TRUE(writeFileAtomically(f, "newer"));
+    EXPECT_FALSE(fs::exists(left.front()));
+    ASSERT_TRUE(readWholeFile(f, back));
+    EXPECT_EQ(back, "newer");
     fs::remove_all(dir);
 }
 

@@ -124,11 +124,11 @@ TEST_F(NotAFileTest, EveryFileIsOpenedOnlyWhenItIsAPlainFile) {
              return std::string(found == root / "data" / "gobble" / "Recordes.dat" ? "the user's path" : "elsewhere");
          },
          "the user's path"},
-        {"a temporary left by a killed write", [&] { return root / "data" / ".t.dat.aB3dE9"; },
+        {"a temporary left by a killed write", [&] { return root / "data" / ".t.dat.quorrel-tmp-aB3dE9aB3dE9"; },
          [&] {
              // Old enough to be taken for stale, as a killed write's temporary is.
              std::error_code ec;
-             fs::last_write_time(root / "data" / ".t.dat.aB3dE9",
+             fs::last_write_time(root / "data" / ".t.dat.quorrel-tmp-aB3dE9aB3dE9",
                                  fs::file_time_type::clock::now() - std::chrono::hours(1), ec);
              return std::string(writeFileAtomically(root / "data" / "t.dat", "x") ? "written" : "not written");
          },
