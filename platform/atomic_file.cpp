@@ -55,6 +55,27 @@ bool readWholeFile(const fs::path& path, std::string& out) {
     return true;
 }
 
+std::optional<fs::path> fileBehindLinks(const fs::path& path) {
+    // As many links as the system itself follows in one path before it calls the chain a loop.
+    constexpr int kMostLinks = 40;
+    fs::path at = path;
+    for (int followed = 0; followed <= kMostLinks; ++followed) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0)
+            return followed == 0 ? std::optional(at) : std::nullopt;
+        if (!S_ISLNK(st.st_mode))
+            return at;
+        std::error_code ec;
+        const fs::path target = fs::read_symlink(at, ec);
+        if (ec || target.empty())
+            return std::nullopt;
+        // Joined as written, never shortened: "..", after a folder that is itself a link, is for the system to read.
+        at = target.is_absolute() ? target : at.parent_path() / target;
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
 bool nothingInPlace(const fs::path& path) {
     std::error_code ec;
     return fs::symlink_status(path, ec).type() == fs::file_type::not_found;
@@ -138,21 +159,38 @@ int createTemporary(const fs::path& path, mode_t mode, std::string& name) {
 
 } // namespace
 
-bool writeFileAtomically(const fs::path& path, std::string_view bytes, std::string* error, NewFile newFile) {
+bool writeFileAtomically(const fs::path& asked, std::string_view bytes, std::string* error, NewFile newFile) {
     auto fail = [&](const std::string& what) {
         if (error)
             *error = what + ": " + std::strerror(errno);
         return false;
     };
     std::error_code ec;
-    if (path.has_parent_path())
-        fs::create_directories(path.parent_path(), ec);
-    removeStaleTemporaries(path);
+    if (asked.has_parent_path())
+        fs::create_directories(asked.parent_path(), ec);
+    // A link is the user's way to keep the file elsewhere (a folder of settings kept in one place, a score table
+    // shared between accounts): the file it leads to is written, in that file's own folder so that the rename
+    // stays atomic, and the link stays. A link that leads nowhere is refused, as readers refuse it: a new file
+    // is made only where nothing at all stands.
+    const std::optional<fs::path> behind = fileBehindLinks(asked);
+    if (!behind) {
+        if (errno != ELOOP)
+            errno = ENOENT;
+        return fail(asked.string() + " is a link that leads to no file");
+    }
+    const fs::path& path = *behind;
     // A file that is replaced keeps its mode (a settings file the user made 0600 stays private) and, where the
     // user may give it, its group; the owner is the writer's either way. Its replacement is made for the owner
     // alone and given that mode once written, so that it is never readable by more people than the file was.
+    // Anything else in the file's place (a folder, a FIFO, a device a link leads to) is never replaced.
     struct stat old {};
-    const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool replacing = ::stat(path.c_str(), &old) == 0;
+    if (replacing && !S_ISREG(old.st_mode)) {
+        errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+        return fail(path == asked ? asked.string() + " is no plain file"
+                                  : asked.string() + " leads to " + path.string() + ", which is no plain file");
+    }
+    removeStaleTemporaries(path);
     std::string tmpl;
     int fd = createTemporary(path, replacing || newFile == NewFile::OwnerOnly ? 0600 : 0666, tmpl);
     if (fd < 0)

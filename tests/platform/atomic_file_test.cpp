@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -267,4 +269,134 @@ TEST(AtomicFile, ASaveKeepsTheReplacedFilesGroup) {
     EXPECT_EQ(st.st_gid, other);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     fs::remove_all(dir);
+}
+
+namespace {
+
+// A folder of its own for a test, removed at its end.
+struct Folder {
+    explicit Folder(const std::string& name)
+        : path(fs::temp_directory_path() / (name + "_" + std::to_string(::getpid()))) {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~Folder() { fs::remove_all(path); }
+    // Every name in the folder and below it, links as links, sorted.
+    std::vector<std::string> names() const {
+        std::vector<std::string> all;
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
+            all.push_back(it->path().lexically_relative(path).string());
+        EXPECT_FALSE(ec) << ec.message();
+        std::sort(all.begin(), all.end());
+        return all;
+    }
+    fs::path path;
+};
+
+std::string linkText(const fs::path& link) {
+    std::error_code ec;
+    return fs::read_symlink(link, ec).string();
+}
+
+} // namespace
+
+// A save through a symbolic link writes the file the link leads to, in that file's folder, and leaves every link of
+// the chain as it was: the player's file elsewhere gets the change, keeping its mode.
+TEST(AtomicFile, AWriteThroughALinkWritesTheFileItLeadsToAndKeepsTheLink) {
+    struct Shape {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links; // each link (under the folder) and what it holds
+    };
+    const Folder dir("atomic_link");
+    const std::string kept = (dir.path / "kept" / "settings.ini").string();
+    const Shape shapes[] = {
+        {"an absolute link", {{"game/settings.ini", kept}}},
+        {"a relative link", {{"game/settings.ini", "../kept/settings.ini"}}},
+        {"a link in the same folder", {{"kept/mine.ini", "settings.ini"}}},
+        {"a chain of two links",
+         {{"game/settings.ini", (dir.path / "middle" / "next.ini").string()},
+          {"middle/next.ini", "../kept/settings.ini"}}},
+    };
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(s.what);
+        fs::remove_all(dir.path);
+        fs::create_directories(dir.path / "kept");
+        ASSERT_TRUE(writeFileAtomically(kept, "old"));
+        ASSERT_EQ(::chmod(kept.c_str(), 0640), 0);
+        for (const auto& [link, target] : s.links) {
+            fs::create_directories((dir.path / link).parent_path());
+            fs::create_symlink(target, dir.path / link);
+        }
+        const std::vector<std::string> before = dir.names();
+        const fs::path place = dir.path / s.links.front().first;
+
+        ASSERT_TRUE(writeFileAtomically(place, "new"));
+        std::string back;
+        ASSERT_TRUE(readWholeFile(kept, back));
+        EXPECT_EQ(back, "new");
+        EXPECT_EQ(modeOf(kept), 0640u);
+        for (const auto& [link, target] : s.links) {
+            EXPECT_TRUE(fs::is_symlink(dir.path / link)) << link;
+            EXPECT_EQ(linkText(dir.path / link), target) << link;
+        }
+        EXPECT_EQ(dir.names(), before) << "a file was added or removed";
+        const std::optional<fs::path> behind = fileBehindLinks(place);
+        ASSERT_TRUE(behind.has_value());
+        EXPECT_TRUE(fs::equivalent(*behind, kept)) << *behind;
+    }
+}
+
+// Through a link that leads to no plain file nothing is written: a link that leads nowhere (a new file is made only
+// where nothing at all stands, not at the end of a link the player may have left to a file he moved), a chain that
+// loops, a link to a folder or a FIFO. The reason names the place, and everything stays as it was, with nothing
+// made where the link points.
+TEST(AtomicFile, AWriteThroughALinkToNoPlainFileIsRefusedAndChangesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& place, const fs::path& elsewhere)> make;
+    };
+    const Case cases[] = {
+        {"a link that leads nowhere",
+         [](const fs::path& place, const fs::path& elsewhere) { fs::create_symlink(elsewhere / "gone.ini", place); }},
+        {"a link into a folder that is not there",
+         [](const fs::path& place, const fs::path& elsewhere) {
+             fs::create_symlink(elsewhere / "gone" / "gone.ini", place);
+         }},
+        {"a chain of two whose end is missing",
+         [](const fs::path& place, const fs::path& elsewhere) {
+             fs::create_symlink(elsewhere / "next.ini", place);
+             fs::create_symlink("gone.ini", elsewhere / "next.ini");
+         }},
+        {"a chain that loops",
+         [](const fs::path& place, const fs::path& elsewhere) {
+             fs::create_symlink(elsewhere / "next.ini", place);
+             fs::create_symlink(place, elsewhere / "next.ini");
+         }},
+        {"a link to itself", [](const fs::path& place, const fs::path&) { fs::create_symlink(place, place); }},
+        {"a link to a folder",
+         [](const fs::path& place, const fs::path& elsewhere) {
+             fs::create_directory(elsewhere / "folder");
+             fs::create_symlink(elsewhere / "folder", place);
+         }},
+        {"a link to a FIFO",
+         [](const fs::path& place, const fs::path& elsewhere) {
+             ASSERT_EQ(::mkfifo((elsewhere / "fifo").c_str(), 0600), 0);
+             fs::create_symlink(elsewhere / "fifo", place);
+         }},
+    };
+    const Folder dir("atomic_nolink");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir.path);
+        fs::create_directories(dir.path / "game");
+        fs::create_directories(dir.path / "elsewhere");
+        const fs::path place = dir.path / "game" / "settings.ini";
+        c.make(place, dir.path / "elsewhere");
+        const std::vector<std::string> before = dir.names();
+        std::string why;
+        EXPECT_FALSE(writeFileAtomically(place, "new", &why));
+        EXPECT_NE(why.find(place.string()), std::string::npos) << why;
+        EXPECT_EQ(dir.names(), before);
+    }
 }
