@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace platform {
 
-bool readWholeFile(const fs::path& path, std::string& out) {
+bool readWholeFile(const fs::path& path, std::string& out, FileKind kind) {
     out.clear();
     // Opened without waiting and read only when it is a plain file (or a link to one): a FIFO would hold a plain
     // open until a writer came, a device may never end. A folder, FIFO, socket or device in its place is no file to
@@ -26,6 +26,14 @@ bool readWholeFile(const fs::path& path, std::string& out) {
         return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    // A file far larger than the program could have written (a gigabyte where a settings file belongs) would hold
+    // the window for as long as it takes to read, and all of it in memory, only to be refused: it is refused now,
+    // unread. A file that grows past the bound while it is read is refused as well.
+    const std::uint64_t largest = largestFile(kind);
+    if (static_cast<std::uint64_t>(st.st_size) > largest) {
         ::close(fd);
         return false;
     }
@@ -44,6 +52,11 @@ bool readWholeFile(const fs::path& path, std::string& out) {
             }
             if (n == 0)
                 break;
+            if (out.size() + static_cast<std::size_t>(n) > largest) {
+                out.clear();
+                ::close(fd);
+                return false;
+            }
             out.append(buffer, static_cast<std::size_t>(n));
         }
     } catch (const std::bad_alloc&) {

@@ -4,6 +4,7 @@
 // is either the old file or the new one, never a mixture; the folders leading to it are created. A file reached
 // through a symbolic link is written where the link leads, and the link stays.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,9 +12,43 @@
 
 namespace platform {
 
+// The kinds of file the program reads, each with the most bytes one may hold (largestFile): far above anything the
+// program writes or ships, so that a larger file, which the program cannot have written, is refused as a damaged
+// one is, without being read.
+enum class FileKind {
+    ScoreFile, // a score table: 340 bytes, and what an older file holds after them                1 MiB
+    Settings,  // settings.ini, machine.ini, a game's INI file: a few kB with the mail's certificates 4 MiB
+    Level,     // a box level set or solution set, a saved box position: 10 kB shipped               4 MiB
+    SavedGame, // a chess or checkers board: under 1 kB                                              1 MiB
+    Sound,     // a wave sound: under 100 kB shipped, a player's own a few MB                        64 MiB
+    HelpPage,  // a help page: 12 kB                                                                  4 MiB
+    Picture,   // Solitaire's background, the card deck, a help page's picture                       64 MiB
+    Any,       // a file of a kind not known where it is read (a shipped data file copied): the largest bound
+};
+
+constexpr std::uint64_t largestFile(FileKind kind) {
+    constexpr std::uint64_t kMiB = 1024 * 1024;
+    switch (kind) {
+    case FileKind::ScoreFile:
+    case FileKind::SavedGame:
+        return 1 * kMiB;
+    case FileKind::Settings:
+    case FileKind::Level:
+    case FileKind::HelpPage:
+        return 4 * kMiB;
+    case FileKind::Sound:
+    case FileKind::Picture:
+    case FileKind::Any:
+        return 64 * kMiB;
+    }
+    return 0;
+}
+
 // Reads the whole file into `out`; false (and `out` empty) when it cannot be read. Only a plain file (or a link to
-// one) is read: a folder, FIFO, socket or device in its place answers false at once, and nothing waits on it.
-bool readWholeFile(const std::filesystem::path& path, std::string& out);
+// one) is read: a folder, FIFO, socket or device in its place answers false at once, and nothing waits on it; so is
+// a file larger than its kind's bound, which is not read at all. Every reader of the program names its kind; tests
+// and tools that read back what they wrote may leave it.
+bool readWholeFile(const std::filesystem::path& path, std::string& out, FileKind kind = FileKind::Any);
 
 // Whether nothing at all stands where the file belongs, so that a new file may be made there. A link counts as
 // something, also one that leads nowhere: it is the user's, and a new file would replace it.

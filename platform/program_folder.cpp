@@ -176,7 +176,7 @@ fs::path ProgramFolder::locate(std::string_view programPath) {
     if (fs::is_regular_file(shipped, ec)) {
         // Seed the user's copy from the shipped file, whole or not at all.
         std::string bytes;
-        if (readWholeFile(shipped, bytes) && writeFileAtomically(user, bytes))
+        if (readWholeFile(shipped, bytes, FileKind::Any) && writeFileAtomically(user, bytes))
             return user;
         return shipped;
     }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/atomic_file.h"
+#include "tests/support/not_a_file.h"
 
 #include <gtest/gtest.h>
 
@@ -398,5 +399,40 @@ TEST(AtomicFile, AWriteThroughALinkToNoPlainFileIsRefusedAndChangesNothing) {
         EXPECT_FALSE(writeFileAtomically(place, "new", &why));
         EXPECT_NE(why.find(place.string()), std::string::npos) << why;
         EXPECT_EQ(dir.names(), before);
+    }
+}
+
+// Each kind of file has a bound far above what the program writes: a file of exactly that size is read whole, one
+// byte more is refused as a file that cannot be read is, and not read at all. The files are sparse (no disk, and
+// quick to make); the kernel's count of the bytes this process read shows that nothing of a refused one was.
+TEST(AtomicFile, AFileLargerThanItsKindsBoundIsRefusedUnread) {
+    const std::pair<FileKind, const char*> kinds[] = {
+        {FileKind::ScoreFile, "a score file"}, {FileKind::Settings, "a settings file"},
+        {FileKind::Level, "a level file"},     {FileKind::SavedGame, "a saved board"},
+        {FileKind::Sound, "a sound"},          {FileKind::HelpPage, "a help page"},
+        {FileKind::Picture, "a picture"},      {FileKind::Any, "a file of any kind"},
+    };
+    const Folder dir("atomic_bound");
+    for (const auto& [kind, what] : kinds) {
+        SCOPED_TRACE(what);
+        const std::uint64_t largest = largestFile(kind);
+        const fs::path f = dir.path / "file";
+        {
+            const test_support::HugeFileInPlace there(f, largest);
+            ASSERT_TRUE(there.made());
+            std::string out;
+            EXPECT_TRUE(readWholeFile(f, out, kind));
+            EXPECT_EQ(out.size(), largest);
+        }
+        for (const std::uint64_t size : {largest + 1, test_support::HugeFileInPlace::kGigabyte}) {
+            const test_support::HugeFileInPlace there(f, size);
+            ASSERT_TRUE(there.made());
+            std::string out = "junk";
+            const std::uint64_t before = test_support::bytesReadSoFar();
+            EXPECT_FALSE(readWholeFile(f, out, kind)) << size;
+            EXPECT_LT(test_support::bytesReadSoFar() - before, 4096u) << size;
+            EXPECT_TRUE(out.empty());
+            EXPECT_TRUE(there.stillThere());
+        }
     }
 }

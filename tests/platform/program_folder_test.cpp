@@ -152,3 +152,27 @@ TEST_F(ProgramFolderTest, EverySpellingAskedReachesOneFileWhereTheDiskHoldsSever
     for (const char* asked : {"\\music\\quintet\\clap.wav", "\\Music\\Quintet\\clap.wav", "MUSIC\\QUINTET\\clap.wav"})
         EXPECT_EQ(ProgramFolder::locate(asked), res / "Music" / "Quintet" / "clap.wav") << asked;
 }
+
+// What the program ships lies far below the bound of its kind, so that no shipped file is ever refused as too large.
+TEST(ProgramFiles, EveryShippedFileLiesFarBelowTheBoundOfItsKind) {
+    const std::pair<const char*, platform::FileKind> kinds[] = {
+        {".wav", platform::FileKind::Sound},    {".html", platform::FileKind::HelpPage},
+        {".jpg", platform::FileKind::Picture},  {".png", platform::FileKind::Picture},
+        {".box", platform::FileKind::Level},    {".dat", platform::FileKind::ScoreFile},
+        {".ini", platform::FileKind::Settings},
+    };
+    int checked = 0;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(ProgramFolder::resourceRoot())) {
+        if (!e.is_regular_file())
+            continue;
+        std::string extension = e.path().extension().string();
+        for (char& c : extension)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const auto& [ending, kind] : kinds)
+            if (extension == ending) {
+                EXPECT_LE(e.file_size() * 16, platform::largestFile(kind)) << e.path();
+                ++checked;
+            }
+    }
+    EXPECT_GT(checked, 0) << "no shipped file found in " << ProgramFolder::resourceRoot();
+}
