@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 namespace platform {
 
-bool readWholeFile(const fs::path& path, std::string& out) {
+bool readWholeFile(const fs::path& path, std::string& out, FileKind kind) {
     out.clear();
     // Opened without waiting and read only when it is a plain file (or a link to one): a FIFO would hold a plain
     // open until a writer came, a device may never end. A folder, FIFO, socket or device in its place is no file to
@@ -26,6 +26,14 @@ bool readWholeFile(const fs::path& path, std::string& out) {
         return false;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    // A file far larger than the program could have written (a gigabyte where a settings file belongs) would hold
+    // the window for as long as it takes to read, and all of it in memory, only to be refused: it is refused now,
+    // unread. A file that grows past the bound while it is read is refused as well.
+    const std::uint64_t largest = largestFile(kind);
+    if (static_cast<std::uint64_t>(st.st_size) > largest) {
         ::close(fd);
         return false;
     }
@@ -44,6 +52,11 @@ bool readWholeFile(const fs::path& path, std::string& out) {
             }
             if (n == 0)
                 break;
+            if (out.size() + static_cast<std::size_t>(n) > largest) {
+                out.clear();
+                ::close(fd);
+                return false;
+            }
             out.append(buffer, static_cast<std::size_t>(n));
         }
     } catch (const std::bad_alloc&) {
@@ -55,6 +68,27 @@ bool readWholeFile(const fs::path& path, std::string& out) {
     return true;
 }
 
+std::optional<fs::path> fileBehindLinks(const fs::path& path) {
+    // As many links as the system itself follows in one path before it calls the chain a loop.
+    constexpr int kMostLinks = 40;
+    fs::path at = path;
+    for (int followed = 0; followed <= kMostLinks; ++followed) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0)
+            return followed == 0 ? std::optional(at) : std::nullopt;
+        if (!S_ISLNK(st.st_mode))
+            return at;
+        std::error_code ec;
+        const fs::path target = fs::read_symlink(at, ec);
+        if (ec || target.empty())
+            return std::nullopt;
+        // Joined as written, never shortened: "..", after a folder that is itself a link, is for the system to read.
+        at = target.is_absolute() ? target : at.parent_path() / target;
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
+
 bool nothingInPlace(const fs::path& path) {
     std::error_code ec;
     return fs::symlink_status(path, ec).type() == fs::file_type::not_found;
@@ -62,11 +96,16 @@ bool nothingInPlace(const fs::path& path) {
 
 namespace {
 
-// The name of a temporary a write of `name` makes beside it: "." + name + "." + the six letters or digits mkstemp
-// puts in place of "XXXXXX".
+// The mark in the name of every temporary a write makes: "." + the file's name + this + twelve random letters or
+// digits. No person names a file so, and only a file that carries it is ever taken for a leftover of a write: a
+// player's own ".settings.ini.backup" or ".Recordes.dat.201225" beside the file is never touched.
+constexpr std::string_view kTemporaryMark = ".quorrel-tmp-";
+constexpr std::size_t kTemporaryLetters = 12;
+
+// Whether `candidate` is the name of a temporary that a write of `name` makes.
 bool isTemporaryOf(const std::string& candidate, const std::string& name) {
-    const std::string prefix = "." + name + ".";
-    if (candidate.size() != prefix.size() + 6 || candidate.compare(0, prefix.size(), prefix) != 0)
+    const std::string prefix = "." + name + std::string(kTemporaryMark);
+    if (candidate.size() != prefix.size() + kTemporaryLetters || candidate.compare(0, prefix.size(), prefix) != 0)
         return false;
     for (std::size_t i = prefix.size(); i < candidate.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(candidate[i]);
@@ -110,18 +149,19 @@ void removeStaleTemporaries(const fs::path& path) {
     }
 }
 
-// Creates the temporary a write of `path` fills: "." + its name + "." + six random letters or digits, made with
-// `mode` less the umask, as any new file of the user. -1 with errno set when it could not be made.
+// Creates the temporary a write of `path` fills (named as isTemporaryOf knows it), made with `mode` less the umask,
+// as any new file of the user. -1 with errno set when it could not be made.
 int createTemporary(const fs::path& path, mode_t mode, std::string& name) {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     thread_local std::mt19937_64 pick{
         std::random_device{}() ^
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
     std::uniform_int_distribution<std::size_t> letter(0, sizeof kLetters - 2);
-    const std::string prefix = (path.parent_path() / ("." + path.filename().string() + ".")).string();
+    const std::string prefix =
+        (path.parent_path() / ("." + path.filename().string() + std::string(kTemporaryMark))).string();
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = prefix;
-        for (int i = 0; i < 6; ++i)
+        for (std::size_t i = 0; i < kTemporaryLetters; ++i)
             name += kLetters[letter(pick)];
         const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
@@ -132,21 +172,38 @@ int createTemporary(const fs::path& path, mode_t mode, std::string& name) {
 
 } // namespace
 
-bool writeFileAtomically(const fs::path& path, std::string_view bytes, std::string* error, NewFile newFile) {
+bool writeFileAtomically(const fs::path& asked, std::string_view bytes, std::string* error, NewFile newFile) {
     auto fail = [&](const std::string& what) {
         if (error)
             *error = what + ": " + std::strerror(errno);
         return false;
     };
     std::error_code ec;
-    if (path.has_parent_path())
-        fs::create_directories(path.parent_path(), ec);
-    removeStaleTemporaries(path);
+    if (asked.has_parent_path())
+        fs::create_directories(asked.parent_path(), ec);
+    // A link is the user's way to keep the file elsewhere (a folder of settings kept in one place, a score table
+    // shared between accounts): the file it leads to is written, in that file's own folder so that the rename
+    // stays atomic, and the link stays. A link that leads nowhere is refused, as readers refuse it: a new file
+    // is made only where nothing at all stands.
+    const std::optional<fs::path> behind = fileBehindLinks(asked);
+    if (!behind) {
+        if (errno != ELOOP)
+            errno = ENOENT;
+        return fail(asked.string() + " is a link that leads to no file");
+    }
+    const fs::path& path = *behind;
     // A file that is replaced keeps its mode (a settings file the user made 0600 stays private) and, where the
     // user may give it, its group; the owner is the writer's either way. Its replacement is made for the owner
     // alone and given that mode once written, so that it is never readable by more people than the file was.
+    // Anything else in the file's place (a folder, a FIFO, a device a link leads to) is never replaced.
     struct stat old {};
-    const bool replacing = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool replacing = ::stat(path.c_str(), &old) == 0;
+    if (replacing && !S_ISREG(old.st_mode)) {
+        errno = S_ISDIR(old.st_mode) ? EISDIR : EINVAL;
+        return fail(path == asked ? asked.string() + " is no plain file"
+                                  : asked.string() + " leads to " + path.string() + ", which is no plain file");
+    }
+    removeStaleTemporaries(path);
     std::string tmpl;
     int fd = createTemporary(path, replacing || newFile == NewFile::OwnerOnly ? 0600 : 0666, tmpl);
     if (fd < 0)

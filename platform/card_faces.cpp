@@ -31,7 +31,7 @@ struct CardFaces::Impl {
             // The deck's bytes are read as every file of the program is (only a plain file, and nothing waits on a
             // FIFO or a device in its place); the renderer takes them from memory, compressed or not.
             std::string bytes;
-            if (!readWholeFile(path.toStdString(), bytes))
+            if (!readWholeFile(path.toStdString(), bytes, FileKind::Picture))
                 return nullptr;
             auto r = std::make_unique<QSvgRenderer>(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
             if (r->isValid() && r->elementExists("back") && r->elementExists("1_spade"))

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "file_lock.h"
 
+#include "atomic_file.h"
+
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
@@ -31,7 +33,11 @@ ScopedLockWait::~ScopedLockWait() {
 }
 
 fs::path FileLock::lockFileOf(const fs::path& file) {
-    return file.parent_path() / ("." + file.filename().string() + ".lock");
+    // Beside the file a link leads to, where a write puts its file: every copy that reaches one file, through a
+    // link or directly, takes the same lock. A link that leads nowhere has its lock beside it (nothing is written
+    // through it, and no folder is made where it points).
+    const fs::path at = fileBehindLinks(file).value_or(file);
+    return at.parent_path() / ("." + at.filename().string() + ".lock");
 }
 
 FileLock::FileLock(const fs::path& file) {

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one lock between copies of the program: taken before a file is read and written back, an exclusive flock on
-// a hidden lock file beside it (".<name>.lock"), held while the object lives. The file itself cannot carry the
-// lock, as every write replaces it by a rename. A copy that dies drops its lock with it, so a lock file left on
-// disk by a killed copy holds nothing back.
+// a hidden lock file beside it (".<name>.lock"; beside the file a symbolic link leads to, so that a copy reaching
+// the file through a link and one reaching it directly take the same lock), held while the object lives. The file
+// itself cannot carry the lock, as every write replaces it by a rename. A copy that dies drops its lock with it, so a
+// lock file left on disk by a killed copy holds nothing back.
 //
 // Hold it only for the read and the write, never across a box or a wait. Another copy holds it that long only, so
 // a lock still held after a short wait belongs to a copy that hangs (stopped, in a debugger, on a stalled network

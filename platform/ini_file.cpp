@@ -117,7 +117,7 @@ FileState inspect(const std::filesystem::path& file, std::string& bytes) {
         bytes.clear();
         return FileState::Missing;
     }
-    if (!readWholeFile(file, bytes) || !isTextOnly(bytes))
+    if (!readWholeFile(file, bytes, FileKind::Settings) || !isTextOnly(bytes))
         return FileState::Damaged;
     return FileState::Text;
 }

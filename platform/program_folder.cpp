@@ -85,36 +85,62 @@ std::vector<std::string> splitProgramPath(std::string_view programPath) {
     return parts;
 }
 
-fs::path resolveCaseInsensitive(const fs::path& root, std::string_view programPath) {
-    fs::path cur = root;
-    bool exists = true;
-    for (const std::string& part : splitProgramPath(programPath)) {
-        if (part == ".")
-            continue;
-        if (part == "..") {
-            // Never climb out of the root: a program path names files below it only.
-            if (cur != root)
-                cur = cur.parent_path();
-            continue;
-        }
-        std::error_code ec;
-        if (exists && !fs::exists(cur / part, ec)) {
-            std::optional<fs::path> match;
-            for (fs::directory_iterator it(cur, ec), end; !ec && it != end; it.increment(ec)) {
-                if (equalsIgnoringAsciiCase(it->path().filename().string(), part)) {
-                    match = it->path();
-                    break;
-                }
-            }
-            if (match) {
-                cur = *match;
-                continue;
-            }
-            exists = false;
-        }
-        cur /= part;
+namespace {
+
+// The entries of `folder` whose names are spellings of `part` (equal without regard to ASCII letter case), in the
+// byte order of their names: capitals before small letters.
+std::vector<fs::path> spellingsIn(const fs::path& folder, const std::string& part) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (equalsIgnoringAsciiCase(it->path().filename().string(), part))
+            found.push_back(it->path());
+    std::sort(found.begin(), found.end(),
+              [](const fs::path& a, const fs::path& b) { return a.filename().string() < b.filename().string(); });
+    return found;
+}
+
+struct Resolved {
+    fs::path path;
+    std::size_t found = 0; // how many of the components stand on the disk
+};
+
+// The spelling of parts[i...] below `at` that reaches furthest on the disk; of those that reach as far, the first
+// in byte order, component by component. The components past the last one found keep the spelling given.
+Resolved resolveFrom(const fs::path& at, const std::vector<std::string>& parts, std::size_t i) {
+    Resolved best{at, i};
+    for (std::size_t j = i; j < parts.size(); ++j)
+        best.path /= parts[j];
+    if (i == parts.size())
+        return best;
+    for (const fs::path& spelling : spellingsIn(at, parts[i])) {
+        Resolved r = resolveFrom(spelling, parts, i + 1);
+        if (r.found > best.found)
+            best = std::move(r);
+        if (best.found == parts.size())
+            break;
     }
-    return cur;
+    return best;
+}
+
+} // namespace
+
+fs::path resolveCaseInsensitive(const fs::path& root, std::string_view programPath) {
+    // "." and ".." are taken as written, and never climb out of the root: a program path names files below it only.
+    std::vector<std::string> parts;
+    for (std::string& part : splitProgramPath(programPath)) {
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (part != ".") {
+            parts.push_back(std::move(part));
+        }
+    }
+    // One answer whatever the spelling asked, so that every caller (a game's table and window, the send dialog, its
+    // mail) reaches one file where a folder or file is there in two spellings ("tumble" and "Tumble"): the spelling
+    // that holds the file wins, as the file the player has is the one to show and keep; where several hold it, or
+    // none does, the first in byte order wins, which is the same on every run.
+    return resolveFrom(root, parts, 0).path;
 }
 
 fs::path ProgramFolder::resourceRoot() {
@@ -150,7 +176,7 @@ fs::path ProgramFolder::locate(std::string_view programPath) {
     if (fs::is_regular_file(shipped, ec)) {
         // Seed the user's copy from the shipped file, whole or not at all.
         std::string bytes;
-        if (readWholeFile(shipped, bytes) && writeFileAtomically(user, bytes))
+        if (readWholeFile(shipped, bytes, FileKind::Any) && writeFileAtomically(user, bytes))
             return user;
         return shipped;
     }

@@ -6,7 +6,8 @@
 // "Data\Box\Level\Level.box", "music\pyramid\"). Read-only files (pictures, sounds, levels, help) come from the
 // resources folder; everything under "data" is the user's and lives in the user's data folder, seeded from the
 // resources' "data" folder the first time a file is asked for. Each path component is matched without regard to
-// letter case, so two spellings of one file reach the same file.
+// letter case, so two spellings of one file reach the same file, and where the disk holds a folder or file in two
+// spellings every caller reaches the same one of them.
 
 #include <filesystem>
 #include <string>
@@ -19,7 +20,9 @@ namespace platform {
 std::vector<std::string> splitProgramPath(std::string_view programPath);
 
 // Resolves `programPath` below `root`, matching each component without regard to ASCII letter case. A component
-// that does not exist keeps the spelling given (so the result also names a file still to be created).
+// that does not exist keeps the spelling given (so the result also names a file still to be created). Where several
+// spellings stand on the disk, the answer is the same whichever spelling is asked: the one that reaches the file
+// (or furthest towards it) wins, and among those that reach as far the first in byte order (capitals first).
 std::filesystem::path resolveCaseInsensitive(const std::filesystem::path& root, std::string_view programPath);
 
 class ProgramFolder {

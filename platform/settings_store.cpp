@@ -238,7 +238,7 @@ public:
         // A link that leads nowhere is something in the file's place, as a folder is: refused, never replaced.
         there_ = !nothingInPlace(file);
         std::string bytes;
-        if (there_ && !readWholeFile(file, bytes)) {
+        if (there_ && !readWholeFile(file, bytes, FileKind::Settings)) {
             // A folder, a FIFO, a device, a link that leads nowhere, or a file that cannot be read.
             damaged_ = true;
             return;
@@ -398,7 +398,7 @@ std::optional<std::map<QString, WrittenLine>> writtenLines(const Edits& edits, c
     std::string bytes;
     if (!any)
         return written;
-    if (!readWholeFile(file.toStdString(), bytes))
+    if (!readWholeFile(file.toStdString(), bytes, FileKind::Settings))
         return std::nullopt;
     const std::vector<Line> lines = linesOf(bytesOf(bytes));
     const std::vector<Place> places = placesOf(lines);

@@ -95,7 +95,7 @@ std::optional<int> durationOf(std::istream& in, std::uint64_t total) {
 std::optional<int> waveDurationMs(const std::filesystem::path& file) {
     // Read as every file of the program is: only a plain file, and nothing waits on a FIFO or a device in its place.
     std::string bytes;
-    if (!readWholeFile(file, bytes))
+    if (!readWholeFile(file, bytes, FileKind::Sound))
         return std::nullopt;
     return waveDurationOfBytes(bytes);
 }

@@ -48,7 +48,8 @@ ReadResult ReadScoreFile(const std::filesystem::path& path) {
     }
     std::error_code ec;
     std::string bytes;
-    if (!std::filesystem::is_regular_file(path, ec) || !platform::readWholeFile(path, bytes)) {
+    if (!std::filesystem::is_regular_file(path, ec) ||
+        !platform::readWholeFile(path, bytes, platform::FileKind::ScoreFile)) {
         r.status = ReadStatus::Unreadable;
         return r;
     }

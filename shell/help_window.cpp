@@ -236,8 +236,10 @@ QVariant HelpText::loadResource(int type, const QUrl& name) {
     if (url.scheme() == QLatin1String("qrc"))
         return QTextBrowser::loadResource(type, name); // built into the program
     const QString file = url.isLocalFile() ? url.toLocalFile() : url.path();
+    const platform::FileKind kind =
+        type == QTextDocument::ImageResource ? platform::FileKind::Picture : platform::FileKind::HelpPage;
     std::string bytes;
-    if (file.isEmpty() || !platform::readWholeFile(localPath(file).toStdString(), bytes))
+    if (file.isEmpty() || !platform::readWholeFile(localPath(file).toStdString(), bytes, kind))
         return {};
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }

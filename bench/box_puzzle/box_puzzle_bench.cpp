@@ -13,7 +13,7 @@ namespace {
 
 std::string levelSet() {
     std::string text;
-    platform::readWholeFile(BOX_BENCH_LEVELS, text);
+    platform::readWholeFile(BOX_BENCH_LEVELS, text, platform::FileKind::Level);
     return text;
 }
 

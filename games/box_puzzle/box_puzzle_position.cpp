@@ -94,7 +94,7 @@ std::optional<int> levelFromFirstLine(std::string_view firstLine) {
 
 PositionHeader readPositionHeader(const std::filesystem::path& file) {
     std::string text;
-    if (!platform::readWholeFile(file, text) || text.empty()) {
+    if (!platform::readWholeFile(file, text, platform::FileKind::Level) || text.empty()) {
         return {};
     }
     const std::vector<std::string_view> lines = splitLines(text);

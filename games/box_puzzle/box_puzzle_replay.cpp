@@ -78,7 +78,7 @@ Outcome SolutionReplay::start(Game& game, const std::filesystem::path& solutionF
         return loaded;
     }
     std::string text;
-    if (!platform::readWholeFile(solutionFile, text)) {
+    if (!platform::readWholeFile(solutionFile, text, platform::FileKind::Level)) {
         return loaded;
     }
     if (auto steps = findSolution(text, game.level())) {

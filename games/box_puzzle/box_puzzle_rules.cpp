@@ -278,7 +278,7 @@ public:
         std::string text;
         // A file without a single level block is no level file (an empty or damaged one): it is refused like one
         // that cannot be read, rather than taken for the end of a level set.
-        if (!platform::readWholeFile(file, text) || !holdsALevel(text)) {
+        if (!platform::readWholeFile(file, text, platform::FileKind::Level) || !holdsALevel(text)) {
             out_.load = LoadStatus::FileError;
             out_.message = std::string(kUnableToLoad) + file.filename().string();
             return;

@@ -125,7 +125,7 @@ std::optional<BoardFile> LoadBoardFile(const std::filesystem::path& path, std::s
         return std::nullopt;
     }
     std::string bytes;
-    if (!platform::readWholeFile(path, bytes)) {
+    if (!platform::readWholeFile(path, bytes, platform::FileKind::SavedGame)) {
         if (error)
             *error = "The board file cannot be read.";
         return std::nullopt;

@@ -135,7 +135,7 @@ NiFileRead readNiFile(const std::filesystem::path& path) {
     if (!ec && size > kLargestFile)
         return {std::nullopt, "\"" + path.string() + "\" is too large to be a chess board file."};
     std::string text;
-    if (ec || !platform::readWholeFile(path, text))
+    if (ec || !platform::readWholeFile(path, text, platform::FileKind::SavedGame))
         return {std::nullopt, "The file \"" + path.string() + "\" could not be read."};
     return parseNiFile(text);
 }

@@ -304,7 +304,7 @@ void frmSolitaireMain::loadCardImages() {
         return; // a missing picture is skipped without a word
     // Read as every file of the program is: only a plain file, and nothing waits on a FIFO or a device in its place.
     std::string bytes;
-    const QImage bg = platform::readWholeFile(path, bytes)
+    const QImage bg = platform::readWholeFile(path, bytes, platform::FileKind::Picture)
                           ? QImage::fromData(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())))
                           : QImage();
     if (bg.isNull()) {

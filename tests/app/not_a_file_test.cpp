@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every file of a game the program opens, with a folder, a FIFO, a socket, a link to a device or a FIFO, and a link
 // that leads nowhere in its place: nothing waits on any of them, the game does with each what it does with the folder
-// (says it cannot read it, or takes its defaults), and each is left where it is. The platform's own files (settings,
-// INI files, locks, sounds, the card deck) have their table in tests/platform/.
+// (says it cannot read it, or takes its defaults), and each is left where it is. And with a plain file far larger
+// than the program writes there: refused as a damaged file is, without being read. The platform's own files
+// (settings, INI files, locks, sounds, the card deck) have their table in tests/platform/.
 
 #include "games/box_puzzle/box_puzzle_replay.h"
 #include "games/box_puzzle/box_puzzle_rules.h"
@@ -32,6 +33,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using platform::ProgramFolder;
@@ -45,23 +47,23 @@ struct Opener {
     fs::path place;                   // where the file belongs
     std::function<std::string()> use; // opens it the ways the game does, and says what came of it
     std::string expected;             // what comes of it with anything but a plain file there
+    std::string huge;                 // what comes of it with a gigabyte there
 };
 
 class GameFilesTest : public testing::Test {
 protected:
+    std::vector<Opener> openers();
     test_support::TemporaryRoots roots;
     const fs::path& root = roots.root();
 };
 
-} // namespace
-
-TEST_F(GameFilesTest, EveryGameFileIsOpenedOnlyWhenItIsAPlainFile) {
+std::vector<Opener> GameFilesTest::openers() {
     const fs::path scores = ProgramFolder::locateForWrite(maze_chase::kScoreTable.file);
     const fs::path file = root / "data" / "chosen.dat"; // a file the player chose in a file box
     const fs::path help = root / "resources" / "help";
-    const Opener openers[] = {
+    return {
         {"a score file", scores,
-         [&] {
+         [=, this] {
              platform::ScopedPrompts prompts;
              const scores::EntryResult r = scores::offerScore(maze_chase::kScoreTable, nullptr);
              std::string told;
@@ -69,63 +71,69 @@ TEST_F(GameFilesTest, EveryGameFileIsOpenedOnlyWhenItIsAPlainFile) {
                  told += asked.text.toStdString();
              return std::string(r.created ? "made, " : "") + told;
          },
+         "The score file " + scores.string() + " cannot be read. It has been left as it is.",
          "The score file " + scores.string() + " cannot be read. It has been left as it is."},
         {"a score file the send dialog reads", scores,
-         [&] {
+         [=, this] {
              scores::frmSendHiScore dialog;
              return test_support::child<QLabel>(&dialog, "StatusTxt")->text().toStdString() + ", mails " +
                     dialog.rows()[1].name.toStdString();
          },
+         "The Gobble score file " + scores.string() + " is damaged, mails Nobody",
          "The Gobble score file " + scores.string() + " is damaged, mails Nobody"},
-        {"a chess board file", file, [&] { return chess::readNiFile(file).error; },
-         "The file \"" + file.string() + "\" could not be read."},
+        {"a chess board file", file, [=, this] { return chess::readNiFile(file).error; },
+         "The file \"" + file.string() + "\" could not be read.",
+         // The chess board file has a bound of its own, and says so.
+         "\"" + file.string() + "\" is too large to be a chess board file."},
         {"a checkers board file", file,
-         [&] {
+         [=, this] {
              std::string error;
              return std::string(checkers::LoadBoardFile(file, &error) ? "loaded" : error);
          },
-         "The board file cannot be read."},
+         // A checkers board file has one size, and a file of another is refused before it is read.
+         "The board file cannot be read.", "The board file is damaged: it holds 1073741824 bytes instead of 728."},
         {"a box puzzle level set", file,
-         [&] {
+         [=, this] {
              box_puzzle::Game game;
              const box_puzzle::Outcome o = game.load(file, 1);
              return std::string(o.load == box_puzzle::LoadStatus::FileError ? "not read" : "read") +
                     (game.levelFile().empty() ? ", the game's file kept" : ", taken");
          },
-         "not read, the game's file kept"},
+         "not read, the game's file kept", "not read, the game's file kept"},
         {"a box puzzle position", file,
-         [&] {
+         [=, this] {
              box_puzzle::Game game;
              const box_puzzle::Outcome o = game.openPosition(file, 1, root / "levels.box");
              return std::string(o.load == box_puzzle::LoadStatus::FileError ? "not read" : "read");
          },
-         "not read"},
+         "not read", "not read"},
         {"a box puzzle solution", file,
-         [&] {
+         [=, this] {
              box_puzzle::Game game;
              box_puzzle::SolutionReplay replay;
              const box_puzzle::Outcome o = replay.start(game, file, std::chrono::milliseconds(0));
              return std::string(o.load == box_puzzle::LoadStatus::FileError ? "not read" : "read") +
                     (replay.running() ? ", running" : "");
          },
-         "not read"},
+         "not read", "not read"},
         {"the worm's settings", file,
-         [&] {
+         [=, this] {
              platform::SaveResult completed;
              const worm::GameSettings s = worm::readGameSettings(file, &completed);
              return std::to_string(s.width) + "x" + std::to_string(s.height) + " level " + std::to_string(s.level) +
                     (completed ? "" : ", " + platform::whyNotSaved(completed).toStdString());
          },
+         "20x15 level 2, The settings file is damaged and has been left as it is.",
          "20x15 level 2, The settings file is damaged and has been left as it is."},
         {"pyramid's settings", file,
-         [&] {
+         [=, this] {
              const pyramid::LoadedSettings l = pyramid::loadSettings(file);
              return std::string(platform::isDamagedIniFile(file) ? "damaged" : "sound") + ", take " +
                     std::to_string(l.settings.take);
          },
-         "damaged, take 3"},
+         "damaged, take 3", "damaged, take 3"},
         {"a help page a link leads to", help / "1009.html",
-         [&] {
+         [=, this] {
              // The contents page is there and links to the page; the page itself is not a file.
              EXPECT_TRUE(platform::writeFileAtomically(help / "1001.html",
                                                        "<html><body><p>Contents</p><a href=\"1009.html\">Gobble</a>"
@@ -138,9 +146,16 @@ TEST_F(GameFilesTest, EveryGameFileIsOpenedOnlyWhenItIsAPlainFile) {
              return direct + " / " + window.browser()->toPlainText().toStdString();
          },
          // The link shows an empty page, as a link to a page that is missing does.
-         "There is no help page for topic 1009. / "},
+         "There is no help page for topic 1009. / ",
+         // A page there but refused shows empty, as a link to a missing page does.
+         " / "},
     };
-    for (const Opener& o : openers) {
+}
+
+} // namespace
+
+TEST_F(GameFilesTest, EveryGameFileIsOpenedOnlyWhenItIsAPlainFile) {
+    for (const Opener& o : openers()) {
         for (const NotAFile kind : test_support::kEveryNotAFile) {
             SCOPED_TRACE(std::string(o.file) + " as " + test_support::nameOf(kind));
             const NotAFileInPlace there(o.place, kind);
@@ -149,5 +164,19 @@ TEST_F(GameFilesTest, EveryGameFileIsOpenedOnlyWhenItIsAPlainFile) {
             EXPECT_FALSE(there.waitedOn()) << "the game waited on the FIFO";
             EXPECT_TRUE(there.stillThere());
         }
+    }
+}
+
+// A gigabyte where a game's file belongs is refused as a damaged file is, at once and unread, and left as it is.
+TEST_F(GameFilesTest, AGameFileFarLargerThanTheProgramWritesIsRefusedUnread) {
+    for (const Opener& o : openers()) {
+        SCOPED_TRACE(std::string(o.file) + " as a gigabyte");
+        const test_support::HugeFileInPlace there(o.place);
+        ASSERT_TRUE(there.made());
+        const std::uint64_t before = test_support::bytesReadSoFar();
+        EXPECT_EQ(o.use(), o.huge);
+        EXPECT_LT(test_support::bytesReadSoFar() - before, test_support::HugeFileInPlace::kGigabyte / 16)
+            << "the file was read";
+        EXPECT_TRUE(there.stillThere());
     }
 }

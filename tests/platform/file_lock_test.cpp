@@ -109,3 +109,38 @@ TEST(FileLock, ALockFileThatCannotBeMadeIsNeitherHeldNorBusy) {
     EXPECT_FALSE(bounded.held());
     EXPECT_FALSE(bounded.busy());
 }
+
+// A copy that reaches a file through a symbolic link and one that reaches it directly (or through another link) take
+// the same lock, beside the file the links lead to, so they exclude each other as two copies of one path do. A link
+// that leads nowhere has its lock beside it, and nothing is made where it points.
+TEST(FileLock, ALinkAndTheFileItLeadsToShareOneLock) {
+    const Folder dir;
+    const fs::path file = dir.path / "shared" / "Recordes.dat";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file).put('x');
+    fs::create_directories(dir.path / "mine");
+    fs::create_directories(dir.path / "yours");
+    fs::create_symlink(file, dir.path / "mine" / "Recordes.dat");
+    fs::create_symlink("../shared/Recordes.dat", dir.path / "yours" / "Recordes.dat");
+    fs::create_symlink(dir.path / "yours" / "Recordes.dat", dir.path / "mine" / "chain.dat");
+    const fs::path ways[] = {file, dir.path / "mine" / "Recordes.dat", dir.path / "yours" / "Recordes.dat",
+                             dir.path / "mine" / "chain.dat"};
+    for (const fs::path& first : ways) {
+        const FileLock held(first, milliseconds(0));
+        ASSERT_TRUE(held.held()) << first;
+        for (const fs::path& second : ways) {
+            const FileLock other(second, milliseconds(0));
+            EXPECT_FALSE(other.held()) << first << " then " << second;
+            EXPECT_TRUE(other.busy()) << first << " then " << second;
+        }
+    }
+    EXPECT_TRUE(fs::exists(dir.path / "shared" / ".Recordes.dat.lock"));
+    EXPECT_FALSE(fs::exists(dir.path / "mine" / ".Recordes.dat.lock"));
+    EXPECT_FALSE(fs::exists(dir.path / "yours" / ".Recordes.dat.lock"));
+
+    fs::create_symlink(dir.path / "gone" / "Recordes.dat", dir.path / "mine" / "gone.dat");
+    const FileLock dangling(dir.path / "mine" / "gone.dat", milliseconds(0));
+    EXPECT_TRUE(dangling.held());
+    EXPECT_TRUE(fs::exists(dir.path / "mine" / ".gone.dat.lock"));
+    EXPECT_FALSE(fs::exists(dir.path / "gone"));
+}

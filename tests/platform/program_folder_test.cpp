@@ -95,3 +95,84 @@ TEST_F(ProgramFolderTest, PathsNeverClimbOutOfTheRoot) {
 TEST_F(ProgramFolderTest, AppFolderEndsWithSeparator) {
     EXPECT_EQ(ProgramFolder::appFolder(), res.string() + "/");
 }
+
+// Where the disk holds a folder or file in more than one spelling, every spelling asked, for reading or for writing,
+// reaches the same one: the spelling that holds the file, as that is the file the player has; where several hold it
+// or none does, the first in byte order (capitals first), which is the same on every run.
+TEST_F(ProgramFolderTest, EverySpellingAskedReachesOneFileWhereTheDiskHoldsSeveral) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> made; // below the user's data folder; a name ending in '/' is a folder
+        std::vector<std::string> asked;
+        std::string wins; // below the user's data folder
+    };
+    const std::vector<std::string> tumble = {"\\data\\tumble\\Recordes.dat", "\\Data\\Tumble\\Recordes.dat",
+                                             "\\DATA\\TUMBLE\\RECORDES.DAT", "data/tUmBlE/recordes.dat"};
+    const std::vector<std::string> gobble = {"\\data\\gobble\\Recordes.dat", "\\data\\Gobble\\Recordes.dat"};
+    const std::vector<std::string> vermes = {"\\data\\vermes\\Recordes.dat", "\\data\\Vermes\\Recordes.dat"};
+    const Case cases[] = {
+        {"the small spelling holds the file", {"tumble/Recordes.dat", "Tumble/"}, tumble, "tumble/Recordes.dat"},
+        {"the capital spelling holds it", {"gobble/", "Gobble/Recordes.dat"}, gobble, "Gobble/Recordes.dat"},
+        {"both hold it", {"tumble/Recordes.dat", "Tumble/Recordes.dat"}, tumble, "Tumble/Recordes.dat"},
+        {"neither holds it", {"vermes/", "Vermes/"}, vermes, "Vermes/Recordes.dat"},
+        {"three spellings, the last in byte order holds it",
+         {"BLACKJACK/", "BlackJack/", "blackjack/Recordes.dat"},
+         {"\\data\\BlackJack\\Recordes.dat", "\\data\\blackjack\\Recordes.dat", "\\data\\BLACKJACK\\Recordes.dat"},
+         "blackjack/Recordes.dat"},
+        {"the file itself in two spellings",
+         {"Quintet/Recordes.dat", "Quintet/RECORDES.DAT"},
+         {"\\data\\Quintet\\Recordes.dat", "\\data\\quintet\\recordes.dat"},
+         "Quintet/RECORDES.DAT"},
+        {"two folders deep, the file in the last spelling of each",
+         {"Box/Level/", "Box/level/", "box/Level/", "box/level/Level.box"},
+         {"Data\\Box\\Level\\Level.box", "data\\box\\level\\level.box", "DATA\\BOX\\LEVEL\\LEVEL.BOX"},
+         "box/level/Level.box"},
+        {"a plain file in the place of one folder",
+         {"pyramid", "Pyramid/Pyramid.ini"},
+         {"\\data\\pyramid\\Pyramid.ini", "\\data\\Pyramid\\Pyramid.ini"},
+         "Pyramid/Pyramid.ini"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(user);
+        for (const std::string& made : c.made) {
+            if (made.ends_with('/'))
+                fs::create_directories(user / made);
+            else
+                ASSERT_TRUE(platform::writeFileAtomically(user / made, made));
+        }
+        for (const std::string& asked : c.asked) {
+            EXPECT_EQ(ProgramFolder::locate(asked), user / c.wins) << asked;
+            EXPECT_EQ(ProgramFolder::locateForWrite(asked), user / c.wins) << asked;
+        }
+    }
+    // The program's own folders alike: a sound is found in the spelling that holds it.
+    fs::create_directories(res / "music" / "quintet");
+    fs::create_directories(res / "MUSIC");
+    for (const char* asked : {"\\music\\quintet\\clap.wav", "\\Music\\Quintet\\clap.wav", "MUSIC\\QUINTET\\clap.wav"})
+        EXPECT_EQ(ProgramFolder::locate(asked), res / "Music" / "Quintet" / "clap.wav") << asked;
+}
+
+// What the program ships lies far below the bound of its kind, so that no shipped file is ever refused as too large.
+TEST(ProgramFiles, EveryShippedFileLiesFarBelowTheBoundOfItsKind) {
+    const std::pair<const char*, platform::FileKind> kinds[] = {
+        {".wav", platform::FileKind::Sound},    {".html", platform::FileKind::HelpPage},
+        {".jpg", platform::FileKind::Picture},  {".png", platform::FileKind::Picture},
+        {".box", platform::FileKind::Level},    {".dat", platform::FileKind::ScoreFile},
+        {".ini", platform::FileKind::Settings},
+    };
+    int checked = 0;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(ProgramFolder::resourceRoot())) {
+        if (!e.is_regular_file())
+            continue;
+        std::string extension = e.path().extension().string();
+        for (char& c : extension)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const auto& [ending, kind] : kinds)
+            if (extension == ending) {
+                EXPECT_LE(e.file_size() * 16, platform::largestFile(kind)) << e.path();
+                ++checked;
+            }
+    }
+    EXPECT_GT(checked, 0) << "no shipped file found in " << ProgramFolder::resourceRoot();
+}

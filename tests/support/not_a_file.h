@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Something other than a plain file where a file the program opens belongs: a folder, a FIFO, a socket, a link to a
-// device or to a FIFO, or a link that leads nowhere. A test puts one there, makes the program open the file, and
-// compares what it does with each.
+// device or to a FIFO, or a link that leads nowhere; or a plain file far larger than the program writes. A test puts
+// one there, makes the program open the file, and compares what it does with each.
 //
 // An open of a FIFO for reading waits for a writer, and a read waits for data, without end. So that a test of an open
 // that waits ends (and fails) instead of hanging, a watchdog thread gives up waiting for the test after a while and
@@ -18,7 +18,9 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -48,6 +50,56 @@ inline const char* nameOf(NotAFile kind) {
 // Every kind, for a test's table.
 inline constexpr NotAFile kEveryNotAFile[] = {NotAFile::Folder,     NotAFile::Fifo,     NotAFile::Socket,
                                               NotAFile::DeviceLink, NotAFile::FifoLink, NotAFile::DanglingLink};
+
+// The bytes this process has read so far, as the kernel counts them (every read call of every thread): a test that
+// compares the count before and after a call sees whether the call read a large file.
+inline std::uint64_t bytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    return 0;
+}
+
+// A plain file far larger than any the program writes where a file of the program belongs: a gigabyte of zeros by
+// default, sparse, so that making it takes no time and no disk. A program that reads it whole is slow and heavy;
+// one that refuses it reads nothing of it (bytesReadSoFar).
+class HugeFileInPlace {
+public:
+    static constexpr std::uint64_t kGigabyte = std::uint64_t{1} << 30;
+
+    explicit HugeFileInPlace(std::filesystem::path path, std::uint64_t size = kGigabyte)
+        : path_(std::move(path)), size_(size) {
+        std::error_code ec;
+        std::filesystem::create_directories(path_.parent_path(), ec);
+        std::filesystem::remove_all(path_, ec);
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        made_ = fd >= 0 && ::ftruncate(fd, static_cast<off_t>(size_)) == 0;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    ~HugeFileInPlace() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    HugeFileInPlace(const HugeFileInPlace&) = delete;
+    HugeFileInPlace& operator=(const HugeFileInPlace&) = delete;
+
+    bool made() const { return made_; }
+    // Whether it is still there as it was made: a plain file of its size, neither replaced nor cut.
+    bool stillThere() const {
+        struct stat st {};
+        return ::lstat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+               static_cast<std::uint64_t>(st.st_size) == size_;
+    }
+
+private:
+    std::filesystem::path path_;
+    std::uint64_t size_;
+    bool made_ = false;
+};
 
 class NotAFileInPlace {
 public:

@@ -46,7 +46,7 @@ std::string blockOf(std::string_view source, int level) {
 
 int build(const char* sourcePath, const char* boxPath, const char* removeBoxPath) {
     std::string source;
-    if (!platform::readWholeFile(sourcePath, source)) {
+    if (!platform::readWholeFile(sourcePath, source, platform::FileKind::Level)) {
         std::cerr << "cannot read " << sourcePath << "\n";
         return 1;
     }
@@ -158,7 +158,7 @@ int play(const char* file, int level, const std::string& steps) {
 // Solves every level of a level file with solutions and prints (or writes) the table of their difficulty.
 int report(const char* file, const char* tablePath) {
     std::string text;
-    if (!platform::readWholeFile(file, text)) {
+    if (!platform::readWholeFile(file, text, platform::FileKind::Level)) {
         std::cerr << "cannot read " << file << "\n";
         return 1;
     }
