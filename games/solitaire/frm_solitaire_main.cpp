@@ -40,6 +40,8 @@ constexpr int kStatusHeight = 17;
 constexpr int kPanelWidth = 220;
 // Shown where no background picture could be tiled.
 const QColor kPlainTable(20, 90, 45);
+// The dotted outline of a stack held where it lay.
+const QColor kHeldOutline(200, 200, 200);
 
 QFont windowFont() {
     QFont f("Liberation Sans");
@@ -146,6 +148,11 @@ protected:
                 art::cardPicture(t.deck[t.dragCards[i]], table_->settings_.front, table_->settings_.back);
             if (!pm.isNull())
                 p.drawPixmap(0, kFanStep * static_cast<int>(i), pm);
+        }
+        // Held where it lay, by a key or a reader's press: outlined as a drag outlines a held card.
+        if (!table_->carried_) {
+            p.setPen(QPen(kHeldOutline, 2, Qt::DotLine));
+            p.drawRect(rect().adjusted(1, 1, -1, -1));
         }
     }
 

@@ -9,8 +9,8 @@
 // The table is played in one way, whichever way the player comes: each says "this place" to `pressPlace`, which
 // asks the rules. The mouse's press names the place under it and its release the place the carried stack is let go
 // on (or none: the stack flies back); the keyboard's cursor and a screen reader's press name the place they stand
-// on. Cards a key or a reader's press lifts are held where they lay until the next press lets them go on its place;
-// a press of the mouse meanwhile puts them back and plays on.
+// on. Cards a key or a reader's press lifts are held where they lay, outlined as a drag outlines a held card, until
+// the next press lets them go on its place; a press of the mouse meanwhile puts them back and plays on.
 //
 // A screen reader meets the table's places as buttons after the window's controls: the stock, the waste, the four
 // foundations, and each tableau pile followed by one button for every face-up card under its top card. Each is

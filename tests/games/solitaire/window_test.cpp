@@ -16,6 +16,7 @@
 #include "tests/support/child.h"
 #include "tests/support/close_during_box.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/held_outline.h"
 #include "tests/support/mouse_events.h"
 #include "tests/support/reader.h"
 #include "tests/support/recording_sound.h"
@@ -699,6 +700,67 @@ TEST_F(SolitaireWindow, AReaderAndTheKeysPlayAsTheMouseDoes) {
     delete reader.data();
     delete keyed.data();
     w = mouse;
+}
+
+// A stack a key or a reader's press lifts is held where it lay, outlined as a drag outlines a held card: with the
+// cursor moved on, the table differs from the table the mouse's lift shows (the drag's picture, before the mouse
+// moves) by that outline around the whole stack held, and nothing else; Space on the stock puts the stack back.
+// Each kind of place a press lifts from, the waste in both draw modes.
+TEST_F(SolitaireWindow, AStackAKeyHoldsIsOutlinedWhereItLiesAndOneTheMouseCarriesIsNot) {
+    using Kind = sol::Place::Kind;
+    const struct Case {
+        const char* what;
+        int drawCount;
+        sol::Place place;
+        int cards;
+    } cases[] = {
+        {"the waste's top card", 1, {Kind::Waste, 0, 0}, 1},
+        {"the top card of the waste's fan", 3, {Kind::Waste, 0, 0}, 1},
+        {"a pile's top card", 1, {Kind::Tableau, 1, 0}, 1},
+        {"a card with two on it", 1, {Kind::Tableau, 1, 1}, 3},
+        {"a foundation's card", 1, {Kind::Foundation, 0, 0}, 1},
+    };
+    open();
+    const sol::Place stock{Kind::Stock, 0, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sol::Table& t = clearTable();
+        t.setDrawCount(c.drawCount);
+        t.stock.cards = {card(1, 9)};
+        t.waste.cards = {card(1, 4), card(1, 5), card(2, 7)};
+        t.tableau[1].cards = {card(0, 13), card(3, 12), card(0, 11)};
+        t.goal[0].cards = {card(0, 1)};
+        t.undoAvailable = false;
+        w->tableChanged();
+        const auto [x, y] = t.cornerOf(c.place);
+        const QRect stack(x, y, sol::kCardWidth, sol::kCardHeight + sol::kFanStep * (c.cards - 1));
+
+        // The mouse's press lifts the stack into its drag, where it lay.
+        cursorOn(stock);
+        const QImage nothingHeld = w->grab().toImage();
+        const QPoint grab = stack.topLeft() + QPoint(20, 7);
+        send(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+        ASSERT_EQ(static_cast<int>(t.dragCards.size()), c.cards);
+        cursorOn(stock);
+        const QImage carried = w->grab().toImage();
+        send(QEvent::MouseButtonRelease, grab, Qt::NoButton);
+        ASSERT_FALSE(t.dragging);
+        t.undoAvailable = false;
+        w->tableChanged();
+
+        // Space holds it; the cursor goes on to the stock.
+        cursorOn(c.place);
+        QTest::keyClick(w, Qt::Key_Space);
+        ASSERT_EQ(static_cast<int>(t.dragCards.size()), c.cards);
+        cursorOn(stock);
+        const QImage held = w->grab().toImage();
+        EXPECT_FALSE(held == carried) << "the held stack is not shown";
+        EXPECT_TRUE(held == test_support::withHeldOutline(carried, stack)) << "shown otherwise than outlined";
+        QTest::keyClick(w, Qt::Key_Space);
+        EXPECT_FALSE(t.dragging);
+        EXPECT_EQ(t.stock.count(), 1) << "the stock dealt while a stack was held";
+        EXPECT_TRUE(w->grab().toImage() == nothingHeld);
+    }
 }
 
 // A press of the mouse while a key holds cards puts them back where they lay, and the mouse plays on as it plays:
