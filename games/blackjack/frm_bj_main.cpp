@@ -33,7 +33,11 @@ public:
         setObjectName(QString("lblBet%1").arg(value));
         setAccessibleName(QString("$%1 chip").arg(value));
         setGeometry(chipArea(value));
-        shell::makePressable(this);
+        // A reader's press and the keys click the chip as the mouse's click does.
+        shell::makePressable(this, [this] {
+            if (const std::function<void()> click = onClick)
+                click();
+        });
     }
     std::function<void()> onClick;
 

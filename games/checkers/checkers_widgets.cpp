@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPointer>
 
+#include <optional>
+
 namespace checkers {
 
 QFont windowFont(int pixels) {
@@ -32,7 +34,8 @@ void paintLight(QWidget* w) {
 namespace {
 
 // A square as a reader meets it. A dark square is a button, selectable, selected while it shows the selection mark,
-// whose press action clicks it where a click could reach it (`shell::pressForReader`). A light square is text.
+// whose press action presses it as a click does, where a click could reach it (`shell::pressForReader`). A light
+// square is text.
 class SquareAccessible : public QAccessibleWidget {
 public:
     explicit SquareAccessible(SquareBox* square)
@@ -65,10 +68,15 @@ public:
         }
         if (!square()->dark())
             return;
-        // As every reader's press: only where a click could reach the square (not behind a modal box).
+        // As every reader's press: only where a click could reach the square (not behind a modal box). The board's
+        // cursor comes to the square, as a click brings it, and the square is pressed as a click presses it.
         shell::pressForReader(square(), [s = QPointer<SquareBox>(square())] {
-            if (s)
-                shell::clickLikeTheMouse(s);
+            if (!s)
+                return;
+            if (shell::BoardCursor* cursor = shell::BoardCursor::of(s->parentWidget()))
+                if (const std::optional<shell::BoardCursor::Key> key = cursor->keyOf(s))
+                    cursor->moveTo(*key);
+            s->press();
         });
     }
 
@@ -140,7 +148,12 @@ void SquareBox::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton || !pressed_)
         return;
     pressed_ = false;
-    if (rect().contains(e->position().toPoint()) && onClick)
+    if (rect().contains(e->position().toPoint()))
+        press();
+}
+
+void SquareBox::press() {
+    if (dark_ && onClick)
         onClick(index_);
 }
 
@@ -156,7 +169,7 @@ CheckersBoard::CheckersBoard(QWidget* parent) : QWidget(parent) {
     setObjectName("picBoard");
     setAccessibleName("Checkers board");
     resize(kSquarePitch * 9 + kSquarePixels, kSquarePitch * 9 + kSquarePixels);
-    // The cursor's places are the dark squares, in the board's order; each pressed as a click on it.
+    // The cursor's places are the dark squares, in the board's order; each pressed as a click presses it.
     shell::BoardCursor::Places places;
     const auto square = [this](const shell::BoardCursor::Key& key) -> SquareBox* {
         const auto index = static_cast<std::size_t>(key[0]);
@@ -175,7 +188,7 @@ CheckersBoard::CheckersBoard(QWidget* parent) : QWidget(parent) {
     };
     places.press = [square](const shell::BoardCursor::Key& key) {
         if (SquareBox* s = square(key))
-            shell::clickLikeTheMouse(s);
+            s->press();
     };
     places.widget = [square](const shell::BoardCursor::Key& key) -> QWidget* { return square(key); };
     new shell::BoardCursor(this, std::move(places));

@@ -26,8 +26,8 @@ void paintLight(QWidget* w);
 
 // One board square `Shape1(i)`: its colour, the picture it shows (an image of the piece list, or none) and the
 // piece standing on it. A screen reader meets a dark square as a button named by the window (`describe`), selected
-// while it shows the selection mark, whose press is a click; a light square, where no piece stands, as text that
-// takes no click. A name or a selection is announced only when it changes.
+// while it shows the selection mark, whose press is the square's press as a click makes it; a light square, where no
+// piece stands, as text that takes no click. A name or a selection is announced only when it changes.
 class SquareBox : public QWidget {
     Q_OBJECT
 public:
@@ -44,6 +44,9 @@ public:
     // Names the square again from `describe`.
     void rename();
 
+    // The press of a dark square, however it comes (a click of the mouse, the board's cursor, a reader's press):
+    // the window's handler of the square, `onClick`. Nothing on a light square.
+    void press();
     std::function<void(int index)> onClick;
     std::function<void(int index)> onMove;
     // The name a reader hears for the square as it stands.
@@ -66,8 +69,8 @@ private:
 
 // The board the squares stand on, in their rows: one stop of the Tab key, whose cursor the arrow keys move among
 // the dark squares, the squares a click acts on (shell/access/board_cursor.h). The cursor is drawn around its square
-// and a reader reads that square as the board's focus; Space or Enter click it, as a reader's press does. A light
-// square is no place of the cursor.
+// and a reader reads that square as the board's focus; Space or Enter press it, as a click and a reader's press do. A
+// light square is no place of the cursor.
 class CheckersBoard : public QWidget {
     Q_OBJECT
 public:

@@ -315,7 +315,8 @@ void frmCheckersMain::buildControls() {
     // A click on the count of moves explains it in the status bar; a reader's press does the same. Pressable, the
     // count is read by its name, which says what it counts.
     PanelLabel* moveCount = makePanelLabel("lblMMatrixSize", "0", frame6, QRect(8, 66, 85, 16));
-    shell::makePressable(moveCount, QAccessible::StaticText);
+    shell::makePressable(
+        moveCount, [this] { lblMMatrixSize_Click(); }, QAccessible::StaticText);
     moveCount->setNameLead("Current Moves");
     frame6->hide();
 
@@ -1112,7 +1113,7 @@ bool frmCheckersMain::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::MouseButtonRelease:
         if (watched == label("lblMMatrixSize"))
-            setStatus("Displays the amount of moves the AI engine has generated so far");
+            lblMMatrixSize_Click();
         else if (const std::optional<std::size_t> row = limitBoxRow(watched))
             limitBox_Click(*row);
         break;
@@ -1128,6 +1129,10 @@ bool frmCheckersMain::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void frmCheckersMain::lblMMatrixSize_Click() {
+    setStatus("Displays the amount of moves the AI engine has generated so far");
 }
 
 void frmCheckersMain::mouseMoveEvent(QMouseEvent* e) {

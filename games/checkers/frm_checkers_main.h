@@ -83,8 +83,11 @@ public:
     void CheckForce_Click();
     void CheckABP_Click();
     void CheckCheat_Click();
+    // A press on board square `index` (as shown), however it comes: a click, the board's cursor, a reader's press.
     void Shape1_Click(int index);
     void Shape1_MouseMove(int index);
+    // The count of moves clicked or pressed: the status bar says what it counts.
+    void lblMMatrixSize_Click();
     // The 100 ms clock tick.
     void Timer1_Timer();
     // The pause before the next step of a shown move has passed.

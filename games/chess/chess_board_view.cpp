@@ -72,12 +72,8 @@ QString ChessBoardView::squareText(int x, int y) const {
 }
 
 void ChessBoardView::pressSquare(int x, int y) {
-    // The mouse comes over the middle of the square, then presses the left button there.
-    const int px = x * kSquareSize + kSquareSize / 2, py = y * kSquareSize + kSquareSize / 2;
-    if (onMouseMove)
-        onMouseMove(px, py);
-    if (onMouseDown)
-        onMouseDown(Qt::LeftButton, px, py);
+    if (onPress)
+        onPress(x, y);
 }
 
 void ChessBoardView::setPosition(const Board& board, bool selected, int selX, int selY) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chess_rules.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -401,9 +402,9 @@ GameEnd ChessGame::gameEnd() const {
     return end;
 }
 
-std::optional<MoveOutcome> ChessGame::boardMouseDown(int px, int py) {
-    CurX = squareAt(px);
-    CurY = squareAt(py);
+std::optional<MoveOutcome> ChessGame::pressSquare(int x, int y) {
+    CurX = std::clamp(x, 0, 7);
+    CurY = std::clamp(y, 0, 7);
     if (PieceSelected && CurX == SelX && CurY == SelY) {
         PieceSelected = false;
     } else if (!PieceSelected && belongsToTurn(ChessBoard(CurX, CurY), PlayerTurn)) {
@@ -416,6 +417,10 @@ std::optional<MoveOutcome> ChessGame::boardMouseDown(int px, int py) {
         return out;
     }
     return std::nullopt;
+}
+
+std::optional<MoveOutcome> ChessGame::boardMouseDown(int px, int py) {
+    return pressSquare(squareAt(px), squareAt(py));
 }
 
 void ChessGame::boardMouseMove(int px, int py) {

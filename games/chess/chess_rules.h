@@ -167,8 +167,10 @@ public:
     void LogMove(int x1, int y1, int x2, int y2);
     const std::string& MoveLogReturn() const { return MoveLog; }
 
-    // A left press on the board at pixel (px, py): picks up a piece of the side to move, puts it down again, or
+    // A press on square (x, y), however it comes: picks up a piece of the side to move, puts it down again, or
     // tries the move to the pressed square. The outcome is that of the move, when one was tried.
+    std::optional<MoveOutcome> pressSquare(int x, int y);
+    // The same for the square under pixel (px, py).
     std::optional<MoveOutcome> boardMouseDown(int px, int py);
     // The square under the mouse at pixel (px, py).
     void boardMouseMove(int px, int py);

@@ -99,6 +99,7 @@ void frmChess3Offline::buildControls() {
     board_ = new ChessBoardView(this);
     board_->move(kBoardAt);
     board_->onMouseDown = [this](Qt::MouseButton b, int x, int y) { picFrontBuffer_MouseDown(b, x, y); };
+    board_->onPress = [this](int x, int y) { pressSquare(x, y); };
     board_->onMouseMove = [this](int x, int y) { picFrontBuffer_MouseMove(x, y); };
 
     for (int i = 0; i < 8; ++i) {
@@ -233,9 +234,14 @@ void frmChess3Offline::showPosition() {
 // --- the board ---------------------------------------------------------------------------------------------------
 
 void frmChess3Offline::picFrontBuffer_MouseDown(Qt::MouseButton button, int x, int y) {
-    if (button != Qt::LeftButton || asking_)
+    if (button == Qt::LeftButton)
+        pressSquare(squareAt(x), squareAt(y));
+}
+
+void frmChess3Offline::pressSquare(int x, int y) {
+    if (asking_)
         return;
-    const std::optional<MoveOutcome> out = game_.boardMouseDown(x, y);
+    const std::optional<MoveOutcome> out = game_.pressSquare(x, y);
     DrawChessBoard();
     if (out && out->ended())
         askAfterGameOver(*out);

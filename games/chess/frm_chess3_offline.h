@@ -53,6 +53,10 @@ public:
 
     // The window's handlers, as its controls and timer call them.
     void picFrontBuffer_MouseDown(Qt::MouseButton button, int x, int y);
+    // A press on square (x, y) of the board, however it comes: the left button of the mouse over it, the board's
+    // cursor, a reader's press. The rules pick up, put down or move; the game-over question follows a move that
+    // ends the game.
+    void pressSquare(int x, int y);
     void picFrontBuffer_MouseMove(int x, int y);
     void lblNew_Click();
     void lblGiveUp_Click();

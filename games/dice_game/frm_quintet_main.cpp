@@ -97,7 +97,11 @@ public:
     explicit DieView(QWidget* parent) : QWidget(parent) {
         setFixedSize(kDieSize + 4, kDieSize + 4);
         setCursor(Qt::PointingHandCursor);
-        shell::makePressable(this);
+        // A reader's press and the keys click the die as the mouse's click does.
+        shell::makePressable(this, [this] {
+            if (const std::function<void()> click = onClick)
+                click();
+        });
     }
     std::function<void()> onClick;
     int face = 1;
@@ -123,8 +127,12 @@ protected:
 class RowLabel : public QLabel {
 public:
     RowLabel(QWidget* parent, std::function<void()> click) : QLabel(parent), onClick(std::move(click)) {
+        // A reader's press and the keys click the row as the mouse's click does.
         if (onClick)
-            shell::makePressable(this);
+            shell::makePressable(this, [this] {
+                if (const std::function<void()> press = onClick)
+                    press();
+            });
     }
 
 protected:

@@ -46,7 +46,11 @@ ClickImage::ClickImage(const QPixmap& pm, const QString& name, QWidget* parent) 
     setFixedSize(pm.size());
     setAccessibleName(name);
     setCursor(Qt::PointingHandCursor);
-    shell::makePressable(this);
+    // A reader's press and the keys click the picture as the mouse's click does.
+    shell::makePressable(this, [this] {
+        if (const std::function<void()> click = onClick)
+            click();
+    });
 }
 
 void ClickImage::mouseReleaseEvent(QMouseEvent* e) {

@@ -32,6 +32,7 @@ frmGravityPuzzle::frmGravityPuzzle(platform::Random& rng, QWidget* parent)
 
     picBoard_->move(5, 56); // 75,840 twips until the first game places it
     picBoard_->onMouseUp = [this](Qt::MouseButton b, QPointF at) { picBoard_MouseUp(b, at); };
+    picBoard_->onPress = [this](int col, int row) { pressCell(col, row); };
     picBoard_->onKeyDown = [this](QKeyEvent* e) { picBoard_KeyDown(e); };
     picBoard_->engine = &engine_;
     setFocusProxy(picBoard_);
@@ -113,9 +114,15 @@ void frmGravityPuzzle::picBoard_KeyDown(QKeyEvent* e) {
 }
 
 void frmGravityPuzzle::picBoard_MouseUp(Qt::MouseButton, QPointF at) {
+    // Any button's release over a cell presses it.
+    if (const std::optional<std::pair<int, int>> cell = engine_.cellAtPoint(at.x(), at.y()))
+        pressCell(cell->first, cell->second);
+}
+
+void frmGravityPuzzle::pressCell(int col, int row) {
     if (engine_.gameIsOver() || boolProcessing_)
         return;
-    Move move = engine_.planMove(at.x(), at.y());
+    Move move = engine_.planMove(col, row);
     if (!move.removed)
         return;
     boolProcessing_ = true;

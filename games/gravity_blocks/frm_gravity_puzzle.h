@@ -36,6 +36,9 @@ public:
     // The board's handlers, as its events call them; x and y are the drawing area's pixels.
     void picBoard_KeyDown(QKeyEvent* e);
     void picBoard_MouseUp(Qt::MouseButton button, QPointF at);
+    // A press on cell (col, row), however it comes (a click ending over it, the board's cursor, a reader's press):
+    // the group there is removed and its move played, unless a move plays already or the game is over.
+    void pressCell(int col, int row);
     // The move timer's handler: plays the move on to the next step that waits.
     void tmrMove_Timer();
     // Starts a new game with these settings (the new-game dialog's OK).

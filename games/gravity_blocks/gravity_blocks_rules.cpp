@@ -149,12 +149,17 @@ int GravityEngine::GravityBlockAtCell(int col, int row) const {
     return grid(col, row);
 }
 
-int GravityEngine::GravityBlockAtPoint(double x, double y) const {
+std::optional<std::pair<int, int>> GravityEngine::cellAtPoint(double x, double y) const {
     // The bounds belong to the drawing area; since it is 2 pixels short of the blocks, they lie in the last
     // column and row.
     if (!(x >= 0 && x <= drawingWidth() && y >= 0 && y <= drawingHeight()))
-        return -1;
-    return GravityBlockAtCell(static_cast<int>(x / BlockWidth), static_cast<int>(y / BlockHeight));
+        return std::nullopt;
+    return std::pair{static_cast<int>(x / BlockWidth), static_cast<int>(y / BlockHeight)};
+}
+
+int GravityEngine::GravityBlockAtPoint(double x, double y) const {
+    const std::optional<std::pair<int, int>> cell = cellAtPoint(x, y);
+    return cell ? GravityBlockAtCell(cell->first, cell->second) : -1;
 }
 
 GameSummary GravityEngine::summary() const {
@@ -305,11 +310,11 @@ void GravityEngine::closeColumns() {
 // --------------------------------------------------------------------------------------------------------------
 // A whole move
 
-Move GravityEngine::planMove(double x, double y) {
+Move GravityEngine::planMove(int col, int row) {
     Move move;
     if (GameIsOver)
         return move;
-    const int i = GravityBlockAtPoint(x, y);
+    const int i = GravityBlockAtCell(col, row);
     if (i < 0 || !block(i).Alive)
         return move;
     ClickedBlocks.clear();

@@ -16,7 +16,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gravity_blocks {
@@ -138,10 +140,10 @@ public:
     // otherwise.
     void loadBoard(int types, int min, int width, int height, const std::vector<int>& blockTypes);
 
-    // The whole move of a click at board pixel (x, y), its engine state already at the move's end. A click that
-    // removes nothing (outside the board, on an empty cell, on a group below the minimum, after the game is over)
+    // The whole move of a click on cell (col, row), its engine state already at the move's end. A click that
+    // removes nothing (off the board, on an empty cell, on a group below the minimum, after the game is over)
     // gives a move without steps and leaves every block as it was, unmarked.
-    Move planMove(double x, double y);
+    Move planMove(int col, int row);
 
     // The single operations a move is made of.
     // Collects the group of block `index` into ClickedBlocks (which the caller empties first), marking each member.
@@ -165,7 +167,9 @@ public:
 
     // The record on a cell, live or dead; -1 outside the board.
     int GravityBlockAtCell(int col, int row) const;
-    // The record under a point of the board's drawing area (fractional pixels); -1 outside it.
+    // The cell (column, row) under a point of the board's drawing area (fractional pixels); none outside it.
+    std::optional<std::pair<int, int>> cellAtPoint(double x, double y) const;
+    // The record under a point of the board's drawing area; -1 outside it.
     int GravityBlockAtPoint(double x, double y) const;
 
     // The drawings made since the last call, in order.

@@ -110,11 +110,8 @@ QString GravityBoardView::cellText(int col, int row) const {
 }
 
 void GravityBoardView::pressCell(int col, int row) {
-    if (!onMouseUp || !engine)
-        return;
-    // The end of a click: the left button let go over the middle of the cell, in the drawing area's pixels.
-    onMouseUp(Qt::LeftButton, QPointF(col * engine->blockWidth() + engine->blockWidth() / 2,
-                                      row * engine->blockHeight() + engine->blockHeight() / 2));
+    if (onPress)
+        onPress(col, row);
 }
 
 void GravityBoardView::resetCanvas(int outerWidth, int outerHeight) {

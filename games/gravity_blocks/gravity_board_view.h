@@ -6,11 +6,11 @@
 //
 // A screen reader meets the board's cells as buttons, row by row from the top and each row from the left, named by
 // the block on the cell, its place and the size of its group ("Yellow circle, row 3 column 5, group of 4"). A
-// cell's press action releases the left mouse button over the cell's middle, as the end of a click does, so it
-// reaches the same handler.
+// cell's press action presses the cell as a click does.
 //
 // The keyboard reaches the board by Tab: the arrow keys move a cursor among the cells, and Space or Enter press the
-// cell it stands on as a reader's press does (shell/access/board_cursor.h).
+// cell it stands on as a reader's press does (shell/access/board_cursor.h). A cell is pressed in one way, however the
+// player comes: `onPress`, which the window's handler of the mouse calls for the cell a click ends on too.
 
 #include "gravity_blocks_rules.h"
 
@@ -36,10 +36,13 @@ public:
 
     // The game whose cells a screen reader meets; the window sets it.
     const GravityEngine* engine = nullptr;
-    // What a reader hears of the cell in column `col` and row `row` (from 0, row 0 at the top), and its press.
+    // What a reader hears of the cell in column `col` and row `row` (from 0, row 0 at the top), and its press by a
+    // reader or the board's cursor.
     QString cellText(int col, int row) const;
     void pressCell(int col, int row);
 
+    // A press on cell (col, row), however it comes.
+    std::function<void(int col, int row)> onPress;
     // A mouse button released over the board or after a press on it: the button and the point in the drawing
     // area's pixels (negative or beyond the area when released outside it).
     std::function<void(Qt::MouseButton, QPointF)> onMouseUp;

@@ -77,7 +77,11 @@ QGroupBox* pictureFrame(QWidget* parent, const QString& caption, const QRect& ge
 PuzzleTile::PuzzleTile(int position, QWidget* parent) : QWidget(parent), position_(position) {
     setObjectName(QStringLiteral("picSlize%1").arg(position));
     setFocusPolicy(Qt::ClickFocus);
-    shell::makePressable(this);
+    // A reader's press and the keys press the tile as the mouse's press does.
+    shell::makePressable(this, [this] {
+        if (const std::function<void(int)> press = onPress)
+            press(position_);
+    });
     hide();
 }
 

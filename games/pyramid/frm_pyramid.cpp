@@ -195,12 +195,20 @@ void frmPyramid::buildControls() {
     picShown_ = new CardBox(CardBox::Kind::Shown, 0, this);
     picShown_->setObjectName("picShown0");
     picShown_->move(280, 331);
-    // A reader presses the pyramid's cards, the stock and the top waste card: a card a press lifts is held until
-    // the next press, any other press is a click.
+    // A reader presses the pyramid's cards, the stock and the top waste card, each a press of the card as the
+    // mouse and the keys press it; the table's cursor comes to a card pressed, as a click brings it.
+    const auto readerPress = [this](CardBox* b) {
+        return [this, b] {
+            if (shell::BoardCursor* cursor = shell::BoardCursor::of(this))
+                if (const std::optional<shell::BoardCursor::Key> key = cursor->keyOf(b))
+                    cursor->moveTo(*key);
+            pressCard(b);
+        };
+    };
     for (CardBox* b : picCard_)
-        shell::makePressable(b, [this, b] { readerPress(b); });
+        shell::makePressable(b, readerPress(b));
     for (CardBox* b : {picPack_, picShown_})
-        shell::makePressable(b, [this, b] { readerPress(b); });
+        shell::makePressable(b, readerPress(b));
     // The keyboard reaches the cards through the table, one stop of the Tab key: the arrow keys move a cursor among
     // the cards a click uses (the free cards of the pyramid, the stock and the top of the waste), and Space or
     // Enter press the card as a reader's press does. A card is no stop of its own.
@@ -225,7 +233,7 @@ void frmPyramid::buildControls() {
     };
     places.press = [this, widget = places.widget](const shell::BoardCursor::Key& key) {
         if (auto* b = static_cast<CardBox*>(widget(key)))
-            readerPress(b);
+            pressCard(b);
     };
     new shell::BoardCursor(this, std::move(places));
     for (CardBox* b : picCard_)
@@ -537,14 +545,16 @@ CardBox* frmPyramid::boxAt(QPoint pos) const {
     return nullptr;
 }
 
+// The mouse's own play: the left button carries a card that a press lifts (a drag) and lets it go on the card it
+// is released over, and clicks the stock; held on a covered card it shows the card's face until the release; the
+// right button takes a free King or a pair with the waste's top at once. What it lifts and where it lets go are
+// presses of those cards, as a key or a reader's press makes them.
 void frmPyramid::boxPressed(CardBox* box, QMouseEvent* e) {
-    if (!game_)
+    if (!game_ || dragSource_)
         return;
-    // The mouse takes over from a reader who holds a card: the card is let go where it lay.
+    // The mouse takes over from a key or a reader's press that holds a card: the card is let go where it lay.
     if (held_)
         letGo();
-    if (dragSource_)
-        return;
     const Qt::MouseButton button = e->button();
     switch (box->kind()) {
     case CardBox::Kind::Pyramid: {
@@ -552,7 +562,8 @@ void frmPyramid::boxPressed(CardBox* box, QMouseEvent* e) {
         if (button == Qt::LeftButton && game_->pyramidBox(i).draggable) {
             dragSource_ = box;
             dragGrab_ = e->position().toPoint();
-            break;
+            pressCard(box);
+            return;
         }
         pressedBox_ = box;
         game_->pressPyramid(i, button == Qt::RightButton  ? PyramidGame::Button::Right
@@ -564,9 +575,11 @@ void frmPyramid::boxPressed(CardBox* box, QMouseEvent* e) {
         if (button == Qt::LeftButton) {
             dragSource_ = box;
             dragGrab_ = e->position().toPoint();
-        } else if (button == Qt::RightButton) {
-            game_->rightPressWaste();
+            pressCard(box);
+            return;
         }
+        if (button == Qt::RightButton)
+            game_->rightPressWaste();
         break;
     case CardBox::Kind::Pack:
         if (button == Qt::LeftButton)
@@ -590,19 +603,27 @@ void frmPyramid::boxMoved(CardBox* box, QMouseEvent* e) {
 void frmPyramid::boxReleased(CardBox* box, QMouseEvent* e) {
     if (!game_)
         return;
-    const QPoint at = box->mapTo(this, e->position().toPoint());
     if (box == dragSource_ && e->button() == Qt::LeftButton) {
+        // The end of a drag: the card carried is let go on the card under the pointer, else where it lay.
         dragSource_ = nullptr;
         outline_->hide();
-        drop(box, boxAt(at));
-    } else if (box == pressedBox_) {
+        CardBox* over = boxAt(box->mapTo(this, e->position().toPoint()));
+        if (held_ && over)
+            pressCard(over);
+        else
+            letGo();
+        return;
+    }
+    if (box == pressedBox_) {
         if (e->buttons() == Qt::NoButton)
             pressedBox_ = nullptr;
         game_->releasePyramid(box->index());
     } else if (box == packPressed_ && e->button() == Qt::LeftButton) {
         packPressed_ = nullptr;
-        if (box->rect().contains(e->position().toPoint()))
-            game_->stockTurn(); // a click on the stock
+        if (box->rect().contains(e->position().toPoint())) {
+            pressCard(box); // a click on the stock
+            return;
+        }
     }
     sync();
     runEffects();
@@ -621,10 +642,9 @@ void frmPyramid::drop(CardBox* source, CardBox* target) {
     }
 }
 
-void frmPyramid::readerPress(CardBox* box) {
+void frmPyramid::pressCard(CardBox* box) {
     if (!game_)
         return;
-    QPointer<frmPyramid> self(this);
     if (CardBox* source = held_) {
         // Let go over the pressed box, as at the end of a drag that carried the card there.
         held_ = nullptr;
@@ -636,25 +656,39 @@ void frmPyramid::readerPress(CardBox* box) {
         runEffects();
         return;
     }
-    // A click on the box, whose press may lift the card: then it is held until the next press.
-    QPointer<CardBox> pressed(box);
-    const QPoint centre = box->rect().center();
-    const QPoint global = box->mapToGlobal(centre);
-    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(box, &press);
-    if (!self || !pressed)
+    switch (box->kind()) {
+    case CardBox::Kind::Pyramid:
+        if (game_->pyramidBox(box->index()).draggable) {
+            hold(box);
+            return;
+        }
+        // A covered card, pressed and let go: its face shows no longer than the press.
+        game_->pressPyramid(box->index(), PyramidGame::Button::Left);
+        game_->releasePyramid(box->index());
+        break;
+    case CardBox::Kind::Shown:
+        hold(box);
         return;
-    if (dragSource_ == box) {
-        // Held: the outline a drag draws stays where the card lies until the next press lets it go.
-        held_ = box;
+    case CardBox::Kind::Pack:
+        game_->stockTurn();
+        break;
+    case CardBox::Kind::Under:
+        return;
+    }
+    sync();
+    runEffects();
+}
+
+void frmPyramid::hold(CardBox* box) {
+    held_ = box;
+    // Held where it lies, the drag's outline is left on it; a card the mouse carries has its outline drawn where
+    // the pointer takes it.
+    if (dragSource_ != box) {
         outline_->move(box->pos());
         outline_->show();
         outline_->raise();
-        sync();
-        return;
     }
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(box, &release);
+    sync();
 }
 
 void frmPyramid::letGo() {

@@ -5,7 +5,8 @@
 // settings file whole when it closes.
 //
 // The keyboard reaches the cards through the table, one stop of the Tab key: the arrow keys move a cursor among the
-// cards a click uses, and Space or Enter press the card as a reader's press does (shell/access/board_cursor.h).
+// cards a click uses, and Space or Enter press the card as a reader's press does (shell/access/board_cursor.h). However
+// the player comes, a card is played by one function, `pressCard`.
 
 #include "pyramid_instance.h"
 #include "pyramid_rules.h"
@@ -94,17 +95,21 @@ private:
     // game is dealt. False when the window was closed while the message was open: nothing of it may be touched.
     bool runEffects();
 
+    // The mouse's handlers on a card box.
     void boxPressed(CardBox* box, QMouseEvent* e);
     void boxMoved(CardBox* box, QMouseEvent* e);
     void boxReleased(CardBox* box, QMouseEvent* e);
     // The card box under a point of the window, front to back; nullptr over anything else.
     CardBox* boxAt(QPoint windowPos) const;
     void drop(CardBox* source, CardBox* target);
-    // A screen reader's press on a card box, and Space or Enter on it: a left press there, and the release too
-    // unless the press lifted the card. A lifted card is held until the next press, which carries it over the
-    // pressed box and lets go there, as at the end of a drag; while it is held, the drag's outline lies on it.
-    void readerPress(CardBox* box);
-    // Lets go of a card a reader holds without dropping it anywhere.
+    // A press on a card box, the one way the cards are played whichever way the player comes (the mouse, the
+    // keyboard's cursor, a reader's press). With a card held it lets it go on the box, as at the end of a drag;
+    // else a card a drag takes (a free card, the waste's top) is lifted and held until the next press, the stock
+    // turns, and a covered card is pressed and let go.
+    void pressCard(CardBox* box);
+    // Holds `box`'s card: where the mouse does not carry it, the drag's outline lies on it.
+    void hold(CardBox* box);
+    // Lets go of a held card without dropping it anywhere.
     void letGo();
     // The boxes a click uses now, the keyboard's places: the free cards of the pyramid, the stock, the waste's top.
     std::vector<CardBox*> playableBoxes() const;
@@ -140,7 +145,7 @@ private:
     QPoint dragGrab_;               // where in the box the drag took it
     CardBox* pressedBox_ = nullptr; // the pyramid box a non-drag press is held on
     CardBox* packPressed_ = nullptr;
-    CardBox* held_ = nullptr; // the card a reader's press lifted (also the drag's source until it is let go)
+    CardBox* held_ = nullptr; // the card a press lifted, until it is let go (the mouse's drag carries it, or not)
 };
 
 } // namespace pyramid

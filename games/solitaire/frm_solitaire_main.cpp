@@ -40,6 +40,8 @@ constexpr int kStatusHeight = 17;
 constexpr int kPanelWidth = 220;
 // Shown where no background picture could be tiled.
 const QColor kPlainTable(20, 90, 45);
+// The dotted outline of a stack held where it lay.
+const QColor kHeldOutline(200, 200, 200);
 
 QFont windowFont() {
     QFont f("Liberation Sans");
@@ -146,6 +148,11 @@ protected:
                 art::cardPicture(t.deck[t.dragCards[i]], table_->settings_.front, table_->settings_.back);
             if (!pm.isNull())
                 p.drawPixmap(0, kFanStep * static_cast<int>(i), pm);
+        }
+        // Held where it lay, by a key or a reader's press: outlined as a drag outlines a held card.
+        if (!table_->carried_) {
+            p.setPen(QPen(kHeldOutline, 2, Qt::DotLine));
+            p.drawRect(rect().adjusted(1, 1, -1, -1));
         }
     }
 
@@ -423,61 +430,94 @@ void frmSolitaireMain::refresh(const std::vector<Rect>& rects, bool now) {
     }
 }
 
+// The mouse names places by its point: the press the place under it, the release the place the stack it carries
+// is let go on.
 void frmSolitaireMain::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton || e->buttons() != Qt::LeftButton)
         return;
-    tableMouseDown(e->position().toPoint());
+    // The mouse takes over from a key or a reader's press that holds cards: they go back where they lay.
+    if (table_.dragging && !carried_)
+        returnCards();
+    if (table_.dragging)
+        return;
+    const QPoint at = e->position().toPoint();
+    if (const std::optional<Place> place = table_.placeAt(at.x(), at.y()))
+        pressPlace(*place, at);
 }
 
 void frmSolitaireMain::mouseMoveEvent(QMouseEvent* e) {
-    if (e->buttons() != Qt::LeftButton)
+    if (e->buttons() != Qt::LeftButton || !table_.dragging || !carried_)
         return;
-    tableMouseMove(e->position().toPoint());
+    const QPoint at = e->position().toPoint();
+    refresh(table_.drawDraggedCards(at.x(), at.y()), false);
 }
 
 void frmSolitaireMain::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton)
         return;
-    tableMouseUp(e->position().toPoint());
+    QPointer<frmSolitaireMain> self(this);
+    checkForWin();
+    if (!self || !table_.dragging || !carried_)
+        return;
+    const QPoint at = e->position().toPoint();
+    if (const std::optional<Place> place = table_.dropPlaceAt(at.x() - table_.grabDX, at.y() - table_.grabDY))
+        pressPlace(*place, at);
+    else
+        returnCards();
 }
 
-void frmSolitaireMain::tableMouseDown(QPoint at) {
-    if (table_.dragging || inWinCheck_)
+void frmSolitaireMain::pressPlace(const Place& place, std::optional<QPoint> at) {
+    // While the win is seen to, the table takes no presses.
+    if (inWinCheck_)
         return;
-    table_.mouseDown(at.x(), at.y());
+    if (table_.dragging) {
+        letGoOn(place, at);
+        return;
+    }
+    if (at)
+        table_.press(place, at->x(), at->y());
+    else
+        table_.press(place);
+    carried_ = at.has_value() && table_.dragging;
     sync();
     update();
 }
 
-void frmSolitaireMain::tableMouseMove(QPoint at) {
-    if (!table_.dragging)
+void frmSolitaireMain::letGoOn(const Place& place, std::optional<QPoint> at) {
+    // Where the stack is let go, for the score's long move: the mouse's point, or where it would lie on the place,
+    // held as it was taken.
+    QPoint point;
+    if (at) {
+        point = *at;
+    } else {
+        const auto [x, y] = table_.dropCornerOf(place);
+        point = QPoint(x + table_.grabDX, y + table_.grabDY);
+    }
+    if (!table_.dropOn(place)) {
+        returnCards();
         return;
-    refresh(table_.drawDraggedCards(at.x(), at.y()), false);
-}
-
-void frmSolitaireMain::tableMouseUp(QPoint at) {
+    }
+    carried_ = false;
     QPointer<frmSolitaireMain> self(this);
-    checkForWin();
-    if (!self)
-        return;
-    if (table_.dropOnTableau(at.x(), at.y())) {
-        sync();
-        update();
-        playMoveSound();
-        scoreRule(at.x(), at.y());
-    } else if (table_.dropOnGoal(at.x(), at.y())) {
-        sync();
-        update();
-        playMoveSound();
+    sync();
+    update();
+    playMoveSound();
+    if (place.kind == Place::Kind::Foundation) {
         checkForWin();
         if (!self)
             return;
-        scoreRule(at.x(), at.y());
-    } else if (table_.dragging) {
-        table_.returnDraggedCards([this](const std::vector<Rect>& rects) { refresh(rects, true); });
-        sync();
-        update();
     }
+    scoreRule(point.x(), point.y());
+}
+
+void frmSolitaireMain::returnCards() {
+    if (carried_)
+        table_.returnDraggedCards([this](const std::vector<Rect>& rects) { refresh(rects, true); });
+    else
+        table_.returnDraggedCards();
+    carried_ = false;
+    sync();
+    update();
 }
 
 // --- the table for a screen reader ---------------------------------------------------------------------------
@@ -557,29 +597,6 @@ QRect frmSolitaireMain::placeRect(const Place& place) const {
     if (place.card > 0 && place.card < n)
         return {p.x, p.y + kFanStep * (place.card - 1), kCardWidth, kFanStep};
     return {p.x, p.y + kFanStep * std::max(0, n - 1), kCardWidth, kCardHeight};
-}
-
-void frmSolitaireMain::pressPlace(const Place& place) {
-    if (table_.dragging) {
-        // Cards are held: the mouse carries them over this place and lets go, as at the end of a drag. Over a
-        // pile it lets go where the cards would lie on it.
-        QPoint at = placeRect(place).center();
-        if (place.kind == Place::Kind::Tableau) {
-            const SolitairePile& p = table_.tableau[static_cast<std::size_t>(std::clamp(place.pile, 0, 6))];
-            at = QPoint(p.x + table_.grabDX, p.y + kFanStep * p.count() + table_.grabDY);
-        } else if (place.kind == Place::Kind::Foundation) {
-            const SolitairePile& g = table_.goal[static_cast<std::size_t>(std::clamp(place.pile, 0, 3))];
-            at = QPoint(g.x + table_.grabDX, g.y + table_.grabDY);
-        }
-        tableMouseMove(at);
-        tableMouseUp(at);
-        return;
-    }
-    const QPoint at = placeRect(place).center();
-    tableMouseDown(at);
-    // A press that lifted cards holds them until the next press; any other press is a whole click.
-    if (!table_.dragging)
-        tableMouseUp(at);
 }
 
 QString frmSolitaireMain::heldText() const {

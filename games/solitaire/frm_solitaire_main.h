@@ -1,18 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// `frmSolitaireMain`: the solitaire table. It turns presses, drags and releases on the table into the rules'
-// calls, paints the table from a kept picture of the piles (rebuilt when the piles change) with the lifted stack
-// over it, runs the elapsed-time display, the New Game / Undo / HiScore buttons and the draw-one / draw-three
+// `frmSolitaireMain`: the solitaire table. It turns presses, drags and releases on the table into presses of the
+// table's places, paints the table from a kept picture of the piles (rebuilt when the piles change) with the lifted
+// stack over it, runs the elapsed-time display, the New Game / Undo / HiScore buttons and the draw-one / draw-three
 // options, reads its settings from the per-user store and hands the score of a won game to its score table.
 // The hidden start-up window `frmSolitaireSplash` deals the first shuffled game from its one-shot timer.
+//
+// The table is played in one way, whichever way the player comes: each says "this place" to `pressPlace`, which
+// asks the rules. The mouse's press names the place under it and its release the place the carried stack is let go
+// on (or none: the stack flies back); the keyboard's cursor and a screen reader's press name the place they stand
+// on. Cards a key or a reader's press lifts are held where they lay, outlined as a drag outlines a held card, until
+// the next press lets them go on its place; a press of the mouse meanwhile puts them back and plays on.
 //
 // A screen reader meets the table's places as buttons after the window's controls: the stock, the waste, the four
 // foundations, and each tableau pile followed by one button for every face-up card under its top card. Each is
 // named by what lies there ("Waste, Seven of Hearts", "Hearts foundation, empty", "Tableau pile 3, Queen of
-// Spades, 4 face down", "Tableau pile 3, Nine of Clubs and 2 cards on it"). A place's press action works the
-// table's own mouse handlers: it presses the left button there, and lets it go there again unless the press lifted
-// cards; lifted cards are held until the next press, which carries them over that place and lets go, as a drag
-// does.
+// Spades, 4 face down", "Tableau pile 3, Nine of Clubs and 2 cards on it").
 //
 // The keyboard reaches the table by Tab: the arrow keys move a cursor among the same places, and Space or Enter
 // press the place it stands on as a reader's press does (shell/access/board_cursor.h).
@@ -28,6 +31,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QRadioButton;
@@ -81,20 +85,17 @@ public:
 
     const Settings& settings() const { return settings_; }
 
-    // A place on the table a reader presses: a pile, and for a tableau pile the card pressed (1 for its bottom
-    // card; 0 for its top card, or the pile's place when it is empty).
-    struct Place {
-        enum class Kind { Stock, Waste, Foundation, Tableau };
-        Kind kind = Kind::Stock;
-        int pile = 0; // the foundation (0 to 3) or tableau pile (0 to 6)
-        int card = 0;
-        bool operator==(const Place&) const = default;
-    };
-    // The places as the reader lists them now, what it hears of one, and its press.
+    // A place on the table, as a press names it.
+    using Place = solitaire::Place;
+    // The places as the reader lists them now, what it hears of one, and where it lies.
     std::vector<Place> readerPlaces() const;
     QString placeText(const Place& place) const;
     QRect placeRect(const Place& place) const;
-    void pressPlace(const Place& place);
+    // A press on a place, the one way the table is played: with no cards lifted the rules press the place (and
+    // what they lift is held); with cards lifted they are let go there, and fly back where the rules refuse them.
+    // `at`, the mouse's point in the table's pixels, is where the mouse holds what it lifts and where it lets go;
+    // a key or a reader's press holds cards by their corner and lets them go where they would lie on the place.
+    void pressPlace(const Place& place, std::optional<QPoint> at = std::nullopt);
     // What the reader hears of the cards held between two presses; empty when none are.
     QString heldText() const;
 
@@ -121,11 +122,11 @@ private:
     // Puts the drag layer over the lifted stack, on top of the other controls, or hides it.
     void syncDragLayer();
     void playMoveSound();
-    // The table's mouse handlers, in the table's pixels: the left button pressed, the mouse moved with it held,
-    // and the left button let go.
-    void tableMouseDown(QPoint at);
-    void tableMouseMove(QPoint at);
-    void tableMouseUp(QPoint at);
+    // Lets the lifted stack go on `place` (`at` as for pressPlace).
+    void letGoOn(const Place& place, std::optional<QPoint> at);
+    // Lays the lifted stack back where it came from: the stack the mouse carries flies back in steps, each shown
+    // at once; a stack held where it lay is laid back.
+    void returnCards();
 
     Table table_;
     Settings settings_;
@@ -150,6 +151,8 @@ private:
     shell::PictureButton* cmdHiscore_ = nullptr;
     class DragLayer;
     DragLayer* dragLayer_ = nullptr;
+    // The lifted stack follows the mouse (a drag); otherwise a key or a reader's press holds it where it lay.
+    bool carried_ = false;
 };
 
 } // namespace solitaire

@@ -210,26 +210,93 @@ SolitairePile& Table::pileByNumber(int n) {
     return waste;
 }
 
-void Table::mouseDown(int x, int y) {
+std::optional<Place> Table::placeAt(int x, int y) const {
+    using Kind = Place::Kind;
+    if (inBox(x, y, stock.x, stock.x + kCardWidth, stock.y, stock.y + kCardHeight))
+        return Place{Kind::Stock, 0, 0};
+    const int fx = fanX();
+    if (inBox(x, y, waste.x + fx, waste.x + fx + kCardWidth, waste.y, waste.y + kCardHeight))
+        return Place{Kind::Waste, 0, 0};
+    for (int i = 0; i < 7; ++i) {
+        const SolitairePile& p = tableau[i];
+        const int count = p.count();
+        if (count == 0 || !inBox(x, y, p.x, p.x + kCardWidth, p.y, p.y + kFanStep * count + kCardHeight))
+            continue;
+        const int offY = y - p.y;
+        if (offY >= (count - 1) * kFanStep && offY < (count - 1) * kFanStep + kCardHeight)
+            return Place{Kind::Tableau, i, 0};
+        if (offY < (count - 1) * kFanStep)
+            return Place{Kind::Tableau, i, offY / kFanStep + 1};
+    }
+    for (int k = 0; k < 4; ++k) {
+        const SolitairePile& g = goal[k];
+        if (inBox(x, y, g.x, g.x + kCardWidth, g.y, g.y + kCardHeight))
+            return Place{Kind::Foundation, k, 0};
+    }
+    return std::nullopt;
+}
+
+std::optional<Place> Table::dropPlaceAt(int left, int top) const {
+    for (int i = 0; i < 7; ++i) {
+        const SolitairePile& p = tableau[i];
+        if (inBox(left, top, p.x - 37, p.x + 37, p.y - 25, p.y + kFanStep * p.count() + 95))
+            return Place{Place::Kind::Tableau, i, 0};
+    }
+    for (int k = 0; k < 4; ++k) {
+        const SolitairePile& g = goal[k];
+        if (inBox(left, top, g.x - 37, g.x + 37, g.y - 57, g.y + 57))
+            return Place{Place::Kind::Foundation, k, 0};
+    }
+    return std::nullopt;
+}
+
+std::pair<int, int> Table::cornerOf(const Place& place) const {
+    switch (place.kind) {
+    case Place::Kind::Stock:
+        return {stock.x, stock.y};
+    case Place::Kind::Waste:
+        return {waste.x + fanX(), waste.y};
+    case Place::Kind::Foundation: {
+        const SolitairePile& g = goal[static_cast<std::size_t>(std::clamp(place.pile, 0, 3))];
+        return {g.x, g.y};
+    }
+    case Place::Kind::Tableau:
+        break;
+    }
+    const SolitairePile& p = tableau[static_cast<std::size_t>(std::clamp(place.pile, 0, 6))];
+    const int k = place.card > 0 ? std::min(place.card, p.count()) : p.count();
+    return {p.x, p.y + kFanStep * std::max(0, k - 1)};
+}
+
+std::pair<int, int> Table::dropCornerOf(const Place& place) const {
+    if (place.kind != Place::Kind::Tableau)
+        return cornerOf(place);
+    const SolitairePile& p = tableau[static_cast<std::size_t>(std::clamp(place.pile, 0, 6))];
+    return {p.x, p.y + kFanStep * p.count()};
+}
+
+void Table::press(const Place& place) {
+    const auto [x, y] = cornerOf(place);
+    press(place, x, y);
+}
+
+void Table::press(const Place& place, int x, int y) {
     if (dragging)
         return;
     downX = dragX = x;
     downY = dragY = y;
-    if (clickStockOrWaste(x, y))
-        return;
-    if (pickFromTableau(x, y))
-        return;
-    pickFromGoal(x, y);
-}
-
-void Table::mouseMove(int x, int y) {
-    if (dragging)
-        drawDraggedCards(x, y);
-}
-
-bool Table::clickStockOrWaste(int x, int y) {
-    const int fx = fanX();
-    if (inBox(x, y, stock.x, stock.x + kCardWidth, stock.y, stock.y + kCardHeight)) {
+    // Lifts `cards` from the end of `from`, held at (x, y) that far into the pressed card from its corner.
+    const auto lift = [&](SolitairePile& from, std::size_t first, int grabX, int grabY, int source, SourceKind kind) {
+        dragCards.assign(from.cards.begin() + static_cast<std::ptrdiff_t>(first), from.cards.end());
+        from.cards.resize(first);
+        grabDX = grabX;
+        grabDY = grabY;
+        dragSource = source;
+        dragSourceKind = kind;
+        dragging = true;
+    };
+    switch (place.kind) {
+    case Place::Kind::Stock: {
         auto moveTop = [this] {
             waste.cards.push_back(stock.cards.back());
             stock.cards.pop_back();
@@ -264,85 +331,52 @@ bool Table::clickStockOrWaste(int x, int y) {
         if (moved)
             paintStockAndWaste();
         undoAvailable = false;
-        return true;
+        return;
     }
-    if (inBox(x, y, waste.x + fx, waste.x + fx + kCardWidth, waste.y, waste.y + kCardHeight)) {
+    case Place::Kind::Waste: {
         if (waste.count() == 0)
-            return true;
-        dragCards.assign(1, waste.cards.back());
-        waste.cards.pop_back();
-        grabDX = x - (waste.x + fx);
-        grabDY = y - waste.y;
-        dragSource = kWastePile;
-        dragSourceKind = SourceKind::Waste;
-        dragging = true;
+            return;
+        const int fx = fanX();
+        lift(waste, waste.cards.size() - 1, x - (waste.x + fx), y - waste.y, kWastePile, SourceKind::Waste);
         if (drawCount == 3)
             ++takenFromThree;
         paintStockAndWaste();
         drawDraggedCards(x, y);
-        return true;
+        return;
     }
-    return false;
-}
-
-bool Table::pickFromTableau(int x, int y) {
-    for (int i = 0; i < 7; ++i) {
-        SolitairePile& p = tableau[i];
-        const int count = p.count();
-        if (!inBox(x, y, p.x, p.x + kCardWidth, p.y, p.y + kFanStep * count + kCardHeight))
-            continue;
-        const int offX = x - p.x;
-        const int offY = y - p.y;
-        int k = 0;
-        if (count > 0) {
-            if (offY >= (count - 1) * kFanStep && offY < (count - 1) * kFanStep + kCardHeight)
-                k = count;
-            else if (offY < (count - 1) * kFanStep)
-                k = offY / kFanStep + 1;
-        }
-        if (k == 0)
-            continue;
-        SolitaireCard& card = deck[p.cards[k - 1]];
-        if (card.state == kShowFace) {
-            dragCards.assign(p.cards.begin() + (k - 1), p.cards.end());
-            p.cards.resize(k - 1);
-            grabDX = offX;
-            grabDY = offY - (k - 1) * kFanStep;
-            dragSource = i + 1;
-            dragSourceKind = SourceKind::Tableau;
-            dragging = true;
-            changed();
-            drawDraggedCards(x, y);
-            return true;
-        }
-        if (k == count) {
-            card.state = kShowFace;
-            dragCards.clear();
-            undoAvailable = false;
-            changed();
-        }
-        return true;
-    }
-    return false;
-}
-
-bool Table::pickFromGoal(int x, int y) {
-    for (int k = 0; k < 4; ++k) {
-        SolitairePile& g = goal[k];
-        if (!inBox(x, y, g.x, g.x + kCardWidth, g.y, g.y + kCardHeight) || g.count() == 0)
-            continue;
-        dragCards.assign(1, g.cards.back());
-        g.cards.pop_back();
-        grabDX = x - g.x;
-        grabDY = y - g.y;
-        dragSource = k + kFirstGoalPile;
-        dragSourceKind = SourceKind::Goal;
-        dragging = true;
+    case Place::Kind::Foundation: {
+        if (place.pile < 0 || place.pile > 3)
+            return;
+        SolitairePile& g = goal[place.pile];
+        if (g.count() == 0)
+            return;
+        lift(g, g.cards.size() - 1, x - g.x, y - g.y, place.pile + kFirstGoalPile, SourceKind::Goal);
         changed();
         drawDraggedCards(x, y);
-        return true;
+        return;
     }
-    return false;
+    case Place::Kind::Tableau:
+        break;
+    }
+    if (place.pile < 0 || place.pile > 6)
+        return;
+    SolitairePile& p = tableau[place.pile];
+    const int count = p.count();
+    const int k = place.card > 0 ? place.card : count;
+    if (k < 1 || k > count)
+        return;
+    SolitaireCard& card = deck[p.cards[k - 1]];
+    if (card.state == kShowFace) {
+        lift(p, static_cast<std::size_t>(k - 1), x - p.x, y - p.y - (k - 1) * kFanStep, place.pile + 1,
+             SourceKind::Tableau);
+        changed();
+        drawDraggedCards(x, y);
+    } else if (k == count) {
+        card.state = kShowFace;
+        dragCards.clear();
+        undoAvailable = false;
+        changed();
+    }
 }
 
 std::vector<Rect> Table::drawDraggedCards(int x, int y) {
@@ -369,15 +403,12 @@ std::vector<Rect> Table::drawDraggedCards(int x, int y) {
     return dirty;
 }
 
-bool Table::dropOnTableau(int x, int y) {
+bool Table::dropOn(const Place& place) {
     if (!dragging || dragCards.empty())
         return false;
-    const int l = x - grabDX;
-    const int t = y - grabDY;
-    for (int i = 0; i < 7; ++i) {
+    if (place.kind == Place::Kind::Tableau && place.pile >= 0 && place.pile < 7) {
+        const int i = place.pile;
         SolitairePile& p = tableau[i];
-        if (!inBox(l, t, p.x - 37, p.x + 37, p.y - 25, p.y + kFanStep * p.count() + 95))
-            continue;
         const SolitaireCard& m = deck[dragCards.front()];
         bool ok;
         if (p.count() == 0) {
@@ -392,27 +423,9 @@ bool Table::dropOnTableau(int x, int y) {
         setUndo(static_cast<int>(dragCards.size()), dragSource, i + 1);
         if (!(dragSourceKind == SourceKind::Tableau && dragSource == i + 1))
             sound = MoveSound::TableauDrop; // laying a stack back on its own pile is silent
-        dragCards.clear();
-        dragging = false;
-        changed();
-        if (dragSourceKind == SourceKind::Waste && takenFromThree == 3) {
-            takenFromThree = 0;
-            paintStockAndWaste();
-        }
-        return true;
-    }
-    return false;
-}
-
-bool Table::dropOnGoal(int x, int y) {
-    if (!dragging || dragCards.empty())
-        return false;
-    const int l = x - grabDX;
-    const int t = y - grabDY;
-    for (int k = 0; k < 4; ++k) {
+    } else if (place.kind == Place::Kind::Foundation && place.pile >= 0 && place.pile < 4) {
+        const int k = place.pile;
         SolitairePile& g = goal[k];
-        if (!inBox(l, t, g.x - 37, g.x + 37, g.y - 57, g.y + 57))
-            continue;
         if (dragCards.size() != 1)
             return false;
         const SolitaireCard& m = deck[dragCards.front()];
@@ -427,16 +440,17 @@ bool Table::dropOnGoal(int x, int y) {
         setUndo(1, dragSource, k + kFirstGoalPile);
         if (dragSourceKind != SourceKind::Goal)
             sound = MoveSound::GoalDrop;
-        dragCards.clear();
-        dragging = false;
-        changed();
-        if (dragSourceKind == SourceKind::Waste && takenFromThree == 3) {
-            takenFromThree = 0;
-            paintStockAndWaste();
-        }
-        return true;
+    } else {
+        return false;
     }
-    return false;
+    dragCards.clear();
+    dragging = false;
+    changed();
+    if (dragSourceKind == SourceKind::Waste && takenFromThree == 3) {
+        takenFromThree = 0;
+        paintStockAndWaste();
+    }
+    return true;
 }
 
 void Table::returnDraggedCards(const std::function<void(const std::vector<Rect>&)>& step) {

@@ -2,8 +2,9 @@
 #pragma once
 // Rules of the draw-one / draw-three solitaire: the card records with their pip layouts, the deck, the shuffle
 // (a pure function of the generator it is given), the deal, the table's thirteen piles with their fixed places,
-// pressing, lifting, dragging and dropping cards by table coordinates in pixels, the score, the one-level undo
-// and the win. Standard library only; the window paints what this state says.
+// pressing places of the table (lifting, turning and dropping cards), finding a place under a point in pixels,
+// the lifted stack's picture as it is dragged or flies back, the score, the one-level undo and the win. Standard
+// library only; the window paints what this state says.
 
 #include "platform/random.h"
 
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace solitaire {
@@ -101,6 +103,16 @@ std::string elapsedTimeText(std::uint32_t elapsedMs);
 // The score text of the status bar.
 std::string scoreText(std::int32_t score);
 
+// A place of the table a press names: a pile, and for a tableau pile the card pressed (1 for its bottom card; 0
+// for its top card, or the pile's place when it is empty).
+struct Place {
+    enum class Kind { Stock, Waste, Foundation, Tableau };
+    Kind kind = Kind::Stock;
+    int pile = 0; // the foundation (0 to 3) or tableau pile (0 to 6)
+    int card = 0;
+    bool operator==(const Place&) const = default;
+};
+
 class Table {
 public:
     Table();
@@ -113,18 +125,33 @@ public:
     void newGame(bool shuffle, platform::Random& random, std::uint32_t nowTick);
     void setDrawCount(int n); // 1 or 3; repaints the stock and waste
 
-    // The mouse. Press and release answer whether anything of the table took them.
-    void mouseDown(int x, int y);
-    void mouseMove(int x, int y);
-    // The routines the mouse handlers are made of.
-    bool clickStockOrWaste(int x, int y);
-    bool pickFromTableau(int x, int y);
-    bool pickFromGoal(int x, int y);
-    bool dropOnTableau(int x, int y);
-    bool dropOnGoal(int x, int y);
+    // The places the table is played on, in the table's pixels as the mouse finds them. The place a press at
+    // (x, y) names: the stock, the waste's top card, a tableau card by the strip of it that shows (a pile's top
+    // card whole), a foundation; none elsewhere, also on an empty tableau pile and just below a pile's top card.
+    std::optional<Place> placeAt(int x, int y) const;
+    // The place the lifted stack is let go on when its top-left corner lies at (left, top): the tableau pile or
+    // the foundation whose drop box (wider than the pile) holds the corner; none elsewhere.
+    std::optional<Place> dropPlaceAt(int left, int top) const;
+    // Where the card a press on `place` names lies, its top-left corner (of an empty pile, the pile's own).
+    std::pair<int, int> cornerOf(const Place& place) const;
+    // Where a stack let go on `place` lies, its top-left corner: on a tableau pile under its top card, on a
+    // foundation (and on the stock and waste, which take none) on the place itself.
+    std::pair<int, int> dropCornerOf(const Place& place) const;
+
+    // A press on `place`, however it came: the stock deals (or turns the waste back over); the waste's top card,
+    // a foundation's top card, or a face-up tableau card with every card on it is lifted; a face-down top card of
+    // a tableau pile turns over; anything else does nothing. Nothing while cards are lifted. The press holds
+    // what it lifts at (x, y), a point on the card in the table's pixels (where the mouse took it), or without
+    // one by the card's top-left corner.
+    void press(const Place& place);
+    void press(const Place& place, int x, int y);
+    // Lets the lifted stack go on `place`: true when the rules lay it there (a tableau pile or a foundation that
+    // takes it, with the undo, the sound and the waste's fan set); false, with the stack still lifted, elsewhere.
+    bool dropOn(const Place& place);
     // Flies the lifted stack back in 25 steps (`step` is called after each), then lays it where it came from.
     void returnDraggedCards(const std::function<void(const std::vector<Rect>&)>& step = {});
-    // Takes off one or two points for a long move; true when the score changed.
+    // Takes off one or two points for a long move: the stack let go at (x, y) more than 60 pixels across or 100
+    // up or down from where the press took it (downX, downY); true when the score changed.
     bool applyScoreRule(int x, int y, platform::Random& random);
     // Moves the dragged stack's picture; answers the table rectangles whose look changed.
     std::vector<Rect> drawDraggedCards(int x, int y);

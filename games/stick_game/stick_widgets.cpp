@@ -24,7 +24,11 @@ QColor stickCyan() {
 
 StickView::StickView(int row, int index, QWidget* parent) : QWidget(parent), row_(row), index_(index) {
     setFixedSize(stickPicture(false).size());
-    shell::makePressable(this);
+    // A reader's press and the keys click the stick as the mouse's click does.
+    shell::makePressable(this, [this] {
+        if (const std::function<void(int, int)> click = onClick)
+            click(row_, index_);
+    });
     nameForReader();
 }
 

@@ -8,6 +8,7 @@
 #include "games/checkers/checkers_settings_store.h"
 #include "games/checkers/frm_checkers_main.h"
 
+#include "shell/board_cursor.h"
 #include "shell/picture_button.h"
 
 #include "platform/atomic_file.h"
@@ -18,10 +19,12 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/file_dialog_answer.h"
 #include "tests/support/file_writes.h"
+#include "tests/support/mouse_events.h"
 #include "tests/support/other_copy_lock.h"
 #include "tests/support/reader.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -136,6 +139,15 @@ protected:
         ASSERT_TRUE(offersPress(iface)) << index;
         iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         test_support::runPosted();
+    }
+
+    // The board's cursor brought to a square, and Space pressed there.
+    void keyPress(int index) {
+        QApplication::setActiveWindow(w.get());
+        QWidget* board = child(w.get(), "picBoard");
+        board->setFocus(Qt::TabFocusReason);
+        shell::BoardCursor::of(board)->moveTo({index, 0, 0});
+        QTest::keyClick(board, Qt::Key_Space);
     }
 
     // Saves a board and opens it with Load Board.
@@ -1374,6 +1386,7 @@ TEST_F(CheckersWindow, HelpTextsFollowThePointer) {
     EXPECT_EQ(statusText(), "Displays time taken for Nemesis this game");
 }
 
+// The count's press is its own: a reader's press sends no mouse event.
 TEST_F(CheckersWindow, TheMoveCountExplainsItselfOnAClickAndOnAReadersPress) {
     const std::pair<const char*, std::function<void(QLabel*)>> ways[] = {
         {"click", [](QLabel* l) { QTest::mouseClick(l, Qt::LeftButton); }},
@@ -1382,8 +1395,10 @@ TEST_F(CheckersWindow, TheMoveCountExplainsItselfOnAClickAndOnAReadersPress) {
              QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(l);
              ASSERT_TRUE(iface && iface->actionInterface());
              ASSERT_TRUE(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+             test_support::MouseEventCount mouse;
              iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
              test_support::runPosted();
+             EXPECT_EQ(mouse.events, 0);
          }},
     };
     for (const auto& [way, act] : ways) {
@@ -1686,8 +1701,8 @@ TEST_F(CheckersWindow, SquaresNameTheirColumnAndRowAndOnlyDarkOnesAreButtons) {
     EXPECT_EQ(heard(99), "Light square, column 1, row 1");
 }
 
-// A piece picked by a click or by a reader's press reads as selected (its state, and its name says so) until it is
-// let go or moved, for both sides' men and kings.
+// A piece picked by a click, by a reader's press or by Space on the square the board's cursor stands on reads as
+// selected (its state, and its name says so) until it is let go or moved, for both sides' men and kings.
 TEST_F(CheckersWindow, APickedPieceReadsSelectedUntilLetGoOrMoved) {
     const struct {
         const char* name;
@@ -1701,9 +1716,18 @@ TEST_F(CheckersWindow, APickedPieceReadsSelectedUntilLetGoOrMoved) {
         {"player 2's man", PiecesOnSquares({98}, {}, {34}, {}), 2, 34, 43, "Nemesis man"},
         {"player 2's king", PiecesOnSquares({98}, {}, {}, {34}), 2, 34, 23, "Nemesis king"},
     };
+    // The reader's press and the key name their square to the window, as the click does, and send no mouse event.
+    const auto noMouse = [](const std::function<void(int)>& press) {
+        return [press](int index) {
+            test_support::MouseEventCount mouse;
+            press(index);
+            EXPECT_EQ(mouse.events, 0) << index;
+        };
+    };
     const std::pair<const char*, std::function<void(int)>> ways[] = {
         {"click", [this](int index) { click(index); }},
-        {"reader's press", [this](int index) { readerPress(index); }},
+        {"reader's press", noMouse([this](int index) { readerPress(index); })},
+        {"Space", noMouse([this](int index) { keyPress(index); })},
     };
     storeQuickSettings(2);
     open();

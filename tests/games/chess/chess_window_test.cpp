@@ -8,6 +8,7 @@
 #include "games/chess/chess_board_view.h"
 #include "games/chess/frm_chess3_offline.h"
 
+#include "shell/board_cursor.h"
 #include "shell/picture_button.h"
 
 #include "platform/prompts.h"
@@ -15,6 +16,7 @@
 #include "tests/support/child.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/file_dialog_answer.h"
+#include "tests/support/mouse_events.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -515,29 +517,47 @@ TEST_F(ChessWindowTest, TheBoardsSquaresAreNamedButtonsForAReader) {
     EXPECT_EQ(readerSquares(board()), squares) << "the same squares each time";
 }
 
-// A reader plays by pressing squares, and each press does what a click of the mouse on that square does: the same
-// selection, moves, log, turn and status, step by step, in a window played by the mouse beside it.
-TEST_F(ChessWindowTest, ReaderPressesDoWhatClicksDo) {
+// A reader plays by pressing squares, and the keys by Space on the square the board's cursor stands on; each press
+// does what a click of the mouse on that square does: the same selection, moves, log, turn and status, step by
+// step, in a window played by the mouse beside them. Neither the reader's press nor the key sends a mouse event:
+// each names its square to the window.
+TEST_F(ChessWindowTest, ReaderPressesAndKeysDoWhatClicksDo) {
     frmChess3Offline mouse;
     mouse.show();
+    frmChess3Offline keyed;
+    keyed.show();
     auto* mouseBoard = child<ChessBoardView>(&mouse, "picFrontBuffer");
+    auto* keyedBoard = child<ChessBoardView>(&keyed, "picFrontBuffer");
     w->lblNew_Click();
     mouse.lblNew_Click();
+    keyed.lblNew_Click();
     const std::pair<int, int> presses[] = {{4, 6}, {4, 6}, {4, 6}, {4, 4}, {3, 1}, {3, 3}, {4, 4},
                                            {3, 3}, {0, 0}, {2, 0}, {6, 3}, {5, 5}, {0, 0}};
     for (const auto& [x, y] : presses) {
         SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
-        readerPresses(readerSquares(board())[static_cast<std::size_t>(y * 8 + x)]);
+        {
+            test_support::MouseEventCount mouseEvents;
+            readerPresses(readerSquares(board())[static_cast<std::size_t>(y * 8 + x)]);
+            QApplication::setActiveWindow(&keyed);
+            keyedBoard->setFocus(Qt::TabFocusReason);
+            shell::BoardCursor::of(keyedBoard)->moveTo({x, y, 0});
+            QTest::keyClick(keyedBoard, Qt::Key_Space);
+            EXPECT_EQ(mouseEvents.events, 0);
+        }
         const QPoint at(x * 48 + 24, y * 48 + 24);
         QMouseEvent over(QEvent::MouseMove, at, mouseBoard->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                          Qt::NoModifier);
         QApplication::sendEvent(mouseBoard, &over);
         QTest::mouseClick(mouseBoard, Qt::LeftButton, {}, at);
-        EXPECT_EQ(w->game().ChessBoard, mouse.game().ChessBoard);
-        EXPECT_EQ(w->game().PieceSelected, mouse.game().PieceSelected);
-        EXPECT_EQ(w->game().PlayerTurn, mouse.game().PlayerTurn);
-        EXPECT_EQ(w->game().MoveLog, mouse.game().MoveLog);
-        EXPECT_EQ(status().toStdString(), child<QLabel>(&mouse, "lblStatus")->text().toStdString());
+        for (frmChess3Offline* played : {w.get(), &keyed}) {
+            SCOPED_TRACE(played == &keyed ? "by the keys" : "by a reader");
+            EXPECT_EQ(played->game().ChessBoard, mouse.game().ChessBoard);
+            EXPECT_EQ(played->game().PieceSelected, mouse.game().PieceSelected);
+            EXPECT_EQ(played->game().PlayerTurn, mouse.game().PlayerTurn);
+            EXPECT_EQ(played->game().MoveLog, mouse.game().MoveLog);
+            EXPECT_EQ(child<QLabel>(played, "lblStatus")->text().toStdString(),
+                      child<QLabel>(&mouse, "lblStatus")->text().toStdString());
+        }
     }
     EXPECT_EQ(w->game().ChessBoard(3, 3), kPawn + kWhite) << "white's pawn took on D4";
 }

@@ -40,9 +40,8 @@ Picture picture(const gb::GravityEngine& e) {
     return rows;
 }
 
-// The centre of a cell in board pixels.
 gb::Move clickCell(gb::GravityEngine& e, int col, int row) {
-    return e.planMove(col * e.blockWidth() + 25.0, row * e.blockHeight() + 25.0);
+    return e.planMove(col, row);
 }
 
 bool anyMarkedLive(const gb::GravityEngine& e) {
@@ -185,8 +184,12 @@ TEST(GravityLookup, PointsOnTheDrawingAreasBoundsLieInTheLastColumnAndRow) {
         {748, 0, 14},   {0, 498, 135},   {748.01, 0, -1},  {0, 498.01, -1}, {-0.01, 10, -1},
         {10, -0.5, -1}, {749, 499, -1},  {2000, 2000, -1},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(e.GravityBlockAtPoint(c.x, c.y), c.expected) << c.x << "," << c.y;
+        // The cell under the point holds that record (the records of a fresh board lie row by row).
+        const std::optional<std::pair<int, int>> cell = e.cellAtPoint(c.x, c.y);
+        EXPECT_EQ(cell ? cell->second * 15 + cell->first : -1, c.expected) << c.x << "," << c.y;
+    }
     EXPECT_EQ(e.GravityBlockAtCell(-1, 0), -1);
     EXPECT_EQ(e.GravityBlockAtCell(15, 0), -1);
     EXPECT_EQ(e.GravityBlockAtCell(0, 10), -1);
@@ -237,9 +240,9 @@ TEST(GravityMove, RemovesGroupsOfTheMinimumThenFallsAndClosesColumns) {
 TEST(GravityMove, ClicksThatRemoveNothingLeaveTheBoardUnmarked) {
     gb::GravityEngine e;
     load(e, {"AAB", "ACB"}, 3);
-    // Outside the board, a lone block, a group of two under a minimum of three.
-    for (auto [x, y] : std::vector<std::pair<double, double>>{{-1, 0}, {200, 10}, {75, 75}, {125, 25}}) {
-        const gb::Move m = e.planMove(x, y);
+    // Off the board, a lone block, a group of two under a minimum of three.
+    for (auto [col, row] : std::vector<std::pair<int, int>>{{-1, 0}, {4, 0}, {0, 2}, {1, 1}, {2, 0}}) {
+        const gb::Move m = e.planMove(col, row);
         EXPECT_FALSE(m.removed);
         EXPECT_TRUE(m.steps.empty());
     }

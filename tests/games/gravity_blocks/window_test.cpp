@@ -7,11 +7,13 @@
 #include "games/gravity_blocks/frm_gravity_puzzle.h"
 #include "games/gravity_blocks/gravity_blocks_art.h"
 #include "games/gravity_blocks/gravity_board_view.h"
+#include "shell/board_cursor.h"
 
 #include "platform/program_folder.h"
 #include "platform/wave_player.h"
 #include "tests/support/child.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/mouse_events.h"
 #include "tests/support/reader.h"
 #include "tests/support/recording_sound.h"
 #include "tests/support/repaints.h"
@@ -316,29 +318,50 @@ TEST_F(GravityWindowTest, CellsThatGoAreGoneForAReaderAndCellsThatComeAreAnnounc
     EXPECT_EQ(readerCells(board)[2], cells[2]);
 }
 
-// A reader's press of a cell does what a click on it does, as a board clicked by the mouse beside it shows, through
-// the whole move and the game's end; emptied cells read as empty.
-TEST_F(GravityWindowTest, ReaderPressesDoWhatClicksDo) {
-    platform::Random otherRng(5);
-    gb::frmGravityPuzzle mouse(otherRng);
-    std::vector<gb::GameSummary> mouseSummaries;
+// A reader's press of a cell, and Space on the cell the board's cursor stands on, do what a click on it does, as a
+// board clicked by the mouse beside them shows, through the whole move and the game's end; emptied cells read as
+// empty. Neither the reader's press nor the key sends a mouse event: each names its cell to the window.
+TEST_F(GravityWindowTest, ReaderPressesAndKeysDoWhatClicksDo) {
+    platform::Random mouseRng(5), keyedRng(5);
+    gb::frmGravityPuzzle mouse(mouseRng), keyed(keyedRng);
+    std::vector<gb::GameSummary> mouseSummaries, keyedSummaries;
     mouse.showGameOver = [&](const gb::GameSummary& s) { mouseSummaries.push_back(s); };
+    keyed.showGameOver = [&](const gb::GameSummary& s) { keyedSummaries.push_back(s); };
     mouse.show();
+    keyed.show();
     auto* mouseBoard = child<gb::GravityBoardView>(&mouse, "picBoard");
+    auto* keyedBoard = child<gb::GravityBoardView>(&keyed, "picBoard");
     const std::vector<int> types = {0, 0, 1, 2, 0, 1, 2, 2, 1}; // "AAB", "CAB", "CCB"
     w.startBoard(4, 2, 3, 3, types);
     mouse.startBoard(4, 2, 3, 3, types);
+    keyed.startBoard(4, 2, 3, 3, types);
+    const auto toTheEnd = [](gb::frmGravityPuzzle& window) {
+        while (child<QTimer>(&window, "tmrMove")->isActive())
+            window.tmrMove_Timer();
+    };
     for (const auto& [col, row] : {std::pair{2, 2}, std::pair{2, 2}, std::pair{0, 0}, std::pair{0, 2}}) {
         SCOPED_TRACE(std::to_string(col) + "," + std::to_string(row));
-        readerPresses(readerCells(board)[static_cast<std::size_t>(row * 3 + col)]);
+        {
+            test_support::MouseEventCount mouseEvents;
+            readerPresses(readerCells(board)[static_cast<std::size_t>(row * 3 + col)]);
+            QApplication::setActiveWindow(&keyed);
+            keyedBoard->setFocus(Qt::TabFocusReason);
+            shell::BoardCursor::of(keyedBoard)->moveTo({col, row, 0});
+            QTest::keyClick(keyedBoard, Qt::Key_Space);
+            EXPECT_EQ(mouseEvents.events, 0);
+        }
         QTest::mouseClick(mouseBoard, Qt::LeftButton, Qt::NoModifier, QPoint(1 + col * 50 + 25, 1 + row * 50 + 25));
         EXPECT_EQ(tmrMove->isActive(), child<QTimer>(&mouse, "tmrMove")->isActive());
+        EXPECT_EQ(child<QTimer>(&keyed, "tmrMove")->isActive(), child<QTimer>(&mouse, "tmrMove")->isActive());
         playToTheEnd();
-        while (child<QTimer>(&mouse, "tmrMove")->isActive())
-            mouse.tmrMove_Timer();
+        toTheEnd(mouse);
+        toTheEnd(keyed);
         EXPECT_EQ(board->canvas(), mouseBoard->canvas());
+        EXPECT_EQ(keyedBoard->canvas(), mouseBoard->canvas());
         EXPECT_EQ(w.engine().removedBlocks().count(), mouse.engine().removedBlocks().count());
+        EXPECT_EQ(keyed.engine().removedBlocks().count(), mouse.engine().removedBlocks().count());
         EXPECT_EQ(summaries.size(), mouseSummaries.size());
+        EXPECT_EQ(keyedSummaries.size(), mouseSummaries.size());
     }
     EXPECT_EQ(w.engine().removedBlocks().count(), 9);
     EXPECT_EQ(summaries.size(), 1u);

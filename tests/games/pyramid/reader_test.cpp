@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pyramid window played as a screen reader plays it: cards found by their accessible names and pressed
-// through their press actions alone, set against the same play made with the mouse in a second window dealt the
-// same way.
+// through their press actions alone, and by the keys, set against the same play made with the mouse in another
+// window dealt the same way.
 
 #include "layouts.h"
 
@@ -15,6 +15,8 @@
 #include "platform/wave_player.h"
 #include "tests/support/child.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/held_outline.h"
+#include "tests/support/mouse_events.h"
 #include "tests/support/reader.h"
 #include "tests/support/recording_sound.h"
 
@@ -89,6 +91,20 @@ protected:
         test_support::readerPresses(found.front());
     }
 
+    // The table's cursor brought to the card whose name begins with `name`, and Space pressed there.
+    static void keyPress(QWidget* window, const QString& name) {
+        shell::BoardCursor* cursor = shell::BoardCursor::of(window);
+        for (CardBox* b : window->findChildren<CardBox*>())
+            if (b->accessibleName().startsWith(name))
+                if (const std::optional<shell::BoardCursor::Key> key = cursor->keyOf(b)) {
+                    QApplication::setActiveWindow(window);
+                    window->setFocus(Qt::TabFocusReason);
+                    cursor->moveTo(*key);
+                    QTest::keyClick(window, Qt::Key_Space);
+                    return;
+                }
+        ADD_FAILURE() << "no card the keys reach named " << name.toStdString();
+    }
     static CardBox* box(QWidget* w, const char* name) { return child<CardBox>(w, name); }
     static QPoint centreIn(QWidget* from, QWidget* to) {
         return to->mapTo(to->window(), to->rect().center()) - from->mapTo(from->window(), QPoint(0, 0));
@@ -169,15 +185,26 @@ TEST_F(PyramidReader, PressesPlayAsTheMouseDoes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto read = open(c.deck);
+        auto keyed = open(c.deck);
         auto moused = open(c.deck);
-        for (const QString& name : c.presses)
-            press(read.get(), name);
+        {
+            test_support::MouseEventCount mouse;
+            for (const QString& name : c.presses) {
+                press(read.get(), name);
+                keyPress(keyed.get(), name);
+            }
+            EXPECT_EQ(mouse.events, 0) << "a reader's press or a key sent a mouse event";
+        }
         c.mouse(moused.get());
         test_support::runPosted();
-        EXPECT_EQ(read->game().cardsLeft(), c.cardsLeft);
-        EXPECT_EQ(reading(read.get()), reading(moused.get()));
-        EXPECT_TRUE(read->grab().toImage() == moused->grab().toImage()) << "the reader's play looks otherwise";
-        EXPECT_EQ(read->accessibleDescription(), "");
+        for (frmPyramid* played : {read.get(), keyed.get()}) {
+            SCOPED_TRACE(played == read.get() ? "by a reader" : "by the keys");
+            EXPECT_EQ(played->game().cardsLeft(), c.cardsLeft);
+            EXPECT_EQ(reading(played), reading(moused.get()));
+            played->clearFocus();
+            EXPECT_TRUE(played->grab().toImage() == moused->grab().toImage()) << "the play looks otherwise";
+            EXPECT_EQ(played->accessibleDescription(), "");
+        }
     }
 }
 
@@ -200,6 +227,7 @@ TEST_F(PyramidReader, AHeldCardIsSaidUntilItIsLetGo) {
                 changed += QRect(x, y, 1, 1);
     EXPECT_FALSE(changed.isEmpty()) << "holding shows nothing on the table";
     EXPECT_TRUE(outline->geometry().contains(changed.boundingRect())) << "the table changed beside the held card";
+    EXPECT_TRUE(holding == test_support::withHeldOutline(picture, box(w.get(), "picCard22")->geometry()));
 
     // The mouse takes over: its press lets the held card go, and its own play goes on as before.
     click(box(w.get(), "picCard24"));

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The solitaire's rules: deck, shuffle, deal, stock and waste, lifting and dropping by table coordinates, the
-// fly-back, the score, the undo and the settings.
+// The solitaire's rules: deck, shuffle, deal, stock and waste, the places a press names by table coordinates,
+// lifting and dropping there, the fly-back, the score, the undo and the settings.
 
 #include "games/solitaire/solitaire_rules.h"
 #include "tests/support/scoped_locale.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -45,16 +47,20 @@ protected:
             ++i;
         }
     }
+    // A press of the mouse at (x, y): on the place under it, held there.
+    void pressAt(int x, int y) {
+        if (const std::optional<sol::Place> place = t.placeAt(x, y))
+            t.press(*place, x, y);
+    }
     // Presses on a tableau card (k counted from 1) at its top-left corner plus (10, 5), then releases with the
-    // card's corner at (x, y).
+    // card's corner at (x, y): on the place the corner lies over, else the stack flies back.
     void pressTableau(int pile, int k) {
         const auto& p = t.tableau[pile - 1];
-        t.mouseDown(p.x + 10, p.y + (k - 1) * 14 + 5);
+        pressAt(p.x + 10, p.y + (k - 1) * 14 + 5);
     }
     bool releaseAt(int cornerX, int cornerY) {
-        const int x = cornerX + t.grabDX, y = cornerY + t.grabDY;
-        t.mouseMove(x, y);
-        if (t.dropOnTableau(x, y) || t.dropOnGoal(x, y))
+        t.drawDraggedCards(cornerX + t.grabDX, cornerY + t.grabDY);
+        if (const std::optional<sol::Place> place = t.dropPlaceAt(cornerX, cornerY); place && t.dropOn(*place))
             return true;
         t.returnDraggedCards();
         return false;
@@ -154,53 +160,57 @@ TEST_F(SolitaireArranged, StockClicksInBothDrawModes) {
     t.stock.cards = {1, 2, 3, 4};
     t.drawCount = 3;
     t.undoAvailable = true;
-    t.mouseDown(30, 40);
+    pressAt(30, 40);
     EXPECT_EQ(t.waste.cards, (std::vector<std::uint8_t>{4, 3, 2}));
     EXPECT_FALSE(t.undoAvailable);
     // With fewer than three, the former top card of the stock ends on top.
     t.stock.cards = {5, 6};
-    t.mouseDown(30, 40);
+    pressAt(30, 40);
     EXPECT_EQ(t.waste.cards, (std::vector<std::uint8_t>{4, 3, 2, 5, 6}));
     EXPECT_EQ(t.stock.count(), 0);
     // Turning the waste back makes its bottom card the stock's top: the next pass goes in the same order.
-    t.mouseDown(30, 40);
+    pressAt(30, 40);
     EXPECT_EQ(t.stock.cards, (std::vector<std::uint8_t>{6, 5, 2, 3, 4}));
     EXPECT_EQ(t.waste.count(), 0);
-    t.mouseDown(30, 40);
+    pressAt(30, 40);
     EXPECT_EQ(t.waste.cards, (std::vector<std::uint8_t>{4, 3, 2}));
     // Draw one.
     t.drawCount = 1;
-    t.mouseDown(88, 134);
+    pressAt(88, 134);
     EXPECT_EQ(t.waste.top(), 5);
     // Both empty: nothing moves, the undo is cleared all the same.
     t.stock.cards.clear();
     t.waste.cards.clear();
     t.undoAvailable = true;
-    EXPECT_TRUE(t.clickStockOrWaste(25, 30));
+    pressAt(25, 30);
     EXPECT_FALSE(t.undoAvailable);
     // A press on an empty waste does nothing and is taken.
-    EXPECT_TRUE(t.clickStockOrWaste(120, 60));
+    EXPECT_EQ(t.placeAt(120, 60), (sol::Place{sol::Place::Kind::Waste, 0, 0}));
+    pressAt(120, 60);
     EXPECT_FALSE(t.dragging);
-    // Just outside the stock's box (right edge excluded, bottom included).
+    // The stock's box: its right edge excluded, its bottom included.
     t.stock.cards = {7};
-    EXPECT_TRUE(t.clickStockOrWaste(25, 134));
+    EXPECT_NE(t.placeAt(89, 60), (sol::Place{sol::Place::Kind::Stock, 0, 0}));
+    pressAt(25, 134);
     EXPECT_EQ(t.stock.count(), 0);
 }
 
 TEST_F(SolitaireArranged, PressesOnTheTableau) {
     lay(t.tableau[0], {card(0, 9), card(1, 8), card(2, 7)}, 1); // two face down under one face up
     t.undoAvailable = true;
-    // A press on a face-down card that is not the top card is taken and changes nothing.
-    EXPECT_TRUE(t.pickFromTableau(110, 170));
+    // A press on a face-down card that is not the top card names it and changes nothing.
+    EXPECT_EQ(t.placeAt(110, 170), (sol::Place{sol::Place::Kind::Tableau, 0, 1}));
+    pressAt(110, 170);
     EXPECT_FALSE(t.dragging);
     EXPECT_TRUE(t.undoAvailable);
     // Just below the last card's bottom (within the last 15 pixels of the box): no card.
-    EXPECT_FALSE(t.pickFromTableau(110, 164 + 28 + 104));
-    EXPECT_FALSE(t.pickFromTableau(110, 164 + 28 + 118));
-    // An empty pile lifts nothing.
-    EXPECT_FALSE(t.pickFromTableau(180, 170));
+    EXPECT_EQ(t.placeAt(110, 164 + 28 + 103), (sol::Place{sol::Place::Kind::Tableau, 0, 0}));
+    EXPECT_EQ(t.placeAt(110, 164 + 28 + 104), std::nullopt);
+    EXPECT_EQ(t.placeAt(110, 164 + 28 + 118), std::nullopt);
+    // An empty pile is no place of a press.
+    EXPECT_EQ(t.placeAt(180, 170), std::nullopt);
     // The face-up top card lifts with its grab offset.
-    t.mouseDown(120, 164 + 28 + 50);
+    pressAt(120, 164 + 28 + 50);
     ASSERT_TRUE(t.dragging);
     EXPECT_EQ(t.dragCards, std::vector<std::uint8_t>{card(2, 7)});
     EXPECT_EQ(t.grabDX, 20);
@@ -210,7 +220,7 @@ TEST_F(SolitaireArranged, PressesOnTheTableau) {
     t.returnDraggedCards();
     // A face-down top card turns over and clears the undo.
     t.tableau[0].cards.pop_back();
-    EXPECT_TRUE(t.pickFromTableau(110, 164 + 14 + 5));
+    pressAt(110, 164 + 14 + 5);
     EXPECT_EQ(t.deck[card(1, 8)].state, sol::kShowFace);
     EXPECT_FALSE(t.dragging);
     EXPECT_FALSE(t.undoAvailable);
@@ -310,15 +320,15 @@ TEST_F(SolitaireArranged, FoundationsTakeTheirOwnSuitUpwardsOneCardAtATime) {
     // A stack of two over a foundation flies back even when its first card fits.
     lay(t.tableau[1], {card(3, 1), card(1, 2)});
     t.deck[card(3, 1)].state = sol::kShowFace;
-    t.mouseDown(185, 169);
+    pressAt(185, 169);
     ASSERT_EQ(t.dragCards.size(), 2u);
     EXPECT_FALSE(releaseAt(550, 30));
     EXPECT_EQ(t.tableau[1].count(), 2);
     // The next card of the suit goes up; a card lifted from a foundation goes back to it.
     t.tableau[1].cards.pop_back();
-    t.mouseDown(185, 169);
+    pressAt(185, 169);
     EXPECT_TRUE(releaseAt(550, 30));
-    t.mouseDown(560, 40);
+    pressAt(560, 40);
     EXPECT_EQ(t.dragSourceKind, SourceKind::Goal);
     EXPECT_TRUE(releaseAt(550, 30));
     EXPECT_EQ(t.undoFrom, 11);
@@ -327,7 +337,7 @@ TEST_F(SolitaireArranged, FoundationsTakeTheirOwnSuitUpwardsOneCardAtATime) {
 TEST_F(SolitaireArranged, FlyBackTakes25PaintsAndEndsWhereTheStackCameFrom) {
     lay(t.tableau[4], {card(0, 5), card(2, 4), card(0, 3)});
     pressTableau(5, 2);
-    t.mouseMove(700, 20);
+    t.drawDraggedCards(700, 20);
     const int before = t.dragPaints;
     std::vector<std::pair<int, int>> path;
     t.returnDraggedCards([&](const std::vector<sol::Rect>&) { path.emplace_back(t.dragX, t.dragY); });
@@ -360,7 +370,7 @@ TEST_F(SolitaireArranged, DrawThreeFanAndTheCardsTakenFromIt) {
     // Waste 4 cards: the top three are fanned, the top card lies at x 130.
     t.waste.cards = {card(0, 1), card(0, 2), card(2, 9), card(2, 10), card(2, 11)};
     t.stock.cards = {card(0, 5), card(0, 6), card(0, 7), card(0, 8)};
-    t.mouseDown(30, 40); // draws 8, 7, 6 (three more)
+    pressAt(30, 40); // draws 8, 7, 6 (three more)
     EXPECT_EQ(t.waste.top(), card(0, 6));
     EXPECT_EQ(t.wasteFirstShown(), 6);
     EXPECT_EQ(t.fanX(), 30);
@@ -372,7 +382,7 @@ TEST_F(SolitaireArranged, DrawThreeFanAndTheCardsTakenFromIt) {
     const int expectedFirst[] = {6, 6, 6};
     for (int i = 0; i < 3; ++i) {
         const int pressX = 100 + t.fanX() + 5;
-        t.mouseDown(pressX, 40);
+        pressAt(pressX, 40);
         ASSERT_TRUE(t.dragging) << i;
         EXPECT_EQ(t.takenFromThree, i + 1);
         EXPECT_EQ(t.wasteFirstShown(), expectedFirst[i]);
@@ -406,9 +416,9 @@ TEST_F(SolitaireArranged, WastePaintWhileOneOfItsCardsIsDragged) {
 TEST_F(SolitaireArranged, AWasteCardFliesBackToItsPlaceInTheFan) {
     t.drawCount = 3;
     t.waste.cards = {card(0, 1), card(0, 2), card(0, 3), card(0, 4)};
-    t.mouseDown(100 + 30 + 5, 40);
+    pressAt(100 + 30 + 5, 40);
     ASSERT_TRUE(t.dragging);
-    t.mouseMove(400, 400);
+    t.drawDraggedCards(400, 400);
     t.returnDraggedCards();
     EXPECT_EQ(t.dragX, 130);
     EXPECT_EQ(t.dragY, 30);
@@ -463,7 +473,7 @@ TEST_F(SolitaireArranged, UndoPutsTheLastMoveBackOnce) {
     // The waste's top card to a foundation and back.
     t.waste.cards = {card(1, 5), card(0, 1)};
     t.tableau[5].cards.clear();
-    t.mouseDown(110, 40);
+    pressAt(110, 40);
     ASSERT_TRUE(releaseAt(325, 30));
     EXPECT_EQ(t.undoFrom, 13);
     t.undoLastMove();
@@ -472,7 +482,7 @@ TEST_F(SolitaireArranged, UndoPutsTheLastMoveBackOnce) {
     // A foundation card to the tableau and back; the cost of the move stays.
     t.goal[3].cards = {card(3, 1), card(3, 2)};
     lay(t.tableau[6], {card(1, 3)});
-    t.mouseDown(560, 40);
+    pressAt(560, 40);
     ASSERT_TRUE(releaseAt(550, 164 + 14));
     t.score = 998;
     t.undoLastMove();
@@ -482,7 +492,7 @@ TEST_F(SolitaireArranged, UndoPutsTheLastMoveBackOnce) {
     // After a stock click there is nothing to undo.
     pressTableau(1, 2);
     ASSERT_TRUE(releaseAt(175, 164 + 14));
-    t.mouseDown(30, 40);
+    pressAt(30, 40);
     t.undoLastMove();
     EXPECT_EQ(t.tableau[1].count(), 4);
 }
@@ -584,7 +594,7 @@ TEST_F(SolitaireArranged, UndoOfAWasteMoveInDrawThreeShowsTheFullFanAndItsPressB
     t.drawCount = 3;
     t.waste.cards = {card(0, 1), card(0, 2), card(0, 3), card(2, 6)};
     lay(t.tableau[0], {card(1, 7)});
-    t.mouseDown(100 + 30 + 5, 40);
+    pressAt(100 + 30 + 5, 40);
     ASSERT_TRUE(releaseAt(100, 164 + 14));
     EXPECT_EQ(t.takenFromThree, 1);
     t.undoLastMove();
@@ -592,6 +602,98 @@ TEST_F(SolitaireArranged, UndoOfAWasteMoveInDrawThreeShowsTheFullFanAndItsPressB
     EXPECT_EQ(t.wasteFirstShown(), 2); // cards 2 to 4 fanned, the top one at x 130
     EXPECT_EQ(t.takenFromThree, 0);
     EXPECT_EQ(t.fanX(), 30);
-    t.mouseDown(100 + 30 + 5, 40);
+    pressAt(100 + 30 + 5, 40);
     EXPECT_EQ(t.dragCards, std::vector<std::uint8_t>{card(2, 6)});
+}
+
+// A press names a place, whichever way it comes: the mouse's press anywhere on a place does what the press of the
+// place itself does (the keys' and a reader's), but for where the lifted cards are held. Every place the mouse finds
+// on a table with every kind of pile, in both draw modes, pressed at the first and the last of its pixels.
+TEST_F(SolitaireArranged, APressOfTheMouseOnAPlaceIsThePressOfThatPlace) {
+    const auto same = [](const sol::Table& a, const sol::Table& b) {
+        return a.deck == b.deck && a.stock.cards == b.stock.cards && a.waste.cards == b.waste.cards &&
+               a.tableau[0].cards == b.tableau[0].cards && a.tableau[1].cards == b.tableau[1].cards &&
+               a.tableau[2].cards == b.tableau[2].cards && a.goal[1].cards == b.goal[1].cards &&
+               a.dragCards == b.dragCards && a.dragging == b.dragging && a.dragSource == b.dragSource &&
+               a.dragSourceKind == b.dragSourceKind && a.undoAvailable == b.undoAvailable &&
+               a.takenFromThree == b.takenFromThree && a.wasteFirstShown() == b.wasteFirstShown();
+    };
+    for (const int drawCount : {1, 3}) {
+        SCOPED_TRACE(drawCount);
+        t.drawCount = drawCount;
+        t.stock.cards = {card(0, 5), card(0, 6), card(0, 7), card(0, 8)};
+        t.waste.cards = {card(0, 9), card(0, 10), card(2, 11)};
+        lay(t.tableau[0], {card(1, 1), card(2, 9), card(3, 8)}, 2); // a face-down card under two face up
+        lay(t.tableau[1], {card(3, 2)}, 0);                         // a face-down top card
+        t.goal[1].cards = {card(1, 1)};
+        t.undoAvailable = true;
+        std::map<std::array<int, 3>, std::vector<std::pair<int, int>>> pixels;
+        for (int y = 0; y < 520; ++y)
+            for (int x = 0; x < 800; ++x)
+                if (const std::optional<sol::Place> p = t.placeAt(x, y)) {
+                    auto& at = pixels[{static_cast<int>(p->kind), p->pile, p->card}];
+                    if (at.size() < 2)
+                        at.emplace_back(x, y);
+                    else
+                        at.back() = {x, y};
+                }
+        EXPECT_EQ(pixels.size(), 10u) << "stock, waste, four foundations, three cards of pile 1, pile 2";
+        for (const auto& [key, at] : pixels) {
+            const sol::Place place{static_cast<sol::Place::Kind>(key[0]), key[1], key[2]};
+            SCOPED_TRACE(testing::Message() << key[0] << " " << key[1] << " " << key[2]);
+            sol::Table byPlace = t;
+            byPlace.press(place);
+            const auto [cornerX, cornerY] = t.cornerOf(place);
+            if (byPlace.dragging) {
+                EXPECT_EQ(std::make_pair(byPlace.grabDX, byPlace.grabDY), std::make_pair(0, 0));
+                EXPECT_EQ(std::make_pair(byPlace.dragX, byPlace.dragY), std::make_pair(cornerX, cornerY));
+            }
+            for (const auto& [x, y] : at) {
+                sol::Table byMouse = t;
+                byMouse.press(place, x, y);
+                EXPECT_TRUE(same(byMouse, byPlace)) << x << "," << y;
+                if (byMouse.dragging) {
+                    EXPECT_EQ(std::make_pair(byMouse.grabDX, byMouse.grabDY), std::make_pair(x - cornerX, y - cornerY));
+                    EXPECT_EQ(std::make_pair(byMouse.dragX, byMouse.dragY), std::make_pair(cornerX, cornerY));
+                }
+            }
+        }
+        t.stock.cards.clear();
+        t.waste.cards.clear();
+        for (auto& p : t.tableau)
+            p.cards.clear();
+    }
+}
+
+// A lifted stack let go on a place is laid where the rules say, whichever way the place was named; the stock, the
+// waste and no place take none. The corner a stack let go on a place lies at is the drop box's own.
+TEST_F(SolitaireArranged, AStackLetGoOnAPlaceIsLaidThereOrStaysLifted) {
+    using Kind = sol::Place::Kind;
+    lay(t.tableau[0], {card(0, 13), card(2, 12)});
+    lay(t.tableau[3], {card(1, 13)});
+    t.goal[2].cards = {card(2, 1)};
+    struct Case {
+        const char* what;
+        sol::Place onto;
+        bool laid;
+    } cases[] = {
+        {"on the stock", {Kind::Stock, 0, 0}, false},
+        {"on the waste", {Kind::Waste, 0, 0}, false},
+        {"on a foundation it does not follow", {Kind::Foundation, 2, 0}, false},
+        {"on a pile that takes it", {Kind::Tableau, 3, 0}, true},
+        {"on an empty pile, not a king", {Kind::Tableau, 5, 0}, false},
+        {"on its own pile", {Kind::Tableau, 0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sol::Table table = t;
+        table.press({Kind::Tableau, 0, 0});
+        ASSERT_EQ(table.dragCards, std::vector<std::uint8_t>{card(2, 12)});
+        const auto [left, top] = table.dropCornerOf(c.onto);
+        if (c.onto.kind == Kind::Tableau || c.onto.kind == Kind::Foundation) {
+            EXPECT_EQ(table.dropPlaceAt(left, top), c.onto);
+        }
+        EXPECT_EQ(table.dropOn(c.onto), c.laid);
+        EXPECT_EQ(table.dragging, !c.laid);
+    }
 }

@@ -6,6 +6,7 @@
 #include "games/solitaire/solitaire_art.h"
 
 #include "scores/hiscore_table.h"
+#include "shell/board_cursor.h"
 #include "shell/picture_button.h"
 
 #include "platform/program_folder.h"
@@ -15,6 +16,8 @@
 #include "tests/support/child.h"
 #include "tests/support/close_during_box.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/held_outline.h"
+#include "tests/support/mouse_events.h"
 #include "tests/support/reader.h"
 #include "tests/support/recording_sound.h"
 
@@ -112,6 +115,22 @@ protected:
         send(QEvent::MouseButtonRelease, to, Qt::NoButton);
     }
     void click(QPoint at) { drag(at, at); }
+    // The table's cursor on `place`, the table having the focus.
+    void cursorOn(const sol::Place& place) {
+        QApplication::setActiveWindow(w);
+        w->setFocus(Qt::TabFocusReason);
+        shell::BoardCursor::of(w)->moveTo({static_cast<int>(place.kind), place.pile, place.card});
+    }
+    // The cursor brought to the place named `name`, as a reader hears it, and Space pressed there.
+    void keyPresses(const QString& name) {
+        for (const sol::Place& p : w->readerPlaces())
+            if (w->placeText(p) == name) {
+                cursorOn(p);
+                QTest::keyClick(w, Qt::Key_Space);
+                return;
+            }
+        ADD_FAILURE() << "no place named " << name.toStdString();
+    }
     // The text of the status bar's panel 1 to 3.
     QString status(int n) const { return child<QLabel>(w, QString("Panel%1").arg(n))->text(); }
     // The table as the window paints it, without the controls on it and the lifted stack.
@@ -589,12 +608,15 @@ TEST_F(SolitaireWindow, TheTablesPlacesAreNamedButtonsForAReader) {
     EXPECT_TRUE(newGame);
 }
 
-// A game played by reader presses alone does at each step what the mouse does with the same clicks and drags on a
-// second window: the stock dealt, the waste's ace to its foundation, a queen onto a king, a face-down card turned,
-// and a king with the card on it to an empty pile; held cards are announced on the window.
-TEST_F(SolitaireWindow, AReaderPlaysAsTheMouseDoes) {
+// A game played by reader presses alone, and one played by the keys alone, does at each step what the mouse does
+// with the same clicks and drags on a third window: the stock dealt, the waste's ace to its foundation, a queen
+// onto a king, a face-down card turned, and a king with the card on it to an empty pile; held cards are announced
+// on the window. Neither the reader's presses nor the keys send the table a mouse event: each names its place.
+TEST_F(SolitaireWindow, AReaderAndTheKeysPlayAsTheMouseDoes) {
     open();
     QPointer<sol::frmSolitaireMain> reader = w;
+    open();
+    QPointer<sol::frmSolitaireMain> keyed = w;
     open();
     QPointer<sol::frmSolitaireMain> mouse = w;
     const auto layOut = [&](sol::frmSolitaireMain* window) {
@@ -607,25 +629,39 @@ TEST_F(SolitaireWindow, AReaderPlaysAsTheMouseDoes) {
         w->tableChanged();
     };
     layOut(reader);
+    layOut(keyed);
     layOut(mouse);
     const auto same = [&](const char* step) {
         SCOPED_TRACE(step);
-        const sol::Table& a = reader->table();
-        const sol::Table& b = mouse->table();
-        for (int i = 0; i < 7; ++i)
-            EXPECT_EQ(a.tableau[i].cards, b.tableau[i].cards) << i;
-        for (int k = 0; k < 4; ++k)
-            EXPECT_EQ(a.goal[k].cards, b.goal[k].cards) << k;
-        EXPECT_EQ(a.stock.cards, b.stock.cards);
-        EXPECT_EQ(a.waste.cards, b.waste.cards);
-        EXPECT_EQ(a.deck, b.deck);
-        EXPECT_EQ(a.score, b.score);
-        EXPECT_EQ(a.undoAvailable, b.undoAvailable);
-        EXPECT_EQ(a.dragging, b.dragging);
+        for (sol::frmSolitaireMain* played : {reader.data(), keyed.data()}) {
+            SCOPED_TRACE(played == reader ? "by a reader" : "by the keys");
+            const sol::Table& a = played->table();
+            const sol::Table& b = mouse->table();
+            for (int i = 0; i < 7; ++i)
+                EXPECT_EQ(a.tableau[i].cards, b.tableau[i].cards) << i;
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(a.goal[k].cards, b.goal[k].cards) << k;
+            EXPECT_EQ(a.stock.cards, b.stock.cards);
+            EXPECT_EQ(a.waste.cards, b.waste.cards);
+            EXPECT_EQ(a.deck, b.deck);
+            EXPECT_EQ(a.score, b.score);
+            EXPECT_EQ(a.undoAvailable, b.undoAvailable);
+            EXPECT_EQ(a.dragging, b.dragging);
+        }
+    };
+    test_support::MouseEventCount mouseEvents;
+    int mouseEventsSent = 0;
+    // A press by the reader, and the same press by the keys: no mouse event between.
+    const auto readerPresses = [&](QWidget* window, const QString& name) {
+        ::readerPresses(window, name);
+        w = keyed;
+        keyPresses(name);
+        EXPECT_EQ(mouseEvents.events, mouseEventsSent) << name.toStdString();
     };
     const auto mouseDrag = [&](QPoint from, QPoint to) {
         w = mouse;
         drag(from, to);
+        mouseEventsSent = mouseEvents.events;
     };
 
     readerPresses(reader, "Stock, 1 card");
@@ -662,7 +698,90 @@ TEST_F(SolitaireWindow, AReaderPlaysAsTheMouseDoes) {
     EXPECT_EQ(QAccessible::queryAccessibleInterface(reader)->text(QAccessible::Description),
               QAccessible::queryAccessibleInterface(mouse)->text(QAccessible::Description));
     delete reader.data();
+    delete keyed.data();
     w = mouse;
+}
+
+// A stack a key or a reader's press lifts is held where it lay, outlined as a drag outlines a held card: with the
+// cursor moved on, the table differs from the table the mouse's lift shows (the drag's picture, before the mouse
+// moves) by that outline around the whole stack held, and nothing else; Space on the stock puts the stack back.
+// Each kind of place a press lifts from, the waste in both draw modes.
+TEST_F(SolitaireWindow, AStackAKeyHoldsIsOutlinedWhereItLiesAndOneTheMouseCarriesIsNot) {
+    using Kind = sol::Place::Kind;
+    const struct Case {
+        const char* what;
+        int drawCount;
+        sol::Place place;
+        int cards;
+    } cases[] = {
+        {"the waste's top card", 1, {Kind::Waste, 0, 0}, 1},
+        {"the top card of the waste's fan", 3, {Kind::Waste, 0, 0}, 1},
+        {"a pile's top card", 1, {Kind::Tableau, 1, 0}, 1},
+        {"a card with two on it", 1, {Kind::Tableau, 1, 1}, 3},
+        {"a foundation's card", 1, {Kind::Foundation, 0, 0}, 1},
+    };
+    open();
+    const sol::Place stock{Kind::Stock, 0, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sol::Table& t = clearTable();
+        t.setDrawCount(c.drawCount);
+        t.stock.cards = {card(1, 9)};
+        t.waste.cards = {card(1, 4), card(1, 5), card(2, 7)};
+        t.tableau[1].cards = {card(0, 13), card(3, 12), card(0, 11)};
+        t.goal[0].cards = {card(0, 1)};
+        t.undoAvailable = false;
+        w->tableChanged();
+        const auto [x, y] = t.cornerOf(c.place);
+        const QRect stack(x, y, sol::kCardWidth, sol::kCardHeight + sol::kFanStep * (c.cards - 1));
+
+        // The mouse's press lifts the stack into its drag, where it lay.
+        cursorOn(stock);
+        const QImage nothingHeld = w->grab().toImage();
+        const QPoint grab = stack.topLeft() + QPoint(20, 7);
+        send(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+        ASSERT_EQ(static_cast<int>(t.dragCards.size()), c.cards);
+        cursorOn(stock);
+        const QImage carried = w->grab().toImage();
+        send(QEvent::MouseButtonRelease, grab, Qt::NoButton);
+        ASSERT_FALSE(t.dragging);
+        t.undoAvailable = false;
+        w->tableChanged();
+
+        // Space holds it; the cursor goes on to the stock.
+        cursorOn(c.place);
+        QTest::keyClick(w, Qt::Key_Space);
+        ASSERT_EQ(static_cast<int>(t.dragCards.size()), c.cards);
+        cursorOn(stock);
+        const QImage held = w->grab().toImage();
+        EXPECT_FALSE(held == carried) << "the held stack is not shown";
+        EXPECT_TRUE(held == test_support::withHeldOutline(carried, stack)) << "shown otherwise than outlined";
+        QTest::keyClick(w, Qt::Key_Space);
+        EXPECT_FALSE(t.dragging);
+        EXPECT_EQ(t.stock.count(), 1) << "the stock dealt while a stack was held";
+        EXPECT_TRUE(w->grab().toImage() == nothingHeld);
+    }
+}
+
+// A press of the mouse while a key holds cards puts them back where they lay, and the mouse plays on as it plays:
+// its click deals from the stock, its drag moves a king.
+TEST_F(SolitaireWindow, TheMouseTakesOverFromCardsAKeyHolds) {
+    open();
+    sol::Table& t = clearTable();
+    t.tableau[0].cards = {card(0, 13)};
+    t.stock.cards = {card(2, 1)};
+    w->tableChanged();
+    cursorOn({sol::Place::Kind::Tableau, 0, 0});
+    QTest::keyClick(w, Qt::Key_Space);
+    ASSERT_TRUE(t.dragging);
+    click({40, 60});
+    EXPECT_FALSE(t.dragging);
+    EXPECT_EQ(t.tableau[0].cards, std::vector<std::uint8_t>{card(0, 13)});
+    EXPECT_EQ(t.waste.cards, std::vector<std::uint8_t>{card(2, 1)});
+    EXPECT_FALSE(child(w, "dragLayer")->isVisible());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description), "");
+    drag({130, 200}, {280, 200});
+    EXPECT_EQ(t.tableau[2].cards, std::vector<std::uint8_t>{card(0, 13)});
 }
 
 // A place that goes from the table is gone for a reader: a reader is told it was removed, and the place it still

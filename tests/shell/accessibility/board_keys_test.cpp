@@ -20,6 +20,7 @@
 #include "tests/shell/accessibility/tab_stops.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fresh_game.h"
+#include "tests/support/mouse_events.h"
 #include "tests/support/reader.h"
 
 #include <QAccessible>
@@ -42,6 +43,7 @@ namespace {
 struct BoardFacts {
     QString place;
     std::function<void(QWidget*)> ready = {};
+    QString holds = {}; // a place whose press holds a card until the next press, on a card table
 };
 const std::map<QString, BoardFacts> kBoardFacts = {
     {"frmChess3Offline",
@@ -50,8 +52,8 @@ const std::map<QString, BoardFacts> kBoardFacts = {
      {"Square 61, column 2, row 7, .* man",
       [](QWidget* w) { static_cast<checkers::frmCheckersMain*>(w)->lblNew_Click(); }}},
     {"frmGravityPuzzle", {".*, group of [2-9]"}},
-    {"frmSolitaireMain", {"Stock, .*"}},
-    {"frmPyramid", {"Stock, .*"}},
+    {"frmSolitaireMain", {"Stock, .*", {}, "Tableau pile 7, .*"}},
+    {"frmPyramid", {"Stock, .*", {}, ".*, free"}},
 };
 
 // The games whose window holds a board the walk leaves, by their window, each with the reason the run prints; none
@@ -365,6 +367,96 @@ TEST_F(BoardKeys, SpaceAndEnterOnAPlaceDoWhatAClickOnItDoes) {
             const Seen keyed = change(c, [key](QWidget* board, QAccessibleInterface*) { QTest::keyClick(board, key); });
             EXPECT_EQ(firstDifference(keyed.reading, clicked.reading), "");
             EXPECT_TRUE(keyed.picture == clicked.picture) << "shows otherwise keyed than clicked";
+        }
+    }
+}
+
+// A click, the cursor's Space and a reader's press on a place are one action: each names the place to the game's one
+// function of it, and neither the key nor the reader's press sends a mouse event. Three windows opened the same way,
+// the place pressed in each one way, change the same pixels and lines of their reading; on a card table a press that
+// holds a card is pressed again on the same place, as the click lifts the card and lets it go there.
+TEST_F(BoardKeys, AClickTheKeysAndAReadersPressOnAPlaceAreOneAction) {
+    struct Seen {
+        QImage picture;
+        QStringList reading;
+        int mouseEvents = 0;
+        bool held = false; // the first press held a card
+    };
+    // A card table says which card it holds, as its description.
+    const auto holding = [](QWidget* board) {
+        return QAccessible::queryAccessibleInterface(board)->text(QAccessible::Description).startsWith("Holding ");
+    };
+    // Opens the game, brings the cursor to the place, and does `act` there: what changed.
+    const auto change = [&](const BoardCase& c, const QString& name,
+                            const std::function<void(QWidget*, QAccessibleInterface*)>& act) {
+        Seen changed;
+        QWidget* board = open(c);
+        EXPECT_NE(board, nullptr);
+        if (!board)
+            return changed;
+        board->setFocus(Qt::TabFocusReason);
+        QAccessibleInterface* place = name.isEmpty()
+                                          ? placeToPress(c, board)
+                                          : test_support::Reader(board->window()).find(QAccessible::Button, name);
+        EXPECT_NE(place, nullptr) << name.toStdString();
+        if (!place)
+            return changed;
+        walkTo(board, place);
+        const QStringList readBefore = reading(board->window());
+        const QImage before = picture(board->window());
+        {
+            test_support::MouseEventCount mouse;
+            act(board, place);
+            test_support::runPosted();
+            changed.held = holding(board);
+            if (changed.held) {
+                act(board, place);
+                test_support::runPosted();
+            }
+            changed.mouseEvents = mouse.events;
+        }
+        const QStringList readAfter = reading(board->window());
+        changed.picture = picture(board->window());
+        for (int y = 0; y < changed.picture.height(); ++y)
+            for (int x = 0; x < changed.picture.width(); ++x)
+                if (changed.picture.pixel(x, y) == before.pixel(x, y))
+                    changed.picture.setPixel(x, y, 0);
+        for (qsizetype i = 0; i < readAfter.size(); ++i)
+            if (i >= readBefore.size() || readBefore[i] != readAfter[i])
+                changed.reading << QString("%1: %2").arg(i).arg(readAfter[i]);
+        return changed;
+    };
+    for (const BoardCase& c : boards()) {
+        for (const bool holds : {false, true}) {
+            const QString name = holds ? c.facts.holds : c.facts.place;
+            if (holds && name.isEmpty())
+                continue;
+            SCOPED_TRACE(c.window.toStdString() + ", " +
+                         (name.isEmpty() ? "the cursor's first place" : name.toStdString()));
+            const Seen clicked = change(c, name, [](QWidget* board, QAccessibleInterface* place) {
+                auto* target = qobject_cast<QWidget*>(place->object());
+                const QPoint at = target ? target->rect().center() : placeRect(board, place).center();
+                QTest::mouseClick(target ? target : board, Qt::LeftButton, {}, at);
+            });
+            // A card lifted and let go where it lay may change nothing.
+            if (!holds) {
+                ASSERT_FALSE(clicked.reading.isEmpty()) << "the click changed nothing";
+            }
+            const Seen keyed =
+                change(c, name, [](QWidget* board, QAccessibleInterface*) { QTest::keyClick(board, Qt::Key_Space); });
+            const Seen pressed = change(c, name, [](QWidget* board, QAccessibleInterface* place) {
+                // A place that is a widget is found again: the first press may have renamed it.
+                auto* target = qobject_cast<QWidget*>(place->object());
+                test_support::readerPresses(target && target != board ? QAccessible::queryAccessibleInterface(target)
+                                                                      : place);
+            });
+            for (const auto& [how, seen] : {std::pair{"keyed", &keyed}, std::pair{"pressed", &pressed}}) {
+                SCOPED_TRACE(how);
+                EXPECT_EQ(seen->mouseEvents, 0) << "a mouse event was sent";
+                EXPECT_EQ(seen->held, holds);
+                EXPECT_EQ(firstDifference(seen->reading, clicked.reading), "");
+                EXPECT_TRUE(seen->picture == clicked.picture) << "shows otherwise than clicked";
+            }
         }
     }
 }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every game window as a screen reader plays it: each control that acts on a click is pressed through the
-// accessibility interface alone, and does what a click of the mouse does. Two fresh windows of a game, opened the
-// same way with the same seed, take one the click and the other the reader's press; then the two must show the
-// same picture, read the same to a reader and have asked the same boxes. A control of the games' own making that
-// takes a click and offers no press action fails the walk.
+// accessibility interface alone, and does what a click of the mouse does, by its own press, sending no mouse event.
+// Two fresh windows of a game, opened the same way with the same seed, take one the click and the other the reader's
+// press; then the two must show the same picture, read the same to a reader and have asked the same boxes. A control
+// of the games' own making that takes a click and offers no press action fails the walk.
 
 #include "app/game_windows.h"
 #include "games/solitaire/frm_solitaire_main.h"
@@ -17,6 +17,7 @@
 #include "platform/prompts.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fresh_game.h"
+#include "tests/support/mouse_events.h"
 #include "tests/support/reader.h"
 
 #include <QAccessible>
@@ -426,6 +427,8 @@ TEST_F(PressWalk, EveryControlThatTakesAClickIsPressedByAReaderAsAClickDoes) {
             std::vector<test_support::ReaderEvents::Event> focusEvents;
             {
                 test_support::ReaderEvents heard;
+                // The press is the control's own: it sends no mouse event.
+                test_support::MouseEventCount mouse;
                 act([&] { iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); });
                 // A press that picks a card up holds it (the window's description says "Holding ..."), where the
                 // click picks it up and lets go on the same place: the second press lets go there, and the two
@@ -437,6 +440,7 @@ TEST_F(PressWalk, EveryControlThatTakesAClickIsPressedByAReaderAsAClickDoes) {
                     act([&] { again->actionInterface()->doAction(QAccessibleActionInterface::pressAction()); });
                 }
                 focusEvents = heard.of(QAccessible::Focus);
+                EXPECT_EQ(mouse.events, 0) << name << ": the reader's press sent mouse events";
             }
             // Where no box came between, the press leaves the focus where the click left it, and there a player
             // can go on.
@@ -540,7 +544,9 @@ TEST_F(PressWalk, SpaceAndEnterOnEveryControlThatTakesAClickDoWhatTheClickDoes) 
                         QTest::keyRelease(taker, key);
                 };
                 boxesClosed = 0;
+                test_support::MouseEventCount mouse;
                 act(tap);
+                EXPECT_EQ(mouse.events, 0) << name << ": the key sent mouse events";
                 // Where no box came between, the key leaves the focus where a player can go on with the keys.
                 if (noBoxSince(beforeKey)) {
                     QWidget* after = launcher.findWindow(windowName);
