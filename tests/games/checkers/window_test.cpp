@@ -8,7 +8,7 @@
 #include "games/checkers/checkers_settings_store.h"
 #include "games/checkers/frm_checkers_main.h"
 
-#include "shell/board_cursor.h"
+#include "shell/access/board_cursor.h"
 #include "shell/picture_button.h"
 
 #include "platform/atomic_file.h"

@@ -8,7 +8,7 @@
 #include "games/chess/chess_board_view.h"
 #include "games/chess/frm_chess3_offline.h"
 
-#include "shell/board_cursor.h"
+#include "shell/access/board_cursor.h"
 #include "shell/picture_button.h"
 
 #include "platform/prompts.h"

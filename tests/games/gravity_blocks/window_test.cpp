@@ -7,7 +7,7 @@
 #include "games/gravity_blocks/frm_gravity_puzzle.h"
 #include "games/gravity_blocks/gravity_blocks_art.h"
 #include "games/gravity_blocks/gravity_board_view.h"
-#include "shell/board_cursor.h"
+#include "shell/access/board_cursor.h"
 
 #include "platform/program_folder.h"
 #include "platform/wave_player.h"

@@ -6,7 +6,7 @@
 #include "games/solitaire/solitaire_art.h"
 
 #include "scores/hiscore_table.h"
-#include "shell/board_cursor.h"
+#include "shell/access/board_cursor.h"
 #include "shell/picture_button.h"
 
 #include "platform/program_folder.h"
