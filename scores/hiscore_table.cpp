@@ -5,6 +5,7 @@
 #include "frm_new_hiscore.h"
 #include "score_pictures.h"
 
+#include "platform/atomic_file.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
@@ -111,16 +112,15 @@ void HiscoreTable::keyPressEvent(QKeyEvent* e) {
 }
 
 EntryResult offerScore(const ScoreTableInfo& table, QWidget* owner, std::optional<NewScore> score) {
-    const std::filesystem::path path = platform::ProgramFolder::locateForWrite(table.file);
+    // Found for reading: nothing is made on the way, not even the folder (a write makes what leads to the file).
+    const std::filesystem::path path = platform::ProgramFolder::locate(table.file);
     EntryPrompts prompts;
     prompts.damaged = [&](const ReadResult& read) {
-        const QString what = read.status == ReadStatus::Short
-                                 ? QString("holds %1 bytes where %2 are expected").arg(read.size).arg(kScoreFileBytes)
-                                 : QString("cannot be read");
-        platform::prompts().message(owner,
-                                    QString("The score file %1 %2. It has been left as it is.")
-                                        .arg(QString::fromStdString(path.string()), what),
-                                    platform::kOkOnly | platform::kExclamation, table.caption);
+        platform::prompts().message(
+            owner,
+            QString("The score file %1 %2. It has been left as it is.")
+                .arg(QString::fromStdString(path.string()), QString::fromStdString(whatIsWrong(read))),
+            platform::kOkOnly | platform::kExclamation, table.caption);
     };
     prompts.askName = [&]() -> std::optional<std::string> {
         std::optional<QString> name;
@@ -175,6 +175,10 @@ EntryResult showScoreTable(const ScoreTableInfo& table, QWidget* owner, std::opt
     HiscoreTable shown(table, result.table, owner);
     shown.exec();
     return result;
+}
+
+bool hasNoFile(const ScoreTableInfo& table) {
+    return platform::nothingInPlace(platform::ProgramFolder::locate(table.file));
 }
 
 ShowScoreTable scoreTableOver(const ScoreTableInfo& table) {

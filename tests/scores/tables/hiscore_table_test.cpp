@@ -162,26 +162,32 @@ TEST_F(HiscoreTableTest, AGivenNameIsUsedWithoutTheNameBox) {
     EXPECT_EQ(ReadScoreFile(file()).table[9], (HiscoreRecord{fitName("Wilma"), 200}));
 }
 
-TEST_F(HiscoreTableTest, OnlyAMissingFileIsMadeAndOnlyThenTheGameHearsOfIt) {
-    EXPECT_TRUE(offerScore(kTable, nullptr).created);
+// Showing a table writes nothing; the entry that makes a missing file makes it from the defaults, and only then
+// does the game hear of a new file.
+TEST_F(HiscoreTableTest, OnlyTheEntryThatMakesAMissingFileTellsTheGame) {
+    ScopedNameBox box([] { return std::optional<QString>("Ann"); });
+    const EntryResult read = offerScore(kTable, nullptr);
+    EXPECT_FALSE(read.created);
+    EXPECT_EQ(read.table[0], defaultEntries(kTable)[9]);
+    EXPECT_FALSE(fs::exists(ProgramFolder::dataRoot()));
+    EXPECT_EQ(g_created, 0);
+    EXPECT_TRUE(offerScore(kTable, nullptr, NewScore{100, {}}).created);
     EXPECT_EQ(g_created, 1);
-    const std::string made = bytes();
-    EXPECT_EQ(made, encodeScoreFile(defaultEntries(kTable)));
-    EXPECT_FALSE(offerScore(kTable, nullptr).created);
+    EXPECT_FALSE(offerScore(kTable, nullptr, NewScore{200, {}}).created);
     EXPECT_EQ(g_created, 1);
-    EXPECT_EQ(bytes(), made);
 }
 
 // What a game saves beside a new file (Gobble's best score) and could not save is told, with why; a save that took
 // is not.
 TEST_F(HiscoreTableTest, ACompanionOfANewFileThatCouldNotBeSavedIsTold) {
+    ScopedNameBox box([] { return std::optional<QString>("Ann"); });
     for (const platform::SaveStatus status : {platform::SaveStatus::Saved, platform::SaveStatus::Busy,
                                               platform::SaveStatus::Damaged, platform::SaveStatus::Failed}) {
         SCOPED_TRACE(static_cast<int>(status));
         fs::remove_all(ProgramFolder::dataRoot());
         g_createdSaved = status;
         platform::ScopedPrompts prompts;
-        EXPECT_TRUE(offerScore(kTable, nullptr).created);
+        EXPECT_TRUE(offerScore(kTable, nullptr, NewScore{100, {}}).created);
         if (status == platform::SaveStatus::Saved) {
             EXPECT_TRUE(prompts.script.asked.empty());
             continue;
@@ -237,7 +243,7 @@ TEST_F(HiscoreTableTest, AScoreFileAnotherCopyKeepsLockedIsOfferedAgain) {
     for (const bool retry : {true, false}) {
         SCOPED_TRACE(retry ? "Retry" : "Cancel");
         SetUp();
-        ASSERT_FALSE(offerScore(kTable, nullptr).entered); // the file, made
+        ASSERT_TRUE(WriteScoreFile(ProgramFolder::locateForWrite(kTable.file), defaultEntries(kTable)));
         const std::string before = bytes();
         auto other = std::make_unique<test_support::OtherCopyLock>(file());
         ASSERT_TRUE(other->held());
