@@ -354,8 +354,8 @@ bool frmSendHiScore::readRow(int r) {
     ScoreTable table = read.status == ReadStatus::Missing ? sendRowDefaults(cfg) : read.table;
     SortScores(table);
     row.score->setText(QString::number(table[0].EntryScore));
-    // Shown and mailed as a name is kept now: an older file may hold line breaks, controls or blanks at its ends.
-    row.name->setText(storedName(QString::fromStdString(shownName(table[0]))));
+    // Shown and mailed as one line: an older file may hold line breaks or controls. The blanks it starts with stay.
+    row.name->setText(storedEntryName(QString::fromStdString(shownName(table[0]))));
     showDamageStatus();
     return true;
 }

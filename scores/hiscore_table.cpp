@@ -82,9 +82,9 @@ HiscoreTable::HiscoreTable(const ScoreTableInfo& table, const ScoreTable& entrie
     QFont rowFont("DejaVu Sans Mono");
     rowFont.setPixelSize(11);
     for (std::size_t i = 0; i < kEntries; ++i) {
-        // A name an older file holds is shown as one line, as a name is kept now.
-        QLabel* name =
-            label(this, storedName(QString::fromStdString(shownName(entries[i]))), QRect(37, kRowTops[i], 188, 14));
+        // A name an older file holds is shown as one line, with the blanks it starts with.
+        QLabel* name = label(this, storedEntryName(QString::fromStdString(shownName(entries[i]))),
+                             QRect(37, kRowTops[i], 188, 14));
         QLabel* score = label(this, QString::number(entries[i].EntryScore), QRect(233, kRowTops[i], 74, 14));
         name->setObjectName(QString("lblName%1").arg(i));
         score->setObjectName(QString("lblScore%1").arg(i));

@@ -113,13 +113,13 @@ TEST_F(SendHiscoreTest, SwitchingARowOffAndOnRereadsItsFileAndKeepsItsCountry) {
     EXPECT_EQ(countryList(d, 2)->currentText(), "Germany");
     EXPECT_EQ(d.rows()[2].country, "Germany"); // still sent
 
-    // A score entered meanwhile, with leading and trailing blanks in its name: shown without them.
+    // A score entered meanwhile, with blanks at both ends of its name: shown with those it starts with.
     ScoreTable t = sendRowDefaults(sendRowConfigs()[2]);
     t[3] = {fitName("  Zed  "), 9000};
     ASSERT_TRUE(WriteScoreFile(ProgramFolder::locate("\\data\\tumble\\Recordes.dat"), t));
     QTest::mouseClick(checkBox(d, 2), Qt::LeftButton);
     EXPECT_TRUE(countryList(d, 2)->isEnabled());
-    EXPECT_EQ(nameText(d, 2), "Zed");
+    EXPECT_EQ(nameText(d, 2), "  Zed");
     EXPECT_EQ(scoreText(d, 2), "9000");
 }
 
@@ -165,15 +165,17 @@ TEST_F(SendHiscoreTest, SendMailsEveryRowAsItStands) {
     EXPECT_EQ(composeScoreMailBody(rows), "[United States][Quintet 10][135]" + QString("[][Nobody][0]").repeated(6));
 }
 
-// A name an older score file holds is shown and goes out as a name is kept now (one line of printable characters,
-// without blanks at its ends), and never as a group of its own.
-TEST_F(SendHiscoreTest, ANameWithBracketsOrALineBreakFromAnOlderFileKeepsTheMailsGroups) {
-    for (const auto& [stored, shown, sent] :
-         {std::tuple<std::string, QString, QString>{"Bob][Evil", "Bob][Evil", "Bob)(Evil"},
-          {"[x]", "[x]", "(x)"},
-          {"Ann\nLee]", "Ann Lee]", "Ann Lee)"},
-          {"\r\nCR", "CR", "CR"},
-          {"\xa0\xa0Nb\tsp\x07\xa0", "Nb sp", "Nb sp"}}) {
+// A name an older score file holds is shown and goes out as one line of printable characters, with the blanks it
+// starts with and without those at its end, and never as a group of its own.
+TEST_F(SendHiscoreTest, ANameFromAnOlderFileKeepsItsLeadingBlanksAndTheMailsGroups) {
+    for (const auto& [stored, shown, sent] : {std::tuple<std::string, QString, QString>{"  Zed", "  Zed", "  Zed"},
+                                              {"  Zed  ", "  Zed", "  Zed"},
+                                              {"Zed  ", "Zed", "Zed"},
+                                              {"Bob][Evil", "Bob][Evil", "Bob)(Evil"},
+                                              {" [x] ", " [x]", " (x)"},
+                                              {"Ann\nLee]", "Ann Lee]", "Ann Lee)"},
+                                              {"\r\nCR", " CR", " CR"},
+                                              {"\xa0\xa0Nb\tsp\x07\xa0", "\u00a0\u00a0Nb sp", "\u00a0\u00a0Nb sp"}}) {
         SCOPED_TRACE(stored);
         ScoreTable t;
         t[0] = {stored + std::string(kNameBytes - stored.size(), ' '), 9000};

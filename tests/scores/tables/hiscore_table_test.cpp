@@ -103,32 +103,36 @@ TEST_F(HiscoreTableTest, ShowsTheEntriesAsTheyStandWithTheGamesLook) {
     EXPECT_EQ(titles, 2);
 }
 
-// A name an older version (or a hand) wrote into the score file is shown as a name is kept now: one line of
-// printable characters without blanks at its ends, also to a reader. The table only shows it: the file keeps it.
-TEST_F(HiscoreTableTest, ANameFromAnOlderFileIsShownAsOneTrimmedLine) {
-    const std::pair<std::string, QString> cases[kEntries] = {
+// A name an older version (or a hand) wrote into the score file is shown as one line of printable characters, with
+// the blanks it starts with and without those at its end, also to a reader. The table only shows it: the file keeps it.
+TEST_F(HiscoreTableTest, ANameFromAnOlderFileIsShownAsOneLineKeepingItsLeadingBlanks) {
+    const std::pair<std::string, QString> cases[] = {
+        {"  Zed", "  Zed"},
+        {"  Zed  ", "  Zed"},
+        {"Zed  ", "Zed"},
+        {"\xa0\xa0Nbsp\xa0", "\u00a0\u00a0Nbsp"},
         {"Ann\nLee", "Ann Lee"},
-        {"\r\nCR", "CR"},
+        {"\r\nCR", " CR"},
         {"tab\there", "tab here"},
         {"bell\x07x", "bellx"},
-        {"\xa0\xa0Nbsp\xa0", "Nbsp"},
         {std::string(kNameBytes, ' '), ""},
         {"Bob][Evil", "Bob][Evil"},
+        {" [x] ", " [x]"},
         {std::string(kNameBytes, '\0'), ""},
         {"Caf\xe9  au  lait", "Caf\u00e9  au  lait"},
         {"\x7f\x81"
          "Del",
          "Del"},
     };
-    ScoreTable t;
-    for (std::size_t i = 0; i < kEntries; ++i)
-        t[i] = {cases[i].first + std::string(kNameBytes - cases[i].first.size(), ' '), 9000 - static_cast<int>(i)};
-    HiscoreTable table(kTable, t, nullptr);
-    for (std::size_t i = 0; i < kEntries; ++i) {
-        SCOPED_TRACE(cases[i].first);
-        EXPECT_EQ(row(table, static_cast<int>(i)).first, cases[i].second);
-        QLabel* name = child<QLabel>(&table, QString("lblName%1").arg(i));
-        EXPECT_EQ(QAccessible::queryAccessibleInterface(name)->text(QAccessible::Name), cases[i].second);
+    for (const auto& [stored, expected] : cases) {
+        SCOPED_TRACE(stored);
+        ScoreTable t = defaultEntries(kTable);
+        SortScores(t);
+        t[0] = {stored + std::string(kNameBytes - stored.size(), ' '), 9000};
+        HiscoreTable table(kTable, t, nullptr);
+        EXPECT_EQ(row(table, 0).first, expected);
+        QLabel* name = child<QLabel>(&table, "lblName0");
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(name)->text(QAccessible::Name), expected);
     }
 }
 
