@@ -19,7 +19,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -437,15 +436,6 @@ void frmSendHiScore::setStatus(const QString& text) {
 void frmSendHiScore::openMailSettings() {
     MailSettingsDialog dialog(*keeper_, this);
     dialog.exec();
-}
-
-void frmSendHiScore::keyPressEvent(QKeyEvent* e) {
-    // There is no control box: Exit is the way out, not Esc.
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 } // namespace scores

@@ -56,9 +56,6 @@ public:
     void cmdSend_Click();
     void openMailSettings();
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-
 private:
     // Reads a row's file into its boxes; false when the file is damaged, and then the row is switched off.
     bool readRow(int row);

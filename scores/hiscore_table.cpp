@@ -12,7 +12,6 @@
 #include "shell/box_owner.h"
 #include "shell/classic_dialog.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -100,15 +99,6 @@ HiscoreTable::HiscoreTable(const ScoreTableInfo& table, const ScoreTable& entrie
     ok->setDefault(true);
     ok->setAutoDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-}
-
-void HiscoreTable::keyPressEvent(QKeyEvent* e) {
-    // There is no cancel button: Esc does nothing.
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 EntryResult offerScore(const ScoreTableInfo& table, QWidget* owner, std::optional<NewScore> score) {

@@ -48,9 +48,6 @@ class HiscoreTable : public QDialog {
 public:
     // Shows `entries` (best first) as the table of `table`.
     HiscoreTable(const ScoreTableInfo& table, const ScoreTable& entries, QWidget* owner);
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // Enters `score` (when given) in the game's table (scores::enterScore), with its questions and reports as boxes over

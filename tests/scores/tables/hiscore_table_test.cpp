@@ -274,14 +274,6 @@ TEST_F(HiscoreTableTest, AScoreFileAnotherCopyKeepsLockedIsOfferedAgain) {
     }
 }
 
-TEST_F(HiscoreTableTest, EscDoesNotCloseTheTable) {
-    HiscoreTable table(kTable, defaultEntries(kTable), nullptr);
-    table.show();
-    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(&table, &esc);
-    EXPECT_TRUE(table.isVisible());
-}
-
 namespace {
 // Types `text` character by character as a keyboard with those letters would (QTest's key clicks know only ASCII).
 void typeInto(QWidget* w, const QString& text) {
