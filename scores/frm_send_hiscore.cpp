@@ -390,12 +390,10 @@ void frmSendHiScore::showDamageStatus() {
     for (int r = 0; r < kScoreMailRowCount; ++r)
         if (damage_[r])
             games << rowLabel(r);
+    // Short, for the status box's two lines; the message names the files.
     QString text;
-    if (games.size() == 1)
-        text = QString("The %1 score file is damaged").arg(games[0]);
-    else if (!games.isEmpty())
-        text = QString("The %1 and %2 score files are damaged")
-                   .arg(games.mid(0, games.size() - 1).join(", "), games.back());
+    if (!games.isEmpty())
+        text = QString(games.size() == 1 ? "Damaged score file: %1" : "Damaged score files: %1").arg(games.join(", "));
     if (text == damageStatus_)
         return;
     // A status the mail set since is replaced only by news of a damaged file.

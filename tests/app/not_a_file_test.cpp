@@ -80,7 +80,7 @@ TEST_F(GameFilesTest, EveryGameFileIsOpenedOnlyWhenItIsAPlainFile) {
              return told + " " + test_support::child<QLabel>(&dialog, "StatusTxt")->text().toStdString() + ", mails " +
                     dialog.rows()[1].name.toStdString();
          },
-         "Gobble: " + scores.string() + " cannot be read. The Gobble score file is damaged, mails Nobody"},
+         "Gobble: " + scores.string() + " cannot be read. Damaged score file: Gobble, mails Nobody"},
         {"a chess board file", file, [&] { return chess::readNiFile(file).error; },
          "The file \"" + file.string() + "\" could not be read."},
         {"a checkers board file", file,

@@ -252,7 +252,7 @@ TEST_F(SendHiscoreTest, EveryDamagedFileIsNamedAndItsRowSwitchedOff) {
         EXPECT_EQ(d.rows()[f.row].score, "0");
     }
     EXPECT_TRUE(told.contains("\"Nobody\" with 0")) << told.toStdString();
-    EXPECT_EQ(statusText(d), "The Gobble, Tumble and Solitaire score files are damaged");
+    EXPECT_EQ(statusText(d), "Damaged score files: Gobble, Tumble, Solitaire");
     EXPECT_EQ(nameText(d, kMailQuintet), "Quintet 10"); // the other rows are as they were
     EXPECT_TRUE(checkBox(d, kMailQuintet)->isChecked());
 
@@ -272,7 +272,7 @@ TEST_F(SendHiscoreTest, EveryDamagedFileIsNamedAndItsRowSwitchedOff) {
     EXPECT_TRUE(prompts.script.asked.empty());
     EXPECT_TRUE(checkBox(d, kMailTumble)->isChecked());
     EXPECT_EQ(nameText(d, kMailTumble), "Tumble 10");
-    EXPECT_EQ(statusText(d), "The Gobble and Solitaire score files are damaged");
+    EXPECT_EQ(statusText(d), "Damaged score files: Gobble, Solitaire");
 
     for (const auto& f : damaged) {
         if (f.bytes.empty())
