@@ -32,6 +32,9 @@ put("score_file", "trailing", score_table(defaults, b"extra bytes kept"))
 put("score_file", "short", score_table(defaults)[:100])
 put("score_file", "cleared", b"\0" * 340)
 put("score_file", "negative", score_table([("Jos\xe9", -1)] * 10))
+put("score_file", "older_names", score_table([("  Zed", 9), ("\xa0\xa0Nb\tsp", 8), ("\r\nCR", 7), (" [x] ", 6),
+                                              ("Ann\nLee]", 5), (" " * 30, 4), ("  \x07", 3), ("\tTab", 2),
+                                              ("  \0gone", 1), ("Zed  ", 0)]))
 
 put("score_name", "western", "Jos\u00e9 M\u00fcller \u20ac".encode("utf-8"))
 put("score_name", "composed", "Rene\u0301 A\u030a \u212b x\u0301".encode("utf-8"))

@@ -10,7 +10,8 @@
 namespace scores {
 namespace {
 
-enum class Ends { Both, StartOnly };
+// Which ends of a name lose their blanks.
+enum class Ends { Both, StartOnly, EndOnly };
 
 // Line breaks of every kind, and the tab: each run of them stands for one space between words.
 bool breaksTheLine(char32_t c) {
@@ -23,14 +24,15 @@ void addOnce(QString& characters, char32_t c) {
         characters += one;
 }
 
-// Without the blanks (QChar::isSpace: every Unicode white space, the no-break spaces included) at its start, and at
-// its end too where asked. No blank lies beyond the 16-bit range, so units are characters here.
+// Without the blanks (QChar::isSpace: every Unicode white space, the no-break spaces included) at the ends asked. No
+// blank lies beyond the 16-bit range, so units are characters here.
 QString trimmedBlanks(const QString& text, Ends ends) {
     qsizetype start = 0;
     qsizetype end = text.size();
-    while (start < end && text.at(start).isSpace())
-        ++start;
-    if (ends == Ends::Both)
+    if (ends != Ends::EndOnly)
+        while (start < end && text.at(start).isSpace())
+            ++start;
+    if (ends != Ends::StartOnly)
         while (end > start && text.at(end - 1).isSpace())
             --end;
     return text.mid(start, end - start);
@@ -98,6 +100,10 @@ NameLine nameLine(const QString& typed) {
 QString storedName(const QString& stored, const QString& fallback) {
     const QString line = nameLine(stored).text;
     return line.isEmpty() ? fallback : line;
+}
+
+QString storedEntryName(const QString& stored) {
+    return nameLine(stored, Ends::EndOnly).text;
 }
 
 EntryName fitEntryName(const QString& typed) {

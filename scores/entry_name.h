@@ -8,7 +8,8 @@
 //
 // The name box, the dice game's name prompt and the names a game hands to the score table go through
 // fitEntryName; the checkers' player names, kept as UTF-8 in their own file, through nameLine. A name read back from a
-// file is shown and sent through storedName.
+// file is shown through storedName, and an entry of a score file, in the table and the score mail, through
+// storedEntryName.
 
 #include <QString>
 
@@ -26,6 +27,10 @@ NameLine nameLine(const QString& typed);
 // may have written with line breaks, controls or blanks at its ends, as it is shown and sent: its name line, or
 // `fallback` when nothing of it is left. The file keeps what it holds.
 QString storedName(const QString& stored, const QString& fallback = QString());
+// An entry's name read back from a score file, as the score table, the score mail's dialog and the mail show it: its
+// name line, but with the blanks at its start kept, as older versions kept them (only its end is trimmed, where the
+// file pads it).
+QString storedEntryName(const QString& stored);
 
 struct EntryName {
     QString kept;     // the name as the file keeps it: a name line of the code page's characters, 30 at most

@@ -9,7 +9,6 @@
 #include "mail/smtp_client.h"
 #include "score_pictures.h"
 
-#include "platform/atomic_file.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "shell/classic_dialog.h"
@@ -20,7 +19,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -29,6 +27,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace scores {
 
@@ -321,43 +320,86 @@ frmSendHiScore::~frmSendHiScore() {
 }
 
 void frmSendHiScore::LoadAllTopScores() {
+    std::vector<int> damaged;
     for (int r = 0; r < kMailHorseRace; ++r)
-        loadRow(r);
+        if (!readRow(r))
+            damaged.push_back(r);
+    tellDamaged(damaged);
 }
 
 void frmSendHiScore::loadRow(int r) {
+    if (!readRow(r))
+        tellDamaged({r});
+}
+
+bool frmSendHiScore::readRow(int r) {
     const SendRowConfig& cfg = kRows[r];
     Row& row = rows_[r];
+    // Found and read without making anything: a row shows a file, it never writes one.
     const std::filesystem::path path = platform::ProgramFolder::locate(cfg.file);
-    std::string why;
-    const auto showNobody = [&row] {
-        row.score->setText("0");
-        row.name->setText("Nobody");
-    };
-    if (!ScoreFileExists(path) && platform::nothingInPlace(path) &&
-        !WriteScoreFile(platform::ProgramFolder::locateForWrite(cfg.file), sendRowDefaults(cfg), {}, &why)) {
-        showNobody();
-        setStatus(QString("Cannot create the %1 scores: %2").arg(cfg.key, QString::fromStdString(why)));
-        return;
+    const ReadResult read = ReadScoreFile(path);
+    if (isDamaged(read)) {
+        // Neither shown nor mailed as a score: the row is switched off, its boxes showing "Nobody" and 0 as Send
+        // mails them, and the file is left as it is.
+        damage_[r] = Damage{QString::fromStdString(path.string()), QString::fromStdString(whatIsWrong(read))};
+        if (row.check->isChecked())
+            row.check->setChecked(false); // the row follows its box (rowToggled)
+        else
+            rowToggled(r);
+        showDamageStatus();
+        return false;
     }
-    const std::filesystem::path found = platform::ProgramFolder::locate(cfg.file);
-    ReadResult read = ReadScoreFile(found);
-    if (read.status == ReadStatus::Missing) {
-        showNobody();
-        setStatus(QString("Cannot read the %1 scores").arg(cfg.key));
+    damage_[r].reset();
+    ScoreTable table = read.status == ReadStatus::Missing ? sendRowDefaults(cfg) : read.table;
+    SortScores(table);
+    row.score->setText(QString::number(table[0].EntryScore));
+    // Shown and mailed as one line: an older file may hold line breaks or controls. The blanks it starts with stay.
+    row.name->setText(storedEntryName(QString::fromStdString(shownName(table[0]))));
+    showDamageStatus();
+    return true;
+}
+
+namespace {
+
+// A row's game as the dialog labels it.
+QString rowLabel(int r) {
+    return r < 6 ? kRowLabels[r] : "HorseRace";
+}
+
+} // namespace
+
+void frmSendHiScore::tellDamaged(const std::vector<int>& damaged) {
+    if (damaged.empty())
         return;
-    }
-    // A file the score table calls damaged is neither shown nor mailed: the row stays empty and the status
-    // names the file.
-    if (read.status == ReadStatus::Short || read.status == ReadStatus::Unreadable) {
-        showNobody();
-        setStatus(QString("The %1 score file %2 is damaged").arg(cfg.key, QString::fromStdString(found.string())));
+    const bool one = damaged.size() == 1;
+    QString text = one ? QString("A score file is damaged and has been left as it is:\n")
+                       : QString("%1 score files are damaged and have been left as they are:\n").arg(damaged.size());
+    for (const int r : damaged)
+        text += QString("\n%1: %2 %3.").arg(rowLabel(r), damage_[r]->file, damage_[r]->what);
+    text += one ? "\n\nIts row is switched off, so the mail sends \"Nobody\" with 0 for it. Switch the row on to read "
+                  "the file again."
+                : "\n\nTheir rows are switched off, so the mail sends \"Nobody\" with 0 for them. Switch a row on to "
+                  "read its file again.";
+    // Before the dialog shows (as it opens), the message stands over its owner.
+    platform::prompts().message(isVisible() ? this : parentWidget(), text, platform::kOkOnly | platform::kExclamation,
+                                "Send HiScore");
+}
+
+void frmSendHiScore::showDamageStatus() {
+    QStringList games;
+    for (int r = 0; r < kScoreMailRowCount; ++r)
+        if (damage_[r])
+            games << rowLabel(r);
+    // Short, for the status box's two lines; the message names the files.
+    QString text;
+    if (!games.isEmpty())
+        text = QString(games.size() == 1 ? "Damaged score file: %1" : "Damaged score files: %1").arg(games.join(", "));
+    if (text == damageStatus_)
         return;
-    }
-    SortScores(read.table);
-    row.score->setText(QString::number(read.table[0].EntryScore));
-    // Shown and mailed as a name is kept now: an older file may hold line breaks, controls or blanks at its ends.
-    row.name->setText(storedName(QString::fromStdString(shownName(read.table[0]))));
+    // A status the mail set since is replaced only by news of a damaged file.
+    if (!text.isEmpty() || StatusTxt_->text() == damageStatus_)
+        setStatus(text);
+    damageStatus_ = text;
 }
 
 void frmSendHiScore::rowToggled(int r) {
@@ -392,15 +434,6 @@ void frmSendHiScore::setStatus(const QString& text) {
 void frmSendHiScore::openMailSettings() {
     MailSettingsDialog dialog(*keeper_, this);
     dialog.exec();
-}
-
-void frmSendHiScore::keyPressEvent(QKeyEvent* e) {
-    // There is no control box: Exit is the way out, not Esc.
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
 }
 
 } // namespace scores

@@ -5,13 +5,13 @@
 #include "frm_new_hiscore.h"
 #include "score_pictures.h"
 
+#include "platform/atomic_file.h"
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 #include "shell/box_owner.h"
 #include "shell/classic_dialog.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -81,9 +81,9 @@ HiscoreTable::HiscoreTable(const ScoreTableInfo& table, const ScoreTable& entrie
     QFont rowFont("DejaVu Sans Mono");
     rowFont.setPixelSize(11);
     for (std::size_t i = 0; i < kEntries; ++i) {
-        // A name an older file holds is shown as one line, as a name is kept now.
-        QLabel* name =
-            label(this, storedName(QString::fromStdString(shownName(entries[i]))), QRect(37, kRowTops[i], 188, 14));
+        // A name an older file holds is shown as one line, with the blanks it starts with.
+        QLabel* name = label(this, storedEntryName(QString::fromStdString(shownName(entries[i]))),
+                             QRect(37, kRowTops[i], 188, 14));
         QLabel* score = label(this, QString::number(entries[i].EntryScore), QRect(233, kRowTops[i], 74, 14));
         name->setObjectName(QString("lblName%1").arg(i));
         score->setObjectName(QString("lblScore%1").arg(i));
@@ -101,26 +101,16 @@ HiscoreTable::HiscoreTable(const ScoreTableInfo& table, const ScoreTable& entrie
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void HiscoreTable::keyPressEvent(QKeyEvent* e) {
-    // There is no cancel button: Esc does nothing.
-    if (e->key() == Qt::Key_Escape) {
-        e->accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
 EntryResult offerScore(const ScoreTableInfo& table, QWidget* owner, std::optional<NewScore> score) {
-    const std::filesystem::path path = platform::ProgramFolder::locateForWrite(table.file);
+    // Found for reading: nothing is made on the way, not even the folder (a write makes what leads to the file).
+    const std::filesystem::path path = platform::ProgramFolder::locate(table.file);
     EntryPrompts prompts;
     prompts.damaged = [&](const ReadResult& read) {
-        const QString what = read.status == ReadStatus::Short
-                                 ? QString("holds %1 bytes where %2 are expected").arg(read.size).arg(kScoreFileBytes)
-                                 : QString("cannot be read");
-        platform::prompts().message(owner,
-                                    QString("The score file %1 %2. It has been left as it is.")
-                                        .arg(QString::fromStdString(path.string()), what),
-                                    platform::kOkOnly | platform::kExclamation, table.caption);
+        platform::prompts().message(
+            owner,
+            QString("The score file %1 %2. It has been left as it is.")
+                .arg(QString::fromStdString(path.string()), QString::fromStdString(whatIsWrong(read))),
+            platform::kOkOnly | platform::kExclamation, table.caption);
     };
     prompts.askName = [&]() -> std::optional<std::string> {
         std::optional<QString> name;
@@ -175,6 +165,10 @@ EntryResult showScoreTable(const ScoreTableInfo& table, QWidget* owner, std::opt
     HiscoreTable shown(table, result.table, owner);
     shown.exec();
     return result;
+}
+
+bool hasNoFile(const ScoreTableInfo& table) {
+    return platform::nothingInPlace(platform::ProgramFolder::locate(table.file));
 }
 
 ShowScoreTable scoreTableOver(const ScoreTableInfo& table) {

@@ -28,8 +28,8 @@ struct ScoreTableInfo {
     std::int32_t step;  // between the default entries' scores
     bool shadowTitle;   // the title has a light grey twin and stands higher
     bool closeBox;      // the title bar has a close box
-    // Called when showing or entering made the missing file anew, to save what goes with a new file; may be
-    // empty. A save that did not take is told.
+    // Called when entering a score made the missing file anew, to save what goes with a new file; may be empty. A
+    // save that did not take is told.
     platform::SaveResult (*fileCreated)() = nullptr;
 };
 
@@ -48,18 +48,20 @@ class HiscoreTable : public QDialog {
 public:
     // Shows `entries` (best first) as the table of `table`.
     HiscoreTable(const ScoreTableInfo& table, const ScoreTable& entries, QWidget* owner);
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // Enters `score` (when given) in the game's table (scores::enterScore), with its questions and reports as boxes over
 // `owner`: a damaged file is told and left as it is unless the player agrees to replace it, a failed write is
-// told, a file another copy keeps locked is offered again (Retry / Cancel). Without a score it only makes a missing
-// file. Returns what the entry did.
+// told, a file another copy keeps locked is offered again (Retry / Cancel). Reading writes nothing: without a score,
+// or with one that is not entered, a missing file stays missing and its default entries are shown. Returns what the
+// entry did.
 EntryResult offerScore(const ScoreTableInfo& table, QWidget* owner, std::optional<NewScore> score = {});
 // offerScore, then the table shown modally over `owner` until it is closed.
 EntryResult showScoreTable(const ScoreTableInfo& table, QWidget* owner, std::optional<NewScore> score = {});
+
+// Whether nothing stands where the game's score file belongs: its table is then the default entries, until a score
+// is entered.
+bool hasNoFile(const ScoreTableInfo& table);
 
 // How a game window shows its table: the default shows it over the program's box owner; tests replace it.
 using ShowScoreTable = std::function<void(std::optional<NewScore> score)>;

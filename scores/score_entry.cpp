@@ -1,15 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "score_entry.h"
 
-#include "platform/atomic_file.h"
 #include "platform/file_lock.h"
 
 namespace scores {
 namespace {
-
-bool damagedRead(const ReadResult& r) {
-    return r.status == ReadStatus::Short || r.status == ReadStatus::Unreadable;
-}
 
 bool beatsTenth(const ScoreTable& sorted, std::int32_t score) {
     return sorted[kEntries - 1].EntryScore < score;
@@ -26,19 +21,10 @@ void place(ScoreTable& table, const HiscoreRecord& entry) {
 EntryResult enterScore(const std::filesystem::path& file, const ScoreTable& defaults, std::optional<std::int32_t> score,
                        const EntryPrompts& prompts) {
     EntryResult result;
-    ReadResult first;
-    {
-        // A missing file is made under the lock. While another copy keeps it, the file is only read: a write
-        // replaces it whole, so it reads whole without the lock too.
-        platform::FileLock lock(file);
-        if (!lock.busy() && !ScoreFileExists(file) && platform::nothingInPlace(file)) {
-            result.created = true;
-            // A failed write is told through writeError, which the caller shows.
-            static_cast<void>(WriteScoreFile(file, defaults, {}, &result.writeError));
-        }
-        first = ReadScoreFile(file);
-    }
-    const bool damaged = damagedRead(first);
+    // Reading takes no lock and writes nothing: a write replaces the file whole, so it reads whole without the lock,
+    // and a missing file is shown as its default entries until a score is entered.
+    const ReadResult first = ReadScoreFile(file);
+    const bool damaged = isDamaged(first);
     result.table = first.status == ReadStatus::Missing ? defaults : first.table;
     SortScores(result.table);
     if (damaged && prompts.damaged)
@@ -64,7 +50,7 @@ EntryResult enterScore(const std::filesystem::path& file, const ScoreTable& defa
             } else {
                 result.busy = false;
                 const ReadResult now = ReadScoreFile(file);
-                if (!damagedRead(now)) {
+                if (!isDamaged(now)) {
                     // The file as it stands now, with whatever another copy entered meanwhile.
                     ScoreTable merged = now.status == ReadStatus::Missing ? defaults : now.table;
                     SortScores(merged);
@@ -73,6 +59,7 @@ EntryResult enterScore(const std::filesystem::path& file, const ScoreTable& defa
                         return result; // better scores came in while the name was asked
                     place(result.table, entry);
                     result.entered = WriteScoreFile(file, result.table, now.trailing, &result.writeError);
+                    result.created = result.entered && now.status == ReadStatus::Missing;
                     return result;
                 }
                 if (replace) {

@@ -2,9 +2,10 @@
 #pragma once
 // Entering a finished game's score in its score file: plain C++, the whole path from a score to the file.
 //
-// The file is read (and made with the default entries when missing); when the score beats the tenth entry the
-// player is asked for a name, and only then is the file read again and the entry merged into what it holds now,
-// under a lock between copies of the program. An entry another copy wrote while the name box was open is kept. A
+// The file is read, and nothing is written for reading it: a missing file is its default entries until a score is
+// entered. When the score beats the tenth entry the player is asked for a name, and only then is the file read again
+// and the entry merged into what it holds now (the default entries, where it is still missing), under a lock between
+// copies of the program. An entry another copy wrote while the name box was open is kept. A
 // copy that keeps the lock past the usual wait is not waited for: the player may try again.
 
 #include "score_file.h"
@@ -33,16 +34,15 @@ struct EntryPrompts {
 struct EntryResult {
     // The entries as the file holds them afterwards (or as it would, where it could not be written), best first.
     ScoreTable table;
-    bool created = false;   // the file was missing and was made with the default entries
+    bool created = false;   // the file was missing and the entry made it, from the default entries
     bool entered = false;   // the new entry was written into the file
     bool busy = false;      // it was not: another copy kept the file locked, and the player gave up trying
     std::string writeError; // why the last write failed; empty when none did
 };
 
-// Reads the score file `file`, making it from `defaults` when missing, and enters `score` when it is given and
-// beats the tenth entry: the name is asked, then the entry takes the place of the tenth entry of the file as it
-// stands by then, below older entries with the same score. Without a score (or with one that does not beat the
-// tenth entry) only a missing file is written.
+// Reads the score file `file` (`defaults` where it is missing) and enters `score` when it is given and beats the
+// tenth entry: the name is asked, then the entry takes the place of the tenth entry of the file as it stands by then,
+// below older entries with the same score. Without a score, or with one that is not entered, nothing is written.
 EntryResult enterScore(const std::filesystem::path& file, const ScoreTable& defaults, std::optional<std::int32_t> score,
                        const EntryPrompts& prompts);
 

@@ -69,6 +69,24 @@ ReadResult ReadScoreFile(const std::filesystem::path& path) {
     return r;
 }
 
+bool isDamaged(const ReadResult& read) {
+    return read.status == ReadStatus::Short || read.status == ReadStatus::Unreadable;
+}
+
+std::string whatIsWrong(const ReadResult& read) {
+    switch (read.status) {
+    case ReadStatus::Short:
+        return "holds " + std::to_string(read.size) + " bytes where " + std::to_string(kScoreFileBytes) +
+               " are expected";
+    case ReadStatus::Unreadable:
+        return "cannot be read";
+    case ReadStatus::Ok:
+    case ReadStatus::Missing:
+        break;
+    }
+    return {};
+}
+
 std::string encodeScoreFile(const ScoreTable& table, std::string_view trailing) {
     std::string out;
     out.reserve(kScoreFileBytes + trailing.size());

@@ -56,6 +56,11 @@ struct ReadResult {
 
 ReadResult ReadScoreFile(const std::filesystem::path& path);
 
+// Whether a read found the file damaged (short or unreadable), and what is wrong with it, as a player is told it:
+// "holds 100 bytes where 340 are expected" or "cannot be read"; empty for a file read whole or missing.
+bool isDamaged(const ReadResult& read);
+std::string whatIsWrong(const ReadResult& read);
+
 // The file's bytes for a table (340, then `trailing`).
 std::string encodeScoreFile(const ScoreTable& table, std::string_view trailing = {});
 

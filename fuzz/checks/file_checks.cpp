@@ -31,6 +31,34 @@ std::uint32_t le32(std::string_view b, std::size_t at) {
 
 } // namespace
 
+namespace {
+
+bool twentyOneGroups(const QString& body);
+
+// A name read back from a score file, as the table and the score mail show it: one line of printable characters that
+// keeps the blanks the file's name starts with and ends with none, and the mail's row of it keeps the 21 groups.
+Failure checkStoredEntryName(const scores::HiscoreRecord& entry) {
+    const QString name = scores::storedEntryName(QString::fromStdString(scores::shownName(entry)));
+    for (const char32_t c : name.toUcs4())
+        if (!QChar::isPrint(c))
+            return "a name read back holds a character that prints nothing";
+    if (name.isEmpty())
+        return std::nullopt;
+    if (name.back().isSpace())
+        return "a name read back ends with a blank";
+    const std::size_t spaces = entry.EntryName.find_first_not_of(' ');
+    if (spaces != std::string::npos && !name.startsWith(QString(static_cast<qsizetype>(spaces), ' ')))
+        return "a name read back lost the blanks it starts with";
+    scores::ScoreMailRows rows;
+    rows.fill({"", "Nobody", "0"});
+    rows[scores::kMailGobble] = {"", name, QString::number(entry.EntryScore)};
+    if (!twentyOneGroups(scores::composeScoreMailBody(rows)))
+        return "the score mail's body does not keep its 21 groups with a name read back";
+    return std::nullopt;
+}
+
+} // namespace
+
 Failure checkScoreFile(std::string_view input) {
     const auto folder = scratchFolder();
     const auto file = folder / "Recordes.dat";
@@ -51,7 +79,8 @@ Failure checkScoreFile(std::string_view input) {
             return "entry " + std::to_string(i) + " is not what its bytes say";
         if (r.table[i].EntryName.size() != scores::kNameBytes)
             return "a name is not 30 bytes";
-        (void)scores::shownName(r.table[i]);
+        if (const Failure f = checkStoredEntryName(r.table[i]))
+            return f;
     }
     if (r.trailing != (whole ? input.substr(scores::kScoreFileBytes) : std::string_view()))
         return "the bytes after the entries were not kept";

@@ -160,7 +160,7 @@ frmGobble::frmGobble(MazeGame& game, platform::Random& rng, QWidget* parent)
     killedTimer_.setSingleShot(true);
     connect(&killedTimer_, &QTimer::timeout, this, &frmGobble::killedSoundEnded);
 
-    // The load: no score waits; the score table creates its file (and the first best score) when it is missing.
+    // The load: no score waits; the score table is read, and a damaged file told. Reading writes nothing.
     scores::offerScore(kScoreTable, nullptr);
     MazeLoadBestScore();
     gScoreLCD.NewLCD(picScore_);
@@ -176,6 +176,14 @@ frmGobble::frmGobble(MazeGame& game, platform::Random& rng, QWidget* parent)
 }
 
 void frmGobble::MazeLoadBestScore() {
+    // Until a score entered makes the table's file, the table is its default entries, and so is the best score: the
+    // stored one is set back to theirs as the file is made.
+    if (scores::hasNoFile(kScoreTable)) {
+        scores::ScoreTable defaults = scores::defaultEntries(kScoreTable);
+        scores::SortScores(defaults);
+        game_.bestScore = defaults[0].EntryScore;
+        return;
+    }
     game_.bestScore = leadingNumber(platform::getSetting(kApp, kSection, kKey, "0").toStdString());
 }
 
@@ -401,6 +409,12 @@ void frmGobble::gameOver() {
     showScoreTable(scores::NewScore{score, {}});
     if (!self)
         return;
+    if (scores::hasNoFile(kScoreTable)) {
+        // No score was entered: the table is still its default entries, and the best score stays theirs.
+        MazeLoadBestScore();
+        showHiscore();
+        return;
+    }
     // The score is compared with the best stored at this moment, in one step with its writing: another copy of the
     // program may have stored a better score while the table was open.
     bool read = false, best = false;

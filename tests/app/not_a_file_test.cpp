@@ -75,12 +75,16 @@ std::vector<Opener> GameFilesTest::openers() {
          "The score file " + scores.string() + " cannot be read. It has been left as it is."},
         {"a score file the send dialog reads", scores,
          [=, this] {
+             platform::ScopedPrompts prompts;
              scores::frmSendHiScore dialog;
-             return test_support::child<QLabel>(&dialog, "StatusTxt")->text().toStdString() + ", mails " +
+             std::string told;
+             for (const auto& asked : prompts.script.asked)
+                 told += asked.text.section('\n', 2, 2).toStdString();
+             return told + " " + test_support::child<QLabel>(&dialog, "StatusTxt")->text().toStdString() + ", mails " +
                     dialog.rows()[1].name.toStdString();
          },
-         "The Gobble score file " + scores.string() + " is damaged, mails Nobody",
-         "The Gobble score file " + scores.string() + " is damaged, mails Nobody"},
+         "Gobble: " + scores.string() + " cannot be read. Damaged score file: Gobble, mails Nobody",
+         "Gobble: " + scores.string() + " cannot be read. Damaged score file: Gobble, mails Nobody"},
         {"a chess board file", file, [=, this] { return chess::readNiFile(file).error; },
          "The file \"" + file.string() + "\" could not be read.",
          // The chess board file has a bound of its own, and says so.

@@ -70,6 +70,11 @@ protected:
         QTest::keyPress(w.get(), key);
         QTest::keyRelease(w.get(), key);
     }
+    // The score table as a player who has played has it: its file made.
+    static void tableMade() {
+        ASSERT_TRUE(scores::WriteScoreFile(platform::ProgramFolder::locateForWrite(kScoreTable.file),
+                                           scores::defaultEntries(kScoreTable)));
+    }
     int count(const std::string& sound) const {
         return static_cast<int>(std::count(sounds.begin(), sounds.end(), sound));
     }
@@ -144,8 +149,10 @@ TEST_F(GobbleWindow, OpensWaitingWithItsDisplaysAndTheFirstBestScore) {
     EXPECT_FALSE(tmrReady->enabled());
     EXPECT_EQ(tmrKeyBoard->interval(), 10);
     EXPECT_EQ(tmrReady->interval(), 500);
+    // The table is its default entries until a score is entered, and the best score is theirs; opening writes nothing.
     EXPECT_EQ(game.bestScore, 4500);
-    EXPECT_TRUE(std::filesystem::exists(platform::ProgramFolder::locate("\\data\\gobble\\Recordes.dat")));
+    EXPECT_FALSE(std::filesystem::exists(platform::ProgramFolder::locate("\\data\\gobble\\Recordes.dat")));
+    EXPECT_EQ(platform::getSetting("Gobble", "GobbleHighscore", "Score"), "");
     // The best score shows once a game starts.
     tap(Qt::Key_1);
     EXPECT_EQ(picHiscore->shownText(), "4500");
@@ -329,6 +336,7 @@ TEST_F(GobbleWindow, GameOverHandsTheScoreOverAndKeepsTheBest) {
                 EXPECT_TRUE(platform::saveSetting("Gobble", "GobbleHighscore", "Score", c.otherCopyStores));
             }
         };
+        tableMade();
         EXPECT_TRUE(platform::saveSetting("Gobble", "GobbleHighscore", "Score", "4500"));
         w->MazeLoadBestScore();
         sounds.clear();
@@ -354,6 +362,53 @@ TEST_F(GobbleWindow, GameOverHandsTheScoreOverAndKeepsTheBest) {
     }
 }
 
+// Until a score entered makes the score table's file, the table is its default entries and the best score is theirs,
+// whatever an earlier table left stored: the entry that makes the file sets the stored best back to theirs before the
+// new score is compared with it, and a game that enters nothing stores nothing.
+TEST_F(GobbleWindow, WithoutATableFileTheBestScoreIsTheDefaultEntriesBest) {
+    const struct {
+        const char* what;
+        const char* stored; // by an earlier table; nullptr: none
+        std::int32_t score;
+        bool nameGiven;
+        bool tableMade;
+        const char* storedAfter;
+        std::int32_t best;
+    } cases[] = {
+        {"the first game, scoring nothing", nullptr, 0, true, false, "", 4500},
+        {"an old best, a score below the defaults' best", "9000", 300, true, true, "4500", 4500},
+        {"an old best, a score above the defaults' best", "9000", 5000, true, true, "5000", 5000},
+        {"an old best, a score whose name is declined", "9000", 5000, false, false, "9000", 4500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(platform::ProgramFolder::locate(kScoreTable.file));
+        if (c.stored) {
+            ASSERT_TRUE(platform::saveSetting("Gobble", "GobbleHighscore", "Score", c.stored));
+        } else {
+            ASSERT_TRUE(platform::deleteSetting("Gobble", "GobbleHighscore", "Score"));
+        }
+        w->MazeLoadBestScore();
+        EXPECT_EQ(game.bestScore, 4500);
+        const scores::ScopedNameBox box([&c] { return c.nameGiven ? std::optional<QString>("Ann") : std::nullopt; });
+        w->showScoreTable = [](std::optional<scores::NewScore> score) {
+            scores::offerScore(kScoreTable, nullptr, score);
+        };
+        sounds.clear();
+        tap(Qt::Key_1);
+        finishReady();
+        game.player.Lives = 1;
+        game.player.Score = c.score;
+        game.bestScore = std::max(game.bestScore, c.score); // as the points during play raise it
+        loseLife();
+        EXPECT_EQ(std::filesystem::exists(platform::ProgramFolder::locate(kScoreTable.file)), c.tableMade);
+        EXPECT_EQ(platform::getSetting("Gobble", "GobbleHighscore", "Score"), c.storedAfter);
+        EXPECT_EQ(game.bestScore, c.best);
+        EXPECT_EQ(picHiscore->shownText(), QString::number(c.best));
+        EXPECT_EQ(count("clap.wav"), c.best > 4500 ? 1 : 0);
+    }
+}
+
 TEST_F(GobbleWindow, ABestScoreTheSettingsFileCannotTakeIsReportedAndTheFileKept) {
     // A settings file with a damaged line: the store refuses to rewrite it.
     const std::filesystem::path file = (platform::settingsFolder() + "/settings.ini").toStdString();
@@ -363,6 +418,7 @@ TEST_F(GobbleWindow, ABestScoreTheSettingsFileCannotTakeIsReportedAndTheFileKept
         std::ofstream out(file, std::ios::binary);
         out << damaged;
     }
+    tableMade();
     platform::ScopedPrompts prompts;
     w->MazeLoadBestScore();
     tap(Qt::Key_1);
@@ -388,6 +444,7 @@ TEST_F(GobbleWindow, ABestScoreTheSettingsFileCannotTakeIsReportedAndTheFileKept
 // Another copy keeping the settings file locked past the usual wait: the new best is not kept, and the player is
 // told that another copy holds the file, not that it is damaged.
 TEST_F(GobbleWindow, ABestScoreAnotherCopyKeepsLockedOutIsReportedAsSuch) {
+    tableMade();
     ASSERT_TRUE(platform::saveSetting("Gobble", "GobbleHighscore", "Score", "4500"));
     const std::string file = (platform::settingsFolder() + "/settings.ini").toStdString();
     platform::ScopedPrompts prompts;
@@ -550,9 +607,11 @@ TEST_F(GobbleWindow, ATickRepaintsOnlyWhatChangedAndTheScreenShowsTheWholeState)
     EXPECT_TRUE(test_support::showsAFullRepaint(area));
 }
 
-// A new score file sets the stored best score back to the best of its default entries, so that the table and the
-// best score agree; when the settings file cannot take it, the player hears that they disagree and why.
+// A new score file (made by the first score entered) sets the stored best score back to the best of its default
+// entries, so that the table and the best score agree; when the settings file cannot take it, the player hears that
+// they disagree and why.
 TEST(GobbleScoreTable, ANewScoreFileSetsTheBestScoreBackOrSaysWhyNot) {
+    const scores::ScopedNameBox ann([] { return std::optional<QString>("Ann"); });
     const std::filesystem::path table = platform::ProgramFolder::locateForWrite(kScoreTable.file);
     const std::string settings = (platform::settingsFolder() + "/settings.ini").toStdString();
     for (const bool locked : {true, false}) {
@@ -564,7 +623,7 @@ TEST(GobbleScoreTable, ANewScoreFileSetsTheBestScoreBackOrSaysWhyNot) {
             std::optional<test_support::OtherCopyLock> other;
             if (locked)
                 other.emplace(settings);
-            EXPECT_TRUE(scores::offerScore(kScoreTable, nullptr).created);
+            EXPECT_TRUE(scores::offerScore(kScoreTable, nullptr, scores::NewScore{100, {}}).created);
         }
         if (!locked) {
             EXPECT_TRUE(prompts.script.asked.empty());

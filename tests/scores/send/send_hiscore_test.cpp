@@ -73,7 +73,8 @@ protected:
 
 } // namespace
 
-TEST_F(SendHiscoreTest, MissingFilesAreCreatedWithTheDialogsDefaults) {
+// A missing file shows the dialog's own default entries, and is not made: only entering a score writes a file.
+TEST_F(SendHiscoreTest, MissingFilesShowTheDialogsDefaultsAndAreNotMade) {
     frmSendHiScore d;
     struct Row {
         const char* name;
@@ -88,11 +89,7 @@ TEST_F(SendHiscoreTest, MissingFilesAreCreatedWithTheDialogsDefaults) {
         EXPECT_EQ(countryList(d, r)->currentIndex(), -1);
         EXPECT_EQ(countryList(d, r)->currentText(), "");
     }
-    for (const char* f :
-         {"\\data\\quintet\\Recordes.dat", "\\data\\gobble\\Recordes.dat", "\\data\\tumble\\Recordes.dat",
-          "\\data\\vermes\\Recordes.dat", "\\data\\blackjack\\Recordes.dat", "\\data\\solitaire\\Recordes.dat"})
-        EXPECT_TRUE(exists(f)) << f;
-    EXPECT_FALSE(exists("\\Data\\HorseRace\\Recordes.dat"));
+    EXPECT_FALSE(fs::exists(ProgramFolder::dataRoot()));
     EXPECT_TRUE(statusText(d).isEmpty());
     EXPECT_EQ(d.windowTitle(), "Send HiScore");
 }
@@ -116,13 +113,13 @@ TEST_F(SendHiscoreTest, SwitchingARowOffAndOnRereadsItsFileAndKeepsItsCountry) {
     EXPECT_EQ(countryList(d, 2)->currentText(), "Germany");
     EXPECT_EQ(d.rows()[2].country, "Germany"); // still sent
 
-    // A score entered meanwhile, with leading and trailing blanks in its name: shown without them.
+    // A score entered meanwhile, with blanks at both ends of its name: shown with those it starts with.
     ScoreTable t = sendRowDefaults(sendRowConfigs()[2]);
     t[3] = {fitName("  Zed  "), 9000};
     ASSERT_TRUE(WriteScoreFile(ProgramFolder::locate("\\data\\tumble\\Recordes.dat"), t));
     QTest::mouseClick(checkBox(d, 2), Qt::LeftButton);
     EXPECT_TRUE(countryList(d, 2)->isEnabled());
-    EXPECT_EQ(nameText(d, 2), "Zed");
+    EXPECT_EQ(nameText(d, 2), "  Zed");
     EXPECT_EQ(scoreText(d, 2), "9000");
 }
 
@@ -143,7 +140,7 @@ TEST_F(SendHiscoreTest, RowSevenIsOutOfViewButItsBoxStillLoadsItsFile) {
     EXPECT_GE(checkBox(d, 6)->geometry().top(), frame->height()); // below the frame's lower edge
     checkBox(d, 6)->click();
     checkBox(d, 6)->click();
-    EXPECT_TRUE(exists("\\Data\\HorseRace\\Recordes.dat"));
+    EXPECT_FALSE(exists("\\Data\\HorseRace\\Recordes.dat"));
     EXPECT_EQ(nameText(d, 6), "HorseRace 10");
     EXPECT_EQ(scoreText(d, 6), "4500");
 }
@@ -168,15 +165,17 @@ TEST_F(SendHiscoreTest, SendMailsEveryRowAsItStands) {
     EXPECT_EQ(composeScoreMailBody(rows), "[United States][Quintet 10][135]" + QString("[][Nobody][0]").repeated(6));
 }
 
-// A name an older score file holds is shown and goes out as a name is kept now (one line of printable characters,
-// without blanks at its ends), and never as a group of its own.
-TEST_F(SendHiscoreTest, ANameWithBracketsOrALineBreakFromAnOlderFileKeepsTheMailsGroups) {
-    for (const auto& [stored, shown, sent] :
-         {std::tuple<std::string, QString, QString>{"Bob][Evil", "Bob][Evil", "Bob)(Evil"},
-          {"[x]", "[x]", "(x)"},
-          {"Ann\nLee]", "Ann Lee]", "Ann Lee)"},
-          {"\r\nCR", "CR", "CR"},
-          {"\xa0\xa0Nb\tsp\x07\xa0", "Nb sp", "Nb sp"}}) {
+// A name an older score file holds is shown and goes out as one line of printable characters, with the blanks it
+// starts with and without those at its end, and never as a group of its own.
+TEST_F(SendHiscoreTest, ANameFromAnOlderFileKeepsItsLeadingBlanksAndTheMailsGroups) {
+    for (const auto& [stored, shown, sent] : {std::tuple<std::string, QString, QString>{"  Zed", "  Zed", "  Zed"},
+                                              {"  Zed  ", "  Zed", "  Zed"},
+                                              {"Zed  ", "Zed", "Zed"},
+                                              {"Bob][Evil", "Bob][Evil", "Bob)(Evil"},
+                                              {" [x] ", " [x]", " (x)"},
+                                              {"Ann\nLee]", "Ann Lee]", "Ann Lee)"},
+                                              {"\r\nCR", " CR", " CR"},
+                                              {"\xa0\xa0Nb\tsp\x07\xa0", "\u00a0\u00a0Nb sp", "\u00a0\u00a0Nb sp"}}) {
         SCOPED_TRACE(stored);
         ScoreTable t;
         t[0] = {stored + std::string(kNameBytes - stored.size(), ' '), 9000};
@@ -201,34 +200,87 @@ TEST_F(SendHiscoreTest, SendWithoutMailSettingsSaysWhatIsMissing) {
     EXPECT_EQ(prompts.script.asked[0].title, "Send HiScore");
 }
 
-TEST_F(SendHiscoreTest, AnUnwritableFolderLeavesTheRowShowingNobody) {
+// Reading needs no write: a row whose folder could not even be made shows the defaults, as a missing file does, and
+// what stands in the folder's place is left as it is.
+TEST_F(SendHiscoreTest, ARowWhoseFolderCannotBeMadeShowsTheDefaults) {
     fs::create_directories(ProgramFolder::dataRoot());
     ASSERT_TRUE(platform::writeFileAtomically(ProgramFolder::dataRoot() / "Quintet", "a file, not a folder"));
+    platform::ScopedPrompts prompts;
     frmSendHiScore d;
-    EXPECT_EQ(nameText(d, 0), "Nobody");
-    EXPECT_EQ(scoreText(d, 0), "0");
-    EXPECT_NE(statusText(d).indexOf("Quintet"), -1);
-    EXPECT_EQ(nameText(d, 1), "Gobble 10"); // the other rows stay usable
+    EXPECT_EQ(nameText(d, 0), "Quintet 10");
+    EXPECT_EQ(scoreText(d, 0), "135");
+    EXPECT_TRUE(prompts.script.asked.empty());
+    EXPECT_TRUE(fs::is_regular_file(ProgramFolder::dataRoot() / "Quintet"));
 }
 
-TEST_F(SendHiscoreTest, ADamagedScoreFileIsNeitherShownNorMailed) {
-    // 100 bytes: two whole entries of garbage and a broken third, which the score table calls damaged.
-    const std::string garbage(100, '\x7f');
-    fs::create_directories(ProgramFolder::dataRoot() / "Gobble");
-    const fs::path file = ProgramFolder::dataRoot() / "Gobble" / "Recordes.dat";
-    ASSERT_TRUE(platform::writeFileAtomically(file, garbage));
+// Every damaged file is named, in one message with its path and what is wrong with it, and in the status; its row is
+// switched off, so the mail plainly carries "Nobody" with 0 for it, and the file is left as it is. A row switched on
+// again reads its file again: mended, it shows; still damaged, it is told again and stays off.
+TEST_F(SendHiscoreTest, EveryDamagedFileIsNamedAndItsRowSwitchedOff) {
+    const struct {
+        int row;
+        const char* file;
+        std::string bytes; // empty: a folder in the file's place
+        const char* what;
+    } damaged[] = {
+        {kMailGobble, "\\data\\Gobble\\Recordes.dat", std::string(100, '\x7f'),
+         "holds 100 bytes where 340 are expected"},
+        {kMailTumble, "\\data\\Tumble\\Recordes.dat", "", "cannot be read"},
+        {kMailSolitaire, "\\Data\\Solitaire\\Recordes.dat", std::string(339, ' '),
+         "holds 339 bytes where 340 are expected"},
+    };
+    for (const auto& f : damaged) {
+        const fs::path path = ProgramFolder::locateForWrite(f.file);
+        if (f.bytes.empty())
+            fs::create_directories(path);
+        else
+            ASSERT_TRUE(platform::writeFileAtomically(path, f.bytes));
+    }
+    platform::ScopedPrompts prompts;
     frmSendHiScore d;
-    EXPECT_EQ(nameText(d, 1), "Nobody");
-    EXPECT_EQ(scoreText(d, 1), "0");
-    EXPECT_EQ(d.rows()[1].name, "Nobody");
-    EXPECT_EQ(d.rows()[1].score, "0");
-    EXPECT_TRUE(statusText(d).contains("Gobble")) << statusText(d).toStdString();
-    EXPECT_TRUE(statusText(d).contains("damaged")) << statusText(d).toStdString();
-    EXPECT_TRUE(
-        statusText(d).contains(QString::fromStdString(ProgramFolder::locate("\\data\\Gobble\\Recordes.dat").string())));
-    EXPECT_EQ(nameText(d, 0), "Quintet 10"); // the other rows are as they were
-    std::ifstream in(file, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage); // left as it was
+    ASSERT_EQ(prompts.script.asked.size(), 1u);
+    const QString told = prompts.script.asked[0].text;
+    EXPECT_EQ(prompts.script.asked[0].title, "Send HiScore");
+    EXPECT_TRUE(told.startsWith("3 score files are damaged")) << told.toStdString();
+    for (const auto& f : damaged) {
+        SCOPED_TRACE(f.file);
+        const QString path = QString::fromStdString(ProgramFolder::locate(f.file).string());
+        EXPECT_TRUE(told.contains(path + " " + f.what + ".")) << told.toStdString();
+        EXPECT_FALSE(checkBox(d, f.row)->isChecked());
+        EXPECT_FALSE(countryList(d, f.row)->isEnabled());
+        EXPECT_EQ(d.rows()[f.row].name, "Nobody");
+        EXPECT_EQ(d.rows()[f.row].score, "0");
+    }
+    EXPECT_TRUE(told.contains("\"Nobody\" with 0")) << told.toStdString();
+    EXPECT_EQ(statusText(d), "Damaged score files: Gobble, Tumble, Solitaire");
+    EXPECT_EQ(nameText(d, kMailQuintet), "Quintet 10"); // the other rows are as they were
+    EXPECT_TRUE(checkBox(d, kMailQuintet)->isChecked());
+
+    // Switched on while still damaged: told again, alone, and off again.
+    prompts.script.asked.clear();
+    checkBox(d, kMailGobble)->click();
+    ASSERT_EQ(prompts.script.asked.size(), 1u);
+    EXPECT_TRUE(prompts.script.asked[0].text.startsWith("A score file is damaged"));
+    EXPECT_TRUE(prompts.script.asked[0].text.contains("Gobble: ")) << prompts.script.asked[0].text.toStdString();
+    EXPECT_FALSE(prompts.script.asked[0].text.contains("Tumble")) << prompts.script.asked[0].text.toStdString();
+    EXPECT_FALSE(checkBox(d, kMailGobble)->isChecked());
+
+    // Mended, and switched on: shown, and no longer named.
+    fs::remove_all(ProgramFolder::locate("\\data\\Tumble\\Recordes.dat"));
+    prompts.script.asked.clear();
+    checkBox(d, kMailTumble)->click();
+    EXPECT_TRUE(prompts.script.asked.empty());
+    EXPECT_TRUE(checkBox(d, kMailTumble)->isChecked());
+    EXPECT_EQ(nameText(d, kMailTumble), "Tumble 10");
+    EXPECT_EQ(statusText(d), "Damaged score files: Gobble, Solitaire");
+
+    for (const auto& f : damaged) {
+        if (f.bytes.empty())
+            continue;
+        std::string now;
+        ASSERT_TRUE(platform::readWholeFile(ProgramFolder::locate(f.file), now));
+        EXPECT_EQ(now, f.bytes) << f.file; // left as it was
+    }
 }
 
 TEST_F(SendHiscoreTest, ARowFollowsItsBoxHoweverTheBoxIsToggled) {

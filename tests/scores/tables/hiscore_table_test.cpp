@@ -103,32 +103,36 @@ TEST_F(HiscoreTableTest, ShowsTheEntriesAsTheyStandWithTheGamesLook) {
     EXPECT_EQ(titles, 2);
 }
 
-// A name an older version (or a hand) wrote into the score file is shown as a name is kept now: one line of
-// printable characters without blanks at its ends, also to a reader. The table only shows it: the file keeps it.
-TEST_F(HiscoreTableTest, ANameFromAnOlderFileIsShownAsOneTrimmedLine) {
-    const std::pair<std::string, QString> cases[kEntries] = {
+// A name an older version (or a hand) wrote into the score file is shown as one line of printable characters, with
+// the blanks it starts with and without those at its end, also to a reader. The table only shows it: the file keeps it.
+TEST_F(HiscoreTableTest, ANameFromAnOlderFileIsShownAsOneLineKeepingItsLeadingBlanks) {
+    const std::pair<std::string, QString> cases[] = {
+        {"  Zed", "  Zed"},
+        {"  Zed  ", "  Zed"},
+        {"Zed  ", "Zed"},
+        {"\xa0\xa0Nbsp\xa0", "\u00a0\u00a0Nbsp"},
         {"Ann\nLee", "Ann Lee"},
-        {"\r\nCR", "CR"},
+        {"\r\nCR", " CR"},
         {"tab\there", "tab here"},
         {"bell\x07x", "bellx"},
-        {"\xa0\xa0Nbsp\xa0", "Nbsp"},
         {std::string(kNameBytes, ' '), ""},
         {"Bob][Evil", "Bob][Evil"},
+        {" [x] ", " [x]"},
         {std::string(kNameBytes, '\0'), ""},
         {"Caf\xe9  au  lait", "Caf\u00e9  au  lait"},
         {"\x7f\x81"
          "Del",
          "Del"},
     };
-    ScoreTable t;
-    for (std::size_t i = 0; i < kEntries; ++i)
-        t[i] = {cases[i].first + std::string(kNameBytes - cases[i].first.size(), ' '), 9000 - static_cast<int>(i)};
-    HiscoreTable table(kTable, t, nullptr);
-    for (std::size_t i = 0; i < kEntries; ++i) {
-        SCOPED_TRACE(cases[i].first);
-        EXPECT_EQ(row(table, static_cast<int>(i)).first, cases[i].second);
-        QLabel* name = child<QLabel>(&table, QString("lblName%1").arg(i));
-        EXPECT_EQ(QAccessible::queryAccessibleInterface(name)->text(QAccessible::Name), cases[i].second);
+    for (const auto& [stored, expected] : cases) {
+        SCOPED_TRACE(stored);
+        ScoreTable t = defaultEntries(kTable);
+        SortScores(t);
+        t[0] = {stored + std::string(kNameBytes - stored.size(), ' '), 9000};
+        HiscoreTable table(kTable, t, nullptr);
+        EXPECT_EQ(row(table, 0).first, expected);
+        QLabel* name = child<QLabel>(&table, "lblName0");
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(name)->text(QAccessible::Name), expected);
     }
 }
 
@@ -162,26 +166,32 @@ TEST_F(HiscoreTableTest, AGivenNameIsUsedWithoutTheNameBox) {
     EXPECT_EQ(ReadScoreFile(file()).table[9], (HiscoreRecord{fitName("Wilma"), 200}));
 }
 
-TEST_F(HiscoreTableTest, OnlyAMissingFileIsMadeAndOnlyThenTheGameHearsOfIt) {
-    EXPECT_TRUE(offerScore(kTable, nullptr).created);
+// Showing a table writes nothing; the entry that makes a missing file makes it from the defaults, and only then
+// does the game hear of a new file.
+TEST_F(HiscoreTableTest, OnlyTheEntryThatMakesAMissingFileTellsTheGame) {
+    ScopedNameBox box([] { return std::optional<QString>("Ann"); });
+    const EntryResult read = offerScore(kTable, nullptr);
+    EXPECT_FALSE(read.created);
+    EXPECT_EQ(read.table[0], defaultEntries(kTable)[9]);
+    EXPECT_FALSE(fs::exists(ProgramFolder::dataRoot()));
+    EXPECT_EQ(g_created, 0);
+    EXPECT_TRUE(offerScore(kTable, nullptr, NewScore{100, {}}).created);
     EXPECT_EQ(g_created, 1);
-    const std::string made = bytes();
-    EXPECT_EQ(made, encodeScoreFile(defaultEntries(kTable)));
-    EXPECT_FALSE(offerScore(kTable, nullptr).created);
+    EXPECT_FALSE(offerScore(kTable, nullptr, NewScore{200, {}}).created);
     EXPECT_EQ(g_created, 1);
-    EXPECT_EQ(bytes(), made);
 }
 
 // What a game saves beside a new file (Gobble's best score) and could not save is told, with why; a save that took
 // is not.
 TEST_F(HiscoreTableTest, ACompanionOfANewFileThatCouldNotBeSavedIsTold) {
+    ScopedNameBox box([] { return std::optional<QString>("Ann"); });
     for (const platform::SaveStatus status : {platform::SaveStatus::Saved, platform::SaveStatus::Busy,
                                               platform::SaveStatus::Damaged, platform::SaveStatus::Failed}) {
         SCOPED_TRACE(static_cast<int>(status));
         fs::remove_all(ProgramFolder::dataRoot());
         g_createdSaved = status;
         platform::ScopedPrompts prompts;
-        EXPECT_TRUE(offerScore(kTable, nullptr).created);
+        EXPECT_TRUE(offerScore(kTable, nullptr, NewScore{100, {}}).created);
         if (status == platform::SaveStatus::Saved) {
             EXPECT_TRUE(prompts.script.asked.empty());
             continue;
@@ -237,7 +247,7 @@ TEST_F(HiscoreTableTest, AScoreFileAnotherCopyKeepsLockedIsOfferedAgain) {
     for (const bool retry : {true, false}) {
         SCOPED_TRACE(retry ? "Retry" : "Cancel");
         SetUp();
-        ASSERT_FALSE(offerScore(kTable, nullptr).entered); // the file, made
+        ASSERT_TRUE(WriteScoreFile(ProgramFolder::locateForWrite(kTable.file), defaultEntries(kTable)));
         const std::string before = bytes();
         auto other = std::make_unique<test_support::OtherCopyLock>(file());
         ASSERT_TRUE(other->held());
@@ -262,14 +272,6 @@ TEST_F(HiscoreTableTest, AScoreFileAnotherCopyKeepsLockedIsOfferedAgain) {
             EXPECT_EQ(bytes(), before);
         }
     }
-}
-
-TEST_F(HiscoreTableTest, EscDoesNotCloseTheTable) {
-    HiscoreTable table(kTable, defaultEntries(kTable), nullptr);
-    table.show();
-    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(&table, &esc);
-    EXPECT_TRUE(table.isVisible());
 }
 
 namespace {

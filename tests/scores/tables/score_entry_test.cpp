@@ -13,6 +13,7 @@
 #include <chrono>
 #include <memory>
 #include <set>
+#include <tuple>
 
 namespace fs = std::filesystem;
 using namespace scores;
@@ -125,11 +126,20 @@ TEST_F(ScoreEntryTest, TenthEntryRuleTiesAndDeclinedNames) {
     }
 }
 
-TEST_F(ScoreEntryTest, AMissingFileIsMadeFromTheDefaultsAndKeepsTheEntry) {
-    const EntryResult shown = enterScore(file, defaults, std::nullopt, answering("Ann"));
-    EXPECT_TRUE(shown.created);
-    EXPECT_EQ(bytes(), encodeScoreFile(defaults));
-    fs::remove_all(dir);
+// Reading a missing file shows its default entries and writes nothing, not even its folder or a lock file; the entry
+// of a score makes it, from the defaults and the new entry.
+TEST_F(ScoreEntryTest, AMissingFileIsMadeOnlyByAnEntryFromTheDefaults) {
+    for (const auto& [what, score, name] :
+         {std::tuple<const char*, std::optional<std::int32_t>, const char*>{"no score", std::nullopt, "Ann"},
+          {"a score that is not entered", 0, "Ann"},
+          {"a score whose name is declined", 100, nullptr}}) {
+        SCOPED_TRACE(what);
+        const EntryResult shown =
+            enterScore(file, defaults, score, answering(name ? std::optional<std::string>(name) : std::nullopt));
+        EXPECT_FALSE(shown.created || shown.entered);
+        EXPECT_EQ(rows(shown.table).front(), (std::pair<std::string, std::int32_t>{"Tumble 10", 7200}));
+        EXPECT_FALSE(fs::exists(dir));
+    }
     const EntryResult r = enterScore(file, defaults, 100, answering("Ann"));
     EXPECT_TRUE(r.created);
     EXPECT_TRUE(r.entered);
@@ -231,7 +241,7 @@ TEST_F(ScoreEntryTest, AFailedWriteIsReportedAndTheFileIsLeftAsItWas) {
     fs::create_directories(dir);
     ASSERT_TRUE(platform::writeFileAtomically(dir / "tumble", "not a folder"));
     const EntryResult r = enterScore(file, defaults, 100, answering("Ann"));
-    EXPECT_TRUE(r.created);
+    EXPECT_FALSE(r.created);
     EXPECT_FALSE(r.entered);
     EXPECT_FALSE(r.writeError.empty());
     // The table still shows, with the entry it would have held.
