@@ -37,14 +37,15 @@ endforeach()
     endif()
 endfunction()
 
-# Adds every sub-folder that has a CMakeLists.txt, so a new game or test folder needs no edit here.
+# Adds every sub-folder that has a CMakeLists.txt, so a new game or test folder needs no edit here. The build
+# looks again before it builds (CONFIGURE_DEPENDS): a folder that gains or loses its CMakeLists.txt configures the
+# build anew, so the next build, ./play's included, takes a new game without a configure by hand.
 function(quorrel_add_subfolders)
-    file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
-    list(SORT children)
-    foreach(child ${children})
-        if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
-            add_subdirectory(${child})
-        endif()
+    file(GLOB lists CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+    list(SORT lists)
+    foreach(list ${lists})
+        cmake_path(GET list PARENT_PATH child)
+        add_subdirectory(${child})
     endforeach()
 endfunction()
 

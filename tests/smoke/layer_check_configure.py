@@ -5,7 +5,7 @@ launcher, a game with its rules and window), configured by CMake with the projec
 cmake/layers.txt, configures when sound and fails, naming the library and the link, for each way a declaration
 once passed unseen: a link written as a generator expression, a link through an alias, a library under games/
 that is not static. The same tree added to another build as a subfolder still configures, whatever that build
-defines.
+defines; and a build after a game folder is added takes the new game without a configure by hand.
 
 Usage: layer_check_configure.py PROJECT_SOURCE_DIR
 Needs cmake, ninja and a C++ compiler; standard library only.
@@ -128,11 +128,28 @@ def main(argv):
         elif "outer_tool" in libraries_in(os.path.join(build, "small")):
             failures.append("added to another build: the layer checks held the other build's library outer_tool")
 
+        # A game folder added to a configured tree: the next build configures again and holds its libraries.
+        source = os.path.join(scratch, "new_game")
+        write(source, small_tree(project, ""))
+        build = os.path.join(source, "build")
+        result = configure(source, build)
+        if result.returncode == 0:
+            write(source, {
+                "games/b/CMakeLists.txt": "add_library(quorrel_b_rules STATIC b_rules.cpp)\n",
+                "games/b/b_rules.cpp": "int b() { return 5; }\n",
+            })
+            built = run("cmake", "--build", build, "--target", "quorrel_include_check")
+            if built.returncode != 0 or "quorrel_b_rules" not in libraries_in(build):
+                failures.append("a game folder added: the build did not take its library quorrel_b_rules:\n%s" %
+                                built.stdout)
+        else:
+            failures.append("a game folder added: the sound tree did not configure:\n%s" % result.stdout)
+
     for failure in failures:
         print("layer check configure: " + failure, file=sys.stderr)
     if failures:
         return 1
-    print("layer check configure: %d trees configured" % (len(CASES) + 1))
+    print("layer check configure: %d trees configured" % (len(CASES) + 2))
     return 0
 
 
