@@ -19,6 +19,7 @@
 #include "platform/prompts.h"
 #include "tests/support/child.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/program_launcher.h"
 #include "tests/support/reader.h"
 
 #include <QAbstractButton>
@@ -109,19 +110,8 @@ bool anotherStop(const QWidget* w) {
     return false;
 }
 
-class KeyboardWalk : public testing::Test {
+class KeyboardWalk : public test_support::ProgramLauncher {
 protected:
-    KeyboardWalk() : modes(800, 600, 24), launcher(modes, app::games()) {
-        launcher.startUp();
-        QApplication::setActiveWindow(&launcher);
-        QApplication::processEvents();
-    }
-    ~KeyboardWalk() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != &launcher && w->isVisible())
-                w->close();
-    }
-
     // Stops the window's timers, so that nothing moves but what the keys move.
     static void stopTimers(QWidget* window) {
         for (platform::GameTimer* t : window->findChildren<platform::GameTimer*>())
@@ -182,10 +172,6 @@ protected:
             EXPECT_TRUE(groupReached) << "Tab reaches no option of the group of " << nameOf(w);
         }
     }
-
-    platform::ScopedPrompts prompts;
-    platform::FakeDisplayModes modes;
-    frmMain launcher;
 };
 
 } // namespace
