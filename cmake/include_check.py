@@ -219,8 +219,9 @@ def check_declarations(libraries, layers):
         allowed = reachable(layer, game, layers)
         checked = set()
         for item in library.declared:
-            if item.startswith("$<LINK_ONLY:") and item.endswith(">"):
-                item = item[len("$<LINK_ONLY:"):-1]  # the same link as its public side, once
+            parts = split_expression(item)
+            if parts and parts[0] == "LINK_ONLY":
+                item = parts[1]  # the same link as its public side: checked once
             dependency, why = linked(item, library)
             if (dependency or item) in checked:
                 continue
