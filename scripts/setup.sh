@@ -6,7 +6,7 @@
 # "play" installs what building and running the program needs and builds the program alone; "check" installs the
 # test tools too (GoogleTest, Google Benchmark, X servers, the mail test server, clang for the fuzz targets) and
 # builds everything: the program, the test suite and the benchmarks. Both work in a build folder the other
-# configured. Installing needs root, or sudo.
+# configured, and both make a new one a release build without debugging information. Installing needs root, or sudo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -75,19 +75,22 @@ fi
 
 build=${1:-build}
 shift || true
+# A new build folder, whichever command makes it, is a release build without debugging information (-O2, no -g):
+# the player does not debug the program, the build is a third shorter, and ./play after ./check (or the other way
+# round) builds and runs the same program from the same folder. Later arguments win, as -DCMAKE_BUILD_TYPE=Debug.
+release=()
+[ -f "$build/CMakeCache.txt" ] || release=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG")
 if [ "$what" = play ]; then
     # The program alone. A new build folder leaves out the tests and benchmarks, whose packages ./play does not
-    # install, and builds a release program without debugging information (-O2, no -g): the player does not debug
-    # it, and the build is shorter. One that ./check configured keeps its settings and tests (not built here).
-    if [ ! -f "$build/CMakeCache.txt" ]; then
-        cmake -S . -B "$build" -G Ninja -DQUORREL_BUILD_TESTS=OFF -DQUORREL_BUILD_BENCH=OFF \
-            -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" "$@"
+    # install. One that ./check configured keeps its settings and tests (not built here).
+    if ((${#release[@]})); then
+        cmake -S . -B "$build" -G Ninja -DQUORREL_BUILD_TESTS=OFF -DQUORREL_BUILD_BENCH=OFF "${release[@]}" "$@"
     elif (($#)); then
         cmake -S . -B "$build" "$@"
     fi
     cmake --build "$build" --parallel "$(nproc)" --target quorrel
 else
     # Everything, also in a build folder ./play configured without the tests; later arguments win.
-    cmake -S . -B "$build" -G Ninja -DQUORREL_BUILD_TESTS=ON -DQUORREL_BUILD_BENCH=ON "$@"
+    cmake -S . -B "$build" -G Ninja "${release[@]}" -DQUORREL_BUILD_TESTS=ON -DQUORREL_BUILD_BENCH=ON "$@"
     cmake --build "$build" --parallel "$(nproc)"
 fi

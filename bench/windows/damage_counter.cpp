@@ -3,6 +3,19 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
+#include <sys/socket.h>
+
+pid_t xServerPid() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return -1;
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    const bool known =
+        getsockopt(ConnectionNumber(display), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.pid > 0;
+    XCloseDisplay(display);
+    return known ? peer.pid : -1;
+}
 
 struct DamageCounter::Connection {
     Display* display = nullptr;

@@ -4,7 +4,14 @@
 // drawn on the root window or on any window inside it, whether the picture came through the connection or
 // through shared memory. Kept apart from the Qt code, as Xlib's headers define names Qt uses.
 
+#include <sys/types.h>
+
 #include <memory>
+
+// The process of the X server of $DISPLAY: the one at the other end of a connection to it (the credentials the kernel
+// gives of a local socket's peer), so that what is measured is the server this program draws on and no other that
+// runs on the machine; -1 where the display is reached otherwise (over TCP) or cannot be opened.
+pid_t xServerPid();
 
 class DamageCounter {
 public:

@@ -13,11 +13,15 @@
 //   grow <n>   open and close the window n times (after a few unmeasured ones) and report what the heap and the
 //              resident memory kept, a open
 //   time <n>   open and close the window n times, each followed by an empty window, and report both medians
-//   play <s>   (the games that move) start a game and let it settle, say "playing", then report the CPU time it
-//              and the X server took a second while it played, over s seconds or until the game ended
+//   play <s>   (the games that move) start a game and let it settle, say "playing" and the process of the X server
+//              it is drawn on (the peer of its connection, never another server the machine runs), then report the
+//              CPU time it and that server took a second while it played, over s seconds or until the game ended
 // The runner counts the pixels drawn on the screen between "playing" and the report (X DAMAGE on the root window).
 // The probes talk to the X server as the program does (shell::prepareWindowSystem); with --shared-memory they
 // leave Qt's default, which the table of play measures for every game that moves either way.
+// The windows are those of the table of games (app::games()), each game by its menu item, so a game added is measured
+// with the others; the games that move are played as kMoving says, and the run names those it does not play. A
+// figure that cannot be (below zero) fails the run.
 // Run it under a session bus and an X server, as a desktop has: bench/windows/run.sh <build-folder>.
 
 #include "app/game_windows.h"
@@ -122,15 +126,18 @@ long residentKiB(pid_t pid) {
     return statusValue("/proc/" + std::to_string(pid) + "/status", "VmRSS");
 }
 
-// The CPU time a process has used (user and system, all threads), in milliseconds; -1 when it cannot be read.
+// The CPU time a process has used (user and system, all threads), in milliseconds; not a number when it cannot be
+// read (no such process, or none any more).
 double cpuMs(pid_t pid) {
+    if (pid <= 0)
+        return NAN;
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string stat;
     std::getline(in, stat);
     // The fields after the command's name in parentheses: state is the third, utime the 14th, stime the 15th.
     const std::size_t close = stat.rfind(')');
     if (close == std::string::npos)
-        return -1;
+        return NAN;
     std::istringstream fields(stat.substr(close + 2));
     std::string field;
     double ticks = 0;
@@ -138,30 +145,6 @@ double cpuMs(pid_t pid) {
         if (i >= 14)
             ticks += std::atof(field.c_str());
     return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// The X server of $DISPLAY when it is an Xvfb this machine runs (as run.sh starts it), or -1.
-pid_t xServerPid() {
-    const char* display = std::getenv("DISPLAY");
-    if (!display)
-        return -1;
-    pid_t found = -1;
-    if (DIR* d = opendir("/proc")) {
-        while (dirent* e = readdir(d)) {
-            const pid_t pid = std::atoi(e->d_name);
-            if (pid <= 0)
-                continue;
-            std::ifstream in("/proc/" + std::string(e->d_name) + "/cmdline");
-            std::vector<std::string> args;
-            for (std::string a; std::getline(in, a, '\0');)
-                args.push_back(a);
-            if (!args.empty() && args[0].size() >= 4 && args[0].compare(args[0].size() - 4, 4, "Xvfb") == 0 &&
-                std::find(args.begin(), args.end(), display) != args.end())
-                found = pid;
-        }
-        closedir(d);
-    }
-    return found;
 }
 
 double ownCpuMs() {
@@ -179,37 +162,57 @@ long long heapInUse() {
 // ---- the probe: one window in its own process
 
 struct Target {
-    const char* name;     // the probe's argument
-    const char* label;    // the table's row
-    const char* menuName; // the launcher's menu item, or nullptr for the floors and the launcher
-    bool runs;            // plays by itself once a game is started: no wakeup target
-    bool played;          // what it costs while played is measured, both ways of sending pictures
+    std::string name;     // the probe's argument
+    std::string label;    // the table's row
+    std::string menuName; // the launcher's menu item; empty for the floors and the launcher
+    bool runs = false;    // plays by itself once a game is started: no wakeup target
+    bool played = false;  // what it costs while played is measured, both ways of sending pictures
     bool opened = true;   // a row of the table of opening, waiting and memory
 };
 
-const Target kTargets[] = {
-    {"empty-main", "empty Qt window (the floor)", nullptr, false, false},
-    {"launcher", "launcher", nullptr, false, false},
-    {"empty-child", "empty window in the launcher", nullptr, false, false},
-    {"gobble", "Gobble", "mnuGobble", true, true},
-    {"tumble", "Tumble", "mnuTumble", true, true},
-    // Opened from Tumble's window, as a player does: measured only while played.
-    {"tumble-match", "Tumble, the two-player match", "mnuTumble", true, true, false},
-    {"worm", "Worm", "mnuWorm", true, true},
-    {"solitaire", "Solitaire", "mnuSolitaire", false, false},
-    {"quintet", "Quintet", "mnuQuintet", false, false},
-    {"pyramid", "Pyramid", "mnuPyramid", false, false},
-    {"blackjack", "Black Jack", "mnuBlackJack", false, false},
-    {"box", "Box", "mnuBox", false, false},
-    {"picpuzzle", "PicPuzzle", "mnuPicPuzzle", false, false},
-    {"gravity", "Gravity Blocks", "mnuGravity", false, true},
-    {"chess", "Chess", "mnuChess", false, false},
-    {"checkers", "Checkers", "mnuCheckers", false, false},
-    {"stick", "Stick", "mnuStick", false, false},
-};
+// The games that move, by their menu item, and whether they play by themselves once started: Probe::play plays
+// each. The other games wait for a player, and are measured opening, waiting and kept, not played.
+const struct {
+    const char* menuName;
+    bool runs;
+} kMoving[] = {{"mnuGobble", true}, {"mnuTumble", true}, {"mnuWorm", true}, {"mnuGravity", false}};
+
+// A game's name on the command line: its menu item without "mnu", in small letters ("mnuPicPuzzle": "picpuzzle").
+std::string commandName(const QString& menuName) {
+    QString name = menuName;
+    if (name.startsWith(QLatin1String("mnu")))
+        name.remove(0, 3);
+    return name.toLower().toStdString();
+}
+
+// The floors and the launcher, then every game of the table of games in strip order, as the program has them, so
+// that a game added is measured with the others; Tumble's two-player match after Tumble.
+const std::vector<Target>& targets() {
+    static const std::vector<Target> all = [] {
+        std::vector<Target> t = {
+            {"empty-main", "empty Qt window (the floor)", ""},
+            {"launcher", "launcher", ""},
+            {"empty-child", "empty window in the launcher", ""},
+        };
+        for (const shell::GameInfo& g : app::games()) {
+            Target game{commandName(g.menuName), g.caption.toStdString(), g.menuName.toStdString()};
+            for (const auto& m : kMoving)
+                if (g.menuName == QLatin1String(m.menuName)) {
+                    game.runs = m.runs;
+                    game.played = true;
+                }
+            t.push_back(game);
+            // Opened from Tumble's window, as a player does: measured only while played.
+            if (game.menuName == "mnuTumble")
+                t.push_back({"tumble-match", game.label + ", the two-player match", game.menuName, true, true, false});
+        }
+        return t;
+    }();
+    return all;
+}
 
 const Target* findTarget(const std::string& name) {
-    for (const Target& t : kTargets)
+    for (const Target& t : targets())
         if (name == t.name)
             return &t;
     return nullptr;
@@ -221,7 +224,7 @@ public:
 
     // Opens the window once and reports the time it took to show it.
     void start(Clock::time_point processStart) {
-        const std::string name = target_.name;
+        const std::string& name = target_.name;
         if (name == "empty-main") {
             mainWindow_ = std::make_unique<QMainWindow>();
             mainWindow_->setObjectName("EmptyMain");
@@ -314,16 +317,17 @@ public:
             reply("played - - -");
             return;
         }
-        const std::string name = target_.name;
-        if (name == "gobble") {
+        const std::string& name = target_.name;
+        const std::string& menu = target_.menuName;
+        if (name == "tumble-match") {
+            startMatch(window, seconds);
+        } else if (menu == "mnuGobble") {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
             QKeyEvent release(QEvent::KeyRelease, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
             QApplication::sendEvent(window, &press);
             QApplication::sendEvent(window, &release);
             measureAfter(5000, seconds);
-        } else if (name == "tumble-match") {
-            startMatch(window, seconds);
-        } else if (name == "gravity") {
+        } else if (menu == "mnuGravity") {
             auto* board = window->findChild<QWidget*>("picBoard");
             if (!board) {
                 reply("played - - -");
@@ -345,27 +349,29 @@ public:
                 QApplication::sendEvent(board, &release);
             });
             measureAfter(1000, seconds);
-        } else {
-            auto* start = window->findChild<shell::PictureButton*>(name == "tumble" ? "cmdNewGame" : "lblVermesNew");
+        } else if (menu == "mnuTumble" || menu == "mnuWorm") {
+            auto* start = window->findChild<shell::PictureButton*>(menu == "mnuTumble" ? "cmdNewGame" : "lblVermesNew");
             if (!start) {
                 reply("played - - -");
                 return;
             }
             emit start->clicked();
-            measureAfter(name == "worm" ? 100 : 1000, seconds);
+            measureAfter(menu == "mnuWorm" ? 100 : 1000, seconds);
+        } else {
+            reply("played - - -"); // no way to play it is written here
         }
     }
 
 private:
-    bool opens() const { return target_.menuName || std::string(target_.name) == "empty-child"; }
+    bool opens() const { return !target_.menuName.empty() || target_.name == "empty-child"; }
 
     // After `settleMs`, counts the CPU time of this process and of the X server over `seconds` or until a box
-    // opens, and reports both a second.
+    // opens, and reports both a second. "playing" names the X server's process, the one this probe draws on.
     void measureAfter(int settleMs, int seconds) {
         QTimer::singleShot(settleMs, this, [this, seconds] {
             const pid_t server = xServerPid();
-            reply("playing");
-            const double own0 = ownCpuMs(), server0 = server > 0 ? cpuMs(server) : NAN;
+            reply("playing " + std::to_string(server));
+            const double own0 = ownCpuMs(), server0 = cpuMs(server);
             const Clock::time_point t0 = Clock::now();
             auto* poll = new QTimer(this);
             poll->start(100);
@@ -424,22 +430,22 @@ private:
     void reply(const std::string& line) { std::cout << line << std::endl; }
 
     QString windowName() const {
-        if (!target_.menuName)
+        if (target_.menuName.empty())
             return QStringLiteral("EmptyWindow");
         for (const shell::GameInfo& r : launcher_->games().games())
-            if (r.menuName == QLatin1String(target_.menuName))
+            if (r.menuName == QString::fromStdString(target_.menuName))
                 return r.windowName;
         return {};
     }
 
     // The menu action (or, for the floor, the launcher's showing of an empty window), timed to the window shown.
     void open(std::function<void(double)> done, bool empty = false) {
-        const bool game = target_.menuName && !empty;
+        const bool game = !target_.menuName.empty() && !empty;
         const Clock::time_point t0 = Clock::now();
         new test_support::PaintWatch(game ? windowName() : QStringLiteral("EmptyWindow"),
                                      [t0, done = std::move(done)] { done(msSince(t0)); });
         if (game) {
-            QAction* item = launcher_->findChild<QAction*>(QString::fromLatin1(target_.menuName));
+            QAction* item = launcher_->findChild<QAction*>(QString::fromStdString(target_.menuName));
             if (!item) {
                 std::cerr << "the launcher has no menu item " << target_.menuName << std::endl;
                 std::quick_exit(2);
@@ -453,7 +459,7 @@ private:
     }
 
     void closeWindow(bool empty = false) {
-        if (target_.menuName && !empty)
+        if (!target_.menuName.empty() && !empty)
             launcher_->UnloadCurrentGame();
         else if (emptyFrame_)
             emptyFrame_->close();
@@ -559,6 +565,7 @@ struct Played {
     double cpuMs = NAN;    // the program's CPU time
     double serverMs = NAN; // the X server's
     double pixels = NAN;   // drawn on the screen
+    pid_t server = -1;     // the X server's process, as the probe found it
     std::string error;
 };
 
@@ -584,9 +591,9 @@ public:
             close(out[0]);
             setenv("QUORREL_BENCH_START_NS", std::to_string(startNs).c_str(), 1);
             if (sharedMemory)
-                execl(self, self, "--probe", target.name, "--shared-memory", static_cast<char*>(nullptr));
+                execl(self, self, "--probe", target.name.c_str(), "--shared-memory", static_cast<char*>(nullptr));
             else
-                execl(self, self, "--probe", target.name, static_cast<char*>(nullptr));
+                execl(self, self, "--probe", target.name.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
         close(in[0]);
@@ -669,7 +676,7 @@ Row measure(const char* self, const Target& target, int opens, int timings, int 
     row.firstOpenMs = std::atof(first->c_str() + 6);
     // A program's start varies more from run to run than an open inside a running launcher: the floor and the
     // launcher are started four more times, each alone, and their median is taken.
-    if (!target.menuName && std::string(target.name) != "empty-child") {
+    if (target.menuName.empty() && target.name != "empty-child") {
         std::vector<double> starts{row.firstOpenMs};
         for (int i = 0; i < 4; ++i) {
             Child again(self, target, sharedMemory);
@@ -725,7 +732,8 @@ Played measurePlay(const char* self, const Target& target, bool sharedMemory) {
     }
     child.send("play " + std::to_string(kPlaySeconds));
     std::optional<std::string> line = child.line(60000, &damage);
-    if (line == "playing") {
+    if (line && line->rfind("playing ", 0) == 0) {
+        p.server = std::atoi(line->c_str() + 8);
         damage.start();
         line = child.line(60000, &damage);
     }
@@ -743,8 +751,10 @@ Played measurePlay(const char* self, const Target& target, bool sharedMemory) {
     }
     p.seconds = std::atof(played.c_str());
     p.cpuMs = std::atof(own.c_str());
-    p.serverMs = std::atof(server.c_str());
+    p.serverMs = p.server > 0 ? std::atof(server.c_str()) : NAN;
     p.pixels = static_cast<double>(pixels) / p.seconds;
+    if (p.server <= 0)
+        p.error = "the X server's process is not known";
     return p;
 }
 
@@ -779,7 +789,7 @@ bool selected(const Target& t, const std::vector<std::string>& only) {
 void printOpenTable(const std::vector<Row>& rows, int opens, int timings) {
     const Row* mainFloor = nullptr;
     for (const Row& r : rows)
-        if (std::string(r.target->name) == "empty-main")
+        if (r.target->name == "empty-main")
             mainFloor = &r;
     std::cout << "| window | shown after, first (ms) | x floor | shown after, median of " << timings
               << " (ms) | empty window in the launcher alongside (ms) | resident open (MiB) | wakeups/s waiting | "
@@ -824,7 +834,7 @@ void printOpenTable(const std::vector<Row>& rows, int opens, int timings) {
 
 // The table of the games played, the pictures sent through the connection and through shared memory side by side,
 // and the waiting solitaire's wakeups both ways: what the choice between the two ways weighs.
-void printPlayTable(const std::vector<PlayRow>& rows, const Row* solitaire[2]) {
+void printPlayTable(const std::vector<PlayRow>& rows, const Row* solitaire[2], const std::vector<std::string>& still) {
     std::cout
         << "\n| played | pixels drawn a second | CPU (ms/s) | X server CPU (ms/s) | together (ms/s) | pixels drawn "
            "a second, shared memory | CPU, shared memory (ms/s) | X server CPU, shared memory (ms/s) | "
@@ -846,38 +856,80 @@ void printPlayTable(const std::vector<PlayRow>& rows, const Row* solitaire[2]) {
         std::cout << "| " << r.target->label << " | " << figures(r.connection) << " | " << figures(r.sharedMemory)
                   << " | " << notes << " |\n";
     }
+    if (!still.empty()) {
+        std::cout << "\nNot played, as they wait for a player and no way to play them is written here "
+                     "(Probe::play): ";
+        for (std::size_t i = 0; i < still.size(); ++i)
+            std::cout << (i ? ", " : "") << still[i];
+        std::cout << ".\n";
+    }
     if (solitaire[0] && solitaire[1])
         std::cout << "\nSolitaire waiting: " << fixed(solitaire[0]->wakeupsPerSecond, 1)
                   << " wakeups a second with the pictures sent through the connection, "
                   << fixed(solitaire[1]->wakeupsPerSecond, 1) << " through shared memory (target: at most 1).\n";
 }
 
+// The figures that cannot be, one line each: a time, a rate of wakeups, a CPU time or a count of pixels below zero.
+// Such a figure comes from a counter read from another process than the one measured, or from one that went
+// meanwhile: the run did not measure what its tables say, and fails. (Memory kept per open may be below zero: a
+// window may give back what an earlier one took.)
+std::vector<std::string> impossibleFigures(const std::vector<Row>& rows, const std::vector<PlayRow>& played) {
+    std::vector<std::string> faults;
+    const auto check = [&](const std::string& where, const char* what, double value) {
+        if (value < 0)
+            faults.push_back(where + ": " + what + " " + fixed(value, 1));
+    };
+    for (const Row& r : rows) {
+        check(r.target->label, "shown after (ms)", r.firstOpenMs);
+        check(r.target->label, "shown after, median (ms)", r.medianOpenMs);
+        check(r.target->label, "empty window alongside (ms)", r.emptyAlongsideMs);
+        check(r.target->label, "wakeups a second", r.wakeupsPerSecond);
+        check(r.target->label, "wakeups a second of the main thread", r.mainWakeupsPerSecond);
+    }
+    for (const PlayRow& r : played)
+        for (const auto& [way, p] : {std::pair{"", &r.connection}, std::pair{", shared memory", &r.sharedMemory}}) {
+            const std::string where = r.target->label + way;
+            check(where, "played for (s)", p->seconds);
+            check(where, "CPU (ms/s)", p->cpuMs);
+            check(where, "X server CPU (ms/s)", p->serverMs);
+            check(where, "pixels drawn a second", p->pixels);
+        }
+    return faults;
+}
+
 int runAll(const char* self, int opens, int timings, int idleSeconds, bool sharedMemory,
            const std::vector<std::string>& only) {
     std::vector<Row> rows;
-    for (const Target& t : kTargets) {
-        const bool floor = std::string(t.name).rfind("empty-", 0) == 0;
+    for (const Target& t : targets()) {
+        const bool floor = t.name.rfind("empty-", 0) == 0;
         if (!t.opened || (!floor && !selected(t, only)))
             continue;
         std::cerr << "measuring " << t.label << "..." << std::endl;
         rows.push_back(measure(self, t, opens, timings, idleSeconds, sharedMemory));
     }
     std::vector<PlayRow> played;
-    for (const Target& t : kTargets) {
-        if (!t.played || !selected(t, only))
+    std::vector<std::string> still;
+    for (const Target& t : targets()) {
+        if (!selected(t, only) || t.menuName.empty())
             continue;
+        if (!t.played) {
+            still.push_back(t.label);
+            continue;
+        }
         std::cerr << "playing " << t.label << "..." << std::endl;
         PlayRow r;
         r.target = &t;
         r.connection = measurePlay(self, t, false);
         r.sharedMemory = measurePlay(self, t, true);
+        std::cerr << "  the X server measured: process " << r.connection.server << ", then " << r.sharedMemory.server
+                  << std::endl;
         played.push_back(r);
     }
     // Solitaire's clock is what the choice weighs against the games played: its waiting, both ways, the one this
     // run's table holds and the other measured alone.
     const Row* solitaire[2] = {nullptr, nullptr};
     Row other;
-    if (const Target* t = findTarget("solitaire"); selected(*t, only)) {
+    if (const Target* t = findTarget("solitaire"); t && selected(*t, only)) {
         for (const Row& r : rows)
             if (r.target == t)
                 solitaire[sharedMemory ? 1 : 0] = &r;
@@ -887,8 +939,14 @@ int runAll(const char* self, int opens, int timings, int idleSeconds, bool share
         solitaire[sharedMemory ? 0 : 1] = &other;
     }
     printOpenTable(rows, opens, timings);
-    printPlayTable(played, solitaire);
-    return 0;
+    printPlayTable(played, solitaire, still);
+    const std::vector<std::string> impossible = impossibleFigures(rows, played);
+    if (impossible.empty())
+        return 0;
+    std::cout << "\nThe run failed: these figures cannot be, so it did not measure what the tables say:\n";
+    for (const std::string& f : impossible)
+        std::cout << "- " << f << "\n";
+    return 1;
 }
 
 } // namespace

@@ -15,7 +15,9 @@ opens must have its page, every page must be reachable from the contents page, a
 page starts with a link back to it.
 
 The games' topics are not listed here: each game's row names its topic, and the test of the table of games
-(tests/app/game_table_test.cpp) checks that every row's page exists and that the contents page links it.
+(tests/app/game_table_test.cpp) checks that every row's page exists and that the contents page links it, and that
+the line at the top of each game's page (class "nav") names the games of its strip page in strip order, each linked
+to its own page.
 
 Standard library only.
 """

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rows every game's folder gives the launcher, checked as a set: a new game's row that takes another's code,
-// strip place, menu item, window name or help topic, or that comes without its help page, fails here.
+// strip place, menu item, window name or help topic, or that comes without its help page, fails here; so do the help
+// pages' lines of their strip page and the README's list of the strip's games, where they fall behind the table.
 #include "app/game_windows.h"
 #include "games/falling_blocks/falling_blocks_info.h"
 #include "games/maze_chase/maze_chase_info.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -206,6 +208,176 @@ TEST(GameTable, EveryRowsHelpPageExistsAndTheContentsPageLinksIt) {
         EXPECT_FALSE(page.isEmpty()) << "no help page " << g.helpContext << ".html";
         EXPECT_TRUE(linked.contains(g.helpContext)) << "the contents page does not link " << g.helpContext << ".html";
     }
+}
+
+// The games of each strip page, in strip order, by the page's number from 1 (the last, the Help page, holds none).
+std::map<int, std::vector<GameInfo>> gamesByPage(const shell::GameTable& table) {
+    std::map<int, std::vector<GameInfo>> pages;
+    for (const GameInfo& g : table.games())
+        pages[g.page].push_back(g);
+    return pages;
+}
+
+QString collapsedBlanks(const QString& text) {
+    return text.simplified();
+}
+
+// A game's help page opens with the line of its strip page: a link back to the contents page, then the page's
+// caption and every game on it, in strip order, by its strip caption, each linked to its own help page ("1011.html",
+// or a section of it, "1009.html#tumble") but the games this page describes, which are named plain or linked to
+// their section here ("#tumble"). What the line of `html`, the page of `topic`, says otherwise, one line each.
+std::vector<std::string> pageMatesFaults(int topic, const QString& html, const QString& stripPage,
+                                         const std::vector<GameInfo>& mates) {
+    const std::string page = std::to_string(topic) + ".html";
+    static const QRegularExpression nav(R"re(<p class="nav">(.*?)</p>)re",
+                                        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch line = nav.match(html);
+    if (!line.hasMatch())
+        return {page + " has no line of its strip page (<p class=\"nav\">)"};
+    QStringList items = collapsedBlanks(line.captured(1)).split(" | ");
+    const QString heading = stripPage + " page: ";
+    if (items.size() < 2 || !items[1].startsWith(heading))
+        return {page + ": its line does not name its strip page (\"" + heading.toStdString() +
+                "\") after the link to "
+                "the contents: " +
+                collapsedBlanks(line.captured(1)).toStdString()};
+    items.removeFirst();
+    items[0].remove(0, heading.size());
+
+    std::vector<std::string> faults;
+    QStringList named, expected;
+    static const QRegularExpression link(R"re(^<a href="([^"]*)">([^<]*)</a>$)re");
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QRegularExpressionMatch m = link.match(items[i]);
+        const QString caption = m.hasMatch() ? m.captured(2) : items[i];
+        named << caption;
+        if (i >= std::ssize(mates) || mates[i].caption != caption)
+            continue; // the names are compared as a whole below
+        const GameInfo& mate = mates[i];
+        const QString href = m.hasMatch() ? m.captured(1) : QString();
+        const QString own = QString::number(mate.helpContext) + ".html";
+        const bool here = mate.helpContext == topic;
+        const bool fits = here ? href.isEmpty() || href.startsWith('#') : href == own || href.startsWith(own + "#");
+        if (!fits)
+            faults.push_back(page + ": " + caption.toStdString() +
+                             (href.isEmpty() ? " is not linked to its page " + own.toStdString()
+                                             : " links " + href.toStdString() + ", not " +
+                                                   (here ? std::string("a section of this page")
+                                                         : "its page " + own.toStdString())));
+    }
+    for (const GameInfo& g : mates)
+        expected << g.caption;
+    if (named != expected)
+        faults.push_back(page + ": its line names " + named.join(", ").toStdString() + " where the strip's " +
+                         stripPage.toStdString() + " page holds " + expected.join(", ").toStdString());
+    return faults;
+}
+
+TEST(GameTable, EachGamesHelpPageNamesTheGamesOfItsStripPageInOrder) {
+    const shell::GameTable table(app::games());
+    const auto pages = gamesByPage(table);
+    for (const GameInfo& g : table.games()) {
+        SCOPED_TRACE(g.caption.toStdString());
+        EXPECT_EQ(pageMatesFaults(g.helpContext, readHelpPage(g.helpContext), shell::stripPages()[g.page - 1].caption,
+                                  pages.at(g.page)),
+                  std::vector<std::string>{});
+    }
+}
+
+GameInfo mateRow(const char* caption, int topic) {
+    GameInfo g{};
+    g.caption = caption;
+    g.helpContext = topic;
+    return g;
+}
+
+// The check above on a line of its own making, for a page of three games where two share topic 20: the line as it
+// should be passes, with the games of the page named plain or linked to their sections; each way it falls behind
+// the strip (a game missing, two swapped, another page's caption, a mate unlinked or linked to another topic, a
+// game of this page linked elsewhere, no line at all) is named.
+TEST(GameTable, AHelpPageLineThatFallsBehindTheStripIsNamed) {
+    const std::vector<GameInfo> mates = {mateRow("Alpha", 20), mateRow("Beta", 20), mateRow("Gamma", 30)};
+    const auto page = [](const QString& line) {
+        return "<p class=\"nav\"><a href=\"1001.html\">Quorrel Help: Contents</a> | " + line + "</p>\n<h1>A</h1>";
+    };
+    const struct {
+        const char* what;
+        QString line;
+        const char* fault; // a piece of the fault expected, "" for none
+    } cases[] = {
+        {"as it should be, the page's own games plain", "Fun page: Alpha |\nBeta | <a href=\"30.html\">Gamma</a>", ""},
+        {"as it should be, the page's own games linked to their sections",
+         "Fun page: <a href=\"#alpha\">Alpha</a> | <a href=\"#beta\">Beta</a> | <a href=\"30.html#top\">Gamma</a>", ""},
+        {"a game missing", "Fun page: Alpha | <a href=\"30.html\">Gamma</a>",
+         "20.html: its line names Alpha, Gamma where the strip's Fun page holds Alpha, Beta, Gamma"},
+        {"two games swapped", "Fun page: Beta | Alpha | <a href=\"30.html\">Gamma</a>", "names Beta, Alpha, Gamma"},
+        {"a game too many", "Fun page: Alpha | Beta | <a href=\"30.html\">Gamma</a> | <a href=\"40.html\">Delta</a>",
+         "names Alpha, Beta, Gamma, Delta"},
+        {"another strip page's caption", "Games page: Alpha | Beta | <a href=\"30.html\">Gamma</a>",
+         "does not name its strip page (\"Fun page: \")"},
+        {"a mate unlinked", "Fun page: Alpha | Beta | Gamma", "20.html: Gamma is not linked to its page 30.html"},
+        {"a mate linked to another topic", "Fun page: Alpha | Beta | <a href=\"31.html\">Gamma</a>",
+         "Gamma links 31.html, not its page 30.html"},
+        {"a game of this page linked to another page",
+         "Fun page: Alpha | <a href=\"30.html\">Beta</a> | "
+         "<a href=\"30.html\">Gamma</a>",
+         "Beta links 30.html, not a section of this page"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> faults = pageMatesFaults(20, page(c.line), "Fun", mates);
+        if (*c.fault == 0) {
+            EXPECT_EQ(faults, std::vector<std::string>{});
+            continue;
+        }
+        EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&](const std::string& f) {
+            return f.find(c.fault) != std::string::npos;
+        })) << testing::PrintToString(faults);
+    }
+    EXPECT_EQ(pageMatesFaults(20, "<h1>A</h1>", "Fun", mates),
+              std::vector<std::string>{"20.html has no line of its strip page (<p class=\"nav\">)"});
+}
+
+// The README's sentence that lists the strip's pages and each page's games, as the table has them: "The strip down
+// its left side has five pages: Action (Gobble, Tumble, Worm), ... and Help." Empty when `readme` says it.
+std::string readmeStripFault(const QString& readme, const shell::GameTable& table) {
+    static const char* const kCounts[] = {"no", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+    const auto pages = gamesByPage(table);
+    const std::span<const shell::StripPage> strip = shell::stripPages();
+    QStringList named;
+    for (int page = 1; page <= std::ssize(strip); ++page) {
+        QStringList games;
+        if (const auto it = pages.find(page); it != pages.end())
+            for (const GameInfo& g : it->second)
+                games << g.caption;
+        named << (games.isEmpty() ? strip[page - 1].caption : strip[page - 1].caption + " (" + games.join(", ") + ")");
+    }
+    const QString last = named.takeLast();
+    const QString count = strip.size() < std::size(kCounts) ? kCounts[strip.size()] : QString::number(strip.size());
+    const QString sentence =
+        "The strip down its left side has " + count + " pages: " + named.join(", ") + " and " + last + ".";
+    if (collapsedBlanks(readme).contains(sentence))
+        return {};
+    return "README.md does not say: \"" + sentence.toStdString() + "\"";
+}
+
+TEST(GameTable, TheReadmeListsEachStripPagesGamesInOrder) {
+    QFile f(QStringLiteral(QUORREL_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString readme = QString::fromUtf8(f.readAll());
+    const shell::GameTable table(app::games());
+    EXPECT_EQ(readmeStripFault(readme, table), "");
+
+    // A row the sentence lacks, at the end of the Chess page: the sentence is named as it should read.
+    std::vector<GameInfo> rows = app::games();
+    GameInfo added = rows.front();
+    added.page = 4;
+    added.button = 9;
+    added.caption = "Go";
+    rows.push_back(added);
+    const shell::GameTable withNew(rows);
+    EXPECT_NE(readmeStripFault(readme, withNew).find("Chess (Chess, Checkers, Stick, Go) and Help."), std::string::npos)
+        << readmeStripFault(readme, withNew);
 }
 
 // The game folders whose own row `rows` lacks (none with the same code and main window), one line each.

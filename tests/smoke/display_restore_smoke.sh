@@ -67,8 +67,13 @@ EndSection
 CONF
 
 # Xorg picks a free display itself and writes its number once it accepts clients. A configuration file given by
-# its full path and a log file of one's own are root's privilege.
-[ "$(id -u)" -eq 0 ] || fail "this test starts Xorg with its own configuration and log, which Xorg allows only for root"
+# its full path and a log file of one's own are root's privilege: as another user (one who may use sudo too) the
+# test is skipped, saying why, with the status CTest reads as skipped.
+if [ "$(id -u)" -ne 0 ]; then
+    echo "SKIP: this test starts Xorg with its own configuration and log, which Xorg allows only for root;" \
+        "run it as root: sudo ctest -R display_restored"
+    exit 77
+fi
 Xorg -displayfd 3 -config "$work/xorg.conf" -logfile "$work/xorg.log" -noreset -nolisten tcp -novtswitch -sharevts \
     3>"$work/display" >"$work/xorg.out" 2>&1 &
 xorg_pid=$!

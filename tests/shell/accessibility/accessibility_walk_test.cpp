@@ -45,6 +45,7 @@
 #include "platform/display_modes.h"
 #include "platform/prompts.h"
 #include "tests/support/child.h"
+#include "tests/support/program_launcher.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -248,23 +249,8 @@ public:
     void remove(std::function<void(bool)> done) override { done(true); }
 };
 
-class AccessibilityWalk : public testing::Test {
-protected:
-    // The table of games as the program has it.
-    AccessibilityWalk() : modes(800, 600, 24), launcher(modes, app::games()) {
-        launcher.startUp();
-        QApplication::processEvents();
-    }
-    ~AccessibilityWalk() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != &launcher && w->isVisible())
-                w->close();
-    }
-
-    platform::ScopedPrompts prompts;
-    platform::FakeDisplayModes modes;
-    frmMain launcher;
-};
+// The table of games as the program has it.
+class AccessibilityWalk : public test_support::ProgramLauncher {};
 
 } // namespace
 

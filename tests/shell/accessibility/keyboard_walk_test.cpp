@@ -20,6 +20,7 @@
 #include "tests/shell/accessibility/tab_stops.h"
 #include "tests/support/child.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/program_launcher.h"
 #include "tests/support/reader.h"
 
 #include <QAbstractButton>
@@ -101,19 +102,8 @@ bool markedOver(const QWidget* w) {
     return over.contains(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
 }
 
-class KeyboardWalk : public testing::Test {
+class KeyboardWalk : public test_support::ProgramLauncher {
 protected:
-    KeyboardWalk() : modes(800, 600, 24), launcher(modes, app::games()) {
-        launcher.startUp();
-        QApplication::setActiveWindow(&launcher);
-        QApplication::processEvents();
-    }
-    ~KeyboardWalk() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != &launcher && w->isVisible())
-                w->close();
-    }
-
     // Stops the window's timers, so that nothing moves but what the keys move.
     static void stopTimers(QWidget* window) {
         for (platform::GameTimer* t : window->findChildren<platform::GameTimer*>())
@@ -174,10 +164,6 @@ protected:
             EXPECT_TRUE(groupReached) << "Tab reaches no option of the group of " << nameOf(w);
         }
     }
-
-    platform::ScopedPrompts prompts;
-    platform::FakeDisplayModes modes;
-    frmMain launcher;
 };
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/reader.h"
 #include "tests/support/solitaire_table.h"
+#include "tests/support/stick_table.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -100,12 +101,7 @@ std::unique_ptr<QWidget> chessBoard() {
 }
 
 std::unique_ptr<QWidget> sticks() {
-    static platform::Random rng(3);
-    static stick::StickWins wins;
-    auto w = std::make_unique<stick::frmStickGame>(&rng, &wins);
-    w->show();
-    test_support::readerToggles(Reader(w.get()).find(QAccessible::RadioButton, "Player Vs Player"));
-    return w;
+    return test_support::openStickTableForTwo();
 }
 
 std::unique_ptr<QWidget> blackjackBet() {

@@ -18,6 +18,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/fresh_game.h"
 #include "tests/support/mouse_events.h"
+#include "tests/support/program_launcher.h"
 #include "tests/support/reader.h"
 
 #include <QAccessible>
@@ -254,18 +255,8 @@ QWidget* focusIn(QWidget* window) {
     return window ? window->window()->focusWidget() : nullptr;
 }
 
-class PressWalk : public testing::Test {
+class PressWalk : public test_support::ProgramLauncher {
 protected:
-    PressWalk() : modes(800, 600, 24), launcher(modes, app::games()) {
-        launcher.startUp();
-        QApplication::processEvents();
-    }
-    ~PressWalk() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != &launcher && w->isVisible())
-                w->close();
-    }
-
     // Opens the game afresh, the same way each time: the same seed, its timers stopped so that nothing moves
     // but what the action moves, its window active.
     QWidget* open(const shell::GameInfo& row) {
@@ -323,9 +314,6 @@ protected:
     }
 
     int boxesClosed = 0;
-    platform::ScopedPrompts prompts;
-    platform::FakeDisplayModes modes;
-    frmMain launcher;
 };
 
 // The focus after a press, as a player meets it: on a control that is shown and enabled and that a player could

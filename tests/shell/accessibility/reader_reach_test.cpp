@@ -22,6 +22,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/reader.h"
 #include "tests/support/solitaire_table.h"
+#include "tests/support/stick_table.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -144,14 +145,7 @@ const Control kControls[] = {
      [](QWidget* w) { return QString::number(static_cast<dice_game::frmQuintetMain*>(w)->game().playerCount()); },
      kToggle},
     {"a stick",
-     [](platform::ScopedPrompts&) -> std::unique_ptr<QWidget> {
-         static platform::Random rng(3);
-         static stick::StickWins wins;
-         auto w = std::make_unique<stick::frmStickGame>(&rng, &wins);
-         w->show();
-         test_support::readerToggles(Reader(w.get()).find(QAccessible::RadioButton, "Player Vs Player"));
-         return w;
-     },
+     [](platform::ScopedPrompts&) -> std::unique_ptr<QWidget> { return test_support::openStickTableForTwo(); },
      [](QWidget* w) { return Reader(w).find(QAccessible::Button, "Stick 1 in row 3.*"); },
      [](QWidget* w) { return nodeName(w, QAccessible::Button, "Stick 1 in row 3.*"); }},
     {"a cell of a drawn board (gravity blocks)",

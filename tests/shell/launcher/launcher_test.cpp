@@ -169,22 +169,6 @@ TEST(GameTable, UnloadListsNameEachGamesWindowsInOrder) {
     }
     for (GameCode none : codesOfNoGame(rows))
         EXPECT_TRUE(table.windowsOf(none).empty()) << none;
-
-    // The windows each game closes, by the rows the games give.
-    const auto windowsOfGame = [&](const char* menuName) { return table.windowsOf(rowOf(menuName).code); };
-    EXPECT_EQ(windowsOfGame("mnuTumble"),
-              (std::vector<QString>{"frmTumble", "frmTumble_2Player", "frmTumbleGraphics", "frmTumbleInputTime",
-                                    "frmTumbleHiScores", "frmNewHiscore"}));
-    EXPECT_EQ(windowsOfGame("mnuWorm"),
-              (std::vector<QString>{"frmVermes", "frmVermesHiscores", "frmVermesGameConfig"}));
-    EXPECT_EQ(windowsOfGame("mnuSolitaire"),
-              (std::vector<QString>{"frmSolitaireMain", "frmSolitaireSplash", "frmSolitaireHiscore"}));
-    EXPECT_EQ(windowsOfGame("mnuGravity"),
-              (std::vector<QString>{"frmGravityPuzzle", "frmGravityGameOver", "frmGravityNewGame"}));
-    // The maze chase, dice game and blackjack close only their main window.
-    EXPECT_EQ(windowsOfGame("mnuGobble"), (std::vector<QString>{"frmGobble"}));
-    EXPECT_EQ(windowsOfGame("mnuQuintet"), (std::vector<QString>{"frmQuintetMain"}));
-    EXPECT_EQ(windowsOfGame("mnuBlackJack"), (std::vector<QString>{"frmBJMain"}));
 }
 
 TEST_F(LauncherTest, StartsWithTheBackgroundAndPageOne) {
