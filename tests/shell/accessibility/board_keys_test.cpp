@@ -15,12 +15,11 @@
 #include "shell/game_table.h"
 #include "shell/picture_button.h"
 
-#include "platform/display_modes.h"
-#include "platform/prompts.h"
 #include "tests/shell/accessibility/tab_stops.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fresh_game.h"
 #include "tests/support/mouse_events.h"
+#include "tests/support/program_launcher.h"
 #include "tests/support/reader.h"
 
 #include <QAccessible>
@@ -78,19 +77,8 @@ QRect placeRect(QWidget* board, QAccessibleInterface* place) {
     return {board->mapFromGlobal(global.topLeft()), global.size()};
 }
 
-class BoardKeys : public testing::Test {
+class BoardKeys : public test_support::ProgramLauncher {
 protected:
-    BoardKeys() : modes(800, 600, 24), launcher(modes, app::games()) {
-        launcher.startUp();
-        QApplication::setActiveWindow(&launcher);
-        QApplication::processEvents();
-    }
-    ~BoardKeys() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != &launcher && w->isVisible())
-                w->close();
-    }
-
     // The boards of the game table: every widget with a cursor in a game's window (the window itself, or a widget in
     // it), as each row opens its window, but those of kBoardsNotWalked. Fails naming a game whose board the walk
     // could not find again (it has no name), and a line of kBoardFacts or kBoardsNotWalked that names no such board.
@@ -207,10 +195,6 @@ protected:
             b->resetFace();
         return window->grab().toImage();
     }
-
-    platform::ScopedPrompts prompts;
-    platform::FakeDisplayModes modes;
-    frmMain launcher;
 };
 
 } // namespace
