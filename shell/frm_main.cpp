@@ -372,7 +372,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     // F10 opens the menu bar at its first menu, from the launcher and the game in it, while no box is open.
     if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier &&
         static_cast<QWidget*>(watched)->window() == this && boxesOpen_ == 0) {
-        menuBar()->setActiveAction(menuBar()->actions().constFirst());
+        openMenuBarByKeys();
         return true;
     }
     // Escape in a menu leaves the menu bar at once, the focus where it was, rather than keep its title highlighted.
@@ -380,10 +380,29 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         auto* menu = qobject_cast<QMenu*>(watched);
         if (menu && menuBar()->actions().contains(menu->menuAction())) {
             menu->hide();
+            // The bar opened by keys holds the focus until it is left, as Escape on its titles leaves it.
+            if (menuBar()->hasFocus()) {
+                QKeyEvent leave(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(menuBar(), &leave);
+            }
             return true;
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::openMenuBarByKeys() {
+    // The bar is first opened as Alt opens it: it takes the focus and keeps it while Left and Right go along its
+    // titles, so a screen reader follows the titles. Opened with setActiveAction alone, it would hand the focus back
+    // to the window's control between two menus, and a reader would read that control again at each step. Qt offers
+    // no call for this way in, so the window is given the Alt key's press (as the shortcut check and as a key) and
+    // release, which the bar watches.
+    QKeyEvent altOverride(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(this, &altOverride);
+    QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(this, &altDown);
+    QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &altUp);
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

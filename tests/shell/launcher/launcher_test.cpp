@@ -553,25 +553,47 @@ TEST_F(LauncherTest, AReaderPressesOnlyTheStripButtonsThatShow) {
     EXPECT_EQ(launcher.currentGame(), pictures.code);
 }
 
-// F10 opens the menu bar at its first menu, from the strip and from the game's window alike, and one Escape leaves
-// it with the focus where it was. F10 with a modifier, or in a box of the launcher, opens nothing.
+// F10 opens the menu bar at its first menu, from the strip and from the game's window alike, as Alt opens it: the
+// bar takes the focus at its first title, Left and Right go along the titles with the focus kept on the bar (a
+// screen reader reads each title, never the control the focus came from), Down opens the menu. One Escape leaves
+// the bar, from a title or from an open menu, with the focus where it was. F10 with a modifier, or in a box of the
+// launcher, opens nothing.
 TEST_F(LauncherTest, F10OpensTheFirstMenuAndEscapeLeavesTheMenuBar) {
     QApplication::setActiveWindow(&launcher);
     trigger("mnuTumble");
     auto* first = child<QMenu>(&launcher, "ActionGame");
     QWidget* game = launcher.findWindow("frmTumble");
+    QMenuBar* bar = launcher.menuBar();
     ASSERT_TRUE(first && game);
-    for (QWidget* from : {static_cast<QWidget*>(strip->pageHeader(3)), game}) {
-        SCOPED_TRACE(from->objectName().toStdString());
-        from->setFocus(Qt::TabFocusReason);
-        ASSERT_TRUE(from->hasFocus());
-        QTest::keyClick(from, Qt::Key_F10);
-        EXPECT_EQ(QApplication::activePopupWidget(), first);
-        EXPECT_EQ(launcher.menuBar()->activeAction(), first->menuAction());
-        QTest::keyClick(first, Qt::Key_Escape);
-        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-        EXPECT_EQ(launcher.menuBar()->activeAction(), nullptr);
-        EXPECT_TRUE(from->hasFocus());
+    const QList<QAction*> titles = bar->actions();
+    ASSERT_GE(titles.size(), 3);
+    ASSERT_EQ(titles.front(), first->menuAction());
+    for (const bool menuOpen : {false, true}) {
+        for (QWidget* from : {static_cast<QWidget*>(strip->pageHeader(3)), game}) {
+            SCOPED_TRACE(from->objectName().toStdString() + (menuOpen ? ", menu open" : ", on the titles"));
+            from->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(from->hasFocus());
+            QTest::keyClick(from, Qt::Key_F10);
+            EXPECT_TRUE(bar->hasFocus());
+            EXPECT_EQ(bar->activeAction(), titles[0]);
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            for (const auto& [key, title] : {std::pair{Qt::Key_Right, 1}, {Qt::Key_Right, 2}, {Qt::Key_Left, 1}}) {
+                QTest::keyClick(bar, key);
+                EXPECT_TRUE(bar->hasFocus()) << "after a step to title " << title;
+                EXPECT_EQ(bar->activeAction(), titles[title]);
+            }
+            QWidget* escapeFrom = bar;
+            if (menuOpen) {
+                QTest::keyClick(bar, Qt::Key_Down);
+                escapeFrom = QApplication::activePopupWidget();
+                ASSERT_NE(escapeFrom, nullptr);
+                EXPECT_EQ(escapeFrom, titles[1]->menu());
+            }
+            QTest::keyClick(escapeFrom, Qt::Key_Escape);
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            EXPECT_EQ(bar->activeAction(), nullptr);
+            EXPECT_TRUE(from->hasFocus());
+        }
     }
     for (const Qt::KeyboardModifier modifier : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {
         QTest::keyClick(game, Qt::Key_F10, modifier);
