@@ -4,6 +4,7 @@
 #include "board_cursor.h"
 #include "keyboard_focus.h"
 #include "reader_factory.h"
+#include "reader_notice.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -101,7 +102,8 @@ public:
 
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
-        addPlaceState(widget(), s); // a place of a board reads as focused where the board's cursor stands
+        addPlaceState(widget(), s);         // a place of a board reads as focused where the board's cursor stands
+        addReaderCheckedState(widget(), s); // a die kept reads as checked
         return s;
     }
     QStringList actionNames() const override {

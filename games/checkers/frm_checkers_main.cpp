@@ -12,6 +12,7 @@
 #include "shell/option_choice.h"
 #include "shell/picture_button.h"
 #include "shell/pressable.h"
+#include "shell/reader_notice.h"
 
 #include "platform/atomic_file.h"
 #include "platform/program_folder.h"
@@ -720,7 +721,9 @@ bool frmCheckersMain::replay(const TurnEffects& effects) {
     for (const TurnEffect& e : effects) {
         switch (e.kind) {
         case TurnEffect::Kind::Status:
+            // What the computer did and who is to move: a sighted player reads it at once, a reader is told it.
             setStatus(qs(e.text));
+            shell::tellReader(this, qs(e.text));
             break;
         case TurnEffect::Kind::WaitCursor:
             if (e.on)

@@ -14,6 +14,7 @@
 #include "shell/play_wave.h"
 #include "shell/pressable.h"
 #include "shell/reader_caption.h"
+#include "shell/reader_notice.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -97,7 +98,8 @@ public:
     explicit DieView(QWidget* parent) : QWidget(parent) {
         setFixedSize(kDieSize + 4, kDieSize + 4);
         setCursor(Qt::PointingHandCursor);
-        shell::makePressable(this);
+        // A press keeps or lets go the die: a reader hears it as a box checked while the die is kept.
+        shell::makePressable(this, QAccessible::CheckBox);
     }
     std::function<void()> onClick;
     int face = 1;
@@ -280,6 +282,7 @@ void frmQuintetMain::sync() {
             d->face = value; // a reset die keeps the face it shows
         d->held = !game_.dieFree(i);
         d->setToolTip(d->held ? kHeldDieTip : kFreeDieTip);
+        shell::setReaderChecked(d, d->held);
         // A reader is told the face a die settles on, not each face it turns past while the dice roll.
         if (!game_.rolling())
             shell::setReaderName(d, QString("Die %1, %2%3").arg(i + 1).arg(d->face).arg(d->held ? ", kept" : ""));
@@ -292,6 +295,47 @@ void frmQuintetMain::sync() {
         lblPlayerTurn_->setText("Game Over");
     else if (game_.playerCount() > 0)
         lblPlayerTurn_->setText(playerName(game_.currentPlayer() + 1));
+    tellReader();
+}
+
+void frmQuintetMain::tellReader() {
+    // The dice are told once they settle, not each face they turn past; a sheet not started has nothing to tell.
+    if (game_.rolling() || game_.playerCount() == 0)
+        return;
+    QStringList said;
+    const bool newSheet = told_.players != game_.playerCount();
+    if (newSheet)
+        told_ = Told{game_.playerCount()};
+    if (game_.rollCount() != told_.rollCount && game_.rollCount() > 0) {
+        QStringList faces;
+        for (const int face : game_.dice())
+            faces.append(QString::number(face));
+        said.append(QString("Rolled %1, roll %2 of 3").arg(faces.join(", ")).arg(game_.rollCount()));
+    }
+    for (int p = 0; p < game_.playerCount(); ++p)
+        for (int row = 1; row <= kRows; ++row) {
+            const std::optional<int> e = game_.entry(p, row);
+            if (!isCategory(row) || !e || told_.entries[static_cast<std::size_t>(p)][static_cast<std::size_t>(row)])
+                continue;
+            said.append(QString("%1 scores %2 points in %3, total %4")
+                            .arg(playerName(p + 1))
+                            .arg(*e)
+                            .arg(kRowNames[row])
+                            .arg(game_.total(p)));
+        }
+    if (game_.gameOver() && !told_.gameOver)
+        said.append("Game Over");
+    else if (!game_.gameOver() && game_.currentPlayer() != told_.player)
+        said.append(playerName(game_.currentPlayer() + 1) + " to roll");
+
+    told_.rollCount = game_.rollCount();
+    told_.dice = game_.dice();
+    for (int p = 0; p < game_.playerCount(); ++p)
+        for (int row = 1; row <= kRows; ++row)
+            told_.entries[static_cast<std::size_t>(p)][static_cast<std::size_t>(row)] = game_.entry(p, row);
+    told_.player = game_.currentPlayer();
+    told_.gameOver = game_.gameOver();
+    shell::tellReader(this, said.join(". "));
 }
 
 void frmQuintetMain::nameRows() {
@@ -316,8 +360,10 @@ void frmQuintetMain::nameRows() {
 }
 
 void frmQuintetMain::setRollTip(int rolls) {
-    lblRoll_->setToolTip(
-        plainTip(playerName(game_.currentPlayer() + 1) + " Has rolled " + QString::number(rolls) + " times of 3"));
+    const QString tip = playerName(game_.currentPlayer() + 1) + " Has rolled " + QString::number(rolls) + " times of 3";
+    lblRoll_->setToolTip(plainTip(tip));
+    // A tool tip changed tells a reader nothing: the description it reads is set with it, which tells the change.
+    shell::setReaderDescription(lblRoll_, tip);
 }
 
 void frmQuintetMain::optPlayer_Click(int index) {

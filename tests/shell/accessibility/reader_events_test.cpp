@@ -154,7 +154,7 @@ const Press kPresses[] = {
      [](QWidget* w) {
          press(w, QAccessible::Button, "Roll Dice");
          runDown(child<platform::GameTimer>(w, "Timer1"));
-         press(w, QAccessible::Button, "Die 1, .*");
+         press(w, QAccessible::CheckBox, "Die 1, .*");
      },
      8},
     {"solitaire: a card drawn", test_support::openSolitaireTable,
