@@ -72,8 +72,12 @@ private:
             return;
         NoticeNode*& node = nodes_[next_];
         next_ = (next_ + 1) % nodes_.size();
-        if (!node)
+        if (!node) {
+            // Made and shown without the events Qt sends of it: a reader would speak a notification with no text.
+            const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
             node = new NoticeNode(window_);
+            QAccessible::installUpdateHandler(previous);
+        }
         node->text = texts.join(' ');
         QAccessibleEvent shown(node, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);

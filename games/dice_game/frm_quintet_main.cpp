@@ -312,16 +312,14 @@ void frmQuintetMain::tellReader() {
             faces.append(QString::number(face));
         said.append(QString("Rolled %1, roll %2 of 3").arg(faces.join(", ")).arg(game_.rollCount()));
     }
+    // A row scored is told by the row pressed, which has the focus; its player's total changes with it.
     for (int p = 0; p < game_.playerCount(); ++p)
         for (int row = 1; row <= kRows; ++row) {
-            const std::optional<int> e = game_.entry(p, row);
-            if (!isCategory(row) || !e || told_.entries[static_cast<std::size_t>(p)][static_cast<std::size_t>(row)])
-                continue;
-            said.append(QString("%1 scores %2 points in %3, total %4")
-                            .arg(playerName(p + 1))
-                            .arg(*e)
-                            .arg(kRowNames[row])
-                            .arg(game_.total(p)));
+            const auto r = static_cast<std::size_t>(row);
+            if (isCategory(row) && game_.entry(p, row) && !told_.entries[static_cast<std::size_t>(p)][r]) {
+                said.append(QString("Total for %1, %2 points").arg(playerName(p + 1)).arg(game_.total(p)));
+                break;
+            }
         }
     if (game_.gameOver() && !told_.gameOver)
         said.append("Game Over");

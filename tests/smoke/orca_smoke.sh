@@ -98,9 +98,20 @@ cat >"$work/orca/user-settings.conf" <<'SETTINGS'
     "keybindings": {}
 }
 SETTINGS
+# Orca does not start while another Orca of the same user runs (it looks with pgrep): in a process namespace of its
+# own it sees none, so neither a player's Orca nor another run of this test keeps it from starting. --kill-child ends
+# it with the namespace's first process.
+isolate=()
+for way in "--pid" "--user --map-root-user --pid"; do
+    # shellcheck disable=SC2086
+    if unshare $way --fork --mount-proc --kill-child true 2>/dev/null; then
+        read -ra isolate <<<"unshare $way --fork --mount-proc --kill-child"
+        break
+    fi
+done
 # Orca writes its debug log through a buffer it never flushes; it is run with that file opened a line at a time, so
 # that the drive reads each line as it is spoken.
-PYTHONUNBUFFERED=1 /usr/bin/python3 -c '
+PYTHONUNBUFFERED=1 "${isolate[@]}" /usr/bin/python3 -c '
 import builtins, runpy, sys
 sys.argv[0] = "orca"
 def by_line(file, mode="r", *rest, **named):

@@ -23,6 +23,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -240,5 +241,114 @@ TEST(ReaderEvents, APiecePickedOnADrawnBoardIsToldAsSelectedAndLetGo) {
         for (const ReaderEvents::Event& e : told.events)
             selections += e.type == QAccessible::StateChanged && e.id == id;
         EXPECT_EQ(selections, 1) << told.list();
+    }
+}
+
+namespace {
+
+// What a reader hears of one press beyond the control's own name: the notifications told (each matching its
+// pattern whole, in order) and, for a control a press turns on and off, its checked state.
+struct Heard {
+    const char* what;
+    std::function<std::unique_ptr<QWidget>()> open;
+    std::function<void(QWidget*)> before; // presses that set the game up, not listened to
+    std::function<void(QWidget*)> press;
+    std::vector<const char*> notices;
+    const char* toggled = nullptr; // the control whose checked state the press changed, by its name after
+    bool checked = false;
+};
+
+void rollDice(QWidget* w) {
+    press(w, QAccessible::Button, "Roll Dice");
+    runDown(child<platform::GameTimer>(w, "Timer1"));
+}
+
+std::unique_ptr<QWidget> activeChessBoard() {
+    std::unique_ptr<QWidget> w = chessBoard();
+    QApplication::setActiveWindow(w.get());
+    return w;
+}
+
+std::unique_ptr<QWidget> activeQuintet() {
+    std::unique_ptr<QWidget> w = quintet();
+    QApplication::setActiveWindow(w.get());
+    return w;
+}
+
+const Heard kHeard[] = {
+    {"Quintet: a roll, once the dice settle",
+     activeQuintet,
+     nullptr,
+     rollDice,
+     {"Rolled [1-6], [1-6], [1-6], [1-6], [1-6], roll 1 of 3\\."}},
+    {"Quintet: a die kept",
+     activeQuintet,
+     rollDice,
+     [](QWidget* w) { press(w, QAccessible::CheckBox, "Die 1, .*"); },
+     {},
+     "Die 1, [1-6], kept",
+     true},
+    {"Quintet: a die let go",
+     activeQuintet,
+     [](QWidget* w) {
+         rollDice(w);
+         press(w, QAccessible::CheckBox, "Die 1, .*");
+     },
+     [](QWidget* w) { press(w, QAccessible::CheckBox, "Die 1, .*"); },
+     {},
+     "Die 1, [1-6]",
+     false},
+    {"Quintet: a row scored",
+     activeQuintet,
+     rollDice,
+     [](QWidget* w) { press(w, QAccessible::Button, "Row Chance, .*"); },
+     {"Row Chance, \\d+ points, scored\\. Total for Reader, \\d+ points\\."}},
+    {"chess: a pawn picked up",
+     activeChessBoard,
+     nullptr,
+     [](QWidget* w) { press(w, QAccessible::Button, "White pawn on E7"); },
+     {"White pawn on E7, selected\\."}},
+    {"chess: the pawn moved, and Black to move",
+     activeChessBoard,
+     [](QWidget* w) { press(w, QAccessible::Button, "White pawn on E7"); },
+     [](QWidget* w) { press(w, QAccessible::Button, "Empty square E5"); },
+     {"White pawn on E5\\. .*Waiting for Black.*"}},
+};
+
+} // namespace
+
+// Whatever a press changes that a sighted player sees at once a reader hears at once: what changed elsewhere as a
+// notification of the window, told once for the press; a die kept as its checked state, with nothing more.
+TEST(ReaderEvents, WhatAPressChangesIsHeardAtOnce) {
+    for (const Heard& h : kHeard) {
+        SCOPED_TRACE(h.what);
+        platform::ScopedPrompts prompts;
+        prompts.script.inputs = {QString("Reader")};
+        const std::unique_ptr<QWidget> w = h.open();
+        test_support::runPosted();
+        if (h.before)
+            h.before(w.get());
+        test_support::runPosted();
+        ReaderEvents told;
+        h.press(w.get());
+        test_support::runPosted();
+        std::vector<QString> notices;
+        for (const ReaderEvents::Event& e : told.of(QAccessible::ObjectShow))
+            if (e.objectName == "readerNotice")
+                notices.push_back(e.name);
+        ASSERT_EQ(notices.size(), h.notices.size()) << told.list();
+        for (std::size_t i = 0; i < notices.size(); ++i)
+            EXPECT_TRUE(
+                QRegularExpression(QRegularExpression::anchoredPattern(h.notices[i])).match(notices[i]).hasMatch())
+                << notices[i].toStdString();
+        if (h.toggled) {
+            QAccessibleInterface* node = Reader(w.get()).find(QAccessible::CheckBox, h.toggled);
+            ASSERT_NE(node, nullptr);
+            EXPECT_EQ(static_cast<bool>(node->state().checked), h.checked);
+            int changes = 0;
+            for (const ReaderEvents::Event& e : told.of(QAccessible::StateChanged))
+                changes += e.object == node->object();
+            EXPECT_EQ(changes, 1) << told.list();
+        }
     }
 }
