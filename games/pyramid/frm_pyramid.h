@@ -80,6 +80,8 @@ public:
     void Form_Unload();
     // Mirrors the rules' state into the boxes, counters, statistics and caption.
     void sync();
+    // Tells a screen reader the cards the last press took away. Called by sync().
+    void tellReader();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -140,6 +142,7 @@ private:
     QPoint dragGrab_;               // where in the box the drag took it
     CardBox* pressedBox_ = nullptr; // the pyramid box a non-drag press is held on
     CardBox* packPressed_ = nullptr;
+    std::array<bool, kPositions> toldShown_{}; // the pyramid's cards shown when a reader was last told
     CardBox* held_ = nullptr; // the card a reader's press lifted (also the drag's source until it is let go)
 };
 

@@ -263,33 +263,39 @@ void rollDice(QWidget* w) {
     runDown(child<platform::GameTimer>(w, "Timer1"));
 }
 
-std::unique_ptr<QWidget> activeChessBoard() {
-    std::unique_ptr<QWidget> w = chessBoard();
-    QApplication::setActiveWindow(w.get());
-    return w;
+// A window opened by `open`, made the active window, as the player's is: the focus moves as a press moves it.
+std::function<std::unique_ptr<QWidget>()> active(std::unique_ptr<QWidget> (*open)()) {
+    return [open] {
+        std::unique_ptr<QWidget> w = open();
+        QApplication::setActiveWindow(w.get());
+        return w;
+    };
 }
 
-std::unique_ptr<QWidget> activeQuintet() {
-    std::unique_ptr<QWidget> w = quintet();
-    QApplication::setActiveWindow(w.get());
+std::unique_ptr<QWidget> sticksAgainstTheComputer() {
+    static platform::Random rng(3);
+    static stick::StickWins wins;
+    auto w = std::make_unique<stick::frmStickGame>(&rng, &wins);
+    w->show();
+    test_support::readerToggles(Reader(w.get()).find(QAccessible::RadioButton, "Player Vs Computer"));
     return w;
 }
 
 const Heard kHeard[] = {
     {"Quintet: a roll, once the dice settle",
-     activeQuintet,
+     active(quintet),
      nullptr,
      rollDice,
      {"Rolled [1-6], [1-6], [1-6], [1-6], [1-6], roll 1 of 3\\."}},
     {"Quintet: a die kept",
-     activeQuintet,
+     active(quintet),
      rollDice,
      [](QWidget* w) { press(w, QAccessible::CheckBox, "Die 1, .*"); },
      {},
      "Die 1, [1-6], kept",
      true},
     {"Quintet: a die let go",
-     activeQuintet,
+     active(quintet),
      [](QWidget* w) {
          rollDice(w);
          press(w, QAccessible::CheckBox, "Die 1, .*");
@@ -299,20 +305,43 @@ const Heard kHeard[] = {
      "Die 1, [1-6]",
      false},
     {"Quintet: a row scored",
-     activeQuintet,
+     active(quintet),
      rollDice,
      [](QWidget* w) { press(w, QAccessible::Button, "Row Chance, .*"); },
      {"Row Chance, \\d+ points, scored\\. Total for Reader, \\d+ points\\."}},
     {"chess: a pawn picked up",
-     activeChessBoard,
+     active(chessBoard),
      nullptr,
      [](QWidget* w) { press(w, QAccessible::Button, "White pawn on E7"); },
      {"White pawn on E7, selected\\."}},
     {"chess: the pawn moved, and Black to move",
-     activeChessBoard,
+     active(chessBoard),
      [](QWidget* w) { press(w, QAccessible::Button, "White pawn on E7"); },
      [](QWidget* w) { press(w, QAccessible::Button, "Empty square E5"); },
      {"White pawn on E5\\. .*Waiting for Black.*"}},
+    {"sticks: a stick picked up",
+     active(sticks),
+     nullptr,
+     [](QWidget* w) { press(w, QAccessible::Button, "Stick 1 in row 3"); },
+     {"Stick 1 in row 3, selected\\."}},
+    {"sticks: the turn ended",
+     active(sticks),
+     [](QWidget* w) { press(w, QAccessible::Button, "Stick 1 in row 3"); },
+     [](QWidget* w) { press(w, QAccessible::Button, "End Turn"); },
+     {"1 stick taken from row 3\\. Player2's Turn\\."}},
+    {"sticks: the computer's reply",
+     active(sticksAgainstTheComputer),
+     nullptr,
+     [](QWidget* w) {
+         press(w, QAccessible::Button, "Stick \\d in row \\d"); // the computer may have opened the game
+         press(w, QAccessible::Button, "End Turn");
+         test_support::runPosted();
+         auto* ai = child<platform::GameTimer>(w, "tmrAI");
+         for (int i = 0; i < 100 && ai->enabled(); ++i)
+             static_cast<stick::frmStickGame*>(w)->tmrAI_Timer();
+     },
+     {"Stick \\d in row \\d, selected\\.", "1 stick taken from row \\d\\. Computer's Turn\\.",
+      "\\d sticks? taken from row \\d\\. Player's Turn\\."}},
 };
 
 } // namespace
