@@ -9,6 +9,7 @@
 #include "shell/option_choice.h"
 #include "shell/picture_button.h"
 #include "shell/reader_factory.h"
+#include "shell/reader_notice.h"
 
 #include "platform/atomic_file.h"
 #include "platform/program_folder.h"
@@ -577,9 +578,12 @@ void frmSolitaireMain::pressPlace(const Place& place) {
     }
     const QPoint at = placeRect(place).center();
     tableMouseDown(at);
-    // A press that lifted cards holds them until the next press; any other press is a whole click.
+    // A press that lifted cards holds them until the next press; any other press is a whole click. A reader is
+    // told what is held, which a sighted player sees lifted.
     if (!table_.dragging)
         tableMouseUp(at);
+    else
+        shell::tellReader(this, heldText());
 }
 
 QString frmSolitaireMain::heldText() const {

@@ -272,6 +272,23 @@ std::function<std::unique_ptr<QWidget>()> active(std::unique_ptr<QWidget> (*open
     };
 }
 
+// Black Jack with a $10 bet, its cards drawn from a seeded generator: the same hand each time.
+std::unique_ptr<QWidget> blackjackSeeded() {
+    static platform::Random rng(11);
+    static blackjack::RandomCards cards(rng);
+    rng.seed(11);
+    auto w = std::make_unique<blackjack::frmBJMain>(&cards);
+    w->askInsurance = [] { return false; };
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    test_support::readerPresses(Reader(w.get()).find(QAccessible::Button, "\\$10 chip"));
+    return w;
+}
+
+std::unique_ptr<QWidget> activeSolitaire() {
+    return test_support::openSolitaireTable();
+}
+
 std::unique_ptr<QWidget> sticksAgainstTheComputer() {
     static platform::Random rng(3);
     static stick::StickWins wins;
@@ -329,6 +346,28 @@ const Heard kHeard[] = {
      [](QWidget* w) { press(w, QAccessible::Button, "Stick 1 in row 3"); },
      [](QWidget* w) { press(w, QAccessible::Button, "End Turn"); },
      {"1 stick taken from row 3\\. Player2's Turn\\."}},
+    {"Black Jack: a hand dealt, the cards turned up and the totals",
+     blackjackSeeded,
+     nullptr,
+     [](QWidget* w) { press(w, QAccessible::Button, "Start"); },
+     {".*Dealer card 1: .*Your card 1: .*Your card 2: .*Your total \\d+, the dealer's \\d+\\..*"}},
+    {"Black Jack: the hand's result, once",
+     blackjackSeeded,
+     [](QWidget* w) { press(w, QAccessible::Button, "Start"); },
+     [](QWidget* w) {
+         press(w, QAccessible::Button, "Stand");
+         runDown(child<platform::GameTimer>(w, "tmrDealer"));
+         auto* blink = child<platform::GameTimer>(w, "tmrShow");
+         for (int i = 0; i < 6; ++i)
+             emit blink->timeout(); // the result blinks, and is not told again
+         test_support::runPosted();
+     },
+     {".*(It's BlackJack!|You loss!|It's a draw!|You have won!)"}},
+    {"solitaire: a card held",
+     active(activeSolitaire),
+     nullptr,
+     [](QWidget* w) { press(w, QAccessible::Button, "Tableau pile 1, .*"); },
+     {"Tableau pile 1, empty\\. Holding .*\\."}},
     {"sticks: the computer's reply",
      active(sticksAgainstTheComputer),
      nullptr,
