@@ -420,3 +420,23 @@ TEST(ReaderEvents, WhatAPressChangesIsHeardAtOnce) {
         }
     }
 }
+
+// Roll Dice's description says how often the player has rolled: a reader is told each change, as of a name.
+TEST(ReaderEvents, RollDicesDescriptionIsToldAsItChanges) {
+    platform::ScopedPrompts prompts;
+    prompts.script.inputs = {QString("Reader")};
+    const std::unique_ptr<QWidget> w = quintet();
+    QAccessibleInterface* roll = Reader(w.get()).find(QAccessible::Button, "Roll Dice");
+    ASSERT_NE(roll, nullptr);
+    for (int rolls = 1; rolls <= 3; ++rolls) {
+        SCOPED_TRACE(rolls);
+        ReaderEvents told;
+        rollDice(w.get());
+        const QString description = QString("Reader Has rolled %1 times of 3").arg(rolls);
+        EXPECT_EQ(roll->text(QAccessible::Description), description);
+        int changes = 0;
+        for (const ReaderEvents::Event& e : told.of(QAccessible::DescriptionChanged))
+            changes += e.object == roll->object();
+        EXPECT_EQ(changes, 1) << told.list();
+    }
+}
