@@ -9,6 +9,7 @@ lines). Each check says what must be heard after its key:
   die_kept        Space on a die of Quintet: the die checked, and Space again: not checked; the dice thrown told
   checkers_pick   Space on a man of Checkers: the square selected; Space on the square it may go to: the move
   chess_move      Space on White's pawn E7, then on E5: the pawn selected, then the move and Black to move
+  stick_reply     Space on a stick, then on End Turn: the stick selected, the stick taken, the computer's reply
 
 Every wait has a time limit; a check that fails says what it waited for and what Orca spoke meanwhile.
 """
@@ -179,7 +180,24 @@ def chess_move(app, speech):
     speech.heard(r"Waiting for Black", "the side to move")
 
 
-CHECKS = [menu_titles, die_kept, checkers_pick, chess_move]
+def stick_reply(app, speech):
+    game = menu_game(app, "Stick", "Splinto")
+    focus_launcher()
+    act(wait_for("Player Vs Computer", lambda: find(game, "radio button", "Player Vs Computer")), "Toggle")
+    stick = wait_for("a stick", lambda: find(game, "push button", r"Stick \d in row \d"))
+    focus_and_hear(speech, stick, r"Stick \d in row \d", "the stick as it takes the focus")
+    speech.mark()
+    key("space")
+    speech.heard(r"Stick \d in row \d, selected", "the stick picked")
+    end = wait_for("End Turn", lambda: find(game, "push button", "End Turn"))
+    focus_and_hear(speech, end, r"End Turn", "End Turn as it takes the focus")
+    speech.mark()
+    key("space")
+    speech.heard(r"1 stick taken from row \d\. Computer's Turn", "the stick taken and the computer's turn")
+    speech.heard(r"taken from row \d\. Player's Turn", "the computer's reply", timeout=60)
+
+
+CHECKS = [menu_titles, die_kept, checkers_pick, chess_move, stick_reply]
 
 
 def main():
