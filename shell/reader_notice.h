@@ -28,7 +28,7 @@ void tellReader(QWidget* owner, const QString& text);
 // that state (`setReaderChecked`).
 void tellIfFocused(QAccessibleInterface* node, const QString& name);
 
-// A control whose press turns something on and off (a die kept, a stick picked) reads as checkable, and checked
+// A control whose press turns something on and off (a die kept or let go) reads as checkable, and checked
 // while on; a reader is told when that changes, while the control is shown. The control's reader adds the state
 // (`addReaderCheckedState`).
 void setReaderChecked(QWidget* control, bool checked);
