@@ -5,7 +5,8 @@ the accessibility bus. The focus is put on a control as a reader asks for it (it
 pressed with xdotool as the player presses them, and what Orca speaks is read from its debug log (the SPEECH OUTPUT
 lines). Each check says what must be heard after its key:
 
-  menu_titles     F10 and then Right along the menu bar: each menu's title, never the game's control again
+  menu_titles     F10, Right and Left along the menu bar: each menu's title, never the game's control again; Down: the
+                  menu's first item
   die_kept        Space on a die of Quintet: the die checked, and Space again: not checked; the dice thrown told
   checkers_pick   Space on a man of Checkers: the square selected; Space on the square it may go to: the move
   chess_move      Space on White's pawn E7, then on E5: the pawn selected, then the move and Black to move
@@ -107,6 +108,9 @@ def menu_titles(app, speech):
         speech.mark()
         key(step)
         speech.heard(r"^\s*%s\.?$" % title, "the title %s after %s" % (title, step))
+    speech.mark()
+    key("Down")
+    speech.heard(r"^Solitaire\.?$", "the Cards menu's first item after Down")
     speech.settle(0.5)
     control = [s for s in speech.since() if "push button" in s]
     if control:
