@@ -32,12 +32,14 @@ run_packages=(
 )
 # The tests, the benchmarks and the fuzz targets: GoogleTest and Google Benchmark; the X servers, Wayland compositor
 # and session bus the window and smoke tests start; the accessibility bus and its Python binding a smoke test drives
-# the program through; the mail test server and its certificates; the AppStream check; clang with libFuzzer;
-# clang-format, against which the suite checks the sources' format.
+# the program through, and Orca, the screen reader a smoke test listens to (it runs headless with no speech server:
+# what it speaks goes to its log; its package brings speech-dispatcher, which it is not given); the mail test server
+# and its certificates; the AppStream check; clang with libFuzzer; clang-format, against which the suite checks the
+# sources' format.
 test_packages=(
     libgtest-dev libbenchmark-dev libxdamage-dev
     xvfb xauth xdotool dbus-daemon xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils weston xwayland
-    at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-bin
+    at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dbus-bin orca
     python3-aiosmtpd openssl appstream
     clang libclang-rt-14-dev clang-format
     locales

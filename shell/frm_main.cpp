@@ -372,18 +372,54 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     // F10 opens the menu bar at its first menu, from the launcher and the game in it, while no box is open.
     if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier &&
         static_cast<QWidget*>(watched)->window() == this && boxesOpen_ == 0) {
-        menuBar()->setActiveAction(menuBar()->actions().constFirst());
+        openMenuBarByKeys();
+        return true;
+    }
+    auto* menu = qobject_cast<QMenu*>(watched);
+    const bool barMenu = menu && menuBar()->actions().contains(menu->menuAction());
+    // Left and Right in an open menu go to the next menu along the bar, opened with its title current rather than
+    // its first item, so that a screen reader reads the title at each step; Down then goes into the menu.
+    if (barMenu && key->modifiers() == Qt::NoModifier && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) &&
+        (!menu->activeAction() || !menu->activeAction()->menu())) {
+        const QList<QAction*> titles = menuBar()->actions();
+        const int step = key->key() == Qt::Key_Right ? 1 : -1;
+        int at = static_cast<int>(titles.indexOf(menu->menuAction()));
+        for (int tries = 0; tries < titles.size(); ++tries) {
+            at = (at + step + static_cast<int>(titles.size())) % static_cast<int>(titles.size());
+            if (titles[at]->isVisible() && titles[at]->isEnabled())
+                break;
+        }
+        menuBar()->setActiveAction(titles[at]);
         return true;
     }
     // Escape in a menu leaves the menu bar at once, the focus where it was, rather than keep its title highlighted.
     if (key->key() == Qt::Key_Escape) {
-        auto* menu = qobject_cast<QMenu*>(watched);
-        if (menu && menuBar()->actions().contains(menu->menuAction())) {
+        if (barMenu) {
             menu->hide();
+            // The bar opened by keys holds the focus until it is left, as Escape on its titles leaves it.
+            if (menuBar()->hasFocus()) {
+                QKeyEvent leave(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(menuBar(), &leave);
+            }
             return true;
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::openMenuBarByKeys() {
+    // The bar is first put in the state Alt puts it in: it takes the focus and keeps it while Left and Right go
+    // along its titles, so a screen reader follows the titles. Opened with setActiveAction alone, it would hand the
+    // focus back to the window's control between two menus, and a reader would read that control again at each
+    // step. Qt offers no call for this, so the window is given the Alt key's press (as the shortcut check and as a
+    // key) and release, which the bar watches. Then the first menu opens, as it always has on F10.
+    QKeyEvent altOverride(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(this, &altOverride);
+    QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(this, &altDown);
+    QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &altUp);
+    menuBar()->setActiveAction(menuBar()->actions().constFirst());
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

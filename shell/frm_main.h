@@ -56,6 +56,8 @@ public:
     int helpContext() const { return helpContext_; }
     // Opens the help at the current topic.
     void showHelp();
+    // F10: the menu bar opened at its first menu, with the focus on the bar as Alt gives it.
+    void openMenuBarByKeys();
 
 protected:
     bool event(QEvent* event) override;

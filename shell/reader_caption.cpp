@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reader_caption.h"
 
+#include "shell/access/reader_notice.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
@@ -41,8 +43,12 @@ QLabel* captionForReader(QWidget* control, const QString& caption) {
 }
 
 void setReaderName(QWidget* control, const QString& name) {
-    if (control->accessibleName() != name)
-        tellIfShown(control, [&] { control->setAccessibleName(name); });
+    if (control->accessibleName() == name)
+        return;
+    tellIfShown(control, [&] { control->setAccessibleName(name); });
+    // The control a press renamed while it has the focus is heard by its new name.
+    if (control->isVisible() && QAccessible::isActive())
+        tellIfFocused(QAccessible::queryAccessibleInterface(control), name);
 }
 
 void setReaderDescription(QWidget* control, const QString& description) {

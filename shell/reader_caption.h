@@ -17,7 +17,8 @@ namespace shell {
 QLabel* captionForReader(QWidget* control, const QString& caption);
 
 // Sets the control's accessible name (description). A reader is told only when it changed, and not while the
-// control is hidden: a hidden control sends nothing, and a reader reads it afresh when it is shown.
+// control is hidden: a hidden control sends nothing, and a reader reads it afresh when it is shown. A control
+// renamed while it has the focus is also told by its new name as a notice (reader_notice.h), which readers speak.
 void setReaderName(QWidget* control, const QString& name);
 void setReaderDescription(QWidget* control, const QString& description);
 

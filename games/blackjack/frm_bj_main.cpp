@@ -9,6 +9,7 @@
 #include "platform/card_faces.h"
 #include "platform/prompts.h"
 #include "shell/access/pressable.h"
+#include "shell/access/reader_notice.h"
 #include "shell/picture_button.h"
 #include "shell/reader_caption.h"
 
@@ -202,8 +203,11 @@ frmBJMain::frmBJMain(CardSource* cards, QWidget* parent)
 frmBJMain::~frmBJMain() = default;
 
 void frmBJMain::sync() {
-    const auto showPlaces = [this](const std::array<Place, kPlaces>& places, std::array<QLabel*, kPlaces>& labels,
-                                   int offset, const char* side) {
+    // What a reader is told at once (a sighted player sees it as it comes): each card turned up, the totals, the
+    // result of the hand.
+    QStringList said;
+    const auto showPlaces = [this, &said](const std::array<Place, kPlaces>& places,
+                                          std::array<QLabel*, kPlaces>& labels, int offset, const char* side) {
         for (int k = 0; k < kPlaces; ++k) {
             const Place& p = places[k];
             QLabel* l = labels[k];
@@ -215,10 +219,13 @@ void frmBJMain::sync() {
                              ? cardBack(cardSize())
                              : platform::CardFaces::instance().face(static_cast<platform::Suit>(cardSuit(p.card)),
                                                                     cardRank(p.card), cardSize()));
-            shell::setReaderName(l, QString("%1 card %2: %3")
-                                        .arg(side)
-                                        .arg(k + 1)
-                                        .arg(p.card == 0 ? QString("face down") : cardName(p.card)));
+            const QString name = QString("%1 card %2: %3")
+                                     .arg(side)
+                                     .arg(k + 1)
+                                     .arg(p.card == 0 ? QString("face down") : cardName(p.card));
+            shell::setReaderName(l, name);
+            if (p.card != 0)
+                said.append(name);
         }
     };
     showPlaces(table_.dealer(), picCom_, 0, "Dealer");
@@ -226,6 +233,8 @@ void frmBJMain::sync() {
 
     lblCom_->setText(QString::number(table_.dealerTotal()));
     lblPlay_->setText(QString::number(table_.playerTotal()));
+    if (!said.isEmpty())
+        said.append(QString("Your total %1, the dealer's %2").arg(table_.playerTotal()).arg(table_.dealerTotal()));
     const QString money = QString::fromStdString(table_.moneyText());
     if (lblmoney_->text() != money) {
         lblmoney_->setText(money);
@@ -248,6 +257,11 @@ void frmBJMain::sync() {
     // tells nothing while the label is hidden (its text then changes in silence).
     const QString result = QString::fromStdString(table_.resultText());
     shell::setReaderName(lblShow_, result);
+    // The result is told once as it comes, not at each blink.
+    if (result != toldResult_ && !result.isEmpty())
+        said.append(result);
+    toldResult_ = result;
+    shell::tellReader(this, said.join(". "));
     if (lblShow_->text() != result)
         lblShow_->setText(result);
     lblShow_->setVisible(table_.resultShown());

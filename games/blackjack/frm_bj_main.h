@@ -71,6 +71,7 @@ private:
     std::array<QLabel*, kPlaces> picCom_{};
     std::array<QLabel*, kPlaces> picPlay_{};
     std::array<int, 2 * kPlaces> shownCard_{}; // the picture each place shows, -1 before the first
+    QString toldResult_;                       // the result of the hand a screen reader was told last
     QLabel* lblCom_;
     QLabel* lblPlay_;
     QLabel* lblmoney_;

@@ -4,6 +4,7 @@
 #include "shell/access/board_cursor.h"
 #include "shell/access/press_path.h"
 #include "shell/access/reader_factory.h"
+#include "shell/access/reader_notice.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -118,8 +119,11 @@ void SquareBox::rename() {
     if (!describe)
         return;
     const QString name = describe(*this);
-    if (name != accessibleName()) // setting the same name again would announce it again
-        setAccessibleName(name);
+    if (name == accessibleName()) // setting the same name again would announce it again
+        return;
+    setAccessibleName(name);
+    if (isVisible() && QAccessible::isActive())
+        shell::tellIfFocused(QAccessible::queryAccessibleInterface(this), name);
 }
 
 void SquareBox::paintEvent(QPaintEvent*) {

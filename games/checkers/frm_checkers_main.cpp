@@ -8,6 +8,7 @@
 
 #include "scores/entry_name.h"
 #include "shell/access/pressable.h"
+#include "shell/access/reader_notice.h"
 #include "shell/box_owner.h"
 #include "shell/game_file_dialog.h"
 #include "shell/option_choice.h"
@@ -734,8 +735,10 @@ bool frmCheckersMain::replay(const TurnEffects& effects) {
     for (const TurnEffect& e : effects) {
         switch (e.kind) {
         case TurnEffect::Kind::Status:
+            // What the computer did and who is to move: a sighted player reads it at once, a reader is told it.
             setStatus(qs(e.text));
             moveStatusShown_ = e.on;
+            shell::tellReader(this, qs(e.text));
             break;
         case TurnEffect::Kind::WaitCursor:
             if (e.on)

@@ -5,6 +5,7 @@
 #include "chess_art.h"
 #include "chess_board_view.h"
 
+#include "shell/access/reader_notice.h"
 #include "shell/box_owner.h"
 #include "shell/game_file_dialog.h"
 #include "shell/option_choice.h"
@@ -221,6 +222,23 @@ void frmChess3Offline::DrawChessBoard() {
     // The status follows every change, not only the mouse: after a move, the computer's reply or a board file it
     // says who is to move and what the last move was, which a screen reader hears without moving the mouse.
     showStatus();
+    tellReader();
+}
+
+void frmChess3Offline::tellReader() {
+    // A reader is told the status as a move, a reply, a new game or a board file changes it: all of it but its last
+    // line, which follows the square under the mouse or the board's cursor, and not while a piece is picked (the
+    // square picked tells that itself). The status is told again only when it says something new.
+    if (game_.PieceSelected)
+        return;
+    QStringList lines = lblStatus_->text().split('\n');
+    if (lines.size() > 1)
+        lines.removeLast();
+    const QString told = lines.join(". ");
+    if (told == toldStatus_)
+        return;
+    toldStatus_ = told;
+    shell::tellReader(this, told);
 }
 
 void frmChess3Offline::showPosition() {

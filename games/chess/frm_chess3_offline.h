@@ -106,6 +106,8 @@ private:
     void showPosition();
     // The status text and the board's tooltip; "Rookwell thinking..." while the "Medium" level thinks.
     void showStatus();
+    // Tells a screen reader the status where a move, a reply, a new game or a board file changed it.
+    void tellReader();
     void readBoardFile(NiUse use);
     int message(const QString& text, int style, const QString& title);
     QWidget* owner();
@@ -128,6 +130,7 @@ private:
 
     ChessBoardView* board_ = nullptr;
     QLabel* lblStatus_ = nullptr;
+    QString toldStatus_; // the status a reader was told last
     QWidget* imgOption_ = nullptr;
     QRadioButton* optPvsP_ = nullptr;
     QRadioButton* optPvsC_ = nullptr;

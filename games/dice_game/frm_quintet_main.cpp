@@ -10,6 +10,7 @@
 #include "platform/wave_player.h"
 #include "scores/entry_name.h"
 #include "shell/access/pressable.h"
+#include "shell/access/reader_notice.h"
 #include "shell/option_choice.h"
 #include "shell/picture_button.h"
 #include "shell/play_wave.h"
@@ -97,11 +98,15 @@ public:
     explicit DieView(QWidget* parent) : QWidget(parent) {
         setFixedSize(kDieSize + 4, kDieSize + 4);
         setCursor(Qt::PointingHandCursor);
-        // A reader's press and the keys click the die as the mouse's click does.
-        shell::makePressable(this, [this] {
-            if (const std::function<void()> click = onClick)
-                click();
-        });
+        // A reader's press and the keys click the die as the mouse's click does: they keep or let go the die, which a
+        // reader hears as a box checked while the die is kept.
+        shell::makePressable(
+            this,
+            [this] {
+                if (const std::function<void()> click = onClick)
+                    click();
+            },
+            QAccessible::CheckBox);
     }
     std::function<void()> onClick;
     int face = 1;
@@ -288,6 +293,7 @@ void frmQuintetMain::sync() {
             d->face = value; // a reset die keeps the face it shows
         d->held = !game_.dieFree(i);
         d->setToolTip(d->held ? kHeldDieTip : kFreeDieTip);
+        shell::setReaderChecked(d, d->held);
         // A reader is told the face a die settles on, not each face it turns past while the dice roll.
         if (!game_.rolling())
             shell::setReaderName(d, QString("Die %1, %2%3").arg(i + 1).arg(d->face).arg(d->held ? ", kept" : ""));
@@ -300,6 +306,45 @@ void frmQuintetMain::sync() {
         lblPlayerTurn_->setText("Game Over");
     else if (game_.playerCount() > 0)
         lblPlayerTurn_->setText(playerName(game_.currentPlayer() + 1));
+    tellReader();
+}
+
+void frmQuintetMain::tellReader() {
+    // The dice are told once they settle, not each face they turn past; a sheet not started has nothing to tell.
+    if (game_.rolling() || game_.playerCount() == 0)
+        return;
+    QStringList said;
+    const bool newSheet = told_.players != game_.playerCount();
+    if (newSheet)
+        told_ = Told{game_.playerCount()};
+    if (game_.rollCount() != told_.rollCount && game_.rollCount() > 0) {
+        QStringList faces;
+        for (const int face : game_.dice())
+            faces.append(QString::number(face));
+        said.append(QString("Rolled %1, roll %2 of 3").arg(faces.join(", ")).arg(game_.rollCount()));
+    }
+    // A row scored is told by the row pressed, which has the focus; its player's total changes with it.
+    for (int p = 0; p < game_.playerCount(); ++p)
+        for (int row = 1; row <= kRows; ++row) {
+            const auto r = static_cast<std::size_t>(row);
+            if (isCategory(row) && game_.entry(p, row) && !told_.entries[static_cast<std::size_t>(p)][r]) {
+                said.append(QString("Total for %1, %2 points").arg(playerName(p + 1)).arg(game_.total(p)));
+                break;
+            }
+        }
+    if (game_.gameOver() && !told_.gameOver)
+        said.append("Game Over");
+    else if (!game_.gameOver() && game_.currentPlayer() != told_.player)
+        said.append(playerName(game_.currentPlayer() + 1) + " to roll");
+
+    told_.rollCount = game_.rollCount();
+    told_.dice = game_.dice();
+    for (int p = 0; p < game_.playerCount(); ++p)
+        for (int row = 1; row <= kRows; ++row)
+            told_.entries[static_cast<std::size_t>(p)][static_cast<std::size_t>(row)] = game_.entry(p, row);
+    told_.player = game_.currentPlayer();
+    told_.gameOver = game_.gameOver();
+    shell::tellReader(this, said.join(". "));
 }
 
 void frmQuintetMain::nameRows() {
@@ -324,8 +369,10 @@ void frmQuintetMain::nameRows() {
 }
 
 void frmQuintetMain::setRollTip(int rolls) {
-    lblRoll_->setToolTip(
-        plainTip(playerName(game_.currentPlayer() + 1) + " Has rolled " + QString::number(rolls) + " times of 3"));
+    const QString tip = playerName(game_.currentPlayer() + 1) + " Has rolled " + QString::number(rolls) + " times of 3";
+    lblRoll_->setToolTip(plainTip(tip));
+    // A tool tip changed tells a reader nothing: the description it reads is set with it, which tells the change.
+    shell::setReaderDescription(lblRoll_, tip);
 }
 
 void frmQuintetMain::optPlayer_Click(int index) {

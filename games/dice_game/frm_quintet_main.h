@@ -65,9 +65,22 @@ private:
     void sync();
     // Names each row, for a screen reader, by what pressing it scores.
     void nameRows();
+    // Tells a screen reader what the last press or tick changed that a sighted player sees at once: the dice once
+    // they settle, a row scored, whose turn it is, the end. Called by sync(); compares with what it told last.
+    void tellReader();
 
     platform::Random& rng_;
     QuintetGame game_;
+    // What a screen reader was told last of the sheet: the roll, the dice, the entries, whose turn, the end.
+    struct Told {
+        int players = 0;
+        int rollCount = 0;
+        Dice dice{};
+        std::array<QuintetGame::Column, kMaxPlayers> entries{};
+        int player = -1;
+        bool gameOver = false;
+    };
+    Told told_;
     platform::GameTimer Timer1_;
     std::array<QLabel*, kMaxPlayers * kRows> Score_{};
     std::array<RowLabel*, kRows> lbChooseScore_{};

@@ -10,6 +10,7 @@
 #include "shell/access/keyboard_focus.h"
 #include "shell/access/pressable.h"
 #include "shell/access/reader_factory.h"
+#include "shell/access/reader_notice.h"
 #include "shell/box_owner.h"
 #include "shell/option_choice.h"
 #include "shell/picture_button.h"
@@ -376,6 +377,22 @@ void frmPyramid::loadSettingsFile() {
     runEffects();
 }
 
+void frmPyramid::tellReader() {
+    // The cards a press took from the pyramid, which a sighted player sees go at once; the card pressed is hidden
+    // with them, so its own name tells a reader nothing.
+    QStringList gone;
+    std::array<bool, kPositions> shown{};
+    for (int i = 0; i < kPositions; ++i) {
+        const BoxView& v = game_->pyramidBox(i);
+        shown[static_cast<std::size_t>(i)] = v.visible;
+        if (toldShown_[static_cast<std::size_t>(i)] && !v.visible && v.picture.kind == Picture::Face)
+            gone.append(cardName(v.picture.code));
+    }
+    toldShown_ = shown;
+    if (!gone.isEmpty())
+        shell::tellReader(this, "Taken away: " + gone.join(", "));
+}
+
 void frmPyramid::sync() {
     if (!game_)
         return;
@@ -386,11 +403,14 @@ void frmPyramid::sync() {
         b->setPicture(v.picture);
         // A card a press can take is free; one shown face up under others is covered.
         b->setVisible(v.visible);
-        shell::setReaderName(b, v.picture.kind != Picture::Face
+        // A card taken away is no card a press could take: a reader walking the window's hidden parts reads it so.
+        shell::setReaderName(b, !v.visible ? QString("Card taken away")
+                                : v.picture.kind != Picture::Face
                                     ? QString("Face-down card")
                                     : cardName(v.picture.code) + (g.isFree(i) ? ", free" : ", covered") +
                                           (b == held_ ? ", held" : ""));
     }
+    tellReader();
     auto mirror = [this](CardBox* b, const BoxView& v, const QString& where) {
         b->setPicture(v.picture);
         b->setVisible(v.visible);

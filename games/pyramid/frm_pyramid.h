@@ -81,6 +81,8 @@ public:
     void Form_Unload();
     // Mirrors the rules' state into the boxes, counters, statistics and caption.
     void sync();
+    // Tells a screen reader the cards the last press took away. Called by sync().
+    void tellReader();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -145,6 +147,7 @@ private:
     QPoint dragGrab_;               // where in the box the drag took it
     CardBox* pressedBox_ = nullptr; // the pyramid box a non-drag press is held on
     CardBox* packPressed_ = nullptr;
+    std::array<bool, kPositions> toldShown_{}; // the pyramid's cards shown when a reader was last told
     CardBox* held_ = nullptr; // the card a press lifted, until it is let go (the mouse's drag carries it, or not)
 };
 

@@ -7,6 +7,7 @@
 #include "shell/access/board_cursor.h"
 #include "shell/access/board_reader.h"
 #include "shell/access/reader_factory.h"
+#include "shell/access/reader_notice.h"
 #include "shell/option_choice.h"
 #include "shell/picture_button.h"
 
@@ -481,6 +482,10 @@ void frmSolitaireMain::pressPlace(const Place& place, std::optional<QPoint> at) 
     carried_ = at.has_value() && table_.dragging;
     sync();
     update();
+    // A key's or a reader's press that lifted cards holds them where they lie: a reader is told what is held, which
+    // a sighted player sees outlined.
+    if (table_.dragging && !carried_)
+        shell::tellReader(this, heldText());
 }
 
 void frmSolitaireMain::letGoOn(const Place& place, std::optional<QPoint> at) {

@@ -5,6 +5,7 @@
 #include "stick_widgets.h"
 
 #include "platform/prompts.h"
+#include "shell/access/reader_notice.h"
 #include "shell/option_choice.h"
 
 #include <QApplication>
@@ -233,6 +234,32 @@ void frmStickGame::sync() {
     }
     tmrAI_.setEnabled(game_.aiTimerEnabled());
     pointer_.set(game_.pointer());
+    tellReader();
+}
+
+void frmStickGame::tellReader() {
+    // What a sighted player sees a turn change at once: the sticks taken from a row (the computer's, or the
+    // player's with End Turn) and whose turn it is now. A new game fills the rows again, which tells nothing.
+    std::array<int, kRowCount> left{};
+    for (int row = 1; row <= kRowCount; ++row)
+        for (int i = 0; i < row; ++i)
+            left[static_cast<std::size_t>(row - 1)] += game_.board().state(row, i) != kRemoved;
+    // A new game or another number of rows lays the sticks out afresh: that is no turn taken.
+    bool turn = told_.valid && game_.options().rows == told_.rows;
+    for (int row = 1; row <= kRowCount; ++row)
+        turn = turn && left[static_cast<std::size_t>(row - 1)] <= told_.left[static_cast<std::size_t>(row - 1)];
+    QStringList said;
+    for (int row = 1; row <= kRowCount; ++row) {
+        const int taken = told_.left[static_cast<std::size_t>(row - 1)] - left[static_cast<std::size_t>(row - 1)];
+        if (turn && taken > 0)
+            said.append(
+                QString("%1 taken from row %2").arg(taken == 1 ? "1 stick" : QString("%1 sticks").arg(taken)).arg(row));
+    }
+    const QString caption = QString::fromStdString(game_.playerCaption());
+    if (told_.valid && caption != told_.caption)
+        said.append(caption);
+    told_ = Told{left, game_.options().rows, caption, true};
+    shell::tellReader(this, said.join(". "));
 }
 
 bool frmStickGame::runEffects() {

@@ -75,6 +75,8 @@ private:
     bool runEffects();
     // Mirrors the rules' state into the controls, the timer and the mouse pointer after every call.
     void sync();
+    // Tells a screen reader the sticks a turn took and whose turn it is now. Called by sync().
+    void tellReader();
     void buildGameFrame();
     void buildOptionFrame();
 
@@ -84,6 +86,14 @@ private:
     platform::GameTimer tmrAI_;
     ScreenPointer pointer_;
     int timerStarts_ = 0;
+    // What a reader was told last: the sticks left in each row, of how many rows, and whose turn it was.
+    struct Told {
+        std::array<int, kRowCount> left{};
+        int rows = 0;
+        QString caption;
+        bool valid = false;
+    };
+    Told told_;
     bool unloaded_ = false;
 
     CaptionFrame* frame2_ = nullptr;

@@ -3,6 +3,7 @@
 
 #include "board_cursor.h"
 #include "press_path.h"
+#include "reader_notice.h"
 
 #include <QWidget>
 #include <QWindow>
@@ -217,6 +218,8 @@ void BoardAccessible::announceChanges() {
         if (const QString name = p->text(QAccessible::Name); name != it->second.told) {
             it->second.told = name;
             send(p, QAccessible::NameChanged);
+            if (tell)
+                tellIfFocused(p, name);
         }
         // A piece picked or let go: readers speak the selection from its own event.
         if (const bool isSelected = p->state().selected; isSelected != it->second.toldSelected) {

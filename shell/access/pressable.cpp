@@ -8,6 +8,7 @@
 #include "press_path.h"
 #include "press_registry.h"
 #include "reader_factory.h"
+#include "reader_notice.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>
@@ -23,7 +24,8 @@ public:
 
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
-        addPlaceState(widget(), s); // a place of a board reads as focused where the board's cursor stands
+        addPlaceState(widget(), s);         // a place of a board reads as focused where the board's cursor stands
+        addReaderCheckedState(widget(), s); // a die kept reads as checked
         return s;
     }
     QStringList actionNames() const override {

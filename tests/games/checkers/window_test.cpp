@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -1857,6 +1858,39 @@ TEST_F(CheckersWindow, AReaderHearsOnlyWhatChanged) {
     EXPECT_EQ(events.count(label("lblTotalTime")), 10);
     EXPECT_EQ(events.events().size(), 20u) << events.lines().join(", ").toStdString();
     EXPECT_EQ(label("lblTotalTime")->text(), "0 Min 2.0 Sec");
+}
+
+// What a reader hears at once, as the notification the window tells: the square picked, by its name with the
+// selection (its own name change is not spoken), the square moved to, and the computer's reply with the side to
+// move, as the status shows it; a square renamed that has not the focus is not told.
+TEST_F(CheckersWindow, AReaderIsToldThePickTheMoveAndTheComputersReply) {
+    storeQuickSettings(1);
+    open();
+    QApplication::setActiveWindow(w.get());
+    test_support::runPosted();
+    test_support::ReaderEvents told;
+    auto notices = [&] {
+        test_support::runPosted();
+        QStringList out;
+        for (const auto& e : told.of(QAccessible::ObjectShow))
+            if (e.objectName == "readerNotice")
+                out << e.name;
+        told.events.clear();
+        return out;
+    };
+    click(61);
+    EXPECT_EQ(notices(), QStringList{heard(61) + "."});
+    EXPECT_TRUE(heard(61).endsWith(", selected")) << heard(61).toStdString();
+    click(52);
+    const QStringList moved = notices();
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_TRUE(moved[0].startsWith(heard(52) + ".")) << moved[0].toStdString();
+    EXPECT_FALSE(moved[0].contains("Square 61")) << "told the square left, which has not the focus";
+    ASSERT_TRUE(waitForSearch());
+    showWholeMove();
+    const QString reply = notices().join(' ');
+    EXPECT_TRUE(reply.contains(QRegularExpression("moved from square \\d+ to square \\d+"))) << reply.toStdString();
+    EXPECT_TRUE(reply.contains(statusText())) << "the status shows: " << statusText().toStdString();
 }
 
 } // namespace

@@ -244,6 +244,40 @@ TEST_F(PyramidReader, AHeldCardIsSaidUntilItIsLetGo) {
     EXPECT_FALSE(reading(w.get()).join("\n").contains(", held"));
 }
 
+// The cards a press takes away are told to a reader at once, as a notification of the window (the card pressed goes
+// with them, so its own name tells nothing), and once gone no part of the window, hidden or not, reads as a card a
+// press could take.
+TEST_F(PyramidReader, CardsTakenAwayAreToldAndNoLongerReadAsFree) {
+    const struct {
+        const char* what;
+        std::vector<const char*> presses;
+        QString heard;
+    } cases[] = {
+        {"a pair",
+         {"Ace of diamonds, free", "Queen of diamonds, free"},
+         "Taken away: Ace of diamonds, Queen of diamonds."},
+        {"a King", {"King of spades, free", "King of spades, free, held"}, "Taken away: King of spades."},
+        {"a card held, not taken", {"Ace of diamonds, free"}, "Ace of diamonds, free, held."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto w = open(pyramid_test::solvableDeck());
+        QApplication::setActiveWindow(w.get());
+        test_support::ReaderEvents told;
+        for (const char* name : c.presses)
+            press(w.get(), name);
+        test_support::runPosted();
+        QStringList notices;
+        for (const auto& e : told.of(QAccessible::ObjectShow))
+            if (e.objectName == "readerNotice")
+                notices << e.name;
+        // The focus may come to a card the press uncovered, which is told first.
+        EXPECT_TRUE(notices.value(notices.size() - 1).endsWith(c.heard)) << notices.join(" | ").toStdString();
+        for (const QString& line : reading(w.get()))
+            EXPECT_FALSE(line.endsWith(" invisible") && line.contains(", free")) << line.toStdString();
+    }
+}
+
 // The keyboard plays through the table, one stop of the Tab key: its cursor stands only on the cards a click uses
 // (the free cards of the pyramid, the stock, the top of the waste), never on a covered or face-down card; Space
 // holds a card as a reader's press does, and Space on another lets it go there, as a drag does.

@@ -24,6 +24,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -150,7 +151,7 @@ const Press kPresses[] = {
      [](QWidget* w) {
          press(w, QAccessible::Button, "Roll Dice");
          runDown(child<platform::GameTimer>(w, "Timer1"));
-         press(w, QAccessible::Button, "Die 1, .*");
+         press(w, QAccessible::CheckBox, "Die 1, .*");
      },
      8},
     {"solitaire: a card drawn", test_support::openSolitaireTable,
@@ -236,5 +237,202 @@ TEST(ReaderEvents, APiecePickedOnADrawnBoardIsToldAsSelectedAndLetGo) {
         for (const ReaderEvents::Event& e : told.events)
             selections += e.type == QAccessible::StateChanged && e.id == id;
         EXPECT_EQ(selections, 1) << told.list();
+    }
+}
+
+namespace {
+
+// What a reader hears of one press beyond the control's own name: the notifications told (each matching its
+// pattern whole, in order) and, for a control a press turns on and off, its checked state.
+struct Heard {
+    const char* what;
+    std::function<std::unique_ptr<QWidget>()> open;
+    std::function<void(QWidget*)> before; // presses that set the game up, not listened to
+    std::function<void(QWidget*)> press;
+    std::vector<const char*> notices;
+    const char* toggled = nullptr; // the control whose checked state the press changed, by its name after
+    bool checked = false;
+};
+
+void rollDice(QWidget* w) {
+    press(w, QAccessible::Button, "Roll Dice");
+    runDown(child<platform::GameTimer>(w, "Timer1"));
+}
+
+// A window opened by `open`, made the active window, as the player's is: the focus moves as a press moves it.
+std::function<std::unique_ptr<QWidget>()> active(std::unique_ptr<QWidget> (*open)()) {
+    return [open] {
+        std::unique_ptr<QWidget> w = open();
+        QApplication::setActiveWindow(w.get());
+        return w;
+    };
+}
+
+// Black Jack with a $10 bet, its cards drawn from a seeded generator: the same hand each time.
+std::unique_ptr<QWidget> blackjackSeeded() {
+    static platform::Random rng(11);
+    static blackjack::RandomCards cards(rng);
+    rng.seed(11);
+    auto w = std::make_unique<blackjack::frmBJMain>(&cards);
+    w->askInsurance = [] { return false; };
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    test_support::readerPresses(Reader(w.get()).find(QAccessible::Button, "\\$10 chip"));
+    return w;
+}
+
+std::unique_ptr<QWidget> activeSolitaire() {
+    return test_support::openSolitaireTable();
+}
+
+std::unique_ptr<QWidget> sticksAgainstTheComputer() {
+    static platform::Random rng(3);
+    static stick::StickWins wins;
+    auto w = std::make_unique<stick::frmStickGame>(&rng, &wins);
+    w->show();
+    test_support::readerToggles(Reader(w.get()).find(QAccessible::RadioButton, "Player Vs Computer"));
+    return w;
+}
+
+const Heard kHeard[] = {
+    {"Quintet: a roll, once the dice settle",
+     active(quintet),
+     nullptr,
+     rollDice,
+     {"Rolled [1-6], [1-6], [1-6], [1-6], [1-6], roll 1 of 3\\."}},
+    {"Quintet: a die kept",
+     active(quintet),
+     rollDice,
+     [](QWidget* w) { press(w, QAccessible::CheckBox, "Die 1, .*"); },
+     {},
+     "Die 1, [1-6], kept",
+     true},
+    {"Quintet: a die let go",
+     active(quintet),
+     [](QWidget* w) {
+         rollDice(w);
+         press(w, QAccessible::CheckBox, "Die 1, .*");
+     },
+     [](QWidget* w) { press(w, QAccessible::CheckBox, "Die 1, .*"); },
+     {},
+     "Die 1, [1-6]",
+     false},
+    {"Quintet: a row scored",
+     active(quintet),
+     rollDice,
+     [](QWidget* w) { press(w, QAccessible::Button, "Row Chance, .*"); },
+     {"Row Chance, \\d+ points, scored\\. Total for Reader, \\d+ points\\."}},
+    {"chess: a pawn picked up",
+     active(chessBoard),
+     nullptr,
+     [](QWidget* w) { press(w, QAccessible::Button, "White pawn on E7"); },
+     {"White pawn on E7, selected\\."}},
+    {"chess: the pawn moved, and Black to move",
+     active(chessBoard),
+     [](QWidget* w) { press(w, QAccessible::Button, "White pawn on E7"); },
+     [](QWidget* w) { press(w, QAccessible::Button, "Empty square E5"); },
+     {"White pawn on E5\\. .*Waiting for Black.*"}},
+    {"sticks: a stick picked up",
+     active(sticks),
+     nullptr,
+     [](QWidget* w) { press(w, QAccessible::Button, "Stick 1 in row 3"); },
+     {"Stick 1 in row 3, selected\\."}},
+    {"sticks: the turn ended",
+     active(sticks),
+     [](QWidget* w) { press(w, QAccessible::Button, "Stick 1 in row 3"); },
+     [](QWidget* w) { press(w, QAccessible::Button, "End Turn"); },
+     {"1 stick taken from row 3\\. Player2's Turn\\."}},
+    {"Black Jack: a hand dealt, the cards turned up and the totals",
+     blackjackSeeded,
+     nullptr,
+     [](QWidget* w) { press(w, QAccessible::Button, "Start"); },
+     {".*Dealer card 1: .*Your card 1: .*Your card 2: .*Your total \\d+, the dealer's \\d+\\..*"}},
+    {"Black Jack: the hand's result, once",
+     blackjackSeeded,
+     [](QWidget* w) { press(w, QAccessible::Button, "Start"); },
+     [](QWidget* w) {
+         press(w, QAccessible::Button, "Stand");
+         runDown(child<platform::GameTimer>(w, "tmrDealer"));
+         auto* blink = child<platform::GameTimer>(w, "tmrShow");
+         for (int i = 0; i < 6; ++i)
+             emit blink->timeout(); // the result blinks, and is not told again
+         test_support::runPosted();
+     },
+     {".*(It's BlackJack!|You loss!|It's a draw!|You have won!)"}},
+    {"solitaire: a card held",
+     active(activeSolitaire),
+     nullptr,
+     [](QWidget* w) { press(w, QAccessible::Button, "Tableau pile 1, .*"); },
+     {"Tableau pile 1, empty\\. Holding .*\\."}},
+    {"sticks: the computer's reply",
+     active(sticksAgainstTheComputer),
+     nullptr,
+     [](QWidget* w) {
+         press(w, QAccessible::Button, "Stick \\d in row \\d"); // the computer may have opened the game
+         press(w, QAccessible::Button, "End Turn");
+         test_support::runPosted();
+         auto* ai = child<platform::GameTimer>(w, "tmrAI");
+         for (int i = 0; i < 100 && ai->enabled(); ++i)
+             static_cast<stick::frmStickGame*>(w)->tmrAI_Timer();
+     },
+     {"Stick \\d in row \\d, selected\\.", "1 stick taken from row \\d\\. Computer's Turn\\.",
+      "\\d sticks? taken from row \\d\\. Player's Turn\\."}},
+};
+
+} // namespace
+
+// Whatever a press changes that a sighted player sees at once a reader hears at once: what changed elsewhere as a
+// notification of the window, told once for the press; a die kept as its checked state, with nothing more.
+TEST(ReaderEvents, WhatAPressChangesIsHeardAtOnce) {
+    for (const Heard& h : kHeard) {
+        SCOPED_TRACE(h.what);
+        platform::ScopedPrompts prompts;
+        prompts.script.inputs = {QString("Reader")};
+        const std::unique_ptr<QWidget> w = h.open();
+        test_support::runPosted();
+        if (h.before)
+            h.before(w.get());
+        test_support::runPosted();
+        ReaderEvents told;
+        h.press(w.get());
+        test_support::runPosted();
+        std::vector<QString> notices;
+        for (const ReaderEvents::Event& e : told.of(QAccessible::ObjectShow))
+            if (e.objectName == "readerNotice")
+                notices.push_back(e.name);
+        ASSERT_EQ(notices.size(), h.notices.size()) << told.list();
+        for (std::size_t i = 0; i < notices.size(); ++i)
+            EXPECT_TRUE(
+                QRegularExpression(QRegularExpression::anchoredPattern(h.notices[i])).match(notices[i]).hasMatch())
+                << notices[i].toStdString();
+        if (h.toggled) {
+            QAccessibleInterface* node = Reader(w.get()).find(QAccessible::CheckBox, h.toggled);
+            ASSERT_NE(node, nullptr);
+            EXPECT_EQ(static_cast<bool>(node->state().checked), h.checked);
+            int changes = 0;
+            for (const ReaderEvents::Event& e : told.of(QAccessible::StateChanged))
+                changes += e.object == node->object();
+            EXPECT_EQ(changes, 1) << told.list();
+        }
+    }
+}
+
+// Roll Dice's description says how often the player has rolled: a reader is told each change, as of a name.
+TEST(ReaderEvents, RollDicesDescriptionIsToldAsItChanges) {
+    platform::ScopedPrompts prompts;
+    prompts.script.inputs = {QString("Reader")};
+    const std::unique_ptr<QWidget> w = quintet();
+    QAccessibleInterface* roll = Reader(w.get()).find(QAccessible::Button, "Roll Dice");
+    ASSERT_NE(roll, nullptr);
+    for (int rolls = 1; rolls <= 3; ++rolls) {
+        SCOPED_TRACE(rolls);
+        ReaderEvents told;
+        rollDice(w.get());
+        const QString description = QString("Reader Has rolled %1 times of 3").arg(rolls);
+        EXPECT_EQ(roll->text(QAccessible::Description), description);
+        int changes = 0;
+        for (const ReaderEvents::Event& e : told.of(QAccessible::DescriptionChanged))
+            changes += e.object == roll->object();
+        EXPECT_EQ(changes, 1) << told.list();
     }
 }

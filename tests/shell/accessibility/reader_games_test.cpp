@@ -59,7 +59,7 @@ TEST(ReaderGames, QuintetIsPlayedToTheEndOfTheSheetByPressesAndNamesAlone) {
         SCOPED_TRACE(turn);
         test_support::readerPresses(reader.find(QAccessible::Button, "Roll Dice"));
         runDown(roll);
-        QAccessibleInterface* first = reader.find(QAccessible::Button, "Die 1, [1-6]");
+        QAccessibleInterface* first = reader.find(QAccessible::CheckBox, "Die 1, [1-6]");
         test_support::readerPresses(first);
         EXPECT_TRUE(test_support::readerName(first).endsWith(", kept"))
             << test_support::readerName(first).toStdString();

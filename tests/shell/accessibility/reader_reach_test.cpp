@@ -135,8 +135,8 @@ const Control kControls[] = {
      [](QWidget* w) { return Reader(w).find(QAccessible::Button, "Roll Dice"); },
      [](QWidget* w) { return QString::number(child<platform::GameTimer>(w, "Timer1")->enabled()); }},
     {"a pressable picture (a die)", quintetRolled,
-     [](QWidget* w) { return Reader(w).find(QAccessible::Button, "Die 1, .*"); },
-     [](QWidget* w) { return nodeName(w, QAccessible::Button, "Die 1, .*"); }},
+     [](QWidget* w) { return Reader(w).find(QAccessible::CheckBox, "Die 1, .*"); },
+     [](QWidget* w) { return nodeName(w, QAccessible::CheckBox, "Die 1, .*"); }},
     {"a pressable label (a row of the sheet)", quintetRolled,
      [](QWidget* w) { return Reader(w).find(QAccessible::Button, "Row Chance, .*"); },
      [](QWidget* w) { return nodeName(w, QAccessible::Button, "Row Chance, .*"); }},
@@ -351,14 +351,15 @@ TEST(ReaderReach, NothingActsBehindQuintetsSacrificeQuestion) {
         asked = true;
         const auto dice = w->game().dice();
         test_support::OpenModalBox box(a.text);
-        for (const char* name : {"Roll Dice", "Die 2, .*", "Row Chance, .*"})
+        for (const char* name : {"Roll Dice", "Row Chance, .*"})
             test_support::askAction(reader.find(QAccessible::Button, name), kPress);
+        test_support::askAction(reader.find(QAccessible::CheckBox, "Die 2, .*"), kPress);
         test_support::askAction(reader.find(QAccessible::RadioButton, "Two Players"), kToggle);
         test_support::runPosted();
         runDown(child<platform::GameTimer>(w, "Timer1"));
         EXPECT_EQ(w->game().dice(), dice) << "the dice were rolled behind the box";
         EXPECT_EQ(readerName(reader.find(QAccessible::Button, "Row Chance, .*")).toStdString(), chance.toStdString());
-        EXPECT_TRUE(reader.all(QAccessible::Button, "Die .*, kept").empty());
+        EXPECT_TRUE(reader.all(QAccessible::CheckBox, "Die .*, kept").empty());
     };
     test_support::readerPresses(zero);
     ASSERT_TRUE(asked);

@@ -537,24 +537,53 @@ TEST_F(LauncherTest, AReaderPressesOnlyTheStripButtonsThatShow) {
     EXPECT_EQ(launcher.currentGame(), pictures.code);
 }
 
-// F10 opens the menu bar at its first menu, from the strip and from the game's window alike, and one Escape leaves
-// it with the focus where it was. F10 with a modifier, or in a box of the launcher, opens nothing.
+// F10 opens the menu bar at its first menu, from the strip and from the game's window alike, with the focus on the
+// bar as Alt gives it: Left and Right open the next menu along the bar with its title current, not its first item,
+// and the focus kept on the bar (a screen reader reads each title, never the control the focus came from); Down goes
+// into the menu. One Escape leaves the bar with the focus where it was. F10 with a modifier, or in a box of the
+// launcher, opens nothing.
 TEST_F(LauncherTest, F10OpensTheFirstMenuAndEscapeLeavesTheMenuBar) {
     QApplication::setActiveWindow(&launcher);
     trigger("mnuTumble");
     auto* first = child<QMenu>(&launcher, "ActionGame");
     QWidget* game = launcher.findWindow("frmTumble");
+    QMenuBar* bar = launcher.menuBar();
     ASSERT_TRUE(first && game);
+    const QList<QAction*> titles = bar->actions();
+    ASSERT_GE(titles.size(), 3);
+    ASSERT_EQ(titles.front(), first->menuAction());
     for (QWidget* from : {static_cast<QWidget*>(strip->pageHeader(3)), game}) {
         SCOPED_TRACE(from->objectName().toStdString());
         from->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(from->hasFocus());
         QTest::keyClick(from, Qt::Key_F10);
         EXPECT_EQ(QApplication::activePopupWidget(), first);
-        EXPECT_EQ(launcher.menuBar()->activeAction(), first->menuAction());
-        QTest::keyClick(first, Qt::Key_Escape);
+        EXPECT_EQ(bar->activeAction(), titles[0]);
+        EXPECT_TRUE(bar->hasFocus());
+        const struct {
+            Qt::Key key;
+            int title;
+        } steps[] = {{Qt::Key_Right, 1},
+                     {Qt::Key_Right, 2},
+                     {Qt::Key_Left, 1},
+                     {Qt::Key_Left, 0},
+                     {Qt::Key_Left, static_cast<int>(titles.size()) - 1},
+                     {Qt::Key_Right, 0},
+                     {Qt::Key_Right, 1}};
+        for (const auto& step : steps) {
+            SCOPED_TRACE(testing::Message() << "to title " << step.title);
+            QTest::keyClick(QApplication::activePopupWidget(), step.key);
+            EXPECT_EQ(bar->activeAction(), titles[step.title]);
+            EXPECT_EQ(QApplication::activePopupWidget(), titles[step.title]->menu());
+            EXPECT_EQ(titles[step.title]->menu()->activeAction(), nullptr) << "the menu's first item is current";
+            EXPECT_TRUE(bar->hasFocus());
+        }
+        QMenu* open = titles[1]->menu();
+        QTest::keyClick(open, Qt::Key_Down);
+        EXPECT_EQ(open->activeAction(), open->actions().constFirst());
+        QTest::keyClick(open, Qt::Key_Escape);
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-        EXPECT_EQ(launcher.menuBar()->activeAction(), nullptr);
+        EXPECT_EQ(bar->activeAction(), nullptr);
         EXPECT_TRUE(from->hasFocus());
     }
     for (const Qt::KeyboardModifier modifier : {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier}) {

@@ -1,0 +1,159 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "reader_notice.h"
+
+#include "reader_factory.h"
+
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <unordered_map>
+#include <vector>
+
+namespace shell {
+namespace {
+
+// A node of a window read as a notification saying `text`. It is shown with its window, as what a reader is told
+// of must be, but has no size: nothing of it is drawn, and it takes no click and no focus.
+class NoticeNode : public QWidget {
+public:
+    explicit NoticeNode(QWidget* parent) : QWidget(parent) {
+        setObjectName("readerNotice");
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(0, 0, 0, 0);
+        show();
+    }
+    QString text;
+};
+
+class NoticeAccessible : public QAccessibleWidget {
+public:
+    explicit NoticeAccessible(NoticeNode* node) : QAccessibleWidget(node, QAccessible::Notification) {}
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? static_cast<NoticeNode*>(widget())->text : QString();
+    }
+};
+
+QAccessibleInterface* noticeAccessible(const QString&, QObject* object) {
+    if (auto* node = dynamic_cast<NoticeNode*>(object))
+        return new NoticeAccessible(node);
+    return nullptr;
+}
+
+// A window's notices: a reader asks a notification's text after it is told, so a notice told next goes to the
+// next of a few nodes in turn and never changes the text of one a reader may still be asking.
+class NoticeBoard : public QObject {
+public:
+    explicit NoticeBoard(QWidget* window) : QObject(window), window_(window) { setObjectName("readerNotices"); }
+
+    void add(QWidget* owner, const QString& text) {
+        pending_.push_back({owner, text});
+        if (pending_.size() == 1)
+            QMetaObject::invokeMethod(
+                this, [this] { tell(); }, Qt::QueuedConnection);
+    }
+
+private:
+    struct Pending {
+        QPointer<QWidget> owner;
+        QString text;
+    };
+
+    void tell() {
+        QStringList texts;
+        for (const Pending& p : pending_)
+            if (p.owner && p.owner->isVisible())
+                texts.append(p.text);
+        pending_.clear();
+        if (texts.isEmpty() || !QAccessible::isActive())
+            return;
+        NoticeNode*& node = nodes_[next_];
+        next_ = (next_ + 1) % nodes_.size();
+        if (!node) {
+            // Made and shown without the events Qt sends of it: a reader would speak a notification with no text.
+            const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
+            node = new NoticeNode(window_);
+            QAccessible::installUpdateHandler(previous);
+        }
+        node->text = texts.join(' ');
+        QAccessibleEvent shown(node, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
+
+    QWidget* window_;
+    std::vector<Pending> pending_;
+    std::array<NoticeNode*, 3> nodes_{};
+    std::size_t next_ = 0;
+};
+
+// The state a press turns on and off, of the controls that have one; an entry goes with its control.
+std::unordered_map<const QWidget*, bool>& checkedControls() {
+    static std::unordered_map<const QWidget*, bool> controls;
+    return controls;
+}
+
+// A sentence ends with a full stop, so that the texts told together read as sentences.
+QString sentence(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.endsWith('.') || t.endsWith('!') || t.endsWith('?'))
+        return t;
+    return t + '.';
+}
+
+} // namespace
+
+void tellReader(QWidget* owner, const QString& text) {
+    if (!owner || text.trimmed().isEmpty())
+        return;
+    installReaderFactory(noticeAccessible);
+    // One board for the whole window, the launcher with the game in it: what a press changes is told at once.
+    QWidget* window = owner->window();
+    auto* board = window->findChild<NoticeBoard*>("readerNotices", Qt::FindDirectChildrenOnly);
+    if (!board)
+        board = new NoticeBoard(window);
+    board->add(owner, sentence(text));
+}
+
+void tellIfFocused(QAccessibleInterface* node, const QString& name) {
+    if (!node || !node->isValid())
+        return;
+    const QAccessible::State state = node->state();
+    if (!state.focused || state.checkable || state.invisible)
+        return;
+    // A place of a board a window draws has no object of its own: its board's is the one it is told from.
+    QWidget* widget = nullptr;
+    for (QAccessibleInterface* i = node; i && !widget; i = i->parent())
+        widget = qobject_cast<QWidget*>(i->object());
+    if (widget)
+        tellReader(widget, name);
+}
+
+void setReaderChecked(QWidget* control, bool checked) {
+    auto [it, added] = checkedControls().try_emplace(control, checked);
+    if (added) {
+        QObject::connect(control, &QObject::destroyed, [control] { checkedControls().erase(control); });
+        return;
+    }
+    if (it->second == checked)
+        return;
+    it->second = checked;
+    if (!control->isVisible())
+        return;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(control, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void addReaderCheckedState(const QWidget* control, QAccessible::State& state) {
+    const auto it = checkedControls().find(control);
+    if (it == checkedControls().end())
+        return;
+    state.checkable = true;
+    state.checked = it->second;
+}
+
+} // namespace shell

@@ -1,0 +1,223 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The running program with Orca, as a blind player meets it: run by orca_smoke.sh once the program and Orca are on
+the accessibility bus. The focus is put on a control as a reader asks for it (its set-focus action), then keys are
+pressed with xdotool as the player presses them, and what Orca speaks is read from its debug log (the SPEECH OUTPUT
+lines). Each check says what must be heard after its key:
+
+  menu_titles     F10, Right and Left along the menu bar: each menu's title, never the game's control again; Down: the
+                  menu's first item
+  die_kept        Space on a die of Quintet: the die checked, and Space again: not checked; the dice thrown told
+  checkers_pick   Space on a man of Checkers: the square selected; Space on the square it may go to: the move
+  chess_move      Space on White's pawn E7, then on E5: the pawn selected, then the move and Black to move
+  stick_reply     Space on a stick, then on End Turn: the stick selected, the stick taken, the computer's reply
+
+Every wait has a time limit; a check that fails says what it waited for and what Orca spoke meanwhile.
+"""
+
+import re
+import subprocess
+import sys
+import time
+
+from reader_bus_drive import Failed, act, find, menu_game, program, pump, wait_for
+
+WAIT = 20.0
+
+
+class Speech:
+    """What Orca speaks, from its debug log."""
+
+    # The text between quotes, then the voice Orca speaks it in: SPEECH OUTPUT: 'Action.'{'established': False}
+    LINE = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{.*\}\s*$")
+
+    def __init__(self, log):
+        self.log = log
+        self.mark_at = 0
+
+    def lines(self):
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as f:
+                return [m.group(1) for m in map(self.LINE.search, f) if m]
+        except FileNotFoundError:
+            return []  # Orca has not started its log yet
+
+    def mark(self):
+        """What is spoken from now on is looked at by the next wait."""
+        self.mark_at = len(self.lines())
+
+    def since(self):
+        return self.lines()[self.mark_at:]
+
+    def heard(self, pattern, what, timeout=WAIT):
+        """Waits until Orca speaks a line matching `pattern` (searched) since the mark, and answers it."""
+        regex = re.compile(pattern)
+        try:
+            return wait_for(what, lambda: next((s for s in self.since() if regex.search(s)), None), timeout)
+        except Failed as e:
+            raise Failed("%s; Orca spoke since: %r" % (e, self.since()))
+
+    def settle(self, quiet=1.0):
+        """Waits until Orca has spoken nothing new for `quiet` seconds."""
+        count = -1
+        end = time.monotonic() + WAIT
+        while count != len(self.lines()) and time.monotonic() < end:
+            count = len(self.lines())
+            pump(quiet)
+
+
+def key(*names):
+    for name in names:
+        subprocess.run(["timeout", "10", "xdotool", "key", "--clearmodifiers", name], check=True)
+        pump(0.3)
+
+
+def focus_launcher():
+    """Gives the launcher the keyboard, as the player's click on it would (there is no window manager)."""
+    for window in subprocess.run(["timeout", "10", "xdotool", "search", "--onlyvisible", "--name", "^Quorrel$"],
+                                 capture_output=True, text=True).stdout.split():
+        subprocess.run(["timeout", "10", "xdotool", "windowfocus", "--sync", window], capture_output=True)
+
+
+def reader_focus(node):
+    """Puts the focus on `node` as a screen reader asks for it."""
+    actions = node.get_action_iface()
+    for i in range(actions.get_n_actions() if actions else 0):
+        if actions.get_action_name(i) == "SetFocus":
+            actions.do_action(i)
+            return
+    node.get_component_iface().grab_focus()
+
+
+def focus_and_hear(speech, node, pattern, what):
+    speech.mark()
+    reader_focus(node)
+    return speech.heard(pattern, what)
+
+
+# ---- the checks
+
+
+def menu_titles(app, speech):
+    focus_launcher()
+    speech.settle()
+    speech.mark()
+    key("F10")
+    speech.heard(r"^Action\.?$", "the first menu's title after F10")
+    for step, title in [("Right", "Cards"), ("Right", "Puzzle"), ("Left", "Cards")]:
+        speech.mark()
+        key(step)
+        speech.heard(r"^\s*%s\.?$" % title, "the title %s after %s" % (title, step))
+    speech.mark()
+    key("Down")
+    speech.heard(r"^Solitaire\.?$", "the Cards menu's first item after Down")
+    speech.settle(0.5)
+    control = [s for s in speech.since() if "push button" in s]
+    if control:
+        raise Failed("along the menu bar Orca spoke a control again: %r" % control)
+    key("Escape")
+
+
+def die_kept(app, speech):
+    game = menu_game(app, "Quintet", "Quintet")
+    focus_launcher()
+    act(wait_for("One Player", lambda: find(game, "radio button", "One Player")), "Toggle")
+    wait_for("the name box", lambda: find(app, "text", ".*", shown=True) and
+             find(app, "label", r"What is the name of Player 1 \?"))
+    subprocess.run(["timeout", "10", "xdotool", "type", "--delay", "50", "Ann"], check=True)
+    key("Return")
+    # The box gone, the launcher has the keyboard again only once it is given it (there is no window manager).
+    wait_for("the name box to close", lambda: find(app, "label", r"What is the name of Player 1 \?") is None)
+    focus_launcher()
+    roll = wait_for("Roll Dice", lambda: find(game, "push button", "Roll Dice"))
+    wait_for("Roll Dice enabled", lambda: roll.get_state_set().contains(
+        __import__("gi").repository.Atspi.StateType.ENABLED))
+    speech.settle()
+    speech.mark()
+    reader_focus(roll)
+    speech.heard(r"Roll Dice", "Roll Dice when it takes the focus")
+    key("space")
+    speech.heard(r"Rolled \d, \d, \d, \d, \d, roll 1 of 3", "the dice thrown")
+    die = wait_for("die 1", lambda: find(game, "check box", r"Die 1, \d"))
+    focus_and_hear(speech, die, r"Die 1, \d.*check box.*not checked", "die 1 as it takes the focus")
+    speech.mark()
+    key("space")
+    speech.heard(r"^checked$", "the die kept")
+    speech.mark()
+    key("space")
+    speech.heard(r"^not checked$", "the die let go")
+
+
+def checkers_pick(app, speech):
+    game = menu_game(app, "Checkers", "Checkers")
+    focus_launcher()
+    man = wait_for("the man on square 61", lambda: find(game, "push button", r"Square 61, .*man"))
+    focus_and_hear(speech, man, r"Square 61", "square 61 as it takes the focus")
+    speech.mark()
+    key("space")
+    speech.heard(r"Square 61, .*man, selected", "the man selected")
+    target = find(game, "push button", r"Square 52, .*")
+    focus_and_hear(speech, target, r"Square 52", "square 52 as it takes the focus")
+    speech.mark()
+    key("space")
+    speech.heard(r"Square 52, .*man", "the man moved to square 52")
+    speech.heard(r"moved from square \d+ to square \d+", "the computer's reply", timeout=60)
+
+
+def chess_move(app, speech):
+    game = menu_game(app, "Chess", "Chess")
+    focus_launcher()
+    speech.mark()
+    act(wait_for("New", lambda: find(game, "push button", "New")), "Press")
+    speech.heard(r"Waiting for White", "the side to move in the new game")
+    pawn = wait_for("White's pawn on E7", lambda: find(game, "push button", "White pawn on E7.*"))
+    focus_and_hear(speech, pawn, r"White pawn on E7", "E7 as it takes the focus")
+    speech.mark()
+    key("space")
+    speech.heard(r"White pawn on E7, selected", "the pawn selected")
+    target = wait_for("E5", lambda: find(game, "push button", ".* E5"))
+    focus_and_hear(speech, target, r"E5", "E5 as it takes the focus")
+    speech.mark()
+    key("space")
+    speech.heard(r"White pawn on E5", "the pawn on E5")
+    speech.heard(r"White moved Pawn E:7 to E:5", "the move in the status")
+    speech.heard(r"Waiting for Black", "the side to move")
+
+
+def stick_reply(app, speech):
+    game = menu_game(app, "Stick", "Splinto")
+    focus_launcher()
+    act(wait_for("Player Vs Computer", lambda: find(game, "radio button", "Player Vs Computer")), "Toggle")
+    stick = wait_for("a stick", lambda: find(game, "push button", r"Stick \d in row \d"))
+    focus_and_hear(speech, stick, r"Stick \d in row \d", "the stick as it takes the focus")
+    speech.mark()
+    key("space")
+    speech.heard(r"Stick \d in row \d, selected", "the stick picked")
+    end = wait_for("End Turn", lambda: find(game, "push button", "End Turn"))
+    focus_and_hear(speech, end, r"End Turn", "End Turn as it takes the focus")
+    speech.mark()
+    key("space")
+    speech.heard(r"1 stick taken from row \d\. Computer's Turn", "the stick taken and the computer's turn")
+    speech.heard(r"taken from row \d\. Player's Turn", "the computer's reply", timeout=60)
+
+
+CHECKS = [menu_titles, die_kept, checkers_pick, chess_move, stick_reply]
+
+
+def main():
+    speech = Speech(sys.argv[1])
+    app = program()
+    wait_for("Orca to start", lambda: any("Screen reader on" in s for s in speech.lines()), timeout=60)
+    failed = 0
+    for check in CHECKS:
+        try:
+            check(app, speech)
+            print("ok:", check.__name__)
+        except Failed as e:
+            failed += 1
+            print("FAIL: %s: %s" % (check.__name__, e))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
