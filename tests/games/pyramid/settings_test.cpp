@@ -281,3 +281,53 @@ TEST_F(PyramidSettingsFile, AFolderInPlaceOfTheFileReadsAsDefaultsAndIsNotWritte
     EXPECT_FALSE(saveSettings(file, l.settings, l.settings));
     EXPECT_TRUE(fs::is_directory(file));
 }
+
+// The file is read one way whatever line ends and mark an editor gave it, and a save changes only the lines of the
+// counts and options that changed, in the player's one section. (A file beginning with a byte-order mark, or with
+// carriage returns alone, read as empty: the game started again from game 1 with every count 0, and the save added a
+// second [Pyramid] section below the player's, which later reads took.)
+TEST_F(PyramidSettingsFile, AMarkAndEveryLineEndReadOneWayAndASaveKeepsOneSection) {
+    struct Case {
+        const char* what;
+        std::string mark;
+        const char* end; // of every line, or nothing for the mixed ends below
+    };
+    const Case cases[] = {
+        {"line feeds", "", "\n"},
+        {"carriage returns and line feeds", "", "\r\n"},
+        {"carriage returns alone", "", "\r"},
+        {"mixed", "", nullptr},
+        {"a mark, line feeds", "\xEF\xBB\xBF", "\n"},
+        {"a mark, carriage returns and line feeds", "\xEF\xBB\xBF", "\r\n"},
+        {"a mark, carriage returns alone", "\xEF\xBB\xBF", "\r"},
+        {"a mark, mixed", "\xEF\xBB\xBF", nullptr},
+    };
+    const char* lines[] = {"[Pyramid]", "Show Cards=True", "Take=1",  "Cardback=60", "Random Deck=False",
+                           "Game=100",  "Sound=True",      "Wins=7",  "1-3=1",       "4-9=2",
+                           "10-18=3",   "19-28=4",         "[Other]", "a=1"};
+    const char* mixed[] = {"\r\n", "\n", "\r"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string before = c.mark;
+        for (std::size_t i = 0; i < std::size(lines); ++i)
+            before += std::string(lines[i]) + (c.end ? c.end : mixed[i % 3]);
+        write(before);
+        const LoadedSettings loaded = loadSettings(file);
+        EXPECT_TRUE(loaded.problems.empty());
+        EXPECT_EQ(loaded.settings.gameNumber, 100);
+        EXPECT_EQ(loaded.settings.stats, (Statistics{7, 1, 2, 3, 4}));
+        EXPECT_TRUE(loaded.settings.showCards);
+        EXPECT_EQ(loaded.settings.take, 1);
+        EXPECT_EQ(loaded.settings.cardBack, 60);
+
+        Settings now = loaded.settings;
+        now.gameNumber = 102;
+        now.stats.wins = 8;
+        ASSERT_TRUE(saveSettings(file, loaded.settings, now));
+        std::string expected = before;
+        expected.replace(expected.find("Game=100"), 8, "Game=102");
+        expected.replace(expected.find("Wins=7"), 6, "Wins=8");
+        EXPECT_EQ(contents(), expected);
+        EXPECT_EQ(loadSettings(file).settings, now);
+    }
+}

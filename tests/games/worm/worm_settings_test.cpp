@@ -276,3 +276,44 @@ TEST_F(SettingsFile, AFileAnotherCopyKeepsLockedIsReadAndNotWritten) {
     EXPECT_EQ(writeDialogValues(file, shown, "40", "25", 3), platform::SaveResult(platform::SaveStatus::Busy));
     EXPECT_EQ(contents(), "[Matriz]\nDimensao_Matriz_X=30\n");
 }
+
+// The file is read one way whatever line ends and mark an editor gave it: the game plays the player's field and
+// level, nothing is added to the file, and the dialog's Ok changes only the line of the value changed. (A file
+// beginning with a byte-order mark, or with carriage returns alone, read as empty: the game played the defaults and
+// wrote them into a second [Matriz] section, whose height of 15 the dialog then refused.)
+TEST_F(SettingsFile, AMarkAndEveryLineEndReadOneWay) {
+    struct Case {
+        const char* what;
+        std::string mark;
+        const char* end; // of every line, or nothing for the mixed ends below
+    };
+    const Case cases[] = {
+        {"line feeds", "", "\n"},
+        {"carriage returns and line feeds", "", "\r\n"},
+        {"carriage returns alone", "", "\r"},
+        {"mixed", "", nullptr},
+        {"a mark, line feeds", "\xEF\xBB\xBF", "\n"},
+        {"a mark, carriage returns and line feeds", "\xEF\xBB\xBF", "\r\n"},
+        {"a mark, carriage returns alone", "\xEF\xBB\xBF", "\r"},
+        {"a mark, mixed", "\xEF\xBB\xBF", nullptr},
+    };
+    const char* lines[] = {"[Matriz]", "Dimensao_Matriz_X=30", "; my worm", "Dimensao_Matriz_Y=25", "Nivel=4"};
+    const char* mixed[] = {"\r\n", "\n", "\r"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string before = c.mark;
+        for (std::size_t i = 0; i < std::size(lines); ++i)
+            before += std::string(lines[i]) + (c.end ? c.end : mixed[i % 3]);
+        write(before);
+        EXPECT_EQ(readGameSettings(file), (GameSettings{30, 25, 4}));
+        const DialogValues shown = readDialogValues(file);
+        EXPECT_EQ(shown, (DialogValues{"30", "25", 3}));
+        EXPECT_EQ(contents(), before);
+        EXPECT_EQ(checkDialogInput(shown.horz, shown.vert), std::nullopt);
+        ASSERT_TRUE(writeDialogValues(file, shown, shown.horz, shown.vert, 5));
+        std::string expected = before;
+        expected.replace(expected.find("Nivel=4"), 7, "Nivel=6");
+        EXPECT_EQ(contents(), expected);
+        EXPECT_EQ(readGameSettings(file), (GameSettings{30, 25, 6}));
+    }
+}
