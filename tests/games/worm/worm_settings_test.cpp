@@ -317,3 +317,43 @@ TEST_F(SettingsFile, AMarkAndEveryLineEndReadOneWay) {
         EXPECT_EQ(readGameSettings(file), (GameSettings{30, 25, 6}));
     }
 }
+
+// The dialog's Ok writes only the lines of the values the player changed; a value left as shown keeps its line as
+// the player wrote it, quotes, comment, a level outside 1 to 7 and all, and Ok with nothing changed writes nothing.
+// (Ok wrote every value as the dialog showed it: the quotes and the comment of lines the player never set were lost.)
+TEST_F(SettingsFile, DialogOkRewritesOnlyTheLinesOfWhatChanged) {
+    const std::string own = "; mine\r\n[Matriz]\r\nDimensao_Matriz_X = \"30\"\r\nDimensao_Matriz_Y=25 ; tall\r\n"
+                            "Nivel='3.0'\r\n";
+    const std::string outside = "[Matriz]\nDimensao_Matriz_X=30.0\nDimensao_Matriz_Y=25\nNivel=9 ; too fast\n";
+    const auto replaced = [](std::string text, const std::string& what, const std::string& by) {
+        return text.replace(text.find(what), what.size(), by);
+    };
+    struct Case {
+        const char* what;
+        std::string before;
+        const char *horz, *vert;
+        int levelIndex;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"nothing changed", own, "30", "25", 2, own},
+        {"the same typed again", own, " 30 ", "25.0", 2, own},
+        {"the width", own, "40", "25", 2, replaced(own, "Dimensao_Matriz_X = \"30\"", "Dimensao_Matriz_X=40")},
+        {"the height", own, "30", "35.5", 2, replaced(own, "Dimensao_Matriz_Y=25 ; tall", "Dimensao_Matriz_Y=35.5")},
+        {"the level", own, "30", "25", 4, replaced(own, "Nivel='3.0'", "Nivel=5")},
+        {"nothing changed, a level outside 1 to 7", outside, "30", "25", 1, outside},
+        {"the level chosen, from outside 1 to 7", outside, "30", "25", 0,
+         replaced(outside, "Nivel=9 ; too fast", "Nivel=1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(c.before);
+        const DialogValues shown = readDialogValues(file);
+        EXPECT_EQ(contents(), c.before) << "opening the dialog on a whole file writes nothing";
+        testsupport::FileWrites writes(file);
+        ASSERT_TRUE(writes.watching());
+        EXPECT_TRUE(writeDialogValues(file, shown, c.horz, c.vert, c.levelIndex));
+        EXPECT_EQ(contents(), c.after);
+        EXPECT_EQ(writes.take(), c.after == c.before ? 0 : 1);
+    }
+}
