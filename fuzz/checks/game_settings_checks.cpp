@@ -136,6 +136,23 @@ Failure checkCheckersSettings(std::string_view input) {
         });
     if (back != s)
         return "stored settings do not read back the same";
+    // The opening completes the file once: what it writes, added to what the file held, reads back the same and
+    // leaves nothing to complete; the values the game itself stores need none.
+    std::map<std::string, std::string> completed = values;
+    for (const auto& [name, text] : checkers::valuesToComplete(read, s))
+        completed[name] = text;
+    const checkers::SettingsReader readCompleted = [&](const std::string& name) -> std::optional<std::string> {
+        const auto it = completed.find(name);
+        return it == completed.end() ? std::nullopt : std::optional<std::string>(it->second);
+    };
+    if (checkers::SettingsFromValues(readCompleted) != s || !checkers::valuesToComplete(readCompleted, s).empty())
+        return "completing the stored values changed the settings or left something to complete";
+    const checkers::SettingsReader readStored = [&](const std::string& name) -> std::optional<std::string> {
+        const auto it = stored.find(name);
+        return it == stored.end() ? std::nullopt : std::optional<std::string>(it->second);
+    };
+    if (!checkers::valuesToComplete(readStored, s).empty())
+        return "the values the game stores are completed again";
     return std::nullopt;
 }
 
