@@ -9,8 +9,9 @@
 // end, the mark) byte for byte; the file is written whole. A line the store cannot use (a section or key name with a
 // step left empty, which QSettings lists but never finds) is kept as it is and left alone: no read sees it, no save
 // touches it, and every other setting is read and saved as before. A file that cannot be parsed (or anything but a
-// plain file in its place) is never overwritten: reads answer the defaults and writes report it damaged. A save waits a moment for another
-// copy of the program saving the same file (platform::FileLock), and reports it busy when that copy does not finish.
+// plain file in its place) is never overwritten: reads answer the defaults and writes report it damaged. A save waits a
+// moment for another copy of the program saving the same file (platform::FileLock), and reports it busy when that copy
+// does not finish.
 
 #include "save_result.h"
 
