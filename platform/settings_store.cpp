@@ -268,7 +268,8 @@ bool looksSound(const QByteArray& bytes, bool& codeEscapes) {
                                   : "[" + section + "]";
             continue;
         }
-        const QString key = unescapedName(line.left(line.indexOf('=')));
+        // The key ends where QSettings finds its '=' (as placesOf reads it), not at an escaped or quoted one.
+        const QString key = unescapedName(line.left(positionBeforeComment(line, '=')));
         if (oddSection || hasEmptyStep(key))
             continue;
         const auto [seen, first] = spellings.try_emplace(keyPath(section, key), sectionSpelling, key);
