@@ -16,9 +16,6 @@ std::size_t utf8MarkLength(std::string_view bytes) {
 }
 
 bool isTextOnly(std::string_view bytes) {
-    // A UTF-16 mark: every other byte of its text is a NUL or a stray one, and its lines are no lines of ours.
-    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
-        return false;
     return std::none_of(bytes.begin(), bytes.end(), [](char c) {
         const auto u = static_cast<unsigned char>(c);
         return (u < 0x20 && c != '\t' && c != '\r' && c != '\n') || u == 0x7F;

@@ -13,8 +13,9 @@
 //   its reading of the file to its writing, so that two copies of the program writing at once keep each other's
 //   keys; a copy that keeps the lock past the usual wait gets the write refused as busy, never waited for without
 //   end;
-// - a damaged file (one that cannot be read, holds bytes no text has, such as NULs, or begins with a UTF-16 mark)
-//   is never rewritten: a write leaves it as it is and reports failure; reading takes the keys its lines still hold.
+// - a damaged file (one that cannot be read, or holds bytes no text has, such as NULs: a file in UTF-16 holds them
+//   in every ASCII character) is never rewritten: a write leaves it as it is and reports failure; reading takes the
+//   keys its lines still hold.
 
 #include "save_result.h"
 
@@ -40,7 +41,7 @@ std::string_view trimmed(std::string_view s);
 std::size_t utf8MarkLength(std::string_view bytes);
 
 // Whether bytes can be the text of a settings or INI file: control characters other than tab and the line ends (a
-// NUL, say) come only from a binary or damaged file, and a UTF-16 byte-order mark from text in another form.
+// NUL, say) come only from a binary or damaged file, or from text in UTF-16.
 bool isTextOnly(std::string_view bytes);
 
 // True when the file is there but is damaged: it cannot be read, or it holds no text.

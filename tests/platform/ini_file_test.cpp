@@ -384,15 +384,14 @@ TEST_F(IniFileTest, EveryLineEndAndAByteOrderMarkReadOneWay) {
     }
 }
 
-// A file whose mark says it holds UTF-16 text is no file of ours to read line by line: it is refused as damaged and
-// kept whole, as a file with NULs is, never read as holding nothing and written over.
-TEST_F(IniFileTest, AFileMarkedAsUtf16IsRefusedAndKeptWhole) {
+// A file saved in UTF-16 is no file of ours to read line by line: its NULs refuse it as damaged, kept whole, never
+// read as holding nothing and written over. (A UTF-16 mark before 8-bit text is no UTF-16 file: its first line is
+// junk, as any other line, and refusing it would let a write that removes the line above it leave a file it refuses.)
+TEST_F(IniFileTest, AFileInUtf16IsRefusedAndKeptWhole) {
     using namespace std::string_literals;
     const std::string files[] = {
         "\xFF\xFE[\0P\0y\0]\0\r\0\n\0W\0=\0\x37\0\r\0\n\0"s, // UTF-16, little end first
         "\xFE\xFF\0[\0P\0y\0]\0\r\0\n\0W\0=\0\x37\0\r\0\n"s, // big end first
-        "\xFF\xFE[Py]\r\nW=7\r\n"s,                          // the mark before plain bytes
-        "\xFE\xFF[Py]\r\nW=7\r\n"s,
     };
     for (const std::string& bytes : files) {
         SCOPED_TRACE(testing::PrintToString(bytes));
