@@ -48,20 +48,25 @@ put("score_name", "at_the_cut", ("a" * 29 + "e\u0301" + " " + "W" * 5).encode("u
 put("ini_file", "worm", "; settings\r\n[Matriz]\r\nDimensao_Matriz_X=30\r\nDimensao_Matriz_Y=20\r\nNivel=3\r\n")
 put("ini_file", "quoted", "[A]\nx = \"a b\"\ny='c'\n\n[B]\nx=1\n  odd line\n[a]\nX=2\n")
 put("ini_file", "damaged", "[A]\nx=1\0\n")
+put("ini_file", "marked", "\xef\xbb\xbf[A]\rx=1\r\n; note\ny=2\r[B]\r\nz=3")
 
 put("settings_store", "scores", "[Gobble]\nGobbleHighscore\\Score=4500\n[Quintet]\nHiscore\\Name=Ana\n")
 put("settings_store", "general", "x=1\n[General]\ny=\"a, b\"\n; comment\n[a%2Fb]\nk\\l=@Invalid()\n")
 put("settings_store", "slash_key", "[Gobble]\nx/=1\nScore=4500\n")
+put("settings_store", "marked", "\xef\xbb\xbf[Gobble]\rGobbleHighscore\\Score=4500\r\n; note\n[Quintet]\rHiscore\\Name=Ana")
+put("settings_store", "odd_lines", "mine\\\\old=1\n[Notes/]\nx=1\n[Quintet]\nHiscore\\Score=200\n/y=2\n[Notes/]\nx=1\n")
 put("settings_store", "list", "[S]\nlist=a, b, c\nesc=\"\\\"q\\\"\"\r\nuni=%U00E9\n")
 
 put("worm_settings", "sound", "[Matriz]\r\nDimensao_Matriz_X=30\r\nDimensao_Matriz_Y=20\r\nNivel=3\r\n")
 put("worm_settings", "odd", "[matriz]\nDimensao_Matriz_X= 2.5e1 \nNivel=9\n")
 put("worm_settings", "empty", "")
+put("worm_settings", "marked", "\xef\xbb\xbf[Matriz]\rDimensao_Matriz_X=30\r\n; mine\nDimensao_Matriz_Y=25\rNivel=4")
 
 pyramid_keys = [("Show Cards", "True"), ("Take", "3"), ("Cardback", "54"), ("Random Deck", "False"),
                 ("Game", "7"), ("Sound", "True"), ("Wins", "2"), ("1-3", "0"), ("4-9", "1"),
                 ("10-18", "0"), ("19-28", "4")]
 put("pyramid_settings", "sound", "[Pyramid]\r\n" + "".join("%s=%s\r\n" % kv for kv in pyramid_keys))
+put("pyramid_settings", "marked", "\xef\xbb\xbf[Pyramid]\r" + "".join("%s=%s\r" % kv for kv in pyramid_keys))
 put("pyramid_settings", "odd", "[Pyramid]\nTake=1.5\nCardback=99\nShow Cards=maybe\nWins=1e9\n[Other]\nx=1\n")
 
 put("checkers_settings", "defaults",

@@ -11,6 +11,10 @@
 
 namespace platform {
 
+std::size_t utf8MarkLength(std::string_view bytes) {
+    return bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+}
+
 bool isTextOnly(std::string_view bytes) {
     return std::none_of(bytes.begin(), bytes.end(), [](char c) {
         const auto u = static_cast<unsigned char>(c);
@@ -33,38 +37,55 @@ bool sameName(std::string_view a, std::string_view b) {
     return equalsIgnoringAsciiCase(trimmed(a), trimmed(b));
 }
 
-struct Parsed {
-    std::vector<std::string> lines;
-    std::string eol = "\r\n";
+// A file as lines, each with the line end that follows it ("\n", "\r\n", "\r", or nothing after the last), and
+// the UTF-8 byte-order mark it began with, if any: a change rewrites only its own lines and keeps the rest, their
+// line ends and the mark, byte for byte.
+struct Line {
+    std::string text;
+    std::string end;
 };
 
-Parsed parse(const std::string& bytes) {
+struct Parsed {
+    std::string mark;
+    std::vector<Line> lines;
+    std::string eol = "\r\n"; // of a line added: the file's first line end, CR LF in a file without one
+};
+
+Parsed parse(std::string_view bytes) {
     Parsed p;
-    if (bytes.find("\r\n") == std::string::npos && bytes.find('\n') != std::string::npos)
-        p.eol = "\n";
-    size_t start = 0;
+    p.mark = std::string(bytes.substr(0, utf8MarkLength(bytes)));
+    bytes.remove_prefix(p.mark.size());
+    std::size_t start = 0;
     while (start < bytes.size()) {
-        size_t nl = bytes.find('\n', start);
-        if (nl == std::string::npos) {
-            p.lines.push_back(bytes.substr(start));
+        const std::size_t end = std::min(bytes.find_first_of("\r\n", start), bytes.size());
+        std::size_t next = end;
+        if (next < bytes.size())
+            next += bytes.compare(next, 2, "\r\n") == 0 ? 2 : 1;
+        p.lines.push_back({std::string(bytes.substr(start, end - start)), std::string(bytes.substr(end, next - end))});
+        start = next;
+    }
+    for (const Line& line : p.lines)
+        if (!line.end.empty()) {
+            p.eol = line.end;
             break;
         }
-        size_t end = nl;
-        if (end > start && bytes[end - 1] == '\r')
-            --end;
-        p.lines.push_back(bytes.substr(start, end - start));
-        start = nl + 1;
-    }
     return p;
 }
 
 std::string join(const Parsed& p) {
-    std::string out;
+    std::string out = p.mark;
     for (const auto& l : p.lines) {
-        out += l;
-        out += p.eol;
+        out += l.text;
+        out += l.end;
     }
     return out;
+}
+
+// Puts a new line before index `at`; the line before it, when it was the last without a line end, gets one.
+void insertLine(Parsed& p, std::size_t at, std::string text) {
+    if (at > 0 && p.lines[at - 1].end.empty())
+        p.lines[at - 1].end = p.eol;
+    p.lines.insert(p.lines.begin() + static_cast<long>(at), Line{std::move(text), p.eol});
 }
 
 // The section name of a "[name]" line, if it is one.
@@ -92,7 +113,7 @@ std::optional<std::pair<std::string_view, std::string_view>> keyOf(std::string_v
 // Index of the section's header line, or -1.
 long findSection(const Parsed& p, std::string_view section) {
     for (size_t i = 0; i < p.lines.size(); ++i) {
-        auto s = sectionOf(p.lines[i]);
+        auto s = sectionOf(p.lines[i].text);
         if (s && sameName(*s, section))
             return static_cast<long>(i);
     }
@@ -102,7 +123,7 @@ long findSection(const Parsed& p, std::string_view section) {
 // One past the section's last line (the next header or the end).
 size_t sectionEnd(const Parsed& p, size_t header) {
     size_t i = header + 1;
-    while (i < p.lines.size() && !sectionOf(p.lines[i]))
+    while (i < p.lines.size() && !sectionOf(p.lines[i].text))
         ++i;
     return i;
 }
@@ -150,7 +171,7 @@ std::optional<std::string> valueOf(const Parsed& p, std::string_view section, st
         return std::nullopt;
     size_t end = sectionEnd(p, static_cast<size_t>(header));
     for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i) {
-        auto kv = keyOf(p.lines[i]);
+        auto kv = keyOf(p.lines[i].text);
         if (kv && sameName(kv->first, key))
             return unquoted(kv->second);
     }
@@ -177,16 +198,16 @@ void setKey(Parsed& p, std::string_view section, std::string_view key, std::opti
     if (header < 0) {
         if (!value)
             return;
-        p.lines.push_back("[" + std::string(trimmed(section)) + "]");
-        p.lines.push_back(std::string(trimmed(key)) + "=" + std::string(*value));
+        insertLine(p, p.lines.size(), "[" + std::string(trimmed(section)) + "]");
+        insertLine(p, p.lines.size(), std::string(trimmed(key)) + "=" + std::string(*value));
         return;
     }
     size_t end = sectionEnd(p, static_cast<size_t>(header));
     for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i) {
-        auto kv = keyOf(p.lines[i]);
+        auto kv = keyOf(p.lines[i].text);
         if (kv && sameName(kv->first, key)) {
             if (value)
-                p.lines[i] = std::string(kv->first) + "=" + std::string(*value);
+                p.lines[i].text = std::string(kv->first) + "=" + std::string(*value);
             else
                 p.lines.erase(p.lines.begin() + static_cast<long>(i));
             return;
@@ -196,9 +217,9 @@ void setKey(Parsed& p, std::string_view section, std::string_view key, std::opti
         return;
     // A new key goes after the section's last non-blank line.
     size_t at = end;
-    while (at > static_cast<size_t>(header) + 1 && trimmed(p.lines[at - 1]).empty())
+    while (at > static_cast<size_t>(header) + 1 && trimmed(p.lines[at - 1].text).empty())
         --at;
-    p.lines.insert(p.lines.begin() + static_cast<long>(at), std::string(trimmed(key)) + "=" + std::string(*value));
+    insertLine(p, at, std::string(trimmed(key)) + "=" + std::string(*value));
 }
 
 // Every write reads the file, changes its lines and writes it whole, under the lock between copies (a write of
@@ -273,7 +294,7 @@ SaveResult updateIniSection(const std::filesystem::path& file, std::string_view 
         if (const long header = findSection(p, section); header >= 0) {
             const size_t end = sectionEnd(p, static_cast<size_t>(header));
             for (size_t i = static_cast<size_t>(header) + 1; i < end; ++i)
-                if (const auto kv = keyOf(p.lines[i]))
+                if (const auto kv = keyOf(p.lines[i].text))
                     values.values_.emplace_back(std::string(kv->first), unquoted(kv->second));
         }
         change(values);

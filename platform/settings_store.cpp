@@ -153,19 +153,94 @@ QString sectionNameOf(const QByteArray& line) {
 }
 
 // Whether a section's or key's name, as QSettings reads it, has a step left empty: a '/' (or backslash) at its start
-// or end, or two together. QSettings lists such a key but never finds it by its name, so a save of that key could
-// only add a second spelling of it, which the store refuses.
+// or end, or two together. QSettings lists such a key but never finds it by its name, and a save of it could only
+// add a second spelling beside it: the store cannot use such a line, and keeps it as it is.
 bool hasEmptyStep(const QString& name) {
     return name.startsWith('/') || name.endsWith('/') || name.contains(QStringLiteral("//"));
 }
 
-// Whether a settings file reads as one QSettings wrote: blank lines, ';' comments, [sections] and key=value lines
-// of printable text, no section or key name with a step left empty, and no key named twice in different spellings
+// A line of a settings file and the line end after it: "\n", "\r\n", "\r", or nothing at the end of the file.
+struct Line {
+    QByteArray text;
+    QByteArray end;
+};
+
+std::vector<Line> linesOf(const QByteArray& bytes) {
+    std::vector<Line> lines;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = start;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
+        qsizetype next = end;
+        if (next < bytes.size())
+            next += bytes[next] == '\r' && next + 1 < bytes.size() && bytes[next + 1] == '\n' ? 2 : 1;
+        lines.push_back({bytes.mid(start, end - start), bytes.mid(end, next - end)});
+        start = next;
+    }
+    return lines;
+}
+
+QByteArray joined(const std::vector<Line>& lines) {
+    QByteArray bytes;
+    for (const Line& line : lines)
+        bytes += line.text + line.end;
+    return bytes;
+}
+
+// What a line of a sound file is to QSettings: a section line, a key line, a line the store cannot use (a section
+// or key name with a step left empty, and every key line of such a section), or another (blank, a comment).
+struct Place {
+    enum Kind { Other, Section, Key, Odd } kind = Other;
+    QString section;          // the section the line opens or stands in ("" for the top level)
+    QString path;             // of a key line: the key's whole path
+    qsizetype separator = -1; // of a key line: where its '=' stands
+};
+
+std::vector<Place> placesOf(const std::vector<Line>& lines) {
+    std::vector<Place> places;
+    QString section;
+    bool oddSection = false;
+    for (const Line& line : lines) {
+        Place place;
+        const QByteArray trimmedText = line.text.trimmed();
+        if (trimmedText.startsWith('[')) {
+            section = sectionNameOf(trimmedText);
+            oddSection = hasEmptyStep(section);
+            place.kind = oddSection ? Place::Odd : Place::Section;
+        } else if (!trimmedText.isEmpty() && !trimmedText.startsWith(';')) {
+            if (const qsizetype at = positionBeforeComment(line.text, '='); at >= 0) {
+                const QString key = unescapedName(line.text.left(at));
+                place.kind = oddSection || hasEmptyStep(key) ? Place::Odd : Place::Key;
+                place.path = keyPath(section, key);
+                place.separator = at;
+            }
+        }
+        place.section = section;
+        places.push_back(place);
+    }
+    return places;
+}
+
+// The bytes QSettings is given of a sound file: without the mark, and with every line the store cannot use left
+// blank (its line end kept), so that no value, key list or save meets one.
+QByteArray usableText(const QByteArray& text) {
+    std::vector<Line> lines = linesOf(text);
+    const std::vector<Place> places = placesOf(lines);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (places[i].kind == Place::Odd)
+            lines[i].text.clear();
+    return joined(lines);
+}
+
+// Whether a settings file (its text after the mark) reads as one QSettings wrote: blank lines, ';' comments,
+// [sections] and key=value lines of printable text, and no key named twice in different spellings
 // ("a\b=1" on the top level and "b=2" under "[a]", or a "[]" or "[General]" section repeating a key above the first
 // section). QSettings itself accepts nearly anything when it opens a file and finds a damaged key line only when it
 // writes one; which of two spellings of one key it reads changes with what was asked of it before. A line starting with
-// '#' is no comment to it. `codeEscapes` tells whether the file holds a backslash before an octal digit or an 'x', the
-// escapes that give a character by its code.
+// '#' is no comment to it. A line the store cannot use (a name with a step left empty, see placesOf) is no damage:
+// it is left out of what QSettings reads and kept as it is. `codeEscapes` tells whether the file holds a backslash
+// before an octal digit or an 'x', the escapes that give a character by its code.
 bool looksSound(const QByteArray& bytes, bool& codeEscapes) {
     codeEscapes = false;
     if (!isTextOnly(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
@@ -177,6 +252,7 @@ bool looksSound(const QByteArray& bytes, bool& codeEscapes) {
     // under "[General]" or "[]" are all on the top level, but each in a spelling of its own.
     std::map<QString, std::pair<QString, QString>> spellings;
     QString section, sectionSpelling;
+    bool oddSection = false;
     // QSettings ends a line at a carriage return as well as at a line feed.
     for (const QByteArray& raw : QByteArray(bytes).replace('\r', '\n').split('\n')) {
         const QByteArray line = raw.trimmed();
@@ -186,16 +262,16 @@ bool looksSound(const QByteArray& bytes, bool& codeEscapes) {
             return false;
         if (line.startsWith('[')) {
             section = sectionNameOf(line);
-            if (hasEmptyStep(section))
-                return false;
+            oddSection = hasEmptyStep(section);
             sectionSpelling = line.mid(1, line.indexOf(']') - 1).trimmed().compare("General", Qt::CaseInsensitive) == 0
                                   ? QStringLiteral("[General]")
                                   : "[" + section + "]";
             continue;
         }
-        const QString key = unescapedName(line.left(line.indexOf('=')));
-        if (hasEmptyStep(key))
-            return false;
+        // The key ends where QSettings finds its '=' (as placesOf reads it), not at an escaped or quoted one.
+        const QString key = unescapedName(line.left(positionBeforeComment(line, '=')));
+        if (oddSection || hasEmptyStep(key))
+            continue;
         const auto [seen, first] = spellings.try_emplace(keyPath(section, key), sectionSpelling, key);
         if (!first && seen->second != std::pair(sectionSpelling, key))
             return false;
@@ -259,8 +335,10 @@ public:
 private:
     void parse(const QByteArray& bytes) {
         bytes_ = bytes;
+        // A UTF-8 byte-order mark (some editors save one) is read past, as every INI file is.
+        const QByteArray text = bytes.mid(static_cast<qsizetype>(utf8MarkLength(viewOf(bytes))));
         bool codeEscapes = false;
-        if (!looksSound(bytes, codeEscapes)) {
+        if (!looksSound(text, codeEscapes)) {
             damaged_ = true;
             return;
         }
@@ -268,8 +346,9 @@ private:
             return;
         const QString copy = scratch_.path() + "/settings.ini";
         if (there_) {
+            const QByteArray usable = usableText(text);
             QFile out(copy);
-            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+            if (!out.open(QIODevice::WriteOnly) || out.write(usable) != usable.size())
                 return;
         }
         settings_ = std::make_unique<QSettings>(copy, QSettings::IniFormat);
@@ -290,65 +369,6 @@ private:
     QTemporaryDir scratch_;
     std::unique_ptr<QSettings> settings_; // on the copy in scratch_
 };
-
-// A line of a settings file and the line end after it: "\n", "\r\n", "\r", or nothing at the end of the file.
-struct Line {
-    QByteArray text;
-    QByteArray end;
-};
-
-std::vector<Line> linesOf(const QByteArray& bytes) {
-    std::vector<Line> lines;
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        qsizetype end = start;
-        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
-            ++end;
-        qsizetype next = end;
-        if (next < bytes.size())
-            next += bytes[next] == '\r' && next + 1 < bytes.size() && bytes[next + 1] == '\n' ? 2 : 1;
-        lines.push_back({bytes.mid(start, end - start), bytes.mid(end, next - end)});
-        start = next;
-    }
-    return lines;
-}
-
-QByteArray joined(const std::vector<Line>& lines) {
-    QByteArray bytes;
-    for (const Line& line : lines)
-        bytes += line.text + line.end;
-    return bytes;
-}
-
-// What a line of a sound file is to QSettings: a section line, a key line, or another (blank, a comment).
-struct Place {
-    enum Kind { Other, Section, Key } kind = Other;
-    QString section;          // the section the line opens or stands in ("" for the top level)
-    QString path;             // of a key line: the key's whole path
-    qsizetype separator = -1; // of a key line: where its '=' stands
-};
-
-std::vector<Place> placesOf(const std::vector<Line>& lines) {
-    std::vector<Place> places;
-    QString section;
-    for (const Line& line : lines) {
-        Place place;
-        const QByteArray trimmedText = line.text.trimmed();
-        if (trimmedText.startsWith('[')) {
-            section = sectionNameOf(trimmedText);
-            place.kind = Place::Section;
-        } else if (!trimmedText.isEmpty() && !trimmedText.startsWith(';')) {
-            if (const qsizetype at = positionBeforeComment(line.text, '='); at >= 0) {
-                place.kind = Place::Key;
-                place.path = keyPath(section, unescapedName(line.text.left(at)));
-                place.separator = at;
-            }
-        }
-        place.section = section;
-        places.push_back(place);
-    }
-    return places;
-}
 
 // What a change makes of a file: each key (its whole path) with the value it is given, or none when it is removed,
 // in order. Nothing when the change changes nothing.
@@ -412,15 +432,16 @@ std::optional<std::map<QString, WrittenLine>> writtenLines(const Edits& edits, c
     return written;
 }
 
-// The file's bytes with the edits made on its lines, and every other line kept byte for byte: a key set gets
-// QSettings' spelling of its new value on each line that holds it, after the line's own spelling of the key; a new
-// key goes after the last line of its section, or into a new section at the end; a key removed loses its lines.
-// (QSettings would write the whole file anew in its own spelling and lose what it does not read as written: a
-// byte that is no UTF-8, the text after a ';', a value it cannot load.) Nothing when QSettings wrote no line for a
-// key set.
+// The file's bytes with the edits made on its lines, and every other line (a line the store cannot use too) and the
+// mark kept byte for byte: a key set gets QSettings' spelling of its new value on each line that holds it, after the
+// line's own spelling of the key; a new key goes after the last line of its section, or into a new section at the
+// end; a key removed loses its lines. (QSettings would write the whole file anew in its own spelling and lose what
+// it does not read as written: a byte that is no UTF-8, the text after a ';', a value it cannot load.) Nothing when
+// QSettings wrote no line for a key set.
 std::optional<QByteArray> withEdits(const QByteArray& bytes, const Edits& edits,
                                     const std::map<QString, WrittenLine>& written) {
-    std::vector<Line> lines = linesOf(bytes);
+    const QByteArray mark = bytes.left(static_cast<qsizetype>(utf8MarkLength(viewOf(bytes))));
+    std::vector<Line> lines = linesOf(bytes.mid(mark.size()));
     QByteArray lineEnd = "\n";
     for (const Line& line : lines)
         if (!line.end.isEmpty()) {
@@ -472,7 +493,7 @@ std::optional<QByteArray> withEdits(const QByteArray& bytes, const Edits& edits,
         lines.push_back({w.header, lineEnd});
         lines.push_back({w.line, lineEnd});
     }
-    return joined(lines);
+    return mark + joined(lines);
 }
 
 // Whether two values read the same: of one type, and the same as text and as a list of texts.

@@ -7,6 +7,7 @@
 // A check answers nothing when every property held, else what failed. Properties go beyond "no crash": what is
 // written reads back the same, a refused file is left byte for byte as it was, values read are in their ranges.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -55,5 +56,9 @@ std::filesystem::path freshFolder();
 void putFile(const std::filesystem::path& file, std::string_view bytes);
 // The file's bytes, or nothing when it is missing.
 std::optional<std::string> fileBytes(const std::filesystem::path& file);
+// How many lines of an INI text open the section (its name between '[' and ']', blanks around it left out, letters
+// in any ASCII case): lines end at a carriage return, a line feed or both, and a UTF-8 mark at the start is read past.
+// A save that finds the section never adds a second.
+std::size_t sectionLines(std::string_view text, std::string_view section);
 
 } // namespace fuzzcheck

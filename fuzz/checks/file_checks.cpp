@@ -196,13 +196,15 @@ bool sameName(const Name& a, const Name& b) {
     return platform::equalsIgnoringAsciiCase(a.section, b.section) && platform::equalsIgnoringAsciiCase(a.key, b.key);
 }
 
-// Up to eight section and key names of the file's "key=value" lines, as far as they are plain names.
+// Up to eight section and key names of the file's "key=value" lines, as far as they are plain names. A mark at the
+// start is read past, and a carriage return ends a line as a line feed does.
 std::vector<Name> namesIn(std::string_view text) {
     std::vector<Name> names;
     std::string section;
+    text.remove_prefix(platform::utf8MarkLength(text));
     std::size_t start = 0;
     while (start <= text.size() && names.size() < 8) {
-        std::size_t end = text.find('\n', start);
+        std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos)
             end = text.size();
         const std::string_view line = trimmed(text.substr(start, end - start));
@@ -260,6 +262,8 @@ Failure checkIniFile(std::string_view input) {
         const Name changed = names.front();
         if (!platform::writeIniString(file, changed.section, changed.key, std::string_view("v2")))
             return "overwriting a key failed";
+        if (sectionLines(fileBytes(file).value_or(""), changed.section) != sectionLines(input, changed.section))
+            return "overwriting a key added a second section: [" + changed.section + "]";
         if (read(changed) != "v2")
             return "an overwritten key does not read back";
         if (Failure f = othersKept(changed))

@@ -53,12 +53,19 @@ Failure checkWormSettings(std::string_view input) {
         return "the dialog shows another level than the game plays";
     if (damaged)
         return std::nullopt;
+    // Ok with nothing changed writes nothing.
+    const auto shown = fileBytes(file);
+    if (!worm::writeDialogValues(file, d, d.horz, d.vert, d.levelIndex) || fileBytes(file) != shown)
+        return "the dialog's Ok with nothing changed changed the file";
     // What the dialog writes, it shows again (typed into a dialog that showed other values, so that all three are
-    // written).
+    // written), into the section the file holds: a second one is never added.
+    const std::size_t sections = std::max<std::size_t>(sectionLines(input, worm::kSection), 1);
     if (!worm::writeDialogValues(file, worm::DialogValues{"", "", -1}, d.horz, d.vert, d.levelIndex))
         return "writing the dialog's values failed";
     if (worm::readDialogValues(file) != d)
         return "the dialog's values do not read back";
+    if (sectionLines(fileBytes(file).value_or(""), worm::kSection) != sections)
+        return "writing the dialog's values added a second section";
     return std::nullopt;
 }
 
@@ -81,12 +88,20 @@ Failure checkPyramidSettings(std::string_view input) {
             return "a damaged file was changed";
         return std::nullopt;
     }
-    // What is saved reads back the same, and without problems.
+    // What is saved reads back the same, with the same problems, into the section the file holds: a second one is
+    // never added.
+    const std::size_t sections = std::max<std::size_t>(sectionLines(input, pyramid::kSettingsSection), 1);
     if (!pyramid::saveSettings(file, s, s))
         return "saving the settings failed";
     const pyramid::LoadedSettings back = pyramid::loadSettings(file);
-    if (back.settings != s || !back.problems.empty())
+    if (back.settings != s || back.problems != loaded.problems)
         return "saved settings do not read back the same";
+    if (sectionLines(fileBytes(file).value_or(""), pyramid::kSettingsSection) != sections)
+        return "a save added a second section";
+    // Saved again with nothing changed, nothing is written.
+    const auto saved = fileBytes(file);
+    if (!pyramid::saveSettings(file, s, s) || fileBytes(file) != saved)
+        return "a save with nothing changed changed the file";
     // A win saved later is added to what the file holds, and nothing else changes.
     pyramid::Settings won = s;
     won.stats.wins = std::min(s.stats.wins + 1, pyramid::kCounterMax);
@@ -121,6 +136,23 @@ Failure checkCheckersSettings(std::string_view input) {
         });
     if (back != s)
         return "stored settings do not read back the same";
+    // The opening completes the file once: what it writes, added to what the file held, reads back the same and
+    // leaves nothing to complete; the values the game itself stores need none.
+    std::map<std::string, std::string> completed = values;
+    for (const auto& [name, text] : checkers::valuesToComplete(read, s))
+        completed[name] = text;
+    const checkers::SettingsReader readCompleted = [&](const std::string& name) -> std::optional<std::string> {
+        const auto it = completed.find(name);
+        return it == completed.end() ? std::nullopt : std::optional<std::string>(it->second);
+    };
+    if (checkers::SettingsFromValues(readCompleted) != s || !checkers::valuesToComplete(readCompleted, s).empty())
+        return "completing the stored values changed the settings or left something to complete";
+    const checkers::SettingsReader readStored = [&](const std::string& name) -> std::optional<std::string> {
+        const auto it = stored.find(name);
+        return it == stored.end() ? std::nullopt : std::optional<std::string>(it->second);
+    };
+    if (!checkers::valuesToComplete(readStored, s).empty())
+        return "the values the game stores are completed again";
     return std::nullopt;
 }
 

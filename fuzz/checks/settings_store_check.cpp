@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The settings store: a file it refuses stays as it was and nothing is written into it; a save or removal through
-// a store that accepted the file leaves a file it still accepts, holding the value saved and every other key's
-// value as it was.
+// a store that accepted the file leaves a file it still accepts, holding the value saved, every other key's value as
+// it was and every line the store cannot use.
 
 #include "checks.h"
 
@@ -39,6 +39,13 @@ bool nameable(const QString& key) {
         if (!c.isLetterOrNumber() && !QStringLiteral(" _-./").contains(c))
             return false;
     return true;
+}
+
+// Whether QSettings lists the key with a step left empty: a line the store cannot use, which it keeps as it is and
+// never reads or saves.
+bool hasEmptyStep(QString key) {
+    key.replace('\\', '/');
+    return key.startsWith('/') || key.endsWith('/') || key.contains(QStringLiteral("//"));
 }
 
 // Whether two values read the same as text or as a list of texts (QSettings reads "a,b" as a list of variants at
@@ -102,6 +109,12 @@ Failure checkSettingsStore(std::string_view input) {
         return std::nullopt;
     }
 
+    // The lines the store cannot use, as QSettings lists their keys: they stay whatever is saved.
+    QStringList odd;
+    for (const QString& key : QSettings(path, QSettings::IniFormat).allKeys())
+        if (hasEmptyStep(key))
+            odd << key;
+
     // A new key, with a value that needs quoting and escapes.
     const QString value = QStringLiteral("a \"b\"=;#[c]\\ \u00e9,d");
     Values before = valuesIn(path);
@@ -121,7 +134,7 @@ Failure checkSettingsStore(std::string_view input) {
     int saved = 0;
     for (const QString& listed : QSettings(path, QSettings::IniFormat).allKeys()) {
         const QString key = normalised(listed);
-        if (key.isEmpty())
+        if (key.isEmpty() || hasEmptyStep(listed))
             continue;
         if (++saved > kKeysSaved)
             break;
@@ -158,6 +171,10 @@ Failure checkSettingsStore(std::string_view input) {
             return f;
         break;
     }
+    const QStringList after = QSettings(path, QSettings::IniFormat).allKeys();
+    for (const QString& key : odd)
+        if (!after.contains(key))
+            return "a line the store cannot use was lost: " + key.toStdString();
     return std::nullopt;
 }
 

@@ -54,6 +54,21 @@ std::vector<std::pair<std::string, std::string>> changedValues(const CheckersSet
     return changed;
 }
 
+std::vector<std::pair<std::string, std::string>> valuesToComplete(const SettingsReader& read,
+                                                                  const CheckersSettings& settings) {
+    std::vector<std::pair<std::string, std::string>> values;
+    const auto texts = SettingsToValues(settings);
+    for (std::size_t i = 0; i < Fields.size(); ++i) {
+        const Field& f = Fields[i];
+        const std::optional<std::string> stored = read(f.name);
+        const bool asItStands = stored && (f.kind == Kind::Number ? LeadingNumber(*stored) == settings.*f.number
+                                                                  : *stored == settings.*f.text);
+        if (!asItStands)
+            values.push_back(texts[i]);
+    }
+    return values;
+}
+
 int LeadingNumber(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))

@@ -50,6 +50,13 @@ std::vector<std::pair<std::string, std::string>> changedValues(const CheckersSet
 using SettingsReader = std::function<std::optional<std::string>(const std::string& name)>;
 CheckersSettings SettingsFromValues(const SettingsReader& read, bool* firstRun = nullptr);
 
+// The stored values of `settings` (read through `read` and normalised) that the store does not hold as the game
+// reads them: a value the store lacks, or one whose stored text reads otherwise (the defaults of a first start, a
+// value brought into range). A value spelt otherwise than the game writes it but read as it stands (" 12 plies",
+// "04") is not among them. In the order of SettingsToValues.
+std::vector<std::pair<std::string, std::string>> valuesToComplete(const SettingsReader& read,
+                                                                  const CheckersSettings& settings);
+
 // Brings every setting into its valid range (an unknown speed becomes 500, a depth below 2 becomes 2, an empty
 // second name becomes the default, and so on).
 CheckersSettings NormaliseSettings(CheckersSettings settings);

@@ -7,15 +7,18 @@ namespace checkers {
 
 namespace {
 
+// The stored values by name, as the settings read them.
+SettingsReader readerOf(const std::map<QString, QString>& stored) {
+    return [&stored](const std::string& name) -> std::optional<std::string> {
+        const auto v = stored.find(QString::fromStdString(name));
+        if (v == stored.end())
+            return std::nullopt;
+        return v->second.toStdString();
+    };
+}
+
 CheckersSettings settingsFrom(const std::map<QString, QString>& stored, bool* firstRun) {
-    return SettingsFromValues(
-        [&](const std::string& name) -> std::optional<std::string> {
-            const auto v = stored.find(QString::fromStdString(name));
-            if (v == stored.end())
-                return std::nullopt;
-            return v->second.toStdString();
-        },
-        firstRun);
+    return SettingsFromValues(readerOf(stored), firstRun);
 }
 
 // Sets the values of `named` in `values`.
@@ -34,7 +37,9 @@ CheckersSettings LoadAndCompleteCheckersSettings(platform::SaveResult& saved) {
     std::optional<CheckersSettings> loaded;
     saved = platform::updateMachineValues(QString::fromUtf8(SettingsKeyPath), [&](std::map<QString, QString>& values) {
         loaded = settingsFrom(values, nullptr);
-        setValues(values, SettingsToValues(*loaded));
+        // Only what the file lacks or holds otherwise than the game reads it: a value spelt the player's way keeps
+        // its line.
+        setValues(values, valuesToComplete(readerOf(values), *loaded));
     });
     // A file that could not be changed (damaged, or locked by another copy that hangs) is only read.
     return loaded ? *loaded : LoadCheckersSettings();

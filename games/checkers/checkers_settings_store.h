@@ -15,8 +15,9 @@ CheckersSettings LoadCheckersSettings(bool* firstRun = nullptr);
 // memory only).
 platform::SaveResult SaveCheckersSettings(const CheckersSettings& settings);
 // Reads the settings and writes back, in the same locked step, each value the file does not hold as read (the
-// defaults of a first start, a value brought into range): nothing another copy writes meanwhile is overwritten with
-// what this one read before. `saved` tells whether the file could be changed; when not, the settings are only read.
+// defaults of a first start, a value brought into range; a value spelt otherwise but read as it stands keeps its
+// line, and a file read whole is not written): nothing another copy writes meanwhile is overwritten with what this
+// one read before. `saved` tells whether the file could be changed; when not, the settings are only read.
 CheckersSettings LoadAndCompleteCheckersSettings(platform::SaveResult& saved);
 // Writes the values of `settings` that differ from `before` (the settings as last read or written), in one locked
 // read and write of the file, and leaves the others as the file holds them: another copy of the program may have

@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 namespace pyramid {
@@ -227,8 +229,19 @@ platform::SaveResult saveSettings(const std::filesystem::path& file, const Setti
         // The file as it is now, read under the same lock as the write, as the game would read it.
         const Settings stored =
             readSettings([&](const char* key) { return cleanValue(section.get(key).value_or("")); }).settings;
-        for (const auto& [key, value] : settingsValues(merged(stored, read, now)))
-            section.set(key, value);
+        const auto before = settingsValues(read), after = settingsValues(now);
+        const auto values = settingsValues(merged(stored, read, now));
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const auto& [key, value] = values[i];
+            const std::optional<std::string> held = section.get(key);
+            // The sound flag is never read back: the load switches it on, and the file is told so where it does not
+            // say so already.
+            const bool changed = key == std::string_view("Sound")
+                                     ? parseBoolean(cleanValue(held.value_or(""))) != std::optional<bool>(now.sound)
+                                     : before[i].second != after[i].second;
+            if (changed || !held)
+                section.set(key, value);
+        }
     });
 }
 

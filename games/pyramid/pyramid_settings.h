@@ -52,9 +52,11 @@ platform::SaveResult writeDefaults(const std::filesystem::path& file, bool sound
 // Stores what this copy of the program changed since it read the file (`read`) and now holds (`now`), in one locked
 // read and write that keeps what another copy saved meanwhile: each count (the game number, the wins and the four
 // bands) as the file holds it now plus what this copy added to it, each option as this copy set it where it changed
-// it and as the file holds it now where it did not. All eleven keys are written, each as it reads back (a value the
-// file holds out of range is mended), and the file's other lines are kept; whole or not at all. Fails, saying why,
-// when the file is damaged, another copy keeps it locked or it could not be written.
+// it and as the file holds it now where it did not. Only the lines of what this copy changed are written (and a key
+// the file lacks, and "Sound" where the file does not hold it on, as the load switched it on); every other line,
+// a value out of range or spelt the player's way too, is kept as it is, and nothing changed writes nothing. Whole
+// or not at all. Fails, saying why, when the file is damaged, another copy keeps it locked or it could not be
+// written.
 platform::SaveResult saveSettings(const std::filesystem::path& file, const Settings& read, const Settings& now);
 
 // Whether a plain file is there. Nothing is opened: a FIFO in its place would hold an open until a writer came.

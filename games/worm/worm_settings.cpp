@@ -261,17 +261,23 @@ platform::SaveResult writeDialogValues(const std::filesystem::path& file, const 
     try {
         return platform::updateIniSection(file, kSection, [&](platform::IniSection& section) {
             // The file as it is now, read under the same lock as the write: another copy of the program may have
-            // changed it since the dialog read it. A value the player left as shown is written as the dialog would
-            // show it now, which leaves it as it is unless it is missing or out of range.
+            // changed it since the dialog read it. A value the player changed is written on its own line; one he
+            // left as shown keeps its line as the file holds it (its quotes, a comment after it, a level outside
+            // 1 to 7, what another copy wrote meanwhile), and is written only where the file lacks it, with what
+            // the dialog would show for it: nothing changed writes nothing.
+            const auto keep = [&](const char* key, bool changed, const std::string& value) {
+                if (changed || section.get(key).value_or("").empty())
+                    section.set(key, value);
+            };
             StoredValues stored;
             stored.width = section.get(kKeyWidth).value_or("").substr(0, 254);
             stored.height = section.get(kKeyHeight).value_or("").substr(0, 254);
             stored.level = section.get(kKeyLevel).value_or("").substr(0, 254);
             const DialogValues now = shownFrom(stored);
-            section.set(kKeyWidth, typed.horz != shown.horz ? typed.horz : now.horz);
-            section.set(kKeyHeight, typed.vert != shown.vert ? typed.vert : now.vert);
-            section.set(kKeyLevel,
-                        numberText((typed.levelIndex != shown.levelIndex ? typed.levelIndex : now.levelIndex) + 1));
+            keep(kKeyWidth, typed.horz != shown.horz, typed.horz != shown.horz ? typed.horz : now.horz);
+            keep(kKeyHeight, typed.vert != shown.vert, typed.vert != shown.vert ? typed.vert : now.vert);
+            const bool levelChanged = typed.levelIndex != shown.levelIndex;
+            keep(kKeyLevel, levelChanged, numberText((levelChanged ? typed.levelIndex : now.levelIndex) + 1));
         });
     } catch (const std::exception&) {
         return platform::SaveStatus::Failed;

@@ -80,11 +80,12 @@ struct InputProblem {
 };
 std::optional<InputProblem> checkDialogInput(std::string_view horz, std::string_view vert);
 
-// Writes the dialog's values (the sizes' numbers as text and the level index + 1): each value the player changed
-// from what the dialog showed (`shown`) and, for each one he left as it was, the value the file holds now, so that
-// what another copy of the program wrote while the dialog was open is kept. One locked read and one write, only
-// when a value changed. Fails, saying why, when the file is damaged, another copy keeps it locked or it could not
-// be written.
+// Writes the dialog's values (the sizes' numbers as text and the level index + 1) that the player changed from what
+// the dialog showed (`shown`), each on its own line; a value he left as it was keeps its line as the file holds it
+// now (what another copy of the program wrote while the dialog was open, the player's own spelling), and is
+// written, as the dialog shows it, only where the file lacks it. Nothing changed writes nothing. One locked read
+// and one write, only when a value changed. Fails, saying why, when the file is damaged, another copy keeps it
+// locked or it could not be written.
 platform::SaveResult writeDialogValues(const std::filesystem::path& file, const DialogValues& shown,
                                        std::string_view horz, std::string_view vert, int levelIndex);
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -323,4 +324,82 @@ TEST_F(IniFileTest, TextFilesAreNotDamaged) {
     put("; caf\xe9 \t tabs\r\n[A]\nx=1\r\n");
     EXPECT_FALSE(isDamagedIniFile(file));
     EXPECT_TRUE(writeIniString(file, "A", "x", std::string_view("2")));
+}
+
+// A file is read one way whatever line ends and mark an editor gave it: a UTF-8 byte-order mark is skipped, a
+// carriage return, a line feed and the two together each end a line. A change rewrites only its own line: every
+// other line keeps its bytes and its line end, the mark stays, and the section is found, never added a second time.
+// (A mark or carriage returns alone hid the section: it read as missing and a save added a second one below it.)
+TEST_F(IniFileTest, EveryLineEndAndAByteOrderMarkReadOneWay) {
+    const std::string mark = "\xEF\xBB\xBF";
+    struct Case {
+        const char* what;
+        std::string mark;
+        std::array<const char*, 5> ends; // of "[Pyramid]", "Game=100", "; note", "Wins=7" and "[Other]"
+    };
+    const Case cases[] = {
+        {"line feeds", "", {"\n", "\n", "\n", "\n", "\n"}},
+        {"carriage returns and line feeds", "", {"\r\n", "\r\n", "\r\n", "\r\n", "\r\n"}},
+        {"carriage returns alone", "", {"\r", "\r", "\r", "\r", "\r"}},
+        {"mixed", "", {"\r\n", "\n", "\r", "\r\n", "\n"}},
+        {"a mark, line feeds", mark, {"\n", "\n", "\n", "\n", "\n"}},
+        {"a mark, carriage returns and line feeds", mark, {"\r\n", "\r\n", "\r\n", "\r\n", "\r\n"}},
+        {"a mark, carriage returns alone", mark, {"\r", "\r", "\r", "\r", "\r"}},
+        {"a mark, mixed", mark, {"\r", "\r\n", "\n", "\r", "\r\n"}},
+    };
+    const auto replaced = [](std::string text, const std::string& what, const std::string& by) {
+        return text.replace(text.find(what), what.size(), by);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto& e = c.ends;
+        // The last line has no line end.
+        const std::string before = c.mark + "[Pyramid]" + e[0] + "Game=100" + e[1] + "; note" + e[2] + "Wins=7" + e[3] +
+                                   "[Other]" + e[4] + "a=1";
+        put(before);
+        EXPECT_FALSE(isDamagedIniFile(file));
+        EXPECT_EQ(readIniString(file, "Pyramid", "Game", "0"), "100");
+        EXPECT_EQ(readIniString(file, "Pyramid", "Wins", "0"), "7");
+        EXPECT_EQ(readIniString(file, "Other", "a", "0"), "1");
+
+        // A key changed in place: that line alone.
+        ASSERT_TRUE(writeIniString(file, "Pyramid", "Wins", std::string_view("8")));
+        EXPECT_EQ(content(), replaced(before, "Wins=7", "Wins=8"));
+        ASSERT_TRUE(updateIniSection(file, "PYRAMID", [](IniSection& v) { v.set("Game", "101"); }));
+        EXPECT_EQ(content(), replaced(replaced(before, "Wins=7", "Wins=8"), "Game=100", "Game=101"));
+
+        // A key added goes into the section after its last key, with the line end of the file's first line.
+        put(before);
+        ASSERT_TRUE(writeIniStrings(file, "Pyramid", {{"1-3", "2"}}));
+        EXPECT_EQ(content(),
+                  replaced(before, std::string("Wins=7") + e[3], std::string("Wins=7") + e[3] + "1-3=2" + e[0]));
+        EXPECT_EQ(readIniString(file, "Pyramid", "1-3", ""), "2");
+
+        // A key of a new section goes at the end; the last line, which had no line end, gets one.
+        put(before);
+        ASSERT_TRUE(writeIniString(file, "Matriz", "Nivel", std::string_view("3")));
+        EXPECT_EQ(content(), before + e[0] + "[Matriz]" + e[0] + "Nivel=3" + e[0]);
+        ASSERT_TRUE(deleteIniSection(file, "Matriz"));
+        EXPECT_EQ(content(), before + e[0]);
+    }
+}
+
+// A file saved in UTF-16 is no file of ours to read line by line: its NULs refuse it as damaged, kept whole, never
+// read as holding nothing and written over. (A UTF-16 mark before 8-bit text is no UTF-16 file: its first line is
+// junk, as any other line, and refusing it would let a write that removes the line above it leave a file it refuses.)
+TEST_F(IniFileTest, AFileInUtf16IsRefusedAndKeptWhole) {
+    using namespace std::string_literals;
+    const std::string files[] = {
+        "\xFF\xFE[\0P\0y\0]\0\r\0\n\0W\0=\0\x37\0\r\0\n\0"s, // UTF-16, little end first
+        "\xFE\xFF\0[\0P\0y\0]\0\r\0\n\0W\0=\0\x37\0\r\0\n"s, // big end first
+    };
+    for (const std::string& bytes : files) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        put(bytes);
+        EXPECT_TRUE(isDamagedIniFile(file));
+        EXPECT_FALSE(isTextOnly(bytes));
+        EXPECT_FALSE(writeIniString(file, "Py", "W", std::string_view("8")));
+        EXPECT_FALSE(updateIniSection(file, "Py", [](IniSection& v) { v.set("W", "8"); }));
+        EXPECT_EQ(content(), bytes);
+    }
 }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -60,12 +61,11 @@ TEST(SettingsStore, DamagedFileIsNeitherUsedNorOverwritten) {
         // turn one into the other.
         "Gobble\\GobbleHighscore\\Score=1\n[Gobble]\nGobbleHighscore\\Score=4500\n",
         "[Gobble]\nGobbleHighscore\\Score=4500\n[Gobble\\GobbleHighscore]\nScore=1\n",
-        "[Gobble/]\nGobbleHighscore\\Score=1\n[Gobble]\nGobbleHighscore\\Score=4500\n",
         "[%47obble]\nGobbleHighscore\\Score=1\n[General]\nGobble\\GobbleHighscore\\Score=4500\n",
         "k\\l=1\n[U]\nq=\n[]\nk\\l=\n",
         "Gobble\\GobbleHighscore\\Score=1\n[General]\nGobble\\GobbleHighscore\\Score=4500\n",
         // Bytes that are no UTF-8 read as U+FFFD, so these are one key in two spellings.
-        "[Gobble]\n/Score\x81=1\nScore\xC7=2\n",
+        "[Gobble]\nScore\x81=1\n[General]\nGobble\\Score\xC7=2\n",
         // QSettings writes a first step "General" in any case as "[%General]" and reads that back as "General", so
         // after a save these are one key too.
         "[GeNeral\\Gobble]\nScore=1\n[General\\Gobble]\nScore=4500\n",
@@ -224,39 +224,67 @@ TEST(SettingsStore, AKeyEndingInASlashDoesNotDamageTheFileAtTheNextSave) {
 }
 
 // A section or key name with a step left empty ('/' or a backslash at its start or end, or two together) names a
-// key QSettings lists but never finds, so a save of the key it reads as could only add a second spelling beside it:
-// the file is refused as damaged (the start-up report names it, and every save leaves it as it was) instead of
-// being accepted and then failing every save of that key. Each way a step is left empty, in a section, a key and a
-// top-level key, for the key the fuzz check saves.
-TEST(SettingsStore, ANameWithAStepLeftEmptyIsRefusedAsDamage) {
+// key QSettings lists but never finds. The line is kept as it is and left alone, and the file is accepted: the key
+// the fuzz check saves, which such a line spells, is added in QSettings' own spelling beside it and reads back, and
+// the odd line stays byte for byte. (A save of that key edited the odd line, which still read as no value, or added a
+// second spelling the read-back refused: the save failed on a file the start-up check called sound. Last, the whole
+// file was refused.) Each way a step is left empty, in a section, a key and a top-level key; a backslash before the
+// '=' leaves a line with no '=' at all, which is damage.
+TEST(SettingsStore, ANameWithAStepLeftEmptyIsKeptAndLeftAlone) {
     const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    for (const char* text : {"[Fuzz]\n/Section\\Key=3\n", "[Fuzz]\nSection\\\\Key=3\n", "[Fuzz]\nSection\\Key/=3\n",
-                             "[Fuzz]\nSection%2F%2FKey=3\n", "[/Fuzz]\nSection\\Key=3\n", "[Fuzz/]\nSection\\Key=3\n",
-                             "[Fuzz\\\\Section]\nKey=3\n", "/Fuzz\\Section\\Key=3\n", "Fuzz\\Section\\Key\\=3\n"}) {
+    const std::pair<const char*, bool> files[] = {
+        {"[Fuzz]\n/Section\\Key=3\n", true},  {"[Fuzz]\nSection\\\\Key=3\n", true},
+        {"[Fuzz]\nSection\\Key/=3\n", true},  {"[Fuzz]\nSection%2F%2FKey=3\n", true},
+        {"[/Fuzz]\nSection\\Key=3\n", true},  {"[Fuzz/]\nSection\\Key=3\n", true},
+        {"[Fuzz\\\\Section]\nKey=3\n", true}, {"/Fuzz\\Section\\Key=3\n", true},
+        {"Fuzz\\Section\\Key\\=3\n", false},
+    };
+    for (const auto& [text, accepted] : files) {
         SCOPED_TRACE(text);
         const fuzzcheck::Failure failure = fuzzcheck::checkSettingsStore(text);
         EXPECT_FALSE(failure.has_value()) << failure.value_or("");
-        EXPECT_EQ(damagedSettingsFiles().size(), 1) << "not named as damaged";
+        const std::string path = (settingsFolder() + "/settings.ini").toStdString();
+        ASSERT_TRUE(writeFileAtomically(path, text));
+        EXPECT_EQ(damagedSettingsFiles().isEmpty(), accepted);
+        EXPECT_EQ(getSetting("Fuzz", "Section", "Key", "none"), "none");
+        EXPECT_EQ(static_cast<bool>(saveSetting("Fuzz", "Section", "Key", "4")), accepted);
+        std::string after;
+        ASSERT_TRUE(readWholeFile(path, after));
+        if (accepted) {
+            EXPECT_EQ(getSetting("Fuzz", "Section", "Key", "none"), "4");
+            EXPECT_TRUE(after.starts_with(text)) << after;
+        } else {
+            EXPECT_EQ(after, text);
+        }
     }
     qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
-// The same in the checkers' file, the other file the store keeps: refused as damaged, read as holding nothing and
-// never written.
-TEST(SettingsStore, AMachineFileWithAStepLeftEmptyIsRefusedAsDamage) {
+// The same in the checkers' file, the other file the store keeps: the odd line is kept as it is and reads as no
+// value, and the value the checkers set is written beside it.
+TEST(SettingsStore, AMachineFileWithAStepLeftEmptyKeepsTheLineAndTakesSaves) {
     QDir().mkpath(settingsFolder());
     const std::string path = (settingsFolder() + "/machine.ini").toStdString();
     const QString checkers = "SOFTWARE\\Quorrel\\Checkers";
-    for (const std::string& text : {std::string("[SOFTWARE]\nQuorrel\\\\Checkers\\MaxDepth=4\n"),
-                                    std::string("[/SOFTWARE]\nQuorrel\\Checkers\\MaxDepth=4\n")}) {
-        SCOPED_TRACE(text);
-        ASSERT_TRUE(writeFileAtomically(path, text));
-        EXPECT_EQ(damagedSettingsFiles().size(), 1);
+    struct Case {
+        std::string before, after;
+    };
+    const Case cases[] = {
+        {"[SOFTWARE]\nQuorrel\\\\Checkers\\MaxDepth=4\n",
+         "[SOFTWARE]\nQuorrel\\\\Checkers\\MaxDepth=4\nQuorrel\\Checkers\\MaxDepth=6\n"},
+        {"[/SOFTWARE]\nQuorrel\\Checkers\\MaxDepth=4\n",
+         "[/SOFTWARE]\nQuorrel\\Checkers\\MaxDepth=4\n\n[SOFTWARE]\nQuorrel\\Checkers\\MaxDepth=6\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        ASSERT_TRUE(writeFileAtomically(path, c.before));
+        EXPECT_TRUE(damagedSettingsFiles().isEmpty());
         EXPECT_FALSE(readMachineValue(checkers, "MaxDepth").has_value());
-        EXPECT_FALSE(writeMachineValue(checkers, "MaxDepth", "6"));
+        EXPECT_TRUE(writeMachineValue(checkers, "MaxDepth", "6"));
+        EXPECT_EQ(readMachineValue(checkers, "MaxDepth").value_or("none"), "6");
         std::string after;
         ASSERT_TRUE(readWholeFile(path, after));
-        EXPECT_EQ(after, text);
+        EXPECT_EQ(after, c.after);
     }
     QFile::remove(QString::fromStdString(path));
 }
@@ -583,11 +611,10 @@ TEST(SettingsStore, ASaveKeepsEveryLineItDidNotSetAsItWas) {
     QFile::remove(settingsFolder() + "/settings.ini");
 }
 
-// A file that begins with a byte-order mark (as some editors save one): a save keeps the mark and every line it did
-// not set, or refuses the file as damaged and leaves it as it was; it never reports done over a change it did not
-// ask for. A mark before the first section line reads as damage (the store takes the line for no section); a mark
-// before a key line of the top level stays a part of that key's line.
-TEST(SettingsStore, AFileBeginningWithAByteOrderMarkIsKeptOrRefusedWhole) {
+// A file that begins with a byte-order mark (as some editors save one) is read past it, whatever its first line: a
+// save keeps the mark and every line it did not set. (A mark before the first section line made the whole file
+// damaged.)
+TEST(SettingsStore, AFileBeginningWithAByteOrderMarkIsReadPastItAndKept) {
     const std::string bom = "\xEF\xBB\xBF";
     struct Case {
         const char* what;
@@ -596,8 +623,8 @@ TEST(SettingsStore, AFileBeginningWithAByteOrderMarkIsKeptOrRefusedWhole) {
         std::string after;
     };
     const Case cases[] = {
-        {"a section first", bom + "[Gobble]\nGobbleHighscore\\Score=100\n", false,
-         bom + "[Gobble]\nGobbleHighscore\\Score=100\n"},
+        {"a section first", bom + "[Gobble]\nGobbleHighscore\\Score=100\n", true,
+         bom + "[Gobble]\nGobbleHighscore\\Score=200\n"},
         {"a key first", bom + "x=1\n[Gobble]\nGobbleHighscore\\Score=100\n", true,
          bom + "x=1\n[Gobble]\nGobbleHighscore\\Score=200\n"},
     };
@@ -606,11 +633,147 @@ TEST(SettingsStore, AFileBeginningWithAByteOrderMarkIsKeptOrRefusedWhole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(writeFileAtomically(path, c.before));
+        EXPECT_EQ(getSetting("Gobble", "GobbleHighscore", "Score", "0"), "100");
         EXPECT_EQ(saveSetting("Gobble", "GobbleHighscore", "Score", "200") == SaveResult(SaveStatus::Saved), c.saved);
         std::string after;
         ASSERT_TRUE(readWholeFile(path, after));
         EXPECT_EQ(after, c.after);
         EXPECT_EQ(damagedSettingsFiles().isEmpty(), c.saved);
+        EXPECT_EQ(getSetting("", "", "x", "none"), c.before.find("x=1") != std::string::npos ? "1" : "none");
+    }
+    QFile::remove(QString::fromStdString(path));
+}
+
+// Both files of the store are read one way whatever line ends and mark an editor gave them: a UTF-8 byte-order mark
+// is skipped, a carriage return, a line feed and the two together each end a line. A save changes only its own line
+// and keeps the mark, every other line and its line end; a key added goes into its section, never into a second one.
+TEST(SettingsStore, EveryLineEndAndAByteOrderMarkReadOneWay) {
+    const std::string mark = "\xEF\xBB\xBF";
+    struct Ends {
+        const char* what;
+        std::array<const char*, 5> ends;
+    };
+    const Ends styles[] = {
+        {"line feeds", {"\n", "\n", "\n", "\n", "\n"}},
+        {"carriage returns and line feeds", {"\r\n", "\r\n", "\r\n", "\r\n", "\r\n"}},
+        {"carriage returns alone", {"\r", "\r", "\r", "\r", "\r"}},
+        {"mixed", {"\r\n", "\n", "\r", "\r\n", "\n"}},
+    };
+    const QString checkers = "SOFTWARE\\Quorrel\\Checkers";
+    // Each file: its section, two keys about a comment, then another section; what reads them, what changes one
+    // and what adds one.
+    struct File {
+        const char* name;
+        const char* section;
+        const char* first;  // "key=value" lines, as the file spells them
+        const char* second; // the line the change sets, and what it becomes
+        const char* changed;
+        std::function<QString()> read; // the second key
+        std::function<SaveResult()> change, add;
+        const char* added; // the line the addition writes
+    };
+    const File files[] = {
+        {"settings.ini", "[Quintet]", "QuintetHighscore\\Name=Zed", "QuintetHighscore\\Score=200",
+         "QuintetHighscore\\Score=250", [] { return getSetting("Quintet", "QuintetHighscore", "Score"); },
+         [] { return updateSettings("Quintet", "QuintetHighscore", [](auto& values) { values["Score"] = "250"; }); },
+         [] { return saveSetting("Quintet", "QuintetHighscore", "When", "today"); }, "QuintetHighscore\\When=today"},
+        {"machine.ini", "[SOFTWARE]", "Quorrel\\Checkers\\Name1=Ann", "Quorrel\\Checkers\\MaxDepth=4",
+         "Quorrel\\Checkers\\MaxDepth=6", [&] { return readMachineValue(checkers, "MaxDepth").value_or("none"); },
+         [&] { return updateMachineValues(checkers, [](auto& values) { values["MaxDepth"] = "6"; }); },
+         [&] { return writeMachineValue(checkers, "MoveSpeed", "100"); }, "Quorrel\\Checkers\\MoveSpeed=100"},
+    };
+    const auto replaced = [](std::string text, const std::string& what, const std::string& by) {
+        return text.replace(text.find(what), what.size(), by);
+    };
+    QDir().mkpath(settingsFolder());
+    for (const File& f : files)
+        for (const bool marked : {false, true})
+            for (const Ends& style : styles) {
+                SCOPED_TRACE(std::string(f.name) + (marked ? ", a mark, " : ", ") + style.what);
+                const auto& e = style.ends;
+                const std::string path = (settingsFolder() + "/" + f.name).toStdString();
+                // The last line has no line end.
+                const std::string before = (marked ? mark : "") + f.section + e[0] + f.first + e[1] + "; a note" +
+                                           e[2] + f.second + e[3] + "[Other]" + e[4] + "x=1";
+                ASSERT_TRUE(writeFileAtomically(path, before));
+                EXPECT_TRUE(damagedSettingsFiles().isEmpty());
+                EXPECT_EQ(f.read(), QString(f.second).section('=', 1));
+                EXPECT_EQ(f.change(), SaveResult(SaveStatus::Saved));
+                std::string after;
+                ASSERT_TRUE(readWholeFile(path, after));
+                const std::string changed = replaced(before, f.second, f.changed);
+                EXPECT_EQ(after, changed);
+                EXPECT_EQ(f.add(), SaveResult(SaveStatus::Saved));
+                ASSERT_TRUE(readWholeFile(path, after));
+                EXPECT_EQ(after, replaced(changed, f.changed + std::string(e[3]),
+                                          f.changed + std::string(e[3]) + f.added + e[0]));
+                EXPECT_TRUE(damagedSettingsFiles().isEmpty());
+                QFile::remove(QString::fromStdString(path));
+            }
+}
+
+// A line the store cannot use (a section or key name with a step left empty, which QSettings lists but never finds)
+// is kept byte for byte and left alone, and every other setting is read and saved as before: Quintet's best score
+// reads as stored and a new one is kept. (One such line made the whole file damaged: every best score read as
+// none and none was saved.) The odd line in a section no game uses, in a game's section, at the top, and twice.
+TEST(SettingsStore, ALineTheStoreCannotUseIsKeptAndLeftAlone) {
+    const std::string quintet = "[Quintet]\nQuintetHighscore\\Name=Zed\nQuintetHighscore\\Score=200\n";
+    const std::string gobble = "[Gobble]\nGobbleHighscore\\Score=4500\n";
+    struct Case {
+        const char* what;
+        std::string before;
+    };
+    const Case cases[] = {
+        {"a section no game uses, its name ending in a slash", quintet + "[Notes/]\nmine=1\n" + gobble},
+        {"a key in a section no game uses", quintet + "[Notes]\nmine\\\\old=1\nkept=2\n" + gobble},
+        {"a key in a game's section", "[Quintet]\nmine\\\\old=1\nQuintetHighscore\\Name=Zed\n"
+                                      "QuintetHighscore\\Score=200\n" +
+                                          gobble},
+        {"a key in a game's own group", "[Quintet]\nQuintetHighscore\\\\Score=1\nQuintetHighscore\\Name=Zed\n"
+                                        "QuintetHighscore\\Score=200\n" +
+                                            gobble},
+        {"a key at the top", "/mine=1\n" + quintet + gobble},
+        {"a section at the top, named like a game's", "[Quintet/]\nQuintetHighscore\\Score=1\n" + quintet + gobble},
+        {"twice", "mine\\\\old=1\n" + quintet + "[Notes/]\nmine=1\n[/Notes]\nmine%2F=2\n" + gobble},
+        {"the same line twice", quintet + "[Notes/]\nmine=1\n[Notes/]\nmine=1\n" + gobble},
+    };
+    QDir().mkpath(settingsFolder());
+    const std::string path = (settingsFolder() + "/settings.ini").toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeFileAtomically(path, c.before));
+        EXPECT_TRUE(damagedSettingsFiles().isEmpty());
+        EXPECT_EQ(getSetting("Quintet", "QuintetHighscore", "Score", "0"), "200");
+        EXPECT_EQ(getSetting("Quintet", "QuintetHighscore", "Name", "Nobody"), "Zed");
+        EXPECT_EQ(getSetting("Gobble", "GobbleHighscore", "Score", "0"), "4500");
+        // A new best: its own line changes, every other stays.
+        EXPECT_EQ(updateSettings("Quintet", "QuintetHighscore",
+                                 [](auto& values) {
+                                     values["Score"] = "250";
+                                     values["Name"] = "Bea";
+                                 }),
+                  SaveResult(SaveStatus::Saved));
+        std::string expected = c.before;
+        for (const auto& [from, to] :
+             {std::pair<std::string, std::string>{"\nQuintetHighscore\\Score=200\n", "\nQuintetHighscore\\Score=250\n"},
+              {"\nQuintetHighscore\\Name=Zed\n", "\nQuintetHighscore\\Name=Bea\n"}})
+            expected.replace(expected.find(from), from.size(), to);
+        std::string after;
+        ASSERT_TRUE(readWholeFile(path, after));
+        EXPECT_EQ(after, expected);
+        EXPECT_EQ(getSetting("Quintet", "QuintetHighscore", "Score", "0"), "250");
+        // A key saved in a section no game uses, and one removed.
+        EXPECT_TRUE(saveSetting("Notes", "", "mine", "3"));
+        EXPECT_EQ(getSetting("Notes", "", "mine"), "3");
+        EXPECT_TRUE(deleteSetting("Gobble", "GobbleHighscore", "Score"));
+        EXPECT_EQ(getSetting("Gobble", "GobbleHighscore", "Score", "none"), "none");
+        EXPECT_TRUE(damagedSettingsFiles().isEmpty());
+        // The store's every save keeps the file one it accepts, with every other key (checked in a folder of its
+        // own).
+        const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+        const fuzzcheck::Failure failure = fuzzcheck::checkSettingsStore(c.before);
+        EXPECT_FALSE(failure.has_value()) << failure.value_or("");
+        qputenv("XDG_CONFIG_HOME", oldConfig);
     }
     QFile::remove(QString::fromStdString(path));
 }

@@ -75,10 +75,10 @@ TEST(CheckersSettingsStore, CompletingWritesOnlyWhatTheFileDoesNotHold) {
     writes.take();
     const CheckersSettings completed = LoadAndCompleteCheckersSettings(saved);
     EXPECT_TRUE(saved);
-    EXPECT_EQ(writes.take(), 1);
+    EXPECT_EQ(writes.take(), 0) << "values that read as they stand are not written";
     EXPECT_EQ(completed.Name2, "Rook");
     EXPECT_EQ(completed.MaxDepth, 12);
-    EXPECT_EQ(platform::readMachineValue(SettingsKeyPath, "MaxDepth"), QString("12"));
+    EXPECT_EQ(platform::readMachineValue(SettingsKeyPath, "MaxDepth"), QString(" 12 plies"));
     EXPECT_EQ(platform::readMachineValue(SettingsKeyPath, "Name 2"), QString("Rook"));
     QFile::remove(QString::fromStdString(path));
 }
@@ -103,5 +103,51 @@ TEST(CheckersSettingsStore, AFileAnotherCopyKeepsLockedIsReadAndNotWritten) {
     std::string after;
     ASSERT_TRUE(platform::readWholeFile(path, after));
     EXPECT_EQ(after, before);
+    QFile::remove(QString::fromStdString(path));
+}
+
+// Opening the game writes a value only where the file lacks it or where the game reads it otherwise than it stands
+// (the defaults of a first start, a value brought into range): a value spelt the player's way that reads as it
+// stands keeps its line, and a file the game reads whole is not written at all. (Every value was written back in
+// the game's spelling, so " 12 plies" or "04" was rewritten at every open.)
+TEST(CheckersSettingsStore, CompletingKeepsTheLinesOfValuesThatReadAsTheyStand) {
+    const std::string path = (platform::settingsFolder() + "/machine.ini").toStdString();
+    struct Case {
+        const char* name;
+        std::optional<const char*> stored; // nothing: the file lacks it
+        const char* after;                 // what the file holds after the opening
+    };
+    const Case cases[] = {
+        {"MaxDepth", " 12 plies", " 12 plies"}, {"MaxDepth", "04", "04"},       {"MaxDepth", "+7", "+7"},
+        {"Max Thought Time", "2.5", "2.5"},     {"Name 2", " Rook ", " Rook "}, {"MaxDepth", "99", "64"},
+        {"Move Speed", "750", "500"},           {"Cheat", "-3", "0"},           {"Cheat", std::nullopt, "0"},
+        {"Name 2", std::nullopt, "Nemesis"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "=" + c.stored.value_or("(missing)"));
+        QFile::remove(QString::fromStdString(path));
+        ASSERT_TRUE(SaveCheckersSettings(CheckersSettings{}));
+        if (c.stored) {
+            ASSERT_TRUE(platform::writeMachineValue(SettingsKeyPath, c.name, *c.stored));
+        } else {
+            ASSERT_TRUE(platform::updateMachineValues(SettingsKeyPath, [&](auto& values) { values.erase(c.name); }));
+        }
+        std::string before;
+        ASSERT_TRUE(platform::readWholeFile(path, before));
+        testsupport::FileWrites writes(path);
+        ASSERT_TRUE(writes.watching());
+        platform::SaveResult saved;
+        const CheckersSettings loaded = LoadAndCompleteCheckersSettings(saved);
+        EXPECT_TRUE(saved);
+        EXPECT_EQ(platform::readMachineValue(SettingsKeyPath, c.name).value_or("(missing)"), QString(c.after));
+        EXPECT_EQ(LoadCheckersSettings(), loaded);
+        const bool kept = c.stored && std::string_view(*c.stored) == c.after;
+        EXPECT_EQ(writes.take(), kept ? 0 : 1);
+        if (kept) {
+            std::string after;
+            ASSERT_TRUE(platform::readWholeFile(path, after));
+            EXPECT_EQ(after, before);
+        }
+    }
     QFile::remove(QString::fromStdString(path));
 }

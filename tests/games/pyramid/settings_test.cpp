@@ -141,8 +141,9 @@ TEST_F(PyramidSettingsFile, ReadsTheSameUnderEveryLocale) {
         EXPECT_EQ(l.settings.gameNumber, 8) << name;
         EXPECT_TRUE(l.settings.showCards) << name;
         EXPECT_TRUE(l.settings.randomDeck) << name;
+        // A save finds every key the file holds, in whatever case: it adds only those it lacks, and no second "WINS".
         ASSERT_TRUE(saveSettings(file, l.settings, l.settings));
-        EXPECT_EQ(contents(), "[PYRAMID]\nWINS=9\nGAME=8\nSHOW CARDS=True\nRANDOM DECK=True\nTake=3\nCardback=54\n"
+        EXPECT_EQ(contents(), "[PYRAMID]\nWINS=9\nGAME=7.6\nSHOW CARDS=TRUE\nRANDOM DECK=0.4\nTake=3\nCardback=54\n"
                               "Sound=True\n1-3=0\n4-9=0\n10-18=0\n19-28=0\n")
             << name;
     }
@@ -220,10 +221,11 @@ TEST_F(PyramidSettingsFile, ASaveKeepsWhatAnotherCopySavedSinceTheRead) {
              s.randomDeck = true;
          },
          {{"Show Cards", "True"}, {"Take", "1"}, {"Cardback", "62"}, {"Random Deck", "True"}, {"Game", "5"}}},
-        {"values the other copy left out of range read back as the game reads them",
+        {"values the other copy left out of range stay as it wrote them; a count added to starts from what the game "
+         "reads",
          {{"Take", "2"}, {"Cardback", "99"}, {"Game", "x"}, {"Wins", "-3"}, {"Show Cards", "maybe"}},
          [](Settings& s) { s.gameNumber += 1; },
-         {{"Take", "3"}, {"Cardback", "54"}, {"Game", "2"}, {"Wins", "0"}, {"Show Cards", "False"}}},
+         {{"Take", "2"}, {"Cardback", "99"}, {"Game", "2"}, {"Wins", "-3"}, {"Show Cards", "maybe"}}},
         {"a count stops at its limit",
          {{"Wins", "32767"}},
          [](Settings& s) { s.stats.wins += 1; },
@@ -280,4 +282,115 @@ TEST_F(PyramidSettingsFile, AFolderInPlaceOfTheFileReadsAsDefaultsAndIsNotWritte
     EXPECT_EQ(l.settings.cardBack, 54);
     EXPECT_FALSE(saveSettings(file, l.settings, l.settings));
     EXPECT_TRUE(fs::is_directory(file));
+}
+
+// The file is read one way whatever line ends and mark an editor gave it, and a save changes only the lines of the
+// counts and options that changed, in the player's one section. (A file beginning with a byte-order mark, or with
+// carriage returns alone, read as empty: the game started again from game 1 with every count 0, and the save added a
+// second [Pyramid] section below the player's, which later reads took.)
+TEST_F(PyramidSettingsFile, AMarkAndEveryLineEndReadOneWayAndASaveKeepsOneSection) {
+    struct Case {
+        const char* what;
+        std::string mark;
+        const char* end; // of every line, or nothing for the mixed ends below
+    };
+    const Case cases[] = {
+        {"line feeds", "", "\n"},
+        {"carriage returns and line feeds", "", "\r\n"},
+        {"carriage returns alone", "", "\r"},
+        {"mixed", "", nullptr},
+        {"a mark, line feeds", "\xEF\xBB\xBF", "\n"},
+        {"a mark, carriage returns and line feeds", "\xEF\xBB\xBF", "\r\n"},
+        {"a mark, carriage returns alone", "\xEF\xBB\xBF", "\r"},
+        {"a mark, mixed", "\xEF\xBB\xBF", nullptr},
+    };
+    const char* lines[] = {"[Pyramid]", "Show Cards=True", "Take=1",  "Cardback=60", "Random Deck=False",
+                           "Game=100",  "Sound=True",      "Wins=7",  "1-3=1",       "4-9=2",
+                           "10-18=3",   "19-28=4",         "[Other]", "a=1"};
+    const char* mixed[] = {"\r\n", "\n", "\r"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string before = c.mark;
+        for (std::size_t i = 0; i < std::size(lines); ++i)
+            before += std::string(lines[i]) + (c.end ? c.end : mixed[i % 3]);
+        write(before);
+        const LoadedSettings loaded = loadSettings(file);
+        EXPECT_TRUE(loaded.problems.empty());
+        EXPECT_EQ(loaded.settings.gameNumber, 100);
+        EXPECT_EQ(loaded.settings.stats, (Statistics{7, 1, 2, 3, 4}));
+        EXPECT_TRUE(loaded.settings.showCards);
+        EXPECT_EQ(loaded.settings.take, 1);
+        EXPECT_EQ(loaded.settings.cardBack, 60);
+
+        Settings now = loaded.settings;
+        now.gameNumber = 102;
+        now.stats.wins = 8;
+        ASSERT_TRUE(saveSettings(file, loaded.settings, now));
+        std::string expected = before;
+        expected.replace(expected.find("Game=100"), 8, "Game=102");
+        expected.replace(expected.find("Wins=7"), 6, "Wins=8");
+        EXPECT_EQ(contents(), expected);
+        EXPECT_EQ(loadSettings(file).settings, now);
+    }
+}
+
+// The save as the window closes writes only the lines of what this window changed (a count it added to, an option
+// it set), a key the file lacks, and the sound flag where the file does not hold it on (the load switches it on);
+// every other line keeps its spelling, quotes, blanks and comments, and a save with nothing changed writes nothing.
+// (Every key was written as the game reads it back: "Take=1.0", "Random Deck=0" and "Sound=-1" were rewritten at
+// every close though nothing changed.)
+TEST_F(PyramidSettingsFile, ASaveRewritesOnlyTheLinesOfWhatChanged) {
+    const std::string own =
+        "; mine\r\n[Pyramid]\r\nShow Cards = \"True\" \r\nTake=1.0\r\nCardback=60 \r\n"
+        "Random Deck=0\r\nGame=100\r\nSound=-1\r\nWins=7\r\n1-3=1\r\n4-9=2\r\n10-18=3\r\n19-28=4\r\n";
+    const auto replaced = [](std::string text, const std::string& what, const std::string& by) {
+        return text.replace(text.find(what), what.size(), by);
+    };
+    struct Case {
+        const char* what;
+        std::string before;
+        std::function<void(Settings&)> did;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"nothing changed", own, [](Settings&) {}, own},
+        {"a game dealt", own, [](Settings& s) { s.gameNumber += 1; }, replaced(own, "Game=100", "Game=101")},
+        {"a game won", own,
+         [](Settings& s) {
+             s.gameNumber += 1;
+             s.stats.wins += 1;
+             s.stats.upTo3 += 1;
+         },
+         replaced(replaced(replaced(own, "Game=100", "Game=101"), "Wins=7", "Wins=8"), "1-3=1", "1-3=2")},
+        {"an option set", own, [](Settings& s) { s.take = 3; }, replaced(own, "Take=1.0", "Take=3")},
+        {"an option set and set back", own,
+         [](Settings& s) {
+             s.showCards = false;
+             s.showCards = true;
+         },
+         own},
+        {"the back changed", own, [](Settings& s) { s.cardBack = 61; }, replaced(own, "Cardback=60 ", "Cardback=61")},
+        {"the scores reset", own, [](Settings& s) { s.stats = {}; },
+         replaced(replaced(replaced(replaced(replaced(own, "Wins=7", "Wins=0"), "1-3=1", "1-3=0"), "4-9=2", "4-9=0"),
+                           "10-18=3", "10-18=0"),
+                  "19-28=4", "19-28=0")},
+        {"the sound the load switched on", replaced(own, "Sound=-1", "Sound=False"), [](Settings&) {},
+         replaced(own, "Sound=-1", "Sound=True")},
+        {"a key the file lacks", replaced(own, "19-28=4\r\n", ""), [](Settings&) {},
+         replaced(own, "19-28=4", "19-28=0")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(c.before);
+        const LoadedSettings loaded = loadSettings(file);
+        EXPECT_TRUE(loaded.problems.empty());
+        Settings now = loaded.settings;
+        c.did(now);
+        testsupport::FileWrites writes(file);
+        ASSERT_TRUE(writes.watching());
+        ASSERT_TRUE(saveSettings(file, loaded.settings, now));
+        EXPECT_EQ(contents(), c.after);
+        EXPECT_EQ(writes.take(), c.after == c.before ? 0 : 1);
+        EXPECT_EQ(loadSettings(file).settings, now);
+    }
 }

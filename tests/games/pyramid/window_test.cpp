@@ -127,14 +127,40 @@ TEST_F(PyramidWindow, StoredValuesAreReadBackWithinRangeAndTheFileIsLeftUntilClo
     platform::readWholeFile(file, now);
     EXPECT_EQ(now, text);
 
+    // The close writes the game dealt and the keys the file lacks; the values the player left out of range stay as
+    // he wrote them, for him to mend.
+    ASSERT_EQ(w->game().settings().cardBack, 54);
     w->close();
-    EXPECT_EQ(ini("Show Cards"), "False");
-    EXPECT_EQ(ini("Take"), "3");
-    EXPECT_EQ(ini("Game"), "2");
-    EXPECT_EQ(ini("Sound"), "True");
-    EXPECT_EQ(ini("Wins"), "4");
-    EXPECT_EQ(ini("Random Deck"), "False");
-    EXPECT_EQ(ini("Cardback"), std::to_string(w->game().settings().cardBack));
+    platform::readWholeFile(file, now);
+    EXPECT_EQ(now, "[Pyramid]\r\nShow Cards=maybe\r\nTake=2\r\nCardback=70\r\nGame=2\r\nWins=4\r\n"
+                   "Random Deck=False\r\nSound=True\r\n1-3=0\r\n4-9=0\r\n10-18=0\r\n19-28=0\r\n");
+}
+
+// A settings file an editor saved with a byte-order mark and its own line ends opens with the player's counts, and
+// the close changes the lines of what changed alone: the game dealt, and the back the deal chose. (It opened as
+// game 1 with every count 0 and wrote a second [Pyramid] section at the close.)
+TEST_F(PyramidWindow, AFileWithAMarkOpensWithItsCountsAndClosesInItsOwnSection) {
+    for (const char* end : {"\r\n", "\r", "\n"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(end)));
+        std::string text = "\xEF\xBB\xBF";
+        for (const char* line : {"[Pyramid]", "Show Cards=False", "Take=3", "Cardback=54", "Random Deck=False",
+                                 "Game=100", "Sound=True", "Wins=7", "1-3=1", "4-9=2", "10-18=0", "19-28=3"})
+            text += std::string(line) + end;
+        writeFile(text);
+        auto w = open();
+        EXPECT_TRUE(prompts.script.asked.empty());
+        EXPECT_EQ(w->windowTitle(), "Pyramid - Game:101");
+        EXPECT_EQ(counter(w.get(), "lblWins"), "7");
+        const int back = w->game().settings().cardBack;
+        w->close();
+        std::string expected = text;
+        expected.replace(expected.find("Game=100"), 8, "Game=101");
+        if (back != 54)
+            expected.replace(expected.find("Cardback=54"), 11, "Cardback=" + std::to_string(back));
+        std::string now;
+        platform::readWholeFile(file, now);
+        EXPECT_EQ(now, expected);
+    }
 }
 
 TEST_F(PyramidWindow, HoldingACoveredCardShowsItsFaceUntilTheRelease) {

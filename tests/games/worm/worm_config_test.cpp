@@ -89,7 +89,9 @@ TEST_F(WormConfigTest, DefaultFileAsksForAHeightInRangeUntilOneIsTyped) {
     EXPECT_TRUE(dialog.isNull()); // closed and released
 }
 
-TEST_F(WormConfigTest, LevelOutOfRangeShowsTwoAndStaysInTheFileUntilOk) {
+// A level outside 1 to 7 shows as "2", the level the game plays, and stays in the file until the player chooses a
+// level: Ok with nothing changed writes nothing.
+TEST_F(WormConfigTest, LevelOutOfRangeShowsTwoAndStaysInTheFileUntilALevelIsChosen) {
     ASSERT_TRUE(platform::writeFileAtomically(file, "[Matriz]\nDimensao_Matriz_X=40\nDimensao_Matriz_Y=45\nNivel=9\n"));
     open();
     EXPECT_EQ(level->currentText(), "2");
@@ -107,7 +109,13 @@ TEST_F(WormConfigTest, LevelOutOfRangeShowsTwoAndStaysInTheFileUntilOk) {
     open();
     dialog->VermesOkCommand_Click();
     EXPECT_TRUE(prompts.script.asked.empty());
-    EXPECT_EQ(contents(), "[Matriz]\nDimensao_Matriz_X=40\nDimensao_Matriz_Y=45\nNivel=2\n");
+    EXPECT_EQ(contents(), "[Matriz]\nDimensao_Matriz_X=40\nDimensao_Matriz_Y=45\nNivel=9\n");
+
+    open();
+    level->setCurrentIndex(2);
+    dialog->VermesOkCommand_Click();
+    EXPECT_TRUE(prompts.script.asked.empty());
+    EXPECT_EQ(contents(), "[Matriz]\nDimensao_Matriz_X=40\nDimensao_Matriz_Y=45\nNivel=3\n");
 }
 
 // Another copy of the program changes the settings while this dialog is open: Ok writes what the player changed

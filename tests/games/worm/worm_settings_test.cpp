@@ -276,3 +276,84 @@ TEST_F(SettingsFile, AFileAnotherCopyKeepsLockedIsReadAndNotWritten) {
     EXPECT_EQ(writeDialogValues(file, shown, "40", "25", 3), platform::SaveResult(platform::SaveStatus::Busy));
     EXPECT_EQ(contents(), "[Matriz]\nDimensao_Matriz_X=30\n");
 }
+
+// The file is read one way whatever line ends and mark an editor gave it: the game plays the player's field and
+// level, nothing is added to the file, and the dialog's Ok changes only the line of the value changed. (A file
+// beginning with a byte-order mark, or with carriage returns alone, read as empty: the game played the defaults and
+// wrote them into a second [Matriz] section, whose height of 15 the dialog then refused.)
+TEST_F(SettingsFile, AMarkAndEveryLineEndReadOneWay) {
+    struct Case {
+        const char* what;
+        std::string mark;
+        const char* end; // of every line, or nothing for the mixed ends below
+    };
+    const Case cases[] = {
+        {"line feeds", "", "\n"},
+        {"carriage returns and line feeds", "", "\r\n"},
+        {"carriage returns alone", "", "\r"},
+        {"mixed", "", nullptr},
+        {"a mark, line feeds", "\xEF\xBB\xBF", "\n"},
+        {"a mark, carriage returns and line feeds", "\xEF\xBB\xBF", "\r\n"},
+        {"a mark, carriage returns alone", "\xEF\xBB\xBF", "\r"},
+        {"a mark, mixed", "\xEF\xBB\xBF", nullptr},
+    };
+    const char* lines[] = {"[Matriz]", "Dimensao_Matriz_X=30", "; my worm", "Dimensao_Matriz_Y=25", "Nivel=4"};
+    const char* mixed[] = {"\r\n", "\n", "\r"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string before = c.mark;
+        for (std::size_t i = 0; i < std::size(lines); ++i)
+            before += std::string(lines[i]) + (c.end ? c.end : mixed[i % 3]);
+        write(before);
+        EXPECT_EQ(readGameSettings(file), (GameSettings{30, 25, 4}));
+        const DialogValues shown = readDialogValues(file);
+        EXPECT_EQ(shown, (DialogValues{"30", "25", 3}));
+        EXPECT_EQ(contents(), before);
+        EXPECT_EQ(checkDialogInput(shown.horz, shown.vert), std::nullopt);
+        ASSERT_TRUE(writeDialogValues(file, shown, shown.horz, shown.vert, 5));
+        std::string expected = before;
+        expected.replace(expected.find("Nivel=4"), 7, "Nivel=6");
+        EXPECT_EQ(contents(), expected);
+        EXPECT_EQ(readGameSettings(file), (GameSettings{30, 25, 6}));
+    }
+}
+
+// The dialog's Ok writes only the lines of the values the player changed; a value left as shown keeps its line as
+// the player wrote it, quotes, comment, a level outside 1 to 7 and all, and Ok with nothing changed writes nothing.
+// (Ok wrote every value as the dialog showed it: the quotes and the comment of lines the player never set were lost.)
+TEST_F(SettingsFile, DialogOkRewritesOnlyTheLinesOfWhatChanged) {
+    const std::string own = "; mine\r\n[Matriz]\r\nDimensao_Matriz_X = \"30\"\r\nDimensao_Matriz_Y=25 ; tall\r\n"
+                            "Nivel='3.0'\r\n";
+    const std::string outside = "[Matriz]\nDimensao_Matriz_X=30.0\nDimensao_Matriz_Y=25\nNivel=9 ; too fast\n";
+    const auto replaced = [](std::string text, const std::string& what, const std::string& by) {
+        return text.replace(text.find(what), what.size(), by);
+    };
+    struct Case {
+        const char* what;
+        std::string before;
+        const char *horz, *vert;
+        int levelIndex;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"nothing changed", own, "30", "25", 2, own},
+        {"the same typed again", own, " 30 ", "25.0", 2, own},
+        {"the width", own, "40", "25", 2, replaced(own, "Dimensao_Matriz_X = \"30\"", "Dimensao_Matriz_X=40")},
+        {"the height", own, "30", "35.5", 2, replaced(own, "Dimensao_Matriz_Y=25 ; tall", "Dimensao_Matriz_Y=35.5")},
+        {"the level", own, "30", "25", 4, replaced(own, "Nivel='3.0'", "Nivel=5")},
+        {"nothing changed, a level outside 1 to 7", outside, "30", "25", 1, outside},
+        {"the level chosen, from outside 1 to 7", outside, "30", "25", 0,
+         replaced(outside, "Nivel=9 ; too fast", "Nivel=1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(c.before);
+        const DialogValues shown = readDialogValues(file);
+        EXPECT_EQ(contents(), c.before) << "opening the dialog on a whole file writes nothing";
+        testsupport::FileWrites writes(file);
+        ASSERT_TRUE(writes.watching());
+        EXPECT_TRUE(writeDialogValues(file, shown, c.horz, c.vert, c.levelIndex));
+        EXPECT_EQ(contents(), c.after);
+        EXPECT_EQ(writes.take(), c.after == c.before ? 0 : 1);
+    }
+}
