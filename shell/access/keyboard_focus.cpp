@@ -334,8 +334,8 @@ bool holdFocusForPlay(QWidget* window) {
         return false;
     PlayPlaces::Window& p = it->second;
     QWidget* focus = window->window()->focusWidget();
-    if (!focus || !window->isAncestorOf(focus) || (focus->isEnabled() && focus->isVisible())) {
-        // Tab, from a control that can keep the focus: it moves on as always.
+    if (!window->isVisible() || !focus || !window->isAncestorOf(focus) || (focus->isEnabled() && focus->isVisible())) {
+        // Tab, from a control that can keep the focus, or the window itself going: it moves on as always.
         p.held = nullptr;
         return false;
     }

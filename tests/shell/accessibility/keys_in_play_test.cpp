@@ -246,12 +246,14 @@ TEST_F(KeysInPlay, EveryKeyOfAGameInPlayReachesItsBoardWhereverTheFocusIs) {
 
 // What the keys do there, as the player sees it: with the focus moved away from the board by Tab, the arrows still
 // move the box puzzle's man, Space on Gobble's own strip button pauses Gobble, Space on Tumble's Pause button drops
-// the piece, Space on Worm's New button pauses the worm, and Space on the strip pauses the match for two.
+// the piece, Shift+Z on its Player Select makes it fall fast, Space on Worm's New button pauses the worm, and Space
+// on the strip pauses the match for two.
 TEST_F(KeysInPlay, TheGamesKeyActsOnTheGameAndNotOnTheControlTabReached) {
     struct Case {
         const char* game;
         std::function<QWidget*(QWidget* window, frmMain& host)> place;
         Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
         std::function<std::string(QWidget* window)> state; // what the key changes
     };
     const auto stripButton = [](const QString& caption) {
@@ -266,15 +268,15 @@ TEST_F(KeysInPlay, TheGamesKeyActsOnTheGameAndNotOnTheControlTabReached) {
         return [name](QWidget* window, frmMain&) { return child(window, name); };
     };
     const Case cases[] = {
-        {"Box", named("BoxGameOpenPicture"), Qt::Key_Left,
+        {"Box", named("BoxGameOpenPicture"), Qt::Key_Left, Qt::NoModifier,
          [](QWidget* w) {
              // Where the man stands and which way he faces.
              const box_puzzle::Board& b = static_cast<box_puzzle::frmBox*>(w)->game().board();
              return std::to_string(b.man.col) + "," + std::to_string(b.man.row) + b.letter(b.man.col, b.man.row);
          }},
-        {"Gobble", stripButton("Gobble"), Qt::Key_Space,
+        {"Gobble", stripButton("Gobble"), Qt::Key_Space, Qt::NoModifier,
          [](QWidget* w) { return child<QLabel>(w, "lblReady")->text().toStdString(); }},
-        {"Tumble", named("cmdPause"), Qt::Key_Space,
+        {"Tumble", named("cmdPause"), Qt::Key_Space, Qt::NoModifier,
          [](QWidget* w) {
              const auto& grid = static_cast<falling_blocks::frmTumble*>(w)->game().board().grid();
              std::string filled;
@@ -283,9 +285,11 @@ TEST_F(KeysInPlay, TheGamesKeyActsOnTheGameAndNotOnTheControlTabReached) {
                      filled += grid.filled(x, y) ? '#' : '.';
              return filled;
          }},
-        {"Worm", named("lblVermesNew"), Qt::Key_Space,
+        {"Tumble", named("opt1Player"), Qt::Key_Z, Qt::ShiftModifier,
+         [](QWidget* w) { return std::to_string(static_cast<falling_blocks::frmTumble*>(w)->game().fallInterval()); }},
+        {"Worm", named("lblVermesNew"), Qt::Key_Space, Qt::NoModifier,
          [](QWidget* w) { return std::to_string(static_cast<worm::frmVermes*>(w)->game().WormState()); }},
-        {"Tumble for two", stripButton("Worm"), Qt::Key_Space,
+        {"Tumble for two", stripButton("Worm"), Qt::Key_Space, Qt::NoModifier,
          [](QWidget* w) { return static_cast<falling_blocks::frmTumble_2Player*>(w)->match().pauseCaption(); }},
     };
     for (const Case& c : cases) {
@@ -300,10 +304,11 @@ TEST_F(KeysInPlay, TheGamesKeyActsOnTheGameAndNotOnTheControlTabReached) {
         ASSERT_NE(place, nullptr);
         place->setFocus(Qt::TabFocusReason);
         const std::string before = c.state(window);
-        QTest::keyClick(place, c.key);
+        QTest::keyPress(place, c.key, c.modifiers);
         test_support::runPosted();
         ASSERT_TRUE(window && window->isVisible()) << "the game was closed";
         EXPECT_NE(c.state(window), before) << "the key did nothing to the game";
+        QTest::keyRelease(place, c.key, c.modifiers);
         EXPECT_TRUE(game.inPlay(window));
         EXPECT_TRUE(place->hasFocus());
     }
