@@ -9,6 +9,8 @@
 #include "picture_button.h"
 #include "picture_kit.h"
 
+#include "shell/access/keyboard_focus.h"
+
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
 
@@ -294,6 +296,10 @@ protected:
             launcher_.focusLeftBehind();
             return true;
         }
+        // A control of the window that went grey or hidden with the focus: the focus goes where play goes on in the
+        // window, if it says where, rather than to the next control, which may start the game over or leave it.
+        if (shell::holdFocusForPlay(widget()))
+            return true;
         return launcher_.focusNextPrevChild(next);
     }
     void closeEvent(QCloseEvent* event) override {

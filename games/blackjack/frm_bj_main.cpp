@@ -8,6 +8,7 @@
 
 #include "platform/card_faces.h"
 #include "platform/prompts.h"
+#include "shell/access/keyboard_focus.h"
 #include "shell/access/pressable.h"
 #include "shell/access/reader_notice.h"
 #include "shell/picture_button.h"
@@ -191,6 +192,10 @@ frmBJMain::frmBJMain(CardSource* cards, QWidget* parent)
     connect(lblStand_, &shell::PictureButton::clicked, this, &frmBJMain::lblStand_Click);
     connect(lblDouble_, &shell::PictureButton::clicked, this, &frmBJMain::lblDouble_Click);
     connect(lblHiscore_, &shell::PictureButton::clicked, this, &frmBJMain::lblHiscore_Click);
+    // Start, Hit, Stand and Double grey themselves as the hand goes on: the focus goes to the hand's next action
+    // (once the insurance question is answered, once the dealer has drawn), never to Hiscore, the next control,
+    // which would open the hall of fame in the middle of a hand.
+    shell::playGoesOn(this, {lblHit_, lblStand_, lblStart_, txtBet_});
 
     tmrShow_.setObjectName("tmrShow");
     tmrDealer_.setObjectName("tmrDealer");

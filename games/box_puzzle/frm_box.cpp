@@ -81,8 +81,15 @@ frmBox::frmBox(BoxModule& module, QWidget* parent)
     board_->onMouseMove = [this](int x, int y) { BoxGamePicture_MouseMove(x, y); };
     board_->onMouseDown = [this](Qt::MouseButton b) { BoxGamePicture_MouseDown(b); };
     setFocusProxy(board_);
-    // The game reads its keys from its board: a click on a button leaves the board the focus, so play goes on.
+    // The game reads its keys from its board: a click on a button leaves the board the focus, so play goes on. The
+    // arrow keys reach the board wherever the focus is in the launcher (but while the editor is on, when they do
+    // nothing): after Tab to a button, the man still moves. Space and Enter press the button the focus is on.
     shell::boardKeepsFocus(this);
+    shell::letPlayTakeKeys(this, [this](const QKeyEvent& e) {
+        const int key = e.key();
+        return !module_.editor.active() &&
+               (key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down);
+    });
 
     // The bar behind the buttons, framed by the bevel the window paints around it.
     pic3DLabel_ = new QLabel(this);
@@ -108,6 +115,10 @@ frmBox::frmBox(BoxModule& module, QWidget* parent)
     connect(changeLevel_, &shell::PictureButton::clicked, this, &frmBox::BoxGameChangeLevelLabel_Click);
     connect(restartLevel_, &shell::PictureButton::pressed, this, &frmBox::BoxGameRestartLevelLabel_MouseDown);
     connect(solution_, &shell::PictureButton::pressed, this, &frmBox::BoxGameSolutionLabel_MouseDown);
+
+    // A button that goes grey with the focus on it (the editor and the replay grey the others) leaves the focus to the
+    // board, where play goes on.
+    shell::playGoesOn(this, {board_});
 
     connect(&tmrFrames_, &platform::GameTimer::timeout, this, &frmBox::tmrFrames_Timer);
     connect(&tmrSolution_, &platform::GameTimer::timeout, this, &frmBox::tmrSolution_Timer);

@@ -7,6 +7,7 @@
 #include "checkers_widgets.h"
 
 #include "scores/entry_name.h"
+#include "shell/access/keyboard_focus.h"
 #include "shell/access/pressable.h"
 #include "shell/access/reader_notice.h"
 #include "shell/box_owner.h"
@@ -204,6 +205,9 @@ void frmCheckersMain::buildControls() {
     connect(reverse, &shell::PictureButton::clicked, this, &frmCheckersMain::lblReverse_Click);
     connect(skip, &shell::PictureButton::clicked, this, &frmCheckersMain::lblSkip_Click);
     connect(undo, &shell::PictureButton::clicked, this, &frmCheckersMain::lblUndo_Click);
+    // Skip Go goes grey while the computer thinks, Reverse Board in a game against it: with the focus on one, play
+    // goes on at the board.
+    shell::playGoesOn(this, {board});
 
     makeLabel("Labels0", "Player Turn:", this, QRect(40, 40, 120, 16));
     lblTurn_ = makeLabel("lblTurn", QString(), this, QRect(40, 56, 150, 16));

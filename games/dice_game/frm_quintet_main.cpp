@@ -9,6 +9,7 @@
 #include "platform/settings_store.h"
 #include "platform/wave_player.h"
 #include "scores/entry_name.h"
+#include "shell/access/keyboard_focus.h"
 #include "shell/access/pressable.h"
 #include "shell/access/reader_notice.h"
 #include "shell/option_choice.h"
@@ -227,6 +228,9 @@ frmQuintetMain::frmQuintetMain(platform::Random& rng, QWidget* parent)
     lblRoll_->setResetSurface(this);
     lblRoll_->setEnabled(false);
     connect(lblRoll_, &shell::PictureButton::clicked, this, &frmQuintetMain::lblRoll_Click);
+    // The third roll greys Roll Dice: play goes on at the dice, never at One Player (the next control), which would
+    // start a new sheet.
+    shell::playGoesOn(this, {DicePic_.begin(), DicePic_.end()});
 
     auto* fraOption = new QGroupBox("Player", this);
     fraOption->setObjectName("fraOption");

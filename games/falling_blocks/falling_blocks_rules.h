@@ -266,6 +266,9 @@ public:
     bool wipeEnabled() const { return wipeEnabled_; }
     // True from the piece that topped out until the next new game.
     bool gameOver() const { return gameOver_; }
+    // A game is in play: falling, or paused by the player (the Pause button reads Continue); not before the first
+    // start, when the first piece waits for Space, P or F3, and not once it is over.
+    bool inPlay() const { return !gameOver_ && (fallEnabled_ || pauseCaption_ == "Continue"); }
     // Held-key flags `KeyLeft`, `KeyRight`: run each key-repeat timer while its flag reads true.
     bool keyLeft() const { return keyLeft_; }
     bool keyRight() const { return keyRight_; }

@@ -22,6 +22,36 @@
 
 namespace falling_blocks {
 
+namespace {
+
+// The keys the one-player game takes (its help names them): the moves, Shift+Z, pause, new game, the speed keys and
+// the switch to two players.
+bool playKey(const QKeyEvent& e) {
+    if (const char c = typedChar(e); c == '>' || c == '.' || c == '<' || c == ',')
+        return true;
+    switch (virtualKey(e)) {
+    case vk::Left:
+    case vk::Right:
+    case vk::Up:
+    case vk::Down:
+    case vk::Enter:
+    case vk::Space:
+    case vk::Z:
+    case vk::P:
+    case vk::F2:
+    case vk::F3:
+    case vk::F5:
+    case vk::F6:
+    case vk::F9:
+    case vk::Digit2:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 frmTumble::frmTumble(platform::Random& rng, QWidget* parent)
     : QWidget(parent), rng_(rng), game_(rng), tmrFall_(this), tmrKeyPressLeft_(this, kRepeatLeftInterval),
       tmrKeyPressRight_(this, kRepeatRightInterval), tmrAnimate_Ending_(this, kAnimationInterval) {
@@ -38,8 +68,12 @@ frmTumble::frmTumble(platform::Random& rng, QWidget* parent)
     board_->onKeyDown = [this](QKeyEvent* e) { keyDown(e); };
     board_->onKeyUp = [this](QKeyEvent* e) { keyUp(e); };
     setFocusProxy(board_);
-    // The game reads its keys from its board: a click on a button leaves the board the focus, so play goes on.
+    // The game reads its keys from its board: a click on a button leaves the board the focus, so play goes on. While
+    // a game is in play, paused or not, its keys reach the board wherever the focus is in the launcher: Space drops
+    // the piece rather than press the button or strip button Tab reached. Before the first start and after a game
+    // the buttons and the strip take Space and Enter as always.
     shell::boardKeepsFocus(this);
+    shell::letPlayTakeKeys(this, [this](const QKeyEvent& e) { return game_.inPlay() && playKey(e); });
 
     QGroupBox* nextFrame = tumbleFrame(this, "frameTumbleNext", "Next", {528, 128, 129, 105});
     next_ = new NextPreview(nextFrame);

@@ -43,6 +43,29 @@ QPixmap keyCap(const QString& symbol, int width) {
     return pm;
 }
 
+// The keys the match takes (its help names them): both players' keys, pause, the speed keys, the way back to one
+// player and Esc.
+bool playKey(const QKeyEvent& e) {
+    if (const char c = typedChar(e); c == '>' || c == '.' || c == '<' || c == ',')
+        return true;
+    const int key = virtualKey(e);
+    for (int n : {1, 2}) {
+        const PlayerKeys& k = playerKeys(n);
+        if (key == k.left || key == k.right || key == k.rotate || key == k.down || key == k.drop)
+            return true;
+    }
+    switch (key) {
+    case vk::Space:
+    case vk::P:
+    case vk::Escape:
+    case vk::F5:
+    case vk::Digit1:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 frmTumble_2Player::PlayerTimers::PlayerTimers(QObject* owner)
@@ -71,8 +94,11 @@ frmTumble_2Player::frmTumble_2Player(platform::Random& rng, QWidget* parent)
     boards_[0]->onKeyDown = [this](QKeyEvent* e) { keyDown(e); };
     boards_[0]->onKeyUp = [this](QKeyEvent* e) { keyUp(e); };
     setFocusProxy(boards_[0]);
-    // The game reads its keys from its board: a click on a button leaves the board the focus, so play goes on.
+    // The game reads its keys from its board: a click on a button leaves the board the focus, so play goes on. Once a
+    // match has started, paused or not, its keys reach the board wherever the focus is in the launcher. Before the
+    // first match the buttons and the strip take Space and Enter as always.
     shell::boardKeepsFocus(this);
+    shell::letPlayTakeKeys(this, [this](const QKeyEvent& e) { return match_.matchStarted() && playKey(e); });
 
     for (int n : {1, 2}) {
         QGroupBox* f = tumbleFrame(this, n == 1 ? "framePlayer" : "framePlayer2",

@@ -111,8 +111,12 @@ frmGobble::frmGobble(MazeGame& game, platform::Random& rng, QWidget* parent)
     setMinimumSize(684, 535); // 10260 x 8025 twips
     setFocusPolicy(Qt::StrongFocus);
     setAccessibleName("Gobble");
-    // The game reads its keys from the window: a click on a control of it leaves the window the focus.
+    // The game reads its keys from the window: a click on a control of it leaves the window the focus. While a game
+    // runs, paused or not, its keys reach it wherever the focus is in the launcher: Space on a strip button pauses
+    // the game rather than close it. Between games the strip takes its keys as always.
     shell::boardKeepsFocus(this);
+    shell::letPlayTakeKeys(this,
+                           [this](const QKeyEvent& e) { return game_.running && shell::virtualKey(e, kTable) != 0; });
     showScoreTable = scores::scoreTableOver(kScoreTable);
     mazePictureSource = [] { return mazePicture(); };
 

@@ -6,6 +6,7 @@
 
 #include "shell/access/board_cursor.h"
 #include "shell/access/board_reader.h"
+#include "shell/access/keyboard_focus.h"
 #include "shell/access/reader_factory.h"
 #include "shell/access/reader_notice.h"
 #include "shell/option_choice.h"
@@ -278,6 +279,10 @@ void frmSolitaireMain::buildControls() {
     connect(&tmrUpdateTime_, &QTimer::timeout, this, &frmSolitaireMain::tmrUpdateTime_Timer);
     tmrWin_.setSingleShot(true);
     connect(&tmrWin_, &QTimer::timeout, this, &frmSolitaireMain::tmrWin_Timer);
+
+    // Undo goes grey once it is used: play goes on at the table, not at the next button (HiScore, which opens the
+    // hall of fame).
+    shell::playGoesOn(this, {this});
 }
 
 void frmSolitaireMain::initSolitaire() {

@@ -5,6 +5,7 @@
 #include "stick_widgets.h"
 
 #include "platform/prompts.h"
+#include "shell/access/keyboard_focus.h"
 #include "shell/access/reader_notice.h"
 #include "shell/option_choice.h"
 
@@ -143,6 +144,14 @@ void frmStickGame::buildGameFrame() {
     picEndTurn_->move(68, 24);
     picEndTurn_->setResetSurface(frame2_);
     connect(picEndTurn_, &shell::PictureButton::clicked, this, &frmStickGame::lblEndTurn_Click);
+
+    // End Turn goes grey once pressed, and a stick goes when it is taken: play goes on at the first stick left on
+    // the table, never at New (the next control), which would start the game over.
+    std::vector<QWidget*> sticks;
+    for (int row = 1; row <= kRowCount; ++row)
+        for (int i = 0; i < row; ++i)
+            sticks.push_back(sticks_[row - 1][i]);
+    shell::playGoesOn(this, sticks);
 }
 
 void frmStickGame::buildOptionFrame() {

@@ -130,9 +130,31 @@ frmVermes::frmVermes(platform::Random& rng, QWidget* parent) : QWidget(parent), 
     connect(lblVermesNew_, &shell::PictureButton::clicked, this, &frmVermes::lblVermesNew_Click);
     connect(lblVermesOption_, &shell::PictureButton::clicked, this, &frmVermes::lblVermesOption_Click);
     connect(lblVermesHiscore_, &shell::PictureButton::clicked, this, &frmVermes::lblVermesHiscore_Click);
-    // The window reads its keys whichever control has the focus: Space and Enter on a button go to the game while
-    // it takes them, and press the button otherwise.
-    shell::letPlayTakeKeys(this, [this](const QKeyEvent& e) { return game_.takesKey(virtualKey(e)); });
+    // While a game runs or is paused, the keys its help names (the arrows, Space, P, C, F2 to F4) and every other key
+    // the game takes (all but F1 to F4 while it runs) reach the board wherever the focus is in the launcher: Space on
+    // a button or a strip button pauses the game rather than press it. Between games the buttons and the strip take
+    // Space and Enter as always.
+    shell::letPlayTakeKeys(this, [this](const QKeyEvent& e) {
+        const int state = game_.WormState();
+        if (state != kRunning && state != kPaused)
+            return false;
+        const int key = virtualKey(e);
+        switch (key) {
+        case vk::Left:
+        case vk::Up:
+        case vk::Right:
+        case vk::Down:
+        case vk::Space:
+        case vk::P:
+        case vk::C:
+        case vk::F2:
+        case vk::F3:
+        case vk::F4:
+            return true;
+        default:
+            return game_.takesKey(key);
+        }
+    });
 
     Timer1_.setObjectName("Timer1");
     connect(&Timer1_, &platform::GameTimer::timeout, this, &frmVermes::Timer1_Timer);

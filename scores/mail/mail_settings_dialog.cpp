@@ -113,6 +113,10 @@ void MailSettingsDialog::forgetCertificate() {
         m_problem->setText("The trusted certificate could not be forgotten. " + platform::whyNotSaved(forgotten));
         m_problem->show();
     }
+    // Forget goes grey once the certificate is forgotten: the focus goes back to the server it was trusted for,
+    // not on to OK, the next control, whose Space would close the box.
+    if (m_forget->hasFocus())
+        m_server->setFocus(Qt::OtherFocusReason);
     showCertificate();
 }
 

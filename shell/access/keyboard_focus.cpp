@@ -12,6 +12,7 @@
 
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace shell {
 namespace {
@@ -67,8 +68,6 @@ protected:
 // The windows the keyboard treats in their own way (the controls and their presses are in the one registry of
 // presses, press_registry.h), and the mark.
 struct Registry {
-    // The windows whose game takes keys from every control, with the keys it takes now.
-    std::unordered_map<const QObject*, std::function<bool(const QKeyEvent&)>> playWindows;
     // The windows whose board keeps the focus when one of their controls is clicked.
     std::unordered_set<const QObject*> boardWindows;
     QPointer<FocusMark> mark;
@@ -83,16 +82,6 @@ bool pressKey(const QKeyEvent& e) {
     const int key = e.key();
     return (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
            (e.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
-
-// Whether a window from `control` up takes the key for its game now.
-bool playTakes(const QWidget* control, const QKeyEvent& e) {
-    for (const QWidget* w = control; w; w = w->parentWidget()) {
-        const auto it = registry().playWindows.find(w);
-        if (it != registry().playWindows.end() && it->second && it->second(e))
-            return true;
-    }
-    return false;
 }
 
 // Whether a click on `control` gives it the focus: everywhere but in a window whose board keeps it.
@@ -133,11 +122,12 @@ protected:
         if (const QWidget* focus = QApplication::focusWidget();
             focus && focus != control && control->isAncestorOf(focus))
             return false;
-        if (!pressKey(*key) || playTakes(control, *key))
-            return false;
-        if (!takesKeyboardFocus(control))
+        if (!pressKey(*key) || !takesKeyboardFocus(control))
             return false;
         key->accept();
+        // A grey control keeps the focus only while play goes on elsewhere (playGoesOn): it takes no press.
+        if (!control->isEnabled())
+            return true;
         if (!key->isAutoRepeat())
             runPress(control);
         return true;
@@ -146,6 +136,137 @@ protected:
 
 KeyboardFocus& keyboardFocus() {
     static KeyboardFocus* instance = new KeyboardFocus;
+    return *instance;
+}
+
+// The keys of the games played by keys: while a game takes a key, the key goes to it from wherever the focus is in
+// the window the game is shown in.
+class PlayKeys : public QObject {
+public:
+    // The windows whose game is played by keys, with the keys it takes now.
+    std::unordered_map<QWidget*, std::function<bool(const QKeyEvent&)>> windows;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) || !watched->isWidgetType())
+            return false;
+        auto* receiver = static_cast<QWidget*>(watched);
+        // Only where the key arrives first: on its way up from the focus it passes the parents too.
+        if (const QWidget* focus = QApplication::focusWidget();
+            focus && focus != receiver && receiver->isAncestorOf(focus))
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Tab is the keyboard's way from control to control, whatever game runs; a modifier alone is the start of
+        // a shortcut (Alt for the menu bar).
+        switch (key->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_Meta:
+        case Qt::Key_AltGr:
+            return false;
+        default:
+            break;
+        }
+        for (const auto& [window, takes] : windows) {
+            if (!window->isVisible() || window->window() != receiver->window())
+                continue;
+            // The board the game reads its keys from: the window's focus proxy, or the window itself, whose own
+            // controls pass the key on to it. A key at the board, or at one of the windows that hold it (on its way
+            // up from the board, or where no control has the focus), is where it goes already.
+            QWidget* board = window->focusProxy() ? window->focusProxy() : window;
+            if (receiver == board || receiver->isAncestorOf(board) ||
+                (board != window && board->isAncestorOf(receiver)) || !takes || !takes(*key))
+                return false;
+            QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                           key->nativeModifiers(), key->text(), key->isAutoRepeat(), static_cast<quint16>(key->count()),
+                           key->device());
+            QCoreApplication::sendEvent(board, &copy);
+            key->accept();
+            return true;
+        }
+        return false;
+    }
+};
+
+PlayKeys& playKeys() {
+    static PlayKeys* instance = [] {
+        auto* filter = new PlayKeys;
+        qApp->installEventFilter(filter);
+        return filter;
+    }();
+    return *instance;
+}
+
+bool canTakeFocus(const QWidget* w) {
+    return w->isEnabled() && w->isVisible() && w->focusPolicy() != Qt::NoFocus;
+}
+
+// Where play goes on in each window that says so, and the grey control whose focus waits to go there.
+struct PlayPlaces : public QObject {
+    struct Window {
+        std::vector<QPointer<QWidget>> places;
+        QPointer<QWidget> held;
+        bool posted = false;
+    };
+    std::unordered_map<QWidget*, Window> windows;
+
+    // Moves the focus held in `window` on to where play goes on, from the event loop: once the handler that greyed
+    // the control has set every control as play now stands.
+    void post(QWidget* window) {
+        Window& w = windows[window];
+        if (w.posted)
+            return;
+        w.posted = true;
+        QMetaObject::invokeMethod(
+            window, [this, window] { goOn(window); }, Qt::QueuedConnection);
+    }
+
+    void goOn(QWidget* window) {
+        const auto it = windows.find(window);
+        if (it == windows.end())
+            return;
+        Window& w = it->second;
+        w.posted = false;
+        QWidget* held = w.held;
+        // The focus went elsewhere meanwhile (the game put it somewhere, another window took it), or the control
+        // came back.
+        if (!held || !window->isVisible() || window->window()->focusWidget() != held || canTakeFocus(held)) {
+            w.held = nullptr;
+            return;
+        }
+        for (const QPointer<QWidget>& place : w.places) {
+            if (place && canTakeFocus(place)) {
+                w.held = nullptr;
+                place->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+        // None can take it yet: the focus waits for one that comes back.
+    }
+
+protected:
+    // A place where play goes on came back (enabled or shown): a focus held waits for it. The control held came
+    // back itself: it keeps the focus, and a second greying holds it again.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::EnabledChange || event->type() == QEvent::Show) {
+            for (auto& [window, w] : windows) {
+                if (!w.held)
+                    continue;
+                if (w.held == watched && canTakeFocus(w.held))
+                    w.held = nullptr;
+                else
+                    post(window);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+PlayPlaces& playPlaces() {
+    static PlayPlaces* instance = new PlayPlaces;
     return *instance;
 }
 
@@ -192,9 +313,41 @@ void boardKeepsFocus(QWidget* window) {
 }
 
 void letPlayTakeKeys(QWidget* window, std::function<bool(const QKeyEvent&)> playTakes) {
-    const bool added = registry().playWindows.insert_or_assign(window, std::move(playTakes)).second;
+    PlayKeys& filter = playKeys();
+    const bool added = filter.windows.insert_or_assign(window, std::move(playTakes)).second;
     if (added)
-        QObject::connect(window, &QObject::destroyed, [window] { registry().playWindows.erase(window); });
+        QObject::connect(window, &QObject::destroyed, [window] { playKeys().windows.erase(window); });
+}
+
+void playGoesOn(QWidget* window, std::vector<QWidget*> places) {
+    const auto [it, added] = playPlaces().windows.try_emplace(window);
+    it->second.places.assign(places.begin(), places.end());
+    for (QWidget* place : places)
+        place->installEventFilter(&playPlaces());
+    if (added)
+        QObject::connect(window, &QObject::destroyed, [window] { playPlaces().windows.erase(window); });
+}
+
+bool holdFocusForPlay(QWidget* window) {
+    const auto it = playPlaces().windows.find(window);
+    if (it == playPlaces().windows.end())
+        return false;
+    PlayPlaces::Window& p = it->second;
+    QWidget* focus = window->window()->focusWidget();
+    if (!window->isVisible() || !focus || !window->isAncestorOf(focus) || (focus->isEnabled() && focus->isVisible())) {
+        // Tab, from a control that can keep the focus, or the window itself going: it moves on as always.
+        p.held = nullptr;
+        return false;
+    }
+    if (p.held == focus) {
+        // Asked again of the control held: Tab (or Backtab) pressed meanwhile, which moves on from it.
+        p.held = nullptr;
+        return false;
+    }
+    p.held = focus;
+    focus->installEventFilter(&playPlaces());
+    playPlaces().post(window);
+    return true;
 }
 
 QWidget* focusMark() {

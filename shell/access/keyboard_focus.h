@@ -7,6 +7,7 @@
 // gives a Qt button, but in a window whose game reads its keys from its board.
 
 #include <functional>
+#include <vector>
 
 class QKeyEvent;
 class QRect;
@@ -30,9 +31,25 @@ void leaveTabOrder(QWidget* control);
 // Tab still reaches them. For the controls it has and those it is given later.
 void boardKeepsFocus(QWidget* window);
 
-// For a window that reads its keys whichever control has the focus: Space or Enter on one of its controls goes on
-// to the window where `playTakes` says the game uses that key now, and presses the control otherwise.
+// For a window whose game is played by keys: while `playTakes` says its game takes a key now, the key goes to the
+// game wherever the focus is in the window the game is shown in (the launcher's strip, the game's own buttons and
+// options), its press and its release, held down or not, as they would reach it with the focus on its board: to the
+// window's focus proxy, or to the window itself where it has none. Tab and Backtab move the focus as always, and a
+// key the game does not take acts where the focus is.
 void letPlayTakeKeys(QWidget* window, std::function<bool(const QKeyEvent&)> playTakes);
+
+// Where play goes on in `window`: the controls, in the order they are tried, that take the focus when the control
+// that has it goes grey or hidden (its own press greyed it, or the game's turn did), in place of the next control in
+// Tab order, which may start the game over, leave it or open a table. The first of them that can take the focus
+// takes it once the handler that greyed the control is done; while none can (the dealer draws, a box is open), the
+// focus stays on the grey control, where Space and Enter press nothing, until one can, Tab moves it on, the control
+// comes back or the game puts the focus elsewhere. A later call replaces the places.
+void playGoesOn(QWidget* window, std::vector<QWidget*> places);
+// Asked by the frame a window is shown in whenever the focus is to move on from inside `window`, as Qt asks it on
+// Tab and when the control that has the focus goes grey or hidden: true when that control went grey or hidden in a
+// window where play goes on somewhere (playGoesOn); the focus is then held for play to go on, and the frame leaves
+// it where it is.
+bool holdFocusForPlay(QWidget* window);
 
 // The mark: a frame of black and white lines, so that it reads on dark and light pictures alike, drawn above the
 // control that has the focus and following it; hidden while the focus is on no such control. Null before a control

@@ -408,3 +408,32 @@ TEST(FallingBlocksOnePlayer, NewGameDuringTheWipeStopsItAndTheNextWipeStartsAtRo
     EXPECT_EQ(b.grid().tile(2, 1), 0);
     EXPECT_NE(b.grid().tile(2, 2), 0) << "the wipe starts again from row 1";
 }
+
+// A game is in play from its start to its end, paused or not; not while its first piece waits at load, nor once it
+// has topped out (the wipe, the score table), nor after Pause pressed then.
+TEST(FallingBlocksOnePlayer, AGameIsInPlayFromItsStartToItsEndPausedOrNot) {
+    platform::Random rng{11};
+    fb::OnePlayerGame g{rng};
+    std::vector<std::pair<const char*, bool>> seen{{"at load", g.inPlay()}};
+    g.Toggle_Pause();
+    seen.emplace_back("started by Pause", g.inPlay());
+    g.Toggle_Pause();
+    seen.emplace_back("paused", g.inPlay());
+    g.Toggle_Pause();
+    seen.emplace_back("continued", g.inPlay());
+    fb::Board& b = g.board();
+    fillRow(b, 2, 14);
+    b.piece() = squareAt(6, 0);
+    g.fallTick(rng, 0);
+    seen.emplace_back("topped out", g.inPlay());
+    g.Toggle_Pause();
+    seen.emplace_back("Pause after the end", g.inPlay());
+    g.Begin_New_Game(rng);
+    seen.emplace_back("a new game", g.inPlay());
+    const std::vector<std::pair<const char*, bool>> expected{
+        {"at load", false},    {"started by Pause", true},     {"paused", true},     {"continued", true},
+        {"topped out", false}, {"Pause after the end", false}, {"a new game", true},
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(seen[i].second, expected[i].second) << seen[i].first;
+}

@@ -12,6 +12,7 @@
 #include "tests/support/other_copy_lock.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -361,6 +363,27 @@ TEST(MailSettingsDialog, ShowsTheServersTrustedCertificateAndForgetsIt) {
     EXPECT_TRUE(certificate->text().startsWith("None"));
     EXPECT_TRUE(trustedCertificate("other.example.org", 465)); // another server's stays
     ASSERT_TRUE(forgetTrustedCertificate("other.example.org", 465));
+}
+
+// Forget goes grey once pressed by Space: the focus goes back to the server box it was trusted for, not on to OK,
+// where a second Space would close the box.
+TEST(MailSettingsDialog, ForgetPressedByKeyLeavesTheFocusOnTheServer) {
+    ASSERT_TRUE(saveMailSettings(kGood)); // mail.example.org:587
+    ASSERT_TRUE(trustCertificate("mail.example.org", 587, {"AB:CD", {"SelfSignedCertificate"}}));
+    KeeperRig rig(ScriptedVault::Mode::Works);
+    MailSettingsDialog dialog(*rig.keeper);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QPushButton* forget = child<QPushButton>(&dialog, "forget");
+    forget->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(forget->hasFocus());
+    QTest::keyClick(forget, Qt::Key_Space);
+    EXPECT_FALSE(trustedCertificate("mail.example.org", 587));
+    EXPECT_FALSE(forget->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(&dialog, "server"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
 }
 
 // Mail Settings' Ok writes the setting the player changed and keeps every other line of the file as it was: lines

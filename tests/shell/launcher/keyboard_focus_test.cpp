@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -264,5 +265,354 @@ TEST(KeyboardFocus, AWindowWhoseGameTakesAKeyNowKeepsIt) {
             EXPECT_EQ(f.panel.keys, gameTakes ? QList<int>{key} : QList<int>{});
             EXPECT_EQ(f.dark->events.size(), gameTakes ? 0 : 2);
         }
+    }
+}
+
+namespace {
+
+// A board that records the keys that reach it: "press 32", "release 32", "press 16777234 held".
+class KeyBoard : public QWidget {
+public:
+    explicit KeyBoard(QWidget* parent) : QWidget(parent) {
+        setFocusPolicy(Qt::StrongFocus);
+        resize(60, 40);
+    }
+    QStringList keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override { record("press", e); }
+    void keyReleaseEvent(QKeyEvent* e) override { record("release", e); }
+
+private:
+    void record(const char* what, const QKeyEvent* e) {
+        keys << QString("%1 %2%3").arg(what).arg(e->key()).arg(e->isAutoRepeat() ? " held" : "");
+    }
+};
+
+// A window like the launcher's, whose keys its panel records: a strip picture of its own, and a game played by keys
+// shown in it with its board (the game window's focus proxy), a button and an option. The game takes Space, Return
+// and the arrows while it runs.
+struct KeyGame {
+    KeyGame() {
+        top.setObjectName("top");
+        strip->setObjectName("strip");
+        game->setObjectName("game");
+        game->setGeometry(100, 0, 300, 120);
+        board->setObjectName("board");
+        button->setObjectName("button");
+        button->move(0, 60);
+        option->setObjectName("option");
+        option->move(60, 60);
+        shell::makePressable(strip);
+        shell::makePressable(button);
+        game->setFocusProxy(board);
+        shell::letPlayTakeKeys(game, [this](const QKeyEvent& e) {
+            const int k = e.key();
+            return runs && (k == Qt::Key_Space || k == Qt::Key_Return || (k >= Qt::Key_Left && k <= Qt::Key_Down));
+        });
+        top.resize(400, 120);
+        top.show();
+        QApplication::setActiveWindow(&top);
+    }
+    Panel top;
+    Picture* strip = new Picture(Qt::blue, &top);
+    QWidget* game = new QWidget(&top);
+    KeyBoard* board = new KeyBoard(game);
+    Picture* button = new Picture(Qt::gray, game);
+    QRadioButton* option = new QRadioButton("Two", game);
+    bool runs = true;
+};
+
+// Sends a key as the keyboard does, to the widget that has the focus.
+void sendKey(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool held = false) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QKeyEvent e(type, key, modifiers, QString(), held);
+    QApplication::sendEvent(focus, &e);
+}
+
+} // namespace
+
+// While a game played by keys runs, a key it takes reaches its board wherever the focus is in the window it is shown
+// in (a strip picture beside the game, the game's own button or option), press and release, held or not, and the
+// control with the focus is not pressed; a key it does not take, and every key while it does not run, acts where the
+// focus is as before.
+TEST(KeyboardFocus, AKeyAGameTakesReachesItsBoardWhereverTheFocusIsInItsWindow) {
+    struct Case {
+        const char* what;
+        const char* focus;
+        Qt::Key key;
+        bool held;
+        bool runs;
+        QStringList board;   // what reaches the board
+        QStringList focused; // the mouse events the focused picture's press made
+        bool optionChecked;
+    };
+    const QString space = QString::number(Qt::Key_Space), left = QString::number(Qt::Key_Left),
+                  down = QString::number(Qt::Key_Down), enter = QString::number(Qt::Key_Return);
+    const QStringList click{"press 1", "release 1"};
+    const Case cases[] = {
+        {"Space on the strip", "strip", Qt::Key_Space, false, true, {"press " + space, "release " + space}, {}, false},
+        {"Space on the game's button",
+         "button",
+         Qt::Key_Space,
+         false,
+         true,
+         {"press " + space, "release " + space},
+         {},
+         false},
+        {"Return on the strip",
+         "strip",
+         Qt::Key_Return,
+         false,
+         true,
+         {"press " + enter, "release " + enter},
+         {},
+         false},
+        {"an arrow held on the strip",
+         "strip",
+         Qt::Key_Left,
+         true,
+         true,
+         {"press " + left + " held", "release " + left},
+         {},
+         false},
+        {"Down on the game's option",
+         "option",
+         Qt::Key_Down,
+         false,
+         true,
+         {"press " + down, "release " + down},
+         {},
+         false},
+        {"Space on the option",
+         "option",
+         Qt::Key_Space,
+         false,
+         true,
+         {"press " + space, "release " + space},
+         {},
+         false},
+        {"Space on the board", "board", Qt::Key_Space, false, true, {"press " + space, "release " + space}, {}, false},
+        {"a key the game does not take", "strip", Qt::Key_P, false, true, {}, {}, false},
+        {"Space between games", "strip", Qt::Key_Space, false, false, {}, click, false},
+        {"Space on the option between games", "option", Qt::Key_Space, false, false, {}, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyGame g;
+        g.runs = c.runs;
+        QWidget* focus = g.top.findChild<QWidget*>(c.focus);
+        focus->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(focus->hasFocus());
+        sendKey(QEvent::KeyPress, c.key, Qt::NoModifier, c.held);
+        sendKey(QEvent::KeyRelease, c.key);
+        EXPECT_EQ(g.board->keys, c.board);
+        if (auto* picture = dynamic_cast<Picture*>(focus)) {
+            EXPECT_EQ(picture->events, c.focused);
+        }
+        EXPECT_EQ(g.option->isChecked(), c.optionChecked);
+        EXPECT_TRUE(focus->hasFocus());
+    }
+}
+
+// Tab, Backtab and a modifier alone stay the keyboard's own while a game takes every key: Tab moves the focus on.
+// A game takes keys only in the window it is shown in, and not while it is hidden.
+TEST(KeyboardFocus, AGameTakesNoTabAndNoKeyOutsideItsShownWindow) {
+    KeyGame g;
+    shell::letPlayTakeKeys(g.game, [](const QKeyEvent&) { return true; });
+    g.strip->setFocus(Qt::TabFocusReason);
+    for (const Qt::Key key : {Qt::Key_Shift, Qt::Key_Alt, Qt::Key_Control})
+        sendKey(QEvent::KeyPress, key);
+    EXPECT_TRUE(g.board->keys.isEmpty());
+    QTest::keyClick(g.strip, Qt::Key_Tab);
+    EXPECT_TRUE(g.board->hasFocus());
+    QTest::keyClick(g.board, Qt::Key_Backtab);
+    EXPECT_TRUE(g.strip->hasFocus());
+    g.board->keys.clear(); // Backtab's release, at the board that had the focus
+
+    Panel box; // another window of the program, with a control in focus
+    auto* other = new Picture(Qt::red, &box);
+    shell::makePressable(other);
+    box.show();
+    QApplication::setActiveWindow(&box);
+    other->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(other, Qt::Key_Space);
+    EXPECT_EQ(other->events, (QStringList{"press 1", "release 1"}));
+    EXPECT_TRUE(g.board->keys.isEmpty());
+
+    QApplication::setActiveWindow(&g.top);
+    g.game->hide();
+    g.strip->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(g.strip, Qt::Key_Space);
+    EXPECT_EQ(g.strip->events, (QStringList{"press 1", "release 1"}));
+    EXPECT_TRUE(g.board->keys.isEmpty());
+}
+
+namespace {
+
+// The frame a game's window is shown in, as the launcher's: before it moves the focus on from inside the window, it
+// lets play go on where the window says.
+class Frame : public QWidget {
+public:
+    QWidget* game = nullptr;
+
+protected:
+    bool focusNextPrevChild(bool next) override {
+        if (shell::holdFocusForPlay(game))
+            return true;
+        return QWidget::focusNextPrevChild(next);
+    }
+};
+
+// A game's window in its frame: two places where play goes on, then End (its press greys it, as End Turn's does)
+// and New, the next control, whose press starts over.
+struct GreyingGame {
+    GreyingGame() {
+        frame.game = game;
+        game->resize(300, 100);
+        for (Picture* p : {first, second, end, restart})
+            p->setFocusPolicy(Qt::TabFocus);
+        first->move(0, 0);
+        second->move(50, 0);
+        end->move(100, 0);
+        restart->move(150, 0);
+        first->setObjectName("first");
+        second->setObjectName("second");
+        end->setObjectName("end");
+        restart->setObjectName("restart");
+        shell::makePressable(first, [this] { pressed << "first"; });
+        shell::makePressable(second, [this] { pressed << "second"; });
+        shell::makePressable(end, [this] {
+            pressed << "end";
+            if (onEnd)
+                onEnd();
+        });
+        shell::makePressable(restart, [this] { pressed << "restart"; });
+        shell::playGoesOn(game, {first, second});
+        frame.resize(300, 100);
+        frame.show();
+        QApplication::setActiveWindow(&frame);
+        end->setFocus(Qt::TabFocusReason);
+    }
+    // Space on the control that has the focus, then what the event loop runs after the press.
+    void space() {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        test_support::runPosted();
+    }
+    QString focus() const { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "none"; }
+
+    Frame frame;
+    QWidget* game = new QWidget(&frame);
+    Picture* first = new Picture(Qt::red, game);
+    Picture* second = new Picture(Qt::green, game);
+    Picture* end = new Picture(Qt::blue, game);
+    Picture* restart = new Picture(Qt::black, game);
+    std::function<void()> onEnd;
+    QStringList pressed;
+};
+
+} // namespace
+
+// When the control that has the focus goes grey or hidden, the focus goes to the first place where play goes on that
+// can take it, once the press that greyed it is done, not to the next control, whose Space would start over. While
+// none can, it stays on the grey control, where Space presses nothing, until one comes back.
+TEST(KeyboardFocus, AControlThatGoesGreyWithTheFocusLeavesItWherePlayGoesOn) {
+    struct Case {
+        const char* what;
+        std::function<void(GreyingGame&)> arrange; // before End is pressed
+        std::function<void(GreyingGame&)> onEnd;   // what End's press does
+        const char* focus;                         // where the focus is after the press
+        const char* afterSpace;                    // what a second Space presses
+    };
+    const Case cases[] = {
+        {"End greys itself", {}, [](GreyingGame& g) { g.end->setEnabled(false); }, "first", "first"},
+        {"End hides itself", {}, [](GreyingGame& g) { g.end->hide(); }, "first", "first"},
+        {"End greys itself and the first place comes back in its press",
+         [](GreyingGame& g) { g.first->setEnabled(false); },
+         [](GreyingGame& g) {
+             g.end->setEnabled(false);
+             g.first->setEnabled(true);
+         },
+         "first", "first"},
+        {"the first place is grey", [](GreyingGame& g) { g.first->setEnabled(false); },
+         [](GreyingGame& g) { g.end->setEnabled(false); }, "second", "second"},
+        {"the first place is hidden", [](GreyingGame& g) { g.first->hide(); },
+         [](GreyingGame& g) { g.end->setEnabled(false); }, "second", "second"},
+        {"End greys and comes back in its press",
+         {},
+         [](GreyingGame& g) {
+             g.end->setEnabled(false);
+             g.end->setEnabled(true);
+         },
+         "end",
+         "end"},
+        {"the press puts the focus somewhere itself",
+         {},
+         [](GreyingGame& g) {
+             g.end->setEnabled(false);
+             g.second->setFocus();
+         },
+         "second",
+         "second"},
+        {"no place can take it: it waits on End, where Space presses nothing",
+         [](GreyingGame& g) {
+             g.first->setEnabled(false);
+             g.second->setEnabled(false);
+         },
+         [](GreyingGame& g) { g.end->setEnabled(false); }, "end", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GreyingGame g;
+        if (c.arrange)
+            c.arrange(g);
+        g.onEnd = [&g, &c] { c.onEnd(g); };
+        g.space();
+        EXPECT_EQ(g.focus().toStdString(), c.focus);
+        g.onEnd = nullptr;
+        g.pressed.clear();
+        g.space();
+        EXPECT_EQ(g.pressed.join(", ").toStdString(), c.afterSpace);
+    }
+}
+
+// A focus that waits on a grey control goes on to a place as soon as one comes back, and Tab moves it on from there
+// meanwhile, as from any control; once it has moved, the control greying again holds it again.
+TEST(KeyboardFocus, AFocusHeldOnAGreyControlMovesOnWhenAPlaceComesBackOrByTab) {
+    {
+        GreyingGame g;
+        g.first->setEnabled(false);
+        g.second->setEnabled(false);
+        g.onEnd = [&g] { g.end->setEnabled(false); };
+        g.space();
+        ASSERT_EQ(g.focus(), "end");
+        g.second->setEnabled(true);
+        test_support::runPosted();
+        EXPECT_EQ(g.focus(), "second");
+    }
+    {
+        GreyingGame g;
+        g.first->setEnabled(false);
+        g.second->setEnabled(false);
+        g.onEnd = [&g] { g.end->setEnabled(false); };
+        g.space();
+        ASSERT_EQ(g.focus(), "end");
+        QTest::keyClick(g.end, Qt::Key_Tab);
+        EXPECT_EQ(g.focus(), "restart");
+        g.second->setEnabled(true);
+        test_support::runPosted();
+        EXPECT_EQ(g.focus(), "restart"); // Tab took it on: it stays there
+    }
+    {
+        GreyingGame g;
+        g.onEnd = [&g] { g.end->setEnabled(false); };
+        g.space();
+        ASSERT_EQ(g.focus(), "first");
+        g.end->setEnabled(true);
+        g.end->setFocus(Qt::TabFocusReason);
+        g.space();
+        EXPECT_EQ(g.focus(), "first");
+        EXPECT_EQ(g.pressed, (QStringList{"end", "end"}));
     }
 }
