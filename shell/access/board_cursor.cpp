@@ -310,8 +310,12 @@ void BoardCursor::move(int arrow) {
             bestEdges = e;
         }
     }
-    if (!best)
+    // The keyboard moved the focus: the mark shows, also at the edge, where the cursor stays.
+    keysMovedFocus();
+    if (!best) {
+        placeMark();
         return; // the edge of the board
+    }
     key_ = best;
     lastRect_ = rectOf(*best);
     // A move sideways sets where later moves up or down go on from, and a move up or down the other way round.
@@ -335,7 +339,7 @@ void BoardCursor::press() {
 void BoardCursor::placeMark() {
     if (!mark_ || !board_)
         return;
-    const std::optional<Key> key = board_->hasFocus() ? at() : std::nullopt;
+    const std::optional<Key> key = board_->hasFocus() && focusMarksShow() ? at() : std::nullopt;
     const std::optional<QRect> r = key ? rectOf(*key) : std::nullopt;
     if (!r) {
         mark_->hide();

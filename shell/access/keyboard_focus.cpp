@@ -10,14 +10,19 @@
 #include <QPointer>
 #include <QProxyStyle>
 
+#include <iterator>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace shell {
 namespace {
 
-// How far the mark reaches beyond the control's edges; its other lines lie inside them.
-constexpr int kMarkMargin = 2;
+// The mark's lines, from the outside in: a white line between two black ones shows on a dark picture and on a light
+// one alike. They lie just outside the control's edges, so that the mark covers nothing the control draws, and no
+// further out than the gap between two dice, so that it covers nothing of the die beside it either.
+constexpr Qt::GlobalColor kMarkLines[] = {Qt::black, Qt::white, Qt::black};
+constexpr int kMarkMargin = static_cast<int>(std::size(kMarkLines));
 
 // The mark's placement, answered for the mark alone: above the control (not under it, where the control's picture
 // would hide it), reaching kMarkMargin beyond its edges, not cut to a shape.
@@ -52,11 +57,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        // From the outside in: black, two white, two black. The black lines show on a light picture, the white
-        // ones on a dark one, and either way the mark is two pixels wide at least.
-        const QColor lines[] = {Qt::black, Qt::white, Qt::white, Qt::black, Qt::black};
         QRect r = rect().adjusted(0, 0, -1, -1);
-        for (const QColor& colour : lines) {
+        for (const Qt::GlobalColor colour : kMarkLines) {
             p.setPen(colour);
             p.drawRect(r);
             r.adjust(1, 1, -1, -1);
@@ -103,10 +105,93 @@ bool clickFocuses(const QWidget* control) {
     return true;
 }
 
-// Moves the mark to the control that has the focus now, or hides it.
+// ---- when the marks show
+
+// The input that came last: a key, or a press of the mouse (not a click the program makes for a key or a reader).
+enum class Input { None, Keys, Mouse };
+
+struct MarkState {
+    Input last = Input::None;
+    bool show = false;
+    std::vector<QPointer<QWidget>> placeMarks;
+};
+
+MarkState& markState() {
+    static MarkState state;
+    return state;
+}
+
+void follow(QWidget* now);
+
+void showMarks(bool show) {
+    MarkState& state = markState();
+    if (state.show == show)
+        return;
+    state.show = show;
+    if (show) {
+        // The focus mark comes to the control that has the focus; a board shows its own mark as its cursor is placed.
+        follow(QApplication::focusWidget());
+        return;
+    }
+    follow(nullptr);
+    std::erase_if(state.placeMarks, [](const QPointer<QWidget>& mark) { return mark.isNull(); });
+    for (const QPointer<QWidget>& mark : state.placeMarks)
+        mark->hide();
+}
+
+// Watches the input of the whole program for what shows and hides the marks. A focus moved by Tab, Backtab or a
+// shortcut shows them, but after a press of the mouse, where Qt moves the focus on from a control the click greyed
+// or hid as Tab would; the program moving the focus in any other way shows them while a key came last; a press of
+// the mouse hides them.
+class MarkWatch : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        MarkState& state = markState();
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+            state.last = Input::Keys;
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // A click the program makes for a key or a reader's press is not the player's mouse.
+            if (event->spontaneous()) {
+                state.last = Input::Mouse;
+                showMarks(false);
+            }
+            break;
+        case QEvent::FocusIn: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            // A click's focus, the player's or one the program gives as a click would, shows nothing.
+            if (reason == Qt::MouseFocusReason)
+                break;
+            const bool byKeys = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                                reason == Qt::ShortcutFocusReason;
+            if (state.last == Input::Keys || (byKeys && state.last == Input::None))
+                showMarks(true);
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+void watchMarks() {
+    static MarkWatch* watch = [] {
+        auto* w = new MarkWatch;
+        qApp->installEventFilter(w);
+        return w;
+    }();
+    (void)watch;
+}
+
+// Moves the mark to the control that has the focus now, or hides it; hidden too while the marks do not show.
 void follow(QWidget* now) {
     Registry& r = registry();
-    if (now && takesKeyboardFocus(now)) {
+    if (now && takesKeyboardFocus(now) && markState().show) {
         // The mark goes with the window it was last put in: a new one is made when that window has closed.
         if (!r.mark)
             r.mark = new FocusMark("focusMark");
@@ -120,6 +205,7 @@ void follow(QWidget* now) {
 class KeyboardFocus : public QObject {
 public:
     KeyboardFocus() {
+        watchMarks();
         connect(qApp, &QApplication::focusChanged, this, [](QWidget*, QWidget* now) { follow(now); });
     }
 
@@ -201,9 +287,22 @@ QWidget* focusMark() {
     return registry().mark;
 }
 
+bool focusMarksShow() {
+    return markState().show;
+}
+
+void keysMovedFocus() {
+    markState().last = Input::Keys;
+    showMarks(true);
+}
+
 QWidget* makePlaceMark(QWidget* parent) {
+    watchMarks();
     auto* mark = new FocusMark("placeMark", parent);
     mark->hide();
+    std::vector<QPointer<QWidget>>& marks = markState().placeMarks;
+    std::erase_if(marks, [](const QPointer<QWidget>& m) { return m.isNull(); });
+    marks.emplace_back(mark);
     return mark;
 }
 
