@@ -19,6 +19,7 @@
 #include "platform/prompts.h"
 #include "tests/shell/accessibility/tab_stops.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/focus_marks.h"
 #include "tests/support/fresh_game.h"
 #include "tests/support/reader.h"
 
@@ -204,16 +205,7 @@ protected:
         for (shell::PictureButton* b : window->findChildren<shell::PictureButton*>())
             b->resetFace();
         // Without the cursor's mark, which a key leaves shown and a click hides.
-        QList<QWidget*> marks;
-        for (QWidget* mark : window->findChildren<QWidget*>("placeMark"))
-            if (mark->isVisible()) {
-                mark->hide();
-                marks << mark;
-            }
-        const QImage image = window->grab().toImage();
-        for (QWidget* mark : marks)
-            mark->show();
-        return image;
+        return test_support::grabWithoutMarks(window);
     }
 
     platform::ScopedPrompts prompts;

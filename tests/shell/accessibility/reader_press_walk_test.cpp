@@ -16,6 +16,7 @@
 #include "platform/display_modes.h"
 #include "platform/prompts.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/focus_marks.h"
 #include "tests/support/fresh_game.h"
 #include "tests/support/reader.h"
 
@@ -144,12 +145,19 @@ bool takesAClick(QWidget* w) {
 }
 
 // Where a widget sits among its window's widgets, so that the same control is found in a fresh window.
+// The children of `parent` in their order, but the marks of the focus: shown after a key and not after a click, a
+// mark is raised above its siblings, which changes their order.
+QList<QWidget*> childrenOf(const QWidget* parent) {
+    QList<QWidget*> children = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    children.removeIf(test_support::isFocusMark);
+    return children;
+}
+
 std::vector<int> pathOf(QWidget* root, QWidget* w) {
     std::vector<int> path;
     while (w && w != root) {
         QWidget* parent = w->parentWidget();
-        const QList<QWidget*> siblings = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        path.insert(path.begin(), static_cast<int>(siblings.indexOf(w)));
+        path.insert(path.begin(), static_cast<int>(childrenOf(parent).indexOf(w)));
         w = parent;
     }
     return path;
@@ -158,7 +166,7 @@ std::vector<int> pathOf(QWidget* root, QWidget* w) {
 QWidget* atPath(QWidget* root, const std::vector<int>& path) {
     QWidget* w = root;
     for (int index : path) {
-        const QList<QWidget*> children = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        const QList<QWidget*> children = childrenOf(w);
         if (index < 0 || index >= children.size())
             return nullptr;
         w = children[index];
@@ -301,7 +309,7 @@ protected:
             return s;
         }
         restFaces(window);
-        s.picture = window->grab().toImage();
+        s.picture = test_support::grabWithoutMarks(window);
         std::set<QAccessibleInterface*> seen;
         readTree(QAccessible::queryAccessibleInterface(window), 0, s.tree, seen);
         return s;
