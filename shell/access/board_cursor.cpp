@@ -158,7 +158,11 @@ int compare(Way way, const Edges& from, const Edges& a, const Edges& b) {
 // ---- the cursor
 
 BoardCursor::BoardCursor(QWidget* board, Places places)
-    : QObject(board), board_(board), places_(std::move(places)), mark_(makePlaceMark(board)) {
+    : QObject(board), board_(board), places_(std::move(places)),
+      mark_(makePlaceMark(board, [cursor = QPointer<BoardCursor>(this)] {
+          if (cursor)
+              cursor->placeMark();
+      })) {
     cursors()[board] = this;
     board->setFocusPolicy(Qt::StrongFocus);
     board->installEventFilter(this);
@@ -310,12 +314,10 @@ void BoardCursor::move(int arrow) {
             bestEdges = e;
         }
     }
-    // The keyboard moved the focus: the mark shows, also at the edge, where the cursor stays.
+    // The keyboard moved the focus: the marks show, this one also at the edge, where the cursor stays.
     keysMovedFocus();
-    if (!best) {
-        placeMark();
+    if (!best)
         return; // the edge of the board
-    }
     key_ = best;
     lastRect_ = rectOf(*best);
     // A move sideways sets where later moves up or down go on from, and a move up or down the other way round.

@@ -110,10 +110,16 @@ bool clickFocuses(const QWidget* control) {
 // The input that came last: a key, or a press of the mouse (not a click the program makes for a key or a reader).
 enum class Input { None, Keys, Mouse };
 
+// A board's place mark, with its owner's way to place it.
+struct PlaceMark {
+    QPointer<QWidget> mark;
+    std::function<void()> place;
+};
+
 struct MarkState {
     Input last = Input::None;
     bool show = false;
-    std::vector<QPointer<QWidget>> placeMarks;
+    std::vector<PlaceMark> placeMarks;
 };
 
 MarkState& markState() {
@@ -128,31 +134,41 @@ void showMarks(bool show) {
     if (state.show == show)
         return;
     state.show = show;
-    if (show) {
-        // The focus mark comes to the control that has the focus; a board shows its own mark as its cursor is placed.
-        follow(QApplication::focusWidget());
-        return;
+    follow(show ? QApplication::focusWidget() : nullptr);
+    std::erase_if(state.placeMarks, [](const PlaceMark& p) { return p.mark.isNull(); });
+    // A copy: placing a mark may make or end a board.
+    const std::vector<PlaceMark> marks = state.placeMarks;
+    for (const PlaceMark& p : marks) {
+        if (!p.mark)
+            continue;
+        if (show && p.place)
+            p.place(); // shown where its board has the focus
+        else if (!show)
+            p.mark->hide();
     }
-    follow(nullptr);
-    std::erase_if(state.placeMarks, [](const QPointer<QWidget>& mark) { return mark.isNull(); });
-    for (const QPointer<QWidget>& mark : state.placeMarks)
-        mark->hide();
 }
 
-// Watches the input of the whole program for what shows and hides the marks. A focus moved by Tab, Backtab or a
-// shortcut shows them, but after a press of the mouse, where Qt moves the focus on from a control the click greyed
-// or hid as Tab would; the program moving the focus in any other way shows them while a key came last; a press of
-// the mouse hides them.
+// Watches the input of the whole program for what shows and hides the marks. Tab and Backtab show them, also where
+// the focus stays (a window's only stop). The focus moving shows them while a key was the last input, or, before
+// any input, where it moved as Tab or a shortcut moves it; never after a press of the mouse, however the focus moves
+// then (Qt moves it on as Tab would from a control a click greyed). A press of the mouse hides them.
 class MarkWatch : public QObject {
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
         MarkState& state = markState();
         switch (event->type()) {
         case QEvent::KeyPress:
-        case QEvent::ShortcutOverride:
-        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride: {
+            // A key the program sends itself (the help's F1 from the strip's Help button) is not the player's.
+            if (!event->spontaneous())
+                break;
             state.last = Input::Keys;
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (event->type() == QEvent::KeyPress && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+                !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+                showMarks(true);
             break;
+        }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             // A click the program makes for a key or a reader's press is not the player's mouse.
@@ -166,8 +182,8 @@ protected:
             // A click's focus, the player's or one the program gives as a click would, shows nothing.
             if (reason == Qt::MouseFocusReason)
                 break;
-            const bool byKeys = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                                reason == Qt::ShortcutFocusReason;
+            const bool byKeys =
+                reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
             if (state.last == Input::Keys || (byKeys && state.last == Input::None))
                 showMarks(true);
             break;
@@ -296,13 +312,13 @@ void keysMovedFocus() {
     showMarks(true);
 }
 
-QWidget* makePlaceMark(QWidget* parent) {
+QWidget* makePlaceMark(QWidget* parent, std::function<void()> place) {
     watchMarks();
     auto* mark = new FocusMark("placeMark", parent);
     mark->hide();
-    std::vector<QPointer<QWidget>>& marks = markState().placeMarks;
-    std::erase_if(marks, [](const QPointer<QWidget>& m) { return m.isNull(); });
-    marks.emplace_back(mark);
+    std::vector<PlaceMark>& marks = markState().placeMarks;
+    std::erase_if(marks, [](const PlaceMark& p) { return p.mark.isNull(); });
+    marks.push_back({mark, std::move(place)});
     return mark;
 }
 

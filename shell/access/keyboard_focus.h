@@ -49,9 +49,10 @@ void keysMovedFocus();
 
 // A mark drawn as the focus mark is, for a place on a board rather than a control (board_cursor.h): a hidden child
 // of `parent` that a reader leaves out, as it does the focus mark, and that takes no click; a press of the mouse
-// hides it with the focus mark. Its owner places it with `focusMarkAround`: the rectangle it takes around `place`,
-// the lines lying just outside its edges as the focus mark's do.
-QWidget* makePlaceMark(QWidget* parent);
+// hides it with the focus mark, and `place` is called to place it again when the marks come to show. Its owner
+// places it with `focusMarkAround`: the rectangle it takes around `place`, the lines lying just outside its edges as
+// the focus mark's do.
+QWidget* makePlaceMark(QWidget* parent, std::function<void()> place);
 QRect focusMarkAround(const QRect& place);
 
 } // namespace shell
