@@ -45,14 +45,6 @@ std::string nameOf(const QWidget* w) {
     return w ? QString("%1 (%2)").arg(w->objectName(), w->metaObject()->className()).toStdString() : "(none)";
 }
 
-// Whether a mark of the focus shows anywhere in `window`.
-bool markShown(const QWidget* window) {
-    for (const QWidget* w : window->findChildren<QWidget*>())
-        if (test_support::isFocusMark(w) && w->isVisible())
-            return true;
-    return false;
-}
-
 // The place the cursor of `board` stands on, as a reader meets it; none while the board has not the focus.
 QAccessibleInterface* focusedPlace(QWidget* board) {
     QAccessibleInterface* place = QAccessible::queryAccessibleInterface(board)->focusChild();
@@ -82,7 +74,8 @@ struct StateMark {
 // The state marks of the games, each with the neighbours its mark may lie beside.
 std::vector<StateMark> stateMarks() {
     return {
-        {"a held die", "frmQuintetMain",
+        {"a held die",
+         "frmQuintetMain",
          [](QWidget* w) {
              auto* quintet = static_cast<dice_game::frmQuintetMain*>(w);
              quintet->optPlayer_Click(0); // the player's name is asked
@@ -94,14 +87,16 @@ std::vector<StateMark> stateMarks() {
          },
          {},
          {"DicePic(1)", "DicePic(3)"}},
-        {"a chosen stick", "frmStickGame",
+        {"a chosen stick",
+         "frmStickGame",
          [](QWidget* w) {
              static_cast<stick::frmStickGame*>(w)->optPvsP_Click();
              return Target{test_support::child<QWidget>(w, "Stick3_1")};
          },
          {},
          {"Stick3_0", "Stick3_2", "Stick2_0", "Stick2_1", "Stick4_1", "Stick4_2"}},
-        {"a picked chess piece", "frmChess3Offline",
+        {"a picked chess piece",
+         "frmChess3Offline",
          [](QWidget* w) {
              static_cast<chess::frmChess3Offline*>(w)->lblNew_Click();
              return Target{nullptr, test_support::child<QWidget>(w, "picFrontBuffer"), "White pawn on E7"};
@@ -109,7 +104,8 @@ std::vector<StateMark> stateMarks() {
          {},
          {},
          {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up}},
-        {"a chess piece that can be taken", "frmChess3Offline",
+        {"a chess piece that can be taken",
+         "frmChess3Offline",
          [](QWidget* w) {
              static_cast<chess::frmChess3Offline*>(w)->lblNew_Click();
              return Target{nullptr, test_support::child<QWidget>(w, "picFrontBuffer"), "White pawn on E7.*"};
@@ -122,7 +118,8 @@ std::vector<StateMark> stateMarks() {
          },
          {},
          {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up}},
-        {"a picked checkers man", "frmCheckersMain",
+        {"a picked checkers man",
+         "frmCheckersMain",
          [](QWidget* w) {
              static_cast<checkers::frmCheckersMain*>(w)->lblNew_Click();
              return Target{nullptr, test_support::child<QWidget>(w, "picBoard"), "Square 61, column 2, row 7, .* man"};
@@ -130,7 +127,8 @@ std::vector<StateMark> stateMarks() {
          {},
          {},
          {Qt::Key_Up, Qt::Key_Right, Qt::Key_Down}},
-        {"a held pyramid card", "frmPyramid",
+        {"a held pyramid card",
+         "frmPyramid",
          [](QWidget* w) {
              // A card of the pyramid's foot that a press lifts: any but a king, which a press takes away.
              for (QAccessibleInterface* card : test_support::Reader(w).all(QAccessible::Button, ".*, free"))
@@ -242,7 +240,7 @@ TEST_F(FocusMarks, AGameOpenedWithTheMouseShowsNoMarkUntilTheKeysMoveTheFocus) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_TRUE(button->hasFocus()) << "Tab does not reach the game's button but "
                                         << nameOf(QApplication::focusWidget());
-        ASSERT_TRUE(markShown(&launcher)) << "the keys show no mark on the strip";
+        ASSERT_TRUE(test_support::focusMarkShown(&launcher)) << "the keys show no mark on the strip";
 
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         test_support::runPosted();
@@ -252,8 +250,8 @@ TEST_F(FocusMarks, AGameOpenedWithTheMouseShowsNoMarkUntilTheKeysMoveTheFocus) {
             t->setEnabled(false);
         QApplication::setActiveWindow(&launcher);
         QApplication::processEvents();
-        EXPECT_FALSE(markShown(&launcher)) << "opened with the mouse, the focus on "
-                                           << nameOf(QApplication::focusWidget());
+        EXPECT_FALSE(test_support::focusMarkShown(&launcher))
+            << "opened with the mouse, the focus on " << nameOf(QApplication::focusWidget());
 
         // Tab on to the first control of the program's own making, or board with a place for its cursor.
         QWidget* at = nullptr;
@@ -266,7 +264,7 @@ TEST_F(FocusMarks, AGameOpenedWithTheMouseShowsNoMarkUntilTheKeysMoveTheFocus) {
                 at = now;
         }
         ASSERT_NE(at, nullptr) << "Tab reaches no control of the program's own making";
-        EXPECT_TRUE(markShown(&launcher)) << "Tab reached " << nameOf(at) << ", and no mark shows";
+        EXPECT_TRUE(test_support::focusMarkShown(&launcher)) << "Tab reached " << nameOf(at) << ", and no mark shows";
     }
 }
 
@@ -292,7 +290,7 @@ TEST_F(FocusMarks, NoMarkHidesAStateAGameMarks) {
         shell::BoardCursor* cursor = t.board ? shell::BoardCursor::of(t.board) : nullptr;
         const std::optional<shell::BoardCursor::Key> place = cursor ? cursor->at() : std::nullopt;
         const QRect area = focusedRect(t);
-        ASSERT_TRUE(markShown(&launcher));
+        ASSERT_TRUE(test_support::focusMarkShown(&launcher));
         const QImage off = test_support::grabWithoutMarks(&launcher);
 
         if (s.on)
@@ -300,7 +298,7 @@ TEST_F(FocusMarks, NoMarkHidesAStateAGameMarks) {
         else
             QTest::keyClick(taker, Qt::Key_Space);
         test_support::runPosted();
-        ASSERT_TRUE(markShown(&launcher));
+        ASSERT_TRUE(test_support::focusMarkShown(&launcher));
         const QImage onMarked = launcher.grab().toImage();
         const QImage on = test_support::grabWithoutMarks(&launcher);
         const std::vector<QPoint> state = differing(on, off, area);
@@ -310,7 +308,7 @@ TEST_F(FocusMarks, NoMarkHidesAStateAGameMarks) {
         for (const QString& name : s.neighbours) {
             SCOPED_TRACE(name.toStdString());
             keysTo(test_support::child<QWidget>(window, name));
-            ASSERT_TRUE(markShown(&launcher));
+            ASSERT_TRUE(test_support::focusMarkShown(&launcher));
             EXPECT_EQ(changedOf(state, launcher.grab().toImage(), on), 0u) << "the mark beside it hides some of it";
         }
         // The places beside it on a board, but at the board's edge.
@@ -323,7 +321,7 @@ TEST_F(FocusMarks, NoMarkHidesAStateAGameMarks) {
             if (focusedPlace(t.board) == from)
                 continue;
             ++besides;
-            ASSERT_TRUE(markShown(&launcher));
+            ASSERT_TRUE(test_support::focusMarkShown(&launcher));
             EXPECT_LE(changedOf(state, launcher.grab().toImage(), on) * 10, state.size())
                 << "the mark beside it hides more than a tenth of it";
         }

@@ -418,6 +418,7 @@ TEST_F(PressWalk, EveryControlThatTakesAClickIsPressedByAReaderAsAClickDoes) {
             const std::string name = (target->objectName() + " \"" + target->accessibleName() + "\"").toStdString();
             boxesClosed = 0;
             act([&] { QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center()); });
+            EXPECT_FALSE(test_support::focusMarkShown(&launcher)) << name << ": a click shows the mark of the focus";
             const Snapshot clicked = change(beforeClick, snapshot(launcher.findWindow(windowName)));
             const bool clickAskedNothing = noBoxSince(beforeClick);
             const std::vector<int> clickFocus = focusPath(windowName);

@@ -254,9 +254,10 @@ TEST(KeyboardFocus, TheMarkFollowsTheFocusAroundThePictureAndReadsOnDarkAndLight
 }
 
 // The mark shows as desktops show the focus: once the keyboard moved it (Tab, Backtab, a shortcut, or the program
-// while a key came last), not after a click of the mouse, which hides it until the keyboard moves the focus again,
-// whatever the program does with the focus meanwhile (Qt moves it on from a control a click greys). A click the
-// program makes for a key (Space on a picture) is no click of the mouse.
+// while a key came last; Tab also where the focus stays), not after a click of the mouse, which hides it until the
+// keyboard moves the focus again, whatever the program does with the focus meanwhile (Qt moves it on from a control
+// a click greys). A click the program makes for a key (Space on a picture) is no click of the mouse, and a key the
+// program sends itself no key of the player's.
 TEST(KeyboardFocus, TheMarkShowsOnceTheKeysMovedTheFocusAndNotAfterAClick) {
     const auto click = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); };
     const struct Case {
@@ -316,6 +317,22 @@ TEST(KeyboardFocus, TheMarkShowsOnceTheKeysMovedTheFocusAndNotAfterAClick) {
              click(f.dark);
              QTest::keyClick(f.dark, Qt::Key_P);
              f.light->setFocus(Qt::OtherFocusReason);
+         },
+         true},
+        {"the program after a key it sent itself",
+         [&](Fixture& f) {
+             click(f.dark);
+             QKeyEvent own(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier);
+             QApplication::sendEvent(f.dark, &own);
+             f.light->setFocus(Qt::OtherFocusReason);
+         },
+         false},
+        {"Tab where the focus stays, on the window's only stop",
+         [&](Fixture& f) {
+             click(f.dark);
+             f.edit->setEnabled(false);
+             f.light->setEnabled(false);
+             QTest::keyClick(f.dark, Qt::Key_Tab);
          },
          true},
     };
