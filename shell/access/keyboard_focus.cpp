@@ -57,7 +57,12 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        QRect r = rect().adjusted(0, 0, -1, -1);
+        // Where the mark reaches past its parent's edge (a control at the edge of its window), its lines lie inside
+        // the parent, over the control's edge, as a board's place mark does at the board's edge.
+        QRect r = rect();
+        if (const QWidget* parent = parentWidget())
+            r &= QRect(mapFromParent(QPoint(0, 0)), parent->size());
+        r.adjust(0, 0, -1, -1);
         for (const Qt::GlobalColor colour : kMarkLines) {
             p.setPen(colour);
             p.drawRect(r);

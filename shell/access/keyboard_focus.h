@@ -36,8 +36,9 @@ void letPlayTakeKeys(QWidget* window, std::function<bool(const QKeyEvent&)> play
 
 // The mark: a frame of black and white lines, so that it reads on dark and light pictures alike, drawn around the
 // control that has the focus, outside it, so that it covers nothing the control draws (a held die's frame stays
-// seen), and following it; hidden while the focus is on no such control, and while the marks do not show. Null
-// before a control first had the focus.
+// seen; at the edge of its window, where there is no outside, the lines lie over the control's edge), and following
+// it; hidden while the focus is on no such control, and while the marks do not show. Null before a control first
+// had the focus.
 QWidget* focusMark();
 
 // Whether the marks show now. As desktops show the focus: from the moment the keyboard moves the focus (Tab,

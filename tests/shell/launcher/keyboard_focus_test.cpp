@@ -251,6 +251,22 @@ TEST(KeyboardFocus, TheMarkFollowsTheFocusAroundThePictureAndReadsOnDarkAndLight
     EXPECT_FALSE(shell::focusMark()->isVisible());
     EXPECT_EQ(f.panel.grab().toImage().copy(f.light->geometry().adjusted(-3, -3, 3, 3)),
               unmarked.copy(f.light->geometry().adjusted(-3, -3, 3, 3)));
+
+    // A picture at the window's left edge: there the lines lie inside the window, over the picture's edge.
+    f.dark->move(0, 20);
+    f.edit->setFocus();
+    QTest::keyClick(f.edit, Qt::Key_Tab);
+    ASSERT_TRUE(f.dark->hasFocus());
+    const QImage shot = f.panel.grab().toImage();
+    QList<QRgb> left, right;
+    for (int x = 0; x < 3; ++x) {
+        left << shot.pixel(x, 35);
+        right << shot.pixel(f.dark->width() + x, 35);
+    }
+    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+    EXPECT_EQ(left, (QList<QRgb>{black, white, black}));
+    EXPECT_EQ(right, (QList<QRgb>{black, white, black}));
+    EXPECT_EQ(shot.pixel(1, 18), white); // the middle line turns at the window's edge
 }
 
 // The mark shows as desktops show the focus: once the keyboard moved it (Tab, Backtab, a shortcut, or the program
