@@ -71,7 +71,9 @@ struct StateMark {
     std::vector<Qt::Key> arrows = {};     // a board's places, by the arrow from the target
 };
 
-// The state marks of the games, each with the neighbours its mark may lie beside.
+// The state marks of the games, each with the neighbours its mark may lie beside. The other games mark no state on
+// a control or a place the focus can be on: Black Jack's chips, Gravity Blocks' cells and PicPuzzle's tiles look
+// alike whatever the game does with them, and the games played by keys draw their state on their boards.
 std::vector<StateMark> stateMarks() {
     return {
         {"a held die",
