@@ -158,7 +158,11 @@ int compare(Way way, const Edges& from, const Edges& a, const Edges& b) {
 // ---- the cursor
 
 BoardCursor::BoardCursor(QWidget* board, Places places)
-    : QObject(board), board_(board), places_(std::move(places)), mark_(makePlaceMark(board)) {
+    : QObject(board), board_(board), places_(std::move(places)),
+      mark_(makePlaceMark(board, [cursor = QPointer<BoardCursor>(this)] {
+          if (cursor)
+              cursor->placeMark();
+      })) {
     cursors()[board] = this;
     board->setFocusPolicy(Qt::StrongFocus);
     board->installEventFilter(this);
@@ -310,6 +314,8 @@ void BoardCursor::move(int arrow) {
             bestEdges = e;
         }
     }
+    // The keyboard moved the focus: the marks show, this one also at the edge, where the cursor stays.
+    keysMovedFocus();
     if (!best)
         return; // the edge of the board
     key_ = best;
@@ -335,7 +341,7 @@ void BoardCursor::press() {
 void BoardCursor::placeMark() {
     if (!mark_ || !board_)
         return;
-    const std::optional<Key> key = board_->hasFocus() ? at() : std::nullopt;
+    const std::optional<Key> key = board_->hasFocus() && focusMarksShow() ? at() : std::nullopt;
     const std::optional<QRect> r = key ? rectOf(*key) : std::nullopt;
     if (!r) {
         mark_->hide();

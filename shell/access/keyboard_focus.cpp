@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 
+#include <iterator>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -17,8 +18,11 @@
 namespace shell {
 namespace {
 
-// How far the mark reaches beyond the control's edges; its other lines lie inside them.
-constexpr int kMarkMargin = 2;
+// The mark's lines, from the outside in: a white line between two black ones shows on a dark picture and on a light
+// one alike. They lie just outside the control's edges, so that the mark covers nothing the control draws, and no
+// further out than the gap between two dice, so that it covers nothing of the die beside it either.
+constexpr Qt::GlobalColor kMarkLines[] = {Qt::black, Qt::white, Qt::black};
+constexpr int kMarkMargin = static_cast<int>(std::size(kMarkLines));
 
 // The mark's placement, answered for the mark alone: above the control (not under it, where the control's picture
 // would hide it), reaching kMarkMargin beyond its edges, not cut to a shape.
@@ -53,11 +57,13 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        // From the outside in: black, two white, two black. The black lines show on a light picture, the white
-        // ones on a dark one, and either way the mark is two pixels wide at least.
-        const QColor lines[] = {Qt::black, Qt::white, Qt::white, Qt::black, Qt::black};
-        QRect r = rect().adjusted(0, 0, -1, -1);
-        for (const QColor& colour : lines) {
+        // Where the mark reaches past its parent's edge (a control at the edge of its window), its lines lie inside
+        // the parent, over the control's edge, as a board's place mark does at the board's edge.
+        QRect r = rect();
+        if (const QWidget* parent = parentWidget())
+            r &= QRect(mapFromParent(QPoint(0, 0)), parent->size());
+        r.adjust(0, 0, -1, -1);
+        for (const Qt::GlobalColor colour : kMarkLines) {
             p.setPen(colour);
             p.drawRect(r);
             r.adjust(1, 1, -1, -1);
@@ -92,10 +98,109 @@ bool clickFocuses(const QWidget* control) {
     return true;
 }
 
-// Moves the mark to the control that has the focus now, or hides it.
+// ---- when the marks show
+
+// The input that came last: a key, or a press of the mouse (not a click the program makes for a key or a reader).
+enum class Input { None, Keys, Mouse };
+
+// A board's place mark, with its owner's way to place it.
+struct PlaceMark {
+    QPointer<QWidget> mark;
+    std::function<void()> place;
+};
+
+struct MarkState {
+    Input last = Input::None;
+    bool show = false;
+    std::vector<PlaceMark> placeMarks;
+};
+
+MarkState& markState() {
+    static MarkState state;
+    return state;
+}
+
+void follow(QWidget* now);
+
+void showMarks(bool show) {
+    MarkState& state = markState();
+    if (state.show == show)
+        return;
+    state.show = show;
+    follow(show ? QApplication::focusWidget() : nullptr);
+    std::erase_if(state.placeMarks, [](const PlaceMark& p) { return p.mark.isNull(); });
+    // A copy: placing a mark may make or end a board.
+    const std::vector<PlaceMark> marks = state.placeMarks;
+    for (const PlaceMark& p : marks) {
+        if (!p.mark)
+            continue;
+        if (show && p.place)
+            p.place(); // shown where its board has the focus
+        else if (!show)
+            p.mark->hide();
+    }
+}
+
+// Watches the input of the whole program for what shows and hides the marks. Tab and Backtab show them, also where
+// the focus stays (a window's only stop). The focus moving shows them while a key was the last input, or, before
+// any input, where it moved as Tab or a shortcut moves it; never after a press of the mouse, however the focus moves
+// then (Qt moves it on as Tab would from a control a click greyed). A press of the mouse hides them.
+class MarkWatch : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        MarkState& state = markState();
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride: {
+            // A key the program sends itself (the help's F1 from the strip's Help button) is not the player's.
+            if (!event->spontaneous())
+                break;
+            state.last = Input::Keys;
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (event->type() == QEvent::KeyPress && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+                !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+                showMarks(true);
+            break;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // A click the program makes for a key or a reader's press is not the player's mouse.
+            if (event->spontaneous()) {
+                state.last = Input::Mouse;
+                showMarks(false);
+            }
+            break;
+        case QEvent::FocusIn: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            // A click's focus, the player's or one the program gives as a click would, shows nothing.
+            if (reason == Qt::MouseFocusReason)
+                break;
+            const bool byKeys =
+                reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+            if (state.last == Input::Keys || (byKeys && state.last == Input::None))
+                showMarks(true);
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
+void watchMarks() {
+    static MarkWatch* watch = [] {
+        auto* w = new MarkWatch;
+        qApp->installEventFilter(w);
+        return w;
+    }();
+    (void)watch;
+}
+
+// Moves the mark to the control that has the focus now, or hides it; hidden too while the marks do not show.
 void follow(QWidget* now) {
     Registry& r = registry();
-    if (now && takesKeyboardFocus(now)) {
+    if (now && takesKeyboardFocus(now) && markState().show) {
         // The mark goes with the window it was last put in: a new one is made when that window has closed.
         if (!r.mark)
             r.mark = new FocusMark("focusMark");
@@ -109,6 +214,7 @@ void follow(QWidget* now) {
 class KeyboardFocus : public QObject {
 public:
     KeyboardFocus() {
+        watchMarks();
         connect(qApp, &QApplication::focusChanged, this, [](QWidget*, QWidget* now) { follow(now); });
     }
 
@@ -354,9 +460,22 @@ QWidget* focusMark() {
     return registry().mark;
 }
 
-QWidget* makePlaceMark(QWidget* parent) {
+bool focusMarksShow() {
+    return markState().show;
+}
+
+void keysMovedFocus() {
+    markState().last = Input::Keys;
+    showMarks(true);
+}
+
+QWidget* makePlaceMark(QWidget* parent, std::function<void()> place) {
+    watchMarks();
     auto* mark = new FocusMark("placeMark", parent);
     mark->hide();
+    std::vector<PlaceMark>& marks = markState().placeMarks;
+    std::erase_if(marks, [](const PlaceMark& p) { return p.mark.isNull(); });
+    marks.push_back({mark, std::move(place)});
     return mark;
 }
 

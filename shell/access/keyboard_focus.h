@@ -2,7 +2,7 @@
 #pragma once
 // The keyboard's way to the controls a click works that are not Qt's own buttons: the picture buttons, the pictures
 // of the games (dice, sticks, chips, cards, tiles, arrows) and the launcher's strip. Tab takes the focus to each in
-// the window's order, a mark drawn over the control shows which one has it, and Space or Enter press it through its
+// the window's order, a mark drawn around the control shows which one has it, and Space or Enter press it through its
 // one click path: the same handlers, in the same order, as a click. A click gives the control the focus, as it
 // gives a Qt button, but in a window whose game reads its keys from its board.
 
@@ -51,16 +51,26 @@ void playGoesOn(QWidget* window, std::vector<QWidget*> places);
 // it where it is.
 bool holdFocusForPlay(QWidget* window);
 
-// The mark: a frame of black and white lines, so that it reads on dark and light pictures alike, drawn above the
-// control that has the focus and following it; hidden while the focus is on no such control. Null before a control
-// first had the focus.
+// The mark: a frame of black and white lines, so that it reads on dark and light pictures alike, drawn around the
+// control that has the focus, outside it, so that it covers nothing the control draws (a held die's frame stays
+// seen; at the edge of its window, where there is no outside, the lines lie over the control's edge), and following
+// it; hidden while the focus is on no such control, and while the marks do not show. Null before a control first
+// had the focus.
 QWidget* focusMark();
 
+// Whether the marks show now. As desktops show the focus: from the moment the keyboard moves the focus (Tab,
+// Backtab, a shortcut, the arrows on a board, or the program moving it while a key was the last input) until a
+// button of the mouse is pressed, so that a player who clicks sees no mark, whatever the click does to the focus.
+bool focusMarksShow();
+// An arrow key moved a board's cursor (board_cursor.h): the keyboard moved the focus, and the marks show.
+void keysMovedFocus();
+
 // A mark drawn as the focus mark is, for a place on a board rather than a control (board_cursor.h): a hidden child
-// of `parent` that a reader leaves out, as it does the focus mark, and that takes no click. Its owner places it
-// with `focusMarkAround`: the rectangle it takes around `place`, reaching as far beyond its edges as the focus mark
-// does.
-QWidget* makePlaceMark(QWidget* parent);
+// of `parent` that a reader leaves out, as it does the focus mark, and that takes no click; a press of the mouse
+// hides it with the focus mark, and `place` is called to place it again when the marks come to show. Its owner
+// places it with `focusMarkAround`: the rectangle it takes around `place`, the lines lying just outside its edges as
+// the focus mark's do.
+QWidget* makePlaceMark(QWidget* parent, std::function<void()> place);
 QRect focusMarkAround(const QRect& place);
 
 } // namespace shell

@@ -17,6 +17,7 @@
 
 #include "tests/shell/accessibility/tab_stops.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/focus_marks.h"
 #include "tests/support/fresh_game.h"
 #include "tests/support/mouse_events.h"
 #include "tests/support/program_launcher.h"
@@ -193,7 +194,8 @@ protected:
     static QImage picture(QWidget* window) {
         for (shell::PictureButton* b : window->findChildren<shell::PictureButton*>())
             b->resetFace();
-        return window->grab().toImage();
+        // Without the cursor's mark, which a key leaves shown and a click hides.
+        return test_support::grabWithoutMarks(window);
     }
 };
 
@@ -282,18 +284,18 @@ TEST_F(BoardKeys, TheArrowsMoveTheCursorEachWayToTheEdgeShownAndTold) {
                 const std::vector<test_support::ReaderEvents::Event> focus = told.of(QAccessible::Focus);
                 ASSERT_EQ(focus.size(), 1u) << told.list();
                 EXPECT_EQ(focus.front().id, QAccessible::uniqueId(to));
-                // The mark around the place: from outside in black, white, white, black, black, at the middle of
-                // its top edge (inside the board, at the board's edge).
+                // The mark around the place: from outside in black, white, black, at the middle of its top edge
+                // (inside the board, at the board's edge).
                 QWidget* mark = cursor->mark();
                 ASSERT_TRUE(mark->isVisible());
                 const QRect around = shell::focusMarkAround(placeRect(board, to)) & board->rect();
                 EXPECT_EQ(mark->geometry(), around);
                 const QImage shot = board->grab().toImage();
                 QList<QRgb> across;
-                for (int y = around.top(); y < around.top() + 5; ++y)
+                for (int y = around.top(); y < around.top() + 3; ++y)
                     across << shot.pixel(around.center().x(), y);
                 const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
-                EXPECT_EQ(across, (QList<QRgb>{black, white, white, black, black})) << nameOf(to);
+                EXPECT_EQ(across, (QList<QRgb>{black, white, black})) << nameOf(to);
             }
             EXPECT_LT(moves, 30) << "the cursor never comes to an edge";
             (way.key == Qt::Key_Left || way.key == Qt::Key_Right ? sideways : upOrDown) += moves;

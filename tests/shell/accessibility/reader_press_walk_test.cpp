@@ -16,6 +16,7 @@
 #include "platform/display_modes.h"
 #include "platform/prompts.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/focus_marks.h"
 #include "tests/support/fresh_game.h"
 #include "tests/support/mouse_events.h"
 #include "tests/support/program_launcher.h"
@@ -146,12 +147,19 @@ bool takesAClick(QWidget* w) {
 }
 
 // Where a widget sits among its window's widgets, so that the same control is found in a fresh window.
+// The children of `parent` in their order, but the marks of the focus: shown after a key and not after a click, a
+// mark is raised above its siblings, which changes their order.
+QList<QWidget*> childrenOf(const QWidget* parent) {
+    QList<QWidget*> children = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    children.removeIf(test_support::isFocusMark);
+    return children;
+}
+
 std::vector<int> pathOf(QWidget* root, QWidget* w) {
     std::vector<int> path;
     while (w && w != root) {
         QWidget* parent = w->parentWidget();
-        const QList<QWidget*> siblings = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        path.insert(path.begin(), static_cast<int>(siblings.indexOf(w)));
+        path.insert(path.begin(), static_cast<int>(childrenOf(parent).indexOf(w)));
         w = parent;
     }
     return path;
@@ -160,7 +168,7 @@ std::vector<int> pathOf(QWidget* root, QWidget* w) {
 QWidget* atPath(QWidget* root, const std::vector<int>& path) {
     QWidget* w = root;
     for (int index : path) {
-        const QList<QWidget*> children = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        const QList<QWidget*> children = childrenOf(w);
         if (index < 0 || index >= children.size())
             return nullptr;
         w = children[index];
@@ -293,7 +301,7 @@ protected:
             return s;
         }
         restFaces(window);
-        s.picture = window->grab().toImage();
+        s.picture = test_support::grabWithoutMarks(window);
         std::set<QAccessibleInterface*> seen;
         readTree(QAccessible::queryAccessibleInterface(window), 0, s.tree, seen);
         return s;
@@ -399,6 +407,7 @@ TEST_F(PressWalk, EveryControlThatTakesAClickIsPressedByAReaderAsAClickDoes) {
             const std::string name = (target->objectName() + " \"" + target->accessibleName() + "\"").toStdString();
             boxesClosed = 0;
             act([&] { QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center()); });
+            EXPECT_FALSE(test_support::focusMarkShown(&launcher)) << name << ": a click shows the mark of the focus";
             const Snapshot clicked = change(beforeClick, snapshot(launcher.findWindow(windowName)));
             const bool clickAskedNothing = noBoxSince(beforeClick);
             const std::vector<int> clickFocus = focusPath(windowName);

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -275,8 +276,9 @@ TEST(BoardCursor, SpaceAndEnterPressThePlaceAndAClickMovesTheCursorThere) {
     }
 }
 
-// While the board has the focus the focus mark is drawn around the place, black and white lines reaching two
-// pixels beyond it; at the board's edge it lies inside the board, over the place's edge.
+// While the board has the focus the focus mark is drawn around the place, black and white lines just outside it,
+// leaving every pixel of the place as the board draws it; at the board's edge it lies inside the board, over the
+// place's edge.
 TEST(BoardCursor, TheMarkIsDrawnAroundThePlaceWhileTheBoardHasTheFocus) {
     std::vector<DrawnBoard::Place> places = grid(2, 1, 40, 60);
     places.push_back({QRect(0, 100, 40, 40)}); // at the board's left edge
@@ -284,24 +286,73 @@ TEST(BoardCursor, TheMarkIsDrawnAroundThePlaceWhileTheBoardHasTheFocus) {
     QWidget* mark = f.board->cursor->mark();
     EXPECT_FALSE(mark->isVisible());
     f.tabIn();
+    const QRect place = f.board->places[1].rect;
+    const QImage unmarked = f.board->grab().toImage();
     QTest::keyClick(f.board, Qt::Key_Right);
     ASSERT_TRUE(mark->isVisible());
-    const QRect place = f.board->places[1].rect;
-    EXPECT_EQ(mark->geometry(), place.adjusted(-2, -2, 2, 2));
+    EXPECT_EQ(mark->geometry(), place.adjusted(-3, -3, 3, 3));
     const QImage shot = f.board->grab().toImage();
     QList<QRgb> across;
-    for (int y = place.y() - 3; y < place.y() + 4; ++y)
+    for (int y = place.y() - 4; y < place.y() + 1; ++y)
         across << shot.pixel(place.center().x(), y);
     const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255), grey = QColor(Qt::gray).rgb();
-    EXPECT_EQ(across, (QList<QRgb>{white, black, white, white, black, black, grey}));
-    EXPECT_EQ(shot.pixel(place.center()), grey);
+    EXPECT_EQ(across, (QList<QRgb>{white, black, white, black, grey}));
+    EXPECT_EQ(shot.copy(place), unmarked.copy(place));
 
     QTest::keyClick(f.board, Qt::Key_Down);
     EXPECT_EQ(f.at(), 2);
-    EXPECT_EQ(mark->geometry(), QRect(0, 98, 42, 44));
+    EXPECT_EQ(mark->geometry(), QRect(0, 97, 43, 46));
+    EXPECT_EQ(f.board->grab().toImage().pixel(1, 120), white); // the middle line, over the place's left edge
 
     f.edit->setFocus();
     EXPECT_FALSE(mark->isVisible());
+}
+
+// The mark shows as desktops show the focus: once the keyboard moved it (Tab into the board, an arrow, at the edge
+// too), not after a click, which hides it until the keyboard moves the focus again; a click on a place moves the
+// cursor there all the same.
+TEST(BoardCursor, TheMarkShowsAfterTheKeysAndNotAfterAClick) {
+    const auto click = [](std::size_t place) {
+        return [place](Fixture& f) {
+            QTest::mouseClick(f.board, Qt::LeftButton, {}, f.board->places[place].rect.center());
+        };
+    };
+    const auto key = [](Qt::Key k) { return [k](Fixture& f) { QTest::keyClick(f.board, k); }; };
+    const struct {
+        const char* what;
+        std::function<void(Fixture&)> act;
+        bool shown;
+        int at;
+    } steps[] = {
+        {"a click gives the board the focus", click(1), false, 1},
+        {"an arrow after it", key(Qt::Key_Right), true, 2},
+        {"a click on a place", click(0), false, 0},
+        {"Space presses it", key(Qt::Key_Space), false, 0},
+        {"an arrow at the board's edge", key(Qt::Key_Left), true, 0},
+        {"a click beside the places",
+         [](Fixture& f) { QTest::mouseClick(f.board, Qt::LeftButton, {}, QPoint(390, 290)); }, false, 0},
+        {"Tab out and Backtab in",
+         [](Fixture& f) {
+             QTest::keyClick(f.board, Qt::Key_Tab);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+         },
+         true, 0},
+        {"a click on the edit, then one on the board",
+         [&](Fixture& f) {
+             QTest::mouseClick(f.edit, Qt::LeftButton);
+             click(2)(f);
+         },
+         false, 2},
+    };
+    Fixture f(grid(3, 1, 40, 60));
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act(f);
+        ASSERT_TRUE(f.board->hasFocus());
+        EXPECT_EQ(f.at(), step.at);
+        EXPECT_EQ(f.board->cursor->mark()->isVisible(), step.shown);
+        EXPECT_EQ(shell::focusMarksShow(), step.shown);
+    }
 }
 
 // A reader hears the board take the focus, then the place the cursor stands on, and each place the arrows move it

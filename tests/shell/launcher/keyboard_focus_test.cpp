@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -219,11 +220,12 @@ TEST(KeyboardFocus, SpaceEnterAndAReaderRunTheControlsOnePress) {
     EXPECT_TRUE(f.light->events.isEmpty()); // never clicked: its own press ran each time
 }
 
-// The mark is drawn over the control that has the focus, reaching past its edges, in black and white lines that
-// both show on a dark picture and on a light one; it follows the focus and hides when the focus leaves the
-// pictures.
-TEST(KeyboardFocus, TheMarkFollowsTheFocusAndReadsOnDarkAndLightPictures) {
+// The mark is drawn around the control that has the focus, just outside its edges, in black and white lines that
+// both show on a dark picture and on a light one, leaving every pixel of the picture as it draws it; it follows the
+// focus and hides when the focus leaves the pictures.
+TEST(KeyboardFocus, TheMarkFollowsTheFocusAroundThePictureAndReadsOnDarkAndLight) {
     Fixture f;
+    const QImage unmarked = f.panel.grab().toImage();
     for (Picture* p : {f.dark, f.light}) {
         SCOPED_TRACE(p == f.dark ? "dark" : "light");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -232,24 +234,142 @@ TEST(KeyboardFocus, TheMarkFollowsTheFocusAndReadsOnDarkAndLightPictures) {
         ASSERT_NE(mark, nullptr);
         ASSERT_TRUE(mark->isVisible());
         const QRect over(mark->mapTo(&f.panel, QPoint(0, 0)), mark->size());
-        EXPECT_EQ(over, p->geometry().adjusted(-2, -2, 2, 2));
+        EXPECT_EQ(over, p->geometry().adjusted(-3, -3, 3, 3));
 
-        // Across the picture's top edge, two pixels out and three in: black, white, white, black, black, whatever
-        // the picture's own colour; its middle keeps that colour.
+        // Across the picture's top edge, from four pixels out: the panel, then black, white, black, then the
+        // picture's own colour, whatever it is; the whole picture as it was.
         const QImage shot = f.panel.grab().toImage();
         const int x = p->geometry().center().x();
         QList<QRgb> across;
-        for (int y = p->y() - 2; y < p->y() + 3; ++y)
+        for (int y = p->y() - 4; y < p->y() + 1; ++y)
             across << shot.pixel(x, y);
-        const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
-        EXPECT_EQ(across, (QList<QRgb>{black, white, white, black, black}));
-        EXPECT_EQ(shot.pixel(p->geometry().center()), p == f.dark ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255), panel = unmarked.pixel(x, p->y() - 4);
+        EXPECT_EQ(across, (QList<QRgb>{panel, black, white, black, p == f.dark ? black : white}));
+        EXPECT_EQ(shot.copy(p->geometry()), unmarked.copy(p->geometry()));
     }
     QTest::keyClick(f.light, Qt::Key_Tab); // round to the edit
     ASSERT_TRUE(f.edit->hasFocus());
     EXPECT_FALSE(shell::focusMark()->isVisible());
+    EXPECT_EQ(f.panel.grab().toImage().copy(f.light->geometry().adjusted(-3, -3, 3, 3)),
+              unmarked.copy(f.light->geometry().adjusted(-3, -3, 3, 3)));
+
+    // A picture at the window's left edge: there the lines lie inside the window, over the picture's edge.
+    f.dark->move(0, 20);
+    f.edit->setFocus();
+    QTest::keyClick(f.edit, Qt::Key_Tab);
+    ASSERT_TRUE(f.dark->hasFocus());
     const QImage shot = f.panel.grab().toImage();
-    EXPECT_EQ(shot.pixel(f.light->x() + 10, f.light->y()), qRgb(255, 255, 255));
+    QList<QRgb> left, right;
+    for (int x = 0; x < 3; ++x) {
+        left << shot.pixel(x, 35);
+        right << shot.pixel(f.dark->width() + x, 35);
+    }
+    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+    EXPECT_EQ(left, (QList<QRgb>{black, white, black}));
+    EXPECT_EQ(right, (QList<QRgb>{black, white, black}));
+    EXPECT_EQ(shot.pixel(1, 18), white); // the middle line turns at the window's edge
+}
+
+// The mark shows as desktops show the focus: once the keyboard moved it (Tab, Backtab, a shortcut, or the program
+// while a key came last; Tab also where the focus stays), not after a click of the mouse, which hides it until the
+// keyboard moves the focus again, whatever the program does with the focus meanwhile (Qt moves it on from a control
+// a click greys). A click the program makes for a key (Space on a picture) is no click of the mouse, and a key the
+// program sends itself no key of the player's.
+TEST(KeyboardFocus, TheMarkShowsOnceTheKeysMovedTheFocusAndNotAfterAClick) {
+    const auto click = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); };
+    const struct Case {
+        const char* what;
+        std::function<void(Fixture&)> act;
+        bool shown;
+    } cases[] = {
+        {"Tab", [](Fixture& f) { QTest::keyClick(f.edit, Qt::Key_Tab); }, true},
+        {"Backtab",
+         [](Fixture& f) {
+             f.light->setFocus();
+             QTest::keyClick(f.light, Qt::Key_Backtab);
+         },
+         true},
+        {"the shortcut of a label's buddy", [](Fixture& f) { QTest::keyClick(f.edit, Qt::Key_D, Qt::AltModifier); },
+         true},
+        {"a click", [&](Fixture& f) { click(f.dark); }, false},
+        {"Tab after a click",
+         [&](Fixture& f) {
+             click(f.dark);
+             QTest::keyClick(f.dark, Qt::Key_Tab);
+         },
+         true},
+        {"a click after Tab",
+         [&](Fixture& f) {
+             QTest::keyClick(f.edit, Qt::Key_Tab);
+             click(f.light);
+         },
+         false},
+        {"Space after a click",
+         [&](Fixture& f) {
+             click(f.dark);
+             QTest::keyClick(f.dark, Qt::Key_Space);
+         },
+         false},
+        {"a click that greys the picture clicked",
+         [&](Fixture& f) {
+             f.dark->onPress = [&f] { f.dark->setEnabled(false); };
+             click(f.dark);
+         },
+         false},
+        {"Space that greys the picture",
+         [&](Fixture& f) {
+             QTest::keyClick(f.edit, Qt::Key_Tab);
+             f.dark->onPress = [&f] { f.dark->setEnabled(false); };
+             QTest::keyClick(f.dark, Qt::Key_Space);
+         },
+         true},
+        {"the program after a click",
+         [&](Fixture& f) {
+             click(f.dark);
+             f.light->setFocus(Qt::OtherFocusReason);
+         },
+         false},
+        {"the program after a key",
+         [&](Fixture& f) {
+             click(f.dark);
+             QTest::keyClick(f.dark, Qt::Key_P);
+             f.light->setFocus(Qt::OtherFocusReason);
+         },
+         true},
+        {"the program after a key it sent itself",
+         [&](Fixture& f) {
+             click(f.dark);
+             QKeyEvent own(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier);
+             QApplication::sendEvent(f.dark, &own);
+             f.light->setFocus(Qt::OtherFocusReason);
+         },
+         false},
+        {"Tab where the focus stays, on the window's only stop",
+         [&](Fixture& f) {
+             click(f.dark);
+             f.edit->setEnabled(false);
+             f.light->setEnabled(false);
+             QTest::keyClick(f.dark, Qt::Key_Tab);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        auto* label = new QLabel("&Dark", &f.panel);
+        label->setBuddy(f.dark);
+        label->move(20, 100);
+        label->show();
+        click(f.edit); // each case starts from the mouse, the mark hidden
+        c.act(f);
+        QWidget* now = QApplication::focusWidget();
+        ASSERT_TRUE(now == f.dark || now == f.light) << (now ? now->metaObject()->className() : "no focus");
+        EXPECT_EQ(shell::focusMarksShow(), c.shown);
+        EXPECT_EQ(shell::focusMark() && shell::focusMark()->isVisible(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(shell::focusMark()->geometry().center(), now->geometry().center());
+        }
+    }
 }
 
 // A window whose game reads keys from every control keeps Space and Enter while its game takes them; otherwise

@@ -647,8 +647,9 @@ TEST_F(LauncherTest, SpaceAndEnterOnTheStripOpenItsPagesAndStartItsGames) {
     }
 }
 
-// A click on a page's header gives it the focus, as a click gives a Qt button the focus, and a reader's press does
-// the same, so that a reader following the focus speaks the header just pressed.
+// A click on a page's header gives it the focus, as a click gives a Qt button the focus (without the mark, which a
+// click never shows), and a reader's press does the same, so that a reader following the focus speaks the header
+// just pressed.
 TEST_F(LauncherTest, AClickOrAReadersPressOnTheStripGivesItTheFocus) {
     // The readers the program installs as it starts, before its window: the interfaces Qt made meanwhile give way.
     shell::installSharedReaders();
@@ -666,7 +667,9 @@ TEST_F(LauncherTest, AClickOrAReadersPressOnTheStripGivesItTheFocus) {
             QTest::mouseClick(header, Qt::LeftButton, {}, header->rect().center());
         EXPECT_EQ(strip->currentPage(), byReader ? 3 : 2);
         EXPECT_TRUE(header->hasFocus());
-        EXPECT_TRUE(shell::focusMark()->isVisible());
+        if (!byReader) {
+            EXPECT_FALSE(shell::focusMark() && shell::focusMark()->isVisible());
+        }
     }
 }
 
