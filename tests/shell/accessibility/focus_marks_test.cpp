@@ -16,13 +16,12 @@
 #include "shell/frm_main.h"
 #include "shell/game_table.h"
 
-#include "platform/display_modes.h"
 #include "platform/game_timer.h"
-#include "platform/prompts.h"
 #include "tests/support/child.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/focus_marks.h"
 #include "tests/support/fresh_game.h"
+#include "tests/support/program_launcher.h"
 #include "tests/support/reader.h"
 
 #include <QAccessible>
@@ -141,22 +140,19 @@ std::vector<StateMark> stateMarks() {
          {},
          {},
          {Qt::Key_Left, Qt::Key_Right}},
+        {"a held solitaire card",
+         "frmSolitaireMain",
+         [](QWidget* w) {
+             return Target{nullptr, w, "Tableau pile 7, .*"};
+         },
+         {},
+         {},
+         {Qt::Key_Left, Qt::Key_Up}},
     };
 }
 
-class FocusMarks : public testing::Test {
+class FocusMarks : public test_support::ProgramLauncher {
 protected:
-    FocusMarks() : modes(800, 600, 24), launcher(modes, app::games()) {
-        launcher.startUp();
-        QApplication::setActiveWindow(&launcher);
-        QApplication::processEvents();
-    }
-    ~FocusMarks() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != &launcher && w->isVisible())
-                w->close();
-    }
-
     QWidget* open(const QString& windowName) {
         for (const shell::GameInfo& row : launcher.games().games())
             if (row.windowName == windowName)
@@ -198,10 +194,6 @@ protected:
         const QRect global = focusedPlace(t.board)->rect();
         return {launcher.mapFromGlobal(global.topLeft()), global.size()};
     }
-
-    platform::ScopedPrompts prompts;
-    platform::FakeDisplayModes modes;
-    frmMain launcher;
 };
 
 // The pixels of `area` that differ between two pictures.

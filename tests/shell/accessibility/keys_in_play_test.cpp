@@ -14,11 +14,10 @@
 #include "shell/button_strip.h"
 #include "shell/frm_main.h"
 
-#include "platform/display_modes.h"
 #include "platform/game_timer.h"
-#include "platform/prompts.h"
 #include "tests/support/child.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/program_launcher.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -135,19 +134,8 @@ const std::vector<KeyGame>& keyGames() {
     return games;
 }
 
-class KeysInPlay : public testing::Test {
+class KeysInPlay : public test_support::ProgramLauncher {
 protected:
-    KeysInPlay() : modes(800, 600, 24), launcher(modes, app::games()) {
-        launcher.startUp();
-        QApplication::setActiveWindow(&launcher);
-        QApplication::processEvents();
-    }
-    ~KeysInPlay() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != &launcher && w->isVisible())
-                w->close();
-    }
-
     // Opens the game's window in the launcher, its timers stopped, its board in focus.
     QWidget* open(const KeyGame& game) {
         if (std::string(game.window) == "frmTumble_2Player")
@@ -200,10 +188,6 @@ protected:
         }
         return reached;
     }
-
-    platform::ScopedPrompts prompts;
-    platform::FakeDisplayModes modes;
-    frmMain launcher;
 };
 
 } // namespace
