@@ -122,6 +122,16 @@ GameInfo rowOf(const std::vector<GameInfo>& rows, GameCode code) {
     return {};
 }
 
+// A check's faults on a case of its own test: none where `fault` is empty, else one that holds `fault`.
+void expectFault(const std::vector<std::string>& faults, const char* fault) {
+    if (*fault == 0)
+        EXPECT_EQ(faults, std::vector<std::string>{});
+    else
+        EXPECT_TRUE(std::any_of(faults.begin(), faults.end(),
+                                [&](const std::string& f) { return f.find(fault) != std::string::npos; }))
+            << "no fault holds \"" << fault << "\": " << testing::PrintToString(faults);
+}
+
 TEST(GameTable, NoTwoRowsShareACodeAPlaceAMenuItemAWindowOrAHelpTopic) {
     const std::vector<GameInfo> rows = app::games();
     ASSERT_FALSE(rows.empty());
@@ -165,14 +175,7 @@ TEST(GameTable, ANewGamesRowPassesUntilItTakesAnotherRowsKey) {
         std::vector<GameInfo> withNew = rows;
         withNew.push_back(newGameRow(rows));
         c.change(withNew.back());
-        const std::vector<std::string> faults = sharedKeys(withNew);
-        if (*c.fault == 0) {
-            EXPECT_EQ(faults, std::vector<std::string>{});
-            continue;
-        }
-        EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&](const std::string& f) {
-            return f.find(c.fault) != std::string::npos;
-        })) << testing::PrintToString(faults);
+        expectFault(sharedKeys(withNew), c.fault);
     }
 }
 
@@ -327,14 +330,7 @@ TEST(GameTable, AHelpPageLineThatFallsBehindTheStripIsNamed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<std::string> faults = pageMatesFaults(20, page(c.line), "Fun", mates);
-        if (*c.fault == 0) {
-            EXPECT_EQ(faults, std::vector<std::string>{});
-            continue;
-        }
-        EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&](const std::string& f) {
-            return f.find(c.fault) != std::string::npos;
-        })) << testing::PrintToString(faults);
+        expectFault(pageMatesFaults(20, page(c.line), "Fun", mates), c.fault);
     }
     EXPECT_EQ(pageMatesFaults(20, "<h1>A</h1>", "Fun", mates),
               std::vector<std::string>{"20.html has no line of its strip page (<p class=\"nav\">)"});
@@ -448,14 +444,7 @@ TEST(GameTable, AContentsPageThatFallsBehindTheStripIsNamed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<std::string> faults = contentsFaults(c.html, pages);
-        if (*c.fault == 0) {
-            EXPECT_EQ(faults, std::vector<std::string>{});
-            continue;
-        }
-        EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&](const std::string& f) {
-            return f.find(c.fault) != std::string::npos;
-        })) << testing::PrintToString(faults);
+        expectFault(contentsFaults(c.html, pages), c.fault);
     }
 }
 
