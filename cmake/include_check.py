@@ -23,12 +23,14 @@ every library the tree defines:
   the build is generated; so is the object files' expression qt_add_resources writes, but for the library's own
   resources. Each fault names the library, the dependency and the rule.
 
-The link check of a library (a program linked with nothing but what the library declares) catches a library
-that calls code it does not link, but not one that uses only what another library's header defines inline (a
-constant, a template, an inline function): that builds and links, and yet the dependency is not declared. The
-includes check reads each `#include` line of a library's files, finds the file the compiler would (a quoted name
-beside the including file, else from ROOT; a bracketed one from ROOT), and fails when that file is a header of a
-library of the tree the including library does not link. What it cannot follow it refuses rather than passes:
+The link check of a library (a program linked with nothing but what the library declares) catches a library that
+calls code it does not link, but not one that uses only what another library's header defines inline (a constant, a
+template, an inline function): that builds and links, and yet the dependency is not declared. The includes check
+reads each include directive of a library's files, however it is spelt (`#include`, `%:include`, GCC's
+`#include_next` and `#import`, with a comment inside or continued on the next line), finds the file the compiler
+would (a quoted name beside the including file, else from ROOT; a bracketed one from ROOT), and fails when that file
+is a header of a library of the tree the including library does not link. What it cannot follow it refuses rather
+than passes:
 - an include whose name is a macro, as the file it names is known only to the compiler;
 - a header of the tree that no library lists among its files (in a library's folder or in a folder without one):
   it belongs to no library, so anything could include it;
@@ -51,8 +53,11 @@ import re
 import sys
 import tempfile
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
-ANY_INCLUDE = re.compile(r"^\s*#\s*include\b\s*(.*)$")
+# A directive that includes a file as the compiler reads it: "#" or its other spelling "%:", then include, or GCC's
+# include_next and import, which find and read a file the same way.
+ANY_INCLUDE = re.compile(r"^\s*(?:#|%:)\s*(?:include|include_next|import)\b\s*(.*)$")
+HEADER_NAME = re.compile(r'^(?:"([^"]+)"|<([^>]+)>)')
+COMMENT = re.compile(r"/\*.*?\*/")
 RESOURCE_OBJECTS = "$<TARGET_OBJECTS:$<TARGET_NAME:%s>>"
 LAYERS_NAME = "cmake/layers.txt"
 GAME = "<game>"
@@ -271,6 +276,22 @@ def tree_files(root, binary):
     return files
 
 
+def logical_lines(lines):
+    """The lines as the preprocessor reads its directives, each with the number of the line it starts on: a line
+    that ends with a backslash goes on in the next, and a comment between /* and */ is a blank."""
+    start, text = None, ""
+    for number, line in enumerate(lines, 1):
+        line = line.rstrip("\r\n")
+        start = start or number
+        if line.endswith("\\"):
+            text += line[:-1]
+            continue
+        yield start, COMMENT.sub(" ", text + line)
+        start, text = None, ""
+    if start:
+        yield start, COMMENT.sub(" ", text)
+
+
 def check_includes(root, binary, libraries):
     """Returns one line per include that reaches a library its includer does not link, and per include the check
     cannot follow."""
@@ -291,11 +312,11 @@ def check_includes(root, binary, libraries):
             except OSError:
                 continue  # a generated file that is not there yet
             where = "%s:%%d: %s includes" % (os.path.relpath(path, root), name)
-            for number, line in enumerate(lines, 1):
+            for number, line in logical_lines(lines):
                 written = ANY_INCLUDE.match(line)
                 if not written:
                     continue
-                m = INCLUDE.match(line)
+                m = HEADER_NAME.match(written.group(1))
                 if not m:
                     faults.append((where + " through a macro (%s), which the check cannot follow: write the "
                                    "header's name") % (number, written.group(1).strip()))
@@ -305,7 +326,7 @@ def check_includes(root, binary, libraries):
                 shown = '"%s"' % quoted if quoted else "<%s>" % bracketed
                 target = _resolve(include, (os.path.dirname(path), root) if quoted else (root,))
                 if target is None:
-                    elsewhere = sorted(os.path.relpath(f, root) for f in in_tree
+                    elsewhere = sorted(_with_owner(os.path.relpath(f, root), owners.get(f)) for f in in_tree
                                        if f.endswith(os.sep + os.path.normpath(include)))
                     if elsewhere:
                         faults.append((where + " %s, found neither beside it nor from the top of the tree: the "
@@ -323,6 +344,10 @@ def check_includes(root, binary, libraries):
                     faults.append((where + " %s, a header of %s, which it does not link") % (
                         number, shown, " or ".join(sorted(belongs))))
     return faults
+
+
+def _with_owner(path, owners):
+    return "%s (a header of %s)" % (path, " or ".join(sorted(owners))) if owners else path
 
 
 def _resolve(include, bases):
@@ -441,9 +466,23 @@ def _self_test():
          line("games/a/game.cpp", '#define LAUNCHER "shell/launcher.h"\n#include LAUNCHER'),
          "quorrel_a includes through a macro (LAUNCHER), which the check cannot follow"),
         ("an include through an added include directory", line("games/a/game.cpp", '#include "launcher.h"'),
-         '"launcher.h", found neither beside it nor from the top of the tree: the compiler finds shell/launcher.h'),
+         '"launcher.h", found neither beside it nor from the top of the tree: the compiler finds shell/launcher.h '
+         '(a header of quorrel_launcher)'),
+        ("an include spelt with the other spelling of #", line("games/a/game.cpp", '%:include "shell/launcher.h"'),
+         '"shell/launcher.h", a header of quorrel_launcher'),
+        ("GCC's #import", line("games/a/game.cpp", '#import "shell/launcher.h"'),
+         '"shell/launcher.h", a header of quorrel_launcher'),
+        ("GCC's #include_next", line("games/a/game.cpp", "#include_next <shell/launcher.h>"),
+         "<shell/launcher.h>, a header of quorrel_launcher"),
+        ("a comment inside the directive", line("games/a/game.cpp", '#/* the launcher */include "shell/launcher.h"'),
+         '"shell/launcher.h", a header of quorrel_launcher'),
+        ("a comment before the header's name", line("games/a/game.cpp", '#include /* it */ "shell/launcher.h"'),
+         '"shell/launcher.h", a header of quorrel_launcher'),
+        ("a directive continued on the next line", line("games/a/game.cpp", '#  \\\ninclude \\\n"shell/launcher.h"'),
+         'games/a/game.cpp:3: quorrel_a includes "shell/launcher.h", a header of quorrel_launcher'),
         ("an include through an added include directory, in angle brackets",
-         line("games/a/a_rules.cpp", "#include <b_rules.h>"), "finds games/b/b_rules.h through another include"),
+         line("games/a/a_rules.cpp", "#include <b_rules.h>"),
+         "finds games/b/b_rules.h (a header of quorrel_b_rules) through another include"),
         # Declarations.
         ("game window declares the launcher", declare("quorrel_a", "quorrel_launcher"),
          "quorrel_a (window of games/a) links quorrel_launcher (launcher), which its layer may not use"),

@@ -21,7 +21,7 @@ enum class FileKind {
     Level,     // a box level set or solution set, a saved box position: 10 kB shipped               4 MiB
     SavedGame, // a chess or checkers board: under 1 kB                                              1 MiB
     Sound,     // a wave sound: under 100 kB shipped, a player's own a few MB                        64 MiB
-    HelpPage,  // a help page: 12 kB                                                                  4 MiB
+    HelpPage,  // a help page: 16 kB at most (resources/help/check_help.py)                           4 MiB
     Picture,   // Solitaire's background, the card deck, a help page's picture                       64 MiB
     Any,       // a file of a kind not known where it is read (a shipped data file copied): the largest bound
 };

@@ -37,7 +37,10 @@ CONTENTS_TOPIC = 1001
 # Anchors inside pages that other parts of the program open directly.
 REQUIRED_ANCHORS = {"1009.html": ("gobble", "tumble")}
 
-MAX_PAGE_BYTES = 12 * 1024
+# A page is a few kB of text: the bound catches a page pasted twice or a file that is no page. The contents page, the
+# largest, lists every game twice (in its table of the strip's pages and its list of the games); the bound leaves it
+# room for more games.
+MAX_PAGE_BYTES = 16 * 1024
 
 # Elements without an end tag.
 VOID_ELEMENTS = {"br", "hr", "img", "meta", "col"}
@@ -336,7 +339,7 @@ def _self_test():
         ("orphan page", lambda p: p.__setitem__("2000.html", _page(2000, "<p>x</p>")), "no link leads to it"),
         ("topic not listed", _replace("1001.html", '<a href="1013.html">1013</a>', ""),
          "does not link to 1013.html"),
-        ("oversized page", _replace("1004.html", "more", "more " * 3000), "more than"),
+        ("oversized page", _replace("1004.html", "more", "more " * 4000), "more than"),
         ("forbidden word", _replace("1004.html", "more", "settings in the registry"), "mentions registry"),
         ("duplicate anchor", _replace("1009.html", 'name="tumble"', 'name="gobble"'), "defined twice"),
     ]

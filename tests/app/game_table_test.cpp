@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The rows every game's folder gives the launcher, checked as a set: a new game's row that takes another's code,
 // strip place, menu item, window name or help topic, or that comes without its help page, fails here; so do the help
-// pages' lines of their strip page and the README's list of the strip's games, where they fall behind the table.
+// pages' lines of their strip page, the contents page's table of the strip's pages and list of the games, and the
+// README's list of the strip's games, where they fall behind the table.
 #include "app/game_windows.h"
 #include "games/falling_blocks/falling_blocks_info.h"
 #include "games/maze_chase/maze_chase_info.h"
@@ -21,6 +22,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -120,6 +122,16 @@ GameInfo rowOf(const std::vector<GameInfo>& rows, GameCode code) {
     return {};
 }
 
+// A check's faults on a case of its own test: none where `fault` is empty, else one that holds `fault`.
+void expectFault(const std::vector<std::string>& faults, const char* fault) {
+    if (*fault == 0)
+        EXPECT_EQ(faults, std::vector<std::string>{});
+    else
+        EXPECT_TRUE(std::any_of(faults.begin(), faults.end(),
+                                [&](const std::string& f) { return f.find(fault) != std::string::npos; }))
+            << "no fault holds \"" << fault << "\": " << testing::PrintToString(faults);
+}
+
 TEST(GameTable, NoTwoRowsShareACodeAPlaceAMenuItemAWindowOrAHelpTopic) {
     const std::vector<GameInfo> rows = app::games();
     ASSERT_FALSE(rows.empty());
@@ -163,14 +175,7 @@ TEST(GameTable, ANewGamesRowPassesUntilItTakesAnotherRowsKey) {
         std::vector<GameInfo> withNew = rows;
         withNew.push_back(newGameRow(rows));
         c.change(withNew.back());
-        const std::vector<std::string> faults = sharedKeys(withNew);
-        if (*c.fault == 0) {
-            EXPECT_EQ(faults, std::vector<std::string>{});
-            continue;
-        }
-        EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&](const std::string& f) {
-            return f.find(c.fault) != std::string::npos;
-        })) << testing::PrintToString(faults);
+        expectFault(sharedKeys(withNew), c.fault);
     }
 }
 
@@ -325,17 +330,122 @@ TEST(GameTable, AHelpPageLineThatFallsBehindTheStripIsNamed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<std::string> faults = pageMatesFaults(20, page(c.line), "Fun", mates);
-        if (*c.fault == 0) {
-            EXPECT_EQ(faults, std::vector<std::string>{});
-            continue;
-        }
-        EXPECT_TRUE(std::any_of(faults.begin(), faults.end(), [&](const std::string& f) {
-            return f.find(c.fault) != std::string::npos;
-        })) << testing::PrintToString(faults);
+        expectFault(pageMatesFaults(20, page(c.line), "Fun", mates), c.fault);
     }
     EXPECT_EQ(pageMatesFaults(20, "<h1>A</h1>", "Fun", mates),
               std::vector<std::string>{"20.html has no line of its strip page (<p class=\"nav\">)"});
+}
+
+// The contents page's two lists of the games, as the strip has them: in its table of the strip's pages, the row of
+// each page with games ("<tr><td>Puzzle</td><td>...</td></tr>") names that page's games in strip order; its list of
+// the games (the section "games") names every game in strip order. Each game is linked to its own help page or a
+// section of it. `pages` are the strip's pages with games, by caption, in order. What `html` says otherwise, one
+// line each.
+std::vector<std::string> contentsFaults(const QString& html,
+                                        const std::vector<std::pair<QString, std::vector<GameInfo>>>& pages) {
+    static const QRegularExpression link(R"re(<a href="([^"]*)">([^<]*)</a>)re");
+    std::vector<std::string> faults;
+    // Where `links` (the captures of `link`, or of a pattern whose first two groups are the same) fall behind
+    // `games`.
+    const auto compare = [&](const std::string& where, QRegularExpressionMatchIterator links,
+                             const std::vector<GameInfo>& games) {
+        QStringList named, expected;
+        std::vector<QString> targets;
+        for (const auto& m : links) {
+            named << m.captured(2);
+            targets.push_back(m.captured(1));
+        }
+        for (const GameInfo& g : games)
+            expected << g.caption;
+        if (named != expected) {
+            faults.push_back(where + " names " + named.join(", ").toStdString() + " where the strip holds " +
+                             expected.join(", ").toStdString());
+            return;
+        }
+        for (std::size_t i = 0; i < games.size(); ++i) {
+            const QString own = QString::number(games[i].helpContext) + ".html";
+            if (targets[i] != own && !targets[i].startsWith(own + "#"))
+                faults.push_back(where + ": " + named[static_cast<qsizetype>(i)].toStdString() + " links " +
+                                 targets[i].toStdString() + ", not its page " + own.toStdString());
+        }
+    };
+    std::vector<GameInfo> all;
+    for (const auto& [caption, games] : pages) {
+        const QRegularExpression row("<tr><td>" + QRegularExpression::escape(caption) + "</td><td>(.*?)</td></tr>",
+                                     QRegularExpression::DotMatchesEverythingOption);
+        const QRegularExpressionMatch m = row.match(html);
+        const std::string where = "the contents page's row of the " + caption.toStdString() + " page";
+        if (!m.hasMatch())
+            faults.push_back("the contents page has no row of the " + caption.toStdString() + " page in its table");
+        else
+            compare(where, link.globalMatch(m.captured(1)), games);
+        all.insert(all.end(), games.begin(), games.end());
+    }
+    static const QRegularExpression list(R"re(<h2><a name="games">.*?</h2>\s*<ul>(.*?)</ul>)re",
+                                         QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression item(R"re(<li>\s*<a href="([^"]*)">([^<]*)</a>)re");
+    const QRegularExpressionMatch games = list.match(html);
+    if (!games.hasMatch())
+        faults.push_back("the contents page has no list of the games (<h2><a name=\"games\">, then <ul>)");
+    else
+        compare("the contents page's list of the games", item.globalMatch(games.captured(1)), all);
+    return faults;
+}
+
+TEST(GameTable, TheContentsPageNamesEachStripPagesGamesInOrder) {
+    const shell::GameTable table(app::games());
+    const auto byPage = gamesByPage(table);
+    std::vector<std::pair<QString, std::vector<GameInfo>>> pages;
+    for (const auto& [page, games] : byPage)
+        pages.emplace_back(shell::stripPages()[static_cast<std::size_t>(page - 1)].caption, games);
+    EXPECT_EQ(contentsFaults(readHelpPage(shell::kLauncherHelpContext), pages), std::vector<std::string>{});
+}
+
+// The check above on a contents page of its own making, for a strip of two pages: the page as it should be passes;
+// each way it falls behind the strip (a game missing from its page's row, a row missing, two games swapped in the
+// list, one missing there, a game linked to another page, no list at all) is named.
+TEST(GameTable, AContentsPageThatFallsBehindTheStripIsNamed) {
+    const std::vector<std::pair<QString, std::vector<GameInfo>>> pages = {
+        {"Fun", {mateRow("Alpha", 20), mateRow("Beta", 30)}}, {"Odd", {mateRow("Gamma", 40)}}};
+    const QString funRow = R"(<tr><td>Fun</td><td><a href="20.html">Alpha</a>,
+<a href="30.html#b">Beta</a></td></tr>)";
+    const QString oddRow = R"(<tr><td>Odd</td><td><a href="40.html">Gamma</a></td></tr>)";
+    const QString helpRow = "<tr><td>Help</td><td><b>Contents</b></td></tr>";
+    const QString listed = R"(<li><a href="20.html">Alpha</a>: the first.</li>
+<li><a href="30.html#b">Beta</a> (B): the second.</li>
+<li><a href="40.html">Gamma</a>: the third, <a href="20.html">like Alpha</a>.</li>)";
+    const auto page = [&](const QString& rows, const QString& items) {
+        return "<table>\n<tr><th>Page</th><th>Buttons</th></tr>\n" + rows + "\n</table>\n" +
+               "<h2><a name=\"games\">The games</a></h2>\n<ul>\n" + items + "\n</ul>\n";
+    };
+    const struct {
+        const char* what;
+        QString html;
+        const char* fault; // a piece of the fault expected, "" for none
+    } cases[] = {
+        {"as it should be", page(funRow + "\n" + oddRow + "\n" + helpRow, listed), ""},
+        {"a game missing from its page's row",
+         page(R"(<tr><td>Fun</td><td><a href="20.html">Alpha</a></td></tr>)" + oddRow, listed),
+         "the contents page's row of the Fun page names Alpha where the strip holds Alpha, Beta"},
+        {"a page's row missing", page(funRow, listed), "the contents page has no row of the Odd page in its table"},
+        {"a game linked to another page in its row",
+         page(R"(<tr><td>Fun</td><td><a href="20.html">Alpha</a>, <a href="31.html">Beta</a></td></tr>)" + oddRow,
+              listed),
+         "the contents page's row of the Fun page: Beta links 31.html, not its page 30.html"},
+        {"two games swapped in the list",
+         page(funRow + oddRow, R"(<li><a href="30.html">Beta</a></li><li><a href="20.html">Alpha</a></li>
+<li><a href="40.html">Gamma</a></li>)"),
+         "the contents page's list of the games names Beta, Alpha, Gamma where the strip holds Alpha, Beta, Gamma"},
+        {"a game missing from the list",
+         page(funRow + oddRow, R"(<li><a href="20.html">Alpha</a></li><li><a href="30.html">Beta</a></li>)"),
+         "list of the games names Alpha, Beta where"},
+        {"no list of the games", page(funRow + oddRow, listed).section("<h2>", 0, 0),
+         "the contents page has no list of the games"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectFault(contentsFaults(c.html, pages), c.fault);
+    }
 }
 
 // The README's sentence that lists the strip's pages and each page's games, as the table has them: "The strip down

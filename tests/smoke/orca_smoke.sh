@@ -9,10 +9,8 @@
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
+# shellcheck source=accessibility_bus.sh
+. "$here/accessibility_bus.sh"
 
 if [ "${1:-}" != inside ]; then
     program=$1
@@ -27,67 +25,15 @@ if [ "${1:-}" != inside ]; then
 fi
 program=$2
 
-launcher=/usr/libexec/at-spi-bus-launcher
-[ -x "$launcher" ] || fail "$launcher is missing (package at-spi2-core; scripts/setup.sh installs it)"
-command -v dbus-daemon >/dev/null || fail "dbus-daemon is missing (scripts/setup.sh installs it)"
-/usr/bin/python3 -c 'import gi; gi.require_version("Atspi", "2.0")' 2>/dev/null ||
-    fail "Python's AT-SPI binding is missing (packages gir1.2-atspi-2.0, python3-pyatspi; scripts/setup.sh)"
-
-work=$(mktemp -d)
-bus_pid=""
-launcher_pid=""
-app_pid=""
 orca_pid=""
-# Ends a process and what it started (the AT-SPI bus and its registry under the launcher), children first.
-end_tree() {
-    local child
-    for child in $(pgrep -P "$1" 2>/dev/null); do
-        end_tree "$child"
-    done
-    kill -TERM "$1" 2>/dev/null
-}
-end_and_wait() {
-    if [ -n "$1" ] && kill -TERM "$1" 2>/dev/null; then
-        timeout 10 tail --pid="$1" -f /dev/null || kill -KILL "$1" 2>/dev/null
-        wait "$1" 2>/dev/null
-    fi
-}
 cleanup() {
     end_and_wait "$orca_pid"
-    end_and_wait "$app_pid"
-    [ -n "$launcher_pid" ] && end_tree "$launcher_pid"
-    [ -n "$bus_pid" ] && kill -TERM "$bus_pid" 2>/dev/null
-    rm -rf "$work"
+    end_bus
 }
 trap cleanup EXIT
-
-mkdir -p "$work/data" "$work/config" "$work/runtime" "$work/orca"
-chmod 700 "$work/runtime"
-export XDG_DATA_HOME=$work/data XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
-unset QT_QPA_PLATFORM AT_SPI_BUS_ADDRESS
-
-# A session bus of the test's own, so that nothing of the machine's session answers.
-dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus.address" 4>"$work/bus.pid" ||
-    fail "the session bus did not start"
-DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus.address")
-bus_pid=$(cat "$work/bus.pid")
-export DBUS_SESSION_BUS_ADDRESS
-
-"$launcher" --launch-immediately >"$work/launcher.log" 2>&1 &
-launcher_pid=$!
-for _ in $(seq 100); do
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 &&
-        break
-    kill -0 "$launcher_pid" 2>/dev/null || break
-    sleep 0.1
-done
-dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 || {
-    cat "$work/launcher.log"
-    fail "the accessibility bus did not start"
-}
-
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$program" >"$work/program.log" 2>&1 &
-app_pid=$!
+start_bus
+mkdir -p "$work/orca"
+start_program "$program"
 
 # Orca's settings of its own: no speech server (its speech is only written to the log), no braille, no sounds.
 cat >"$work/orca/user-settings.conf" <<'SETTINGS'

@@ -197,6 +197,32 @@ protected:
         // Without the cursor's mark, which a key leaves shown and a click hides.
         return test_support::grabWithoutMarks(window);
     }
+
+    // What a window shows and reads that differs from what it showed and read before: its picture with every pixel
+    // that stayed as it was blacked out, and each line of its reading that changed, by its number.
+    struct Change {
+        QImage picture;
+        QStringList reading;
+    };
+    static Change changeSince(QWidget* window, const QImage& before, const QStringList& readBefore) {
+        const QStringList readAfter = reading(window);
+        Change changed{picture(window), {}};
+        for (int y = 0; y < changed.picture.height(); ++y)
+            for (int x = 0; x < changed.picture.width(); ++x)
+                if (changed.picture.pixel(x, y) == before.pixel(x, y))
+                    changed.picture.setPixel(x, y, 0);
+        for (qsizetype i = 0; i < readAfter.size(); ++i)
+            if (i >= readBefore.size() || readBefore[i] != readAfter[i])
+                changed.reading << QString("%1: %2").arg(i).arg(readAfter[i]);
+        return changed;
+    }
+
+    // A click of the left button on a place: on its widget, or on the board where the board draws it.
+    static void clickOn(QWidget* board, QAccessibleInterface* place) {
+        auto* target = qobject_cast<QWidget*>(place->object());
+        const QPoint at = target ? target->rect().center() : placeRect(board, place).center();
+        QTest::mouseClick(target ? target : board, Qt::LeftButton, {}, at);
+    }
 };
 
 } // namespace
@@ -309,48 +335,32 @@ TEST_F(BoardKeys, TheArrowsMoveTheCursorEachWayToTheEdgeShownAndTold) {
 // way, the cursor brought to the place in each, one clicked there and one keyed, change the same pixels and lines
 // of their reading (a window that counts its games reads its own number in each).
 TEST_F(BoardKeys, SpaceAndEnterOnAPlaceDoWhatAClickOnItDoes) {
-    struct Seen {
-        QImage picture;
-        QStringList reading;
-    };
     // Opens the game, brings the cursor to the place, and does `act` there: what changed.
-    const auto change = [this](const BoardCase& c, const std::function<void(QWidget*, QAccessibleInterface*)>& act) {
-        Seen changed;
+    const auto change = [this](const BoardCase& c,
+                               const std::function<void(QWidget*, QAccessibleInterface*)>& act) -> Change {
         QWidget* board = open(c);
         EXPECT_NE(board, nullptr);
         if (!board)
-            return changed;
+            return {};
         board->setFocus(Qt::TabFocusReason);
         QAccessibleInterface* place = placeToPress(c, board);
         EXPECT_NE(place, nullptr);
         if (!place)
-            return changed;
+            return {};
         walkTo(board, place);
         const QStringList readBefore = reading(board->window());
         const QImage before = picture(board->window());
         act(board, place);
         test_support::runPosted();
-        const QStringList readAfter = reading(board->window());
-        changed.picture = picture(board->window());
-        for (int y = 0; y < changed.picture.height(); ++y)
-            for (int x = 0; x < changed.picture.width(); ++x)
-                if (changed.picture.pixel(x, y) == before.pixel(x, y))
-                    changed.picture.setPixel(x, y, 0);
-        for (qsizetype i = 0; i < readAfter.size(); ++i)
-            if (i >= readBefore.size() || readBefore[i] != readAfter[i])
-                changed.reading << QString("%1: %2").arg(i).arg(readAfter[i]);
-        return changed;
+        return changeSince(board->window(), before, readBefore);
     };
     for (const BoardCase& c : boards()) {
         for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
             SCOPED_TRACE(c.window.toStdString() + (key == Qt::Key_Space ? ", Space" : ", Enter"));
-            const Seen clicked = change(c, [](QWidget* board, QAccessibleInterface* place) {
-                auto* target = qobject_cast<QWidget*>(place->object());
-                const QPoint at = target ? target->rect().center() : placeRect(board, place).center();
-                QTest::mouseClick(target ? target : board, Qt::LeftButton, {}, at);
-            });
+            const Change clicked = change(c, clickOn);
             ASSERT_FALSE(clicked.reading.isEmpty()) << "the click changed nothing";
-            const Seen keyed = change(c, [key](QWidget* board, QAccessibleInterface*) { QTest::keyClick(board, key); });
+            const Change keyed =
+                change(c, [key](QWidget* board, QAccessibleInterface*) { QTest::keyClick(board, key); });
             EXPECT_EQ(firstDifference(keyed.reading, clicked.reading), "");
             EXPECT_TRUE(keyed.picture == clicked.picture) << "shows otherwise keyed than clicked";
         }
@@ -362,9 +372,7 @@ TEST_F(BoardKeys, SpaceAndEnterOnAPlaceDoWhatAClickOnItDoes) {
 // the place pressed in each one way, change the same pixels and lines of their reading; on a card table a press that
 // holds a card is pressed again on the same place, as the click lifts the card and lets it go there.
 TEST_F(BoardKeys, AClickTheKeysAndAReadersPressOnAPlaceAreOneAction) {
-    struct Seen {
-        QImage picture;
-        QStringList reading;
+    struct Seen : Change {
         int mouseEvents = 0;
         bool held = false; // the first press held a card
     };
@@ -401,15 +409,7 @@ TEST_F(BoardKeys, AClickTheKeysAndAReadersPressOnAPlaceAreOneAction) {
             }
             changed.mouseEvents = mouse.events;
         }
-        const QStringList readAfter = reading(board->window());
-        changed.picture = picture(board->window());
-        for (int y = 0; y < changed.picture.height(); ++y)
-            for (int x = 0; x < changed.picture.width(); ++x)
-                if (changed.picture.pixel(x, y) == before.pixel(x, y))
-                    changed.picture.setPixel(x, y, 0);
-        for (qsizetype i = 0; i < readAfter.size(); ++i)
-            if (i >= readBefore.size() || readBefore[i] != readAfter[i])
-                changed.reading << QString("%1: %2").arg(i).arg(readAfter[i]);
+        static_cast<Change&>(changed) = changeSince(board->window(), before, readBefore);
         return changed;
     };
     for (const BoardCase& c : boards()) {
@@ -419,11 +419,7 @@ TEST_F(BoardKeys, AClickTheKeysAndAReadersPressOnAPlaceAreOneAction) {
                 continue;
             SCOPED_TRACE(c.window.toStdString() + ", " +
                          (name.isEmpty() ? "the cursor's first place" : name.toStdString()));
-            const Seen clicked = change(c, name, [](QWidget* board, QAccessibleInterface* place) {
-                auto* target = qobject_cast<QWidget*>(place->object());
-                const QPoint at = target ? target->rect().center() : placeRect(board, place).center();
-                QTest::mouseClick(target ? target : board, Qt::LeftButton, {}, at);
-            });
+            const Seen clicked = change(c, name, clickOn);
             // A card lifted and let go where it lay may change nothing.
             if (!holds) {
                 ASSERT_FALSE(clicked.reading.isEmpty()) << "the click changed nothing";

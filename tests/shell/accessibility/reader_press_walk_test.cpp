@@ -36,7 +36,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -57,6 +56,7 @@ const Excused kNoPressNeeded[] = {
     {"frmPyramid", "frmPyramid", "the table takes only a right click, which turns the stock: the Stock card's press"},
     {"frmPyramid", "picCards1", "a card under the waste's top takes no click"},
     {"frmPyramid", "picCards2", "a card under the waste's top takes no click"},
+    {"frmBox", "BoxGamePicture", "the board is played by keys: a click acts only in the level editor"},
 };
 
 // Controls whose click starts work in another thread (the computer's search): what it shows comes when the work
@@ -73,10 +73,6 @@ bool settlesLater(const QString& window, const QWidget* w) {
     return false;
 }
 
-// Drawn boards whose squares, piles or cells become accessible children with their own press actions; until they
-// have them, the walk lets them pass.
-const char* const kDrawnBoards[] = {"frmSolitaireMain", "ChessBoardView", "GravityBoardView", "BoxBoardView"};
-
 bool noPressNeeded(const QString& window, const QWidget* w) {
     for (const Excused& n : kNoPressNeeded)
         if (window == n.window && w->objectName() == n.object)
@@ -92,15 +88,6 @@ std::string typeName(const QWidget* w) {
     return name;
 }
 
-bool drawnBoard(const QWidget* w) {
-    const std::string type = typeName(w);
-    for (const char* board : kDrawnBoards)
-        if (type.size() >= std::strlen(board) &&
-            type.compare(type.size() - std::strlen(board), std::string::npos, board) == 0)
-            return true;
-    return false;
-}
-
 // A widget of the program's own making (its classes live in namespaces; Qt's begin with Q).
 bool ownClass(const QWidget* w) {
     const std::string type = typeName(w);
@@ -112,7 +99,8 @@ bool offersPress(QAccessibleInterface* iface) {
     return actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction());
 }
 
-// A press action on the widget or, for a drawn board, on one of the accessible parts it holds.
+// A press action on the widget or, for a board it draws itself, on one of the places a reader meets in it (the board
+// walk presses each, board_keys_test.cpp).
 bool pressReaches(QWidget* w) {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
     if (offersPress(iface))
@@ -381,7 +369,7 @@ TEST_F(PressWalk, EveryControlThatTakesAClickIsPressedByAReaderAsAClickDoes) {
                 continue;
             if (offersPress(QAccessible::queryAccessibleInterface(w)) && ownClass(w))
                 pressable.push_back(pathOf(window, w));
-            else if (ownClass(w) && !drawnBoard(w) && !noPressNeeded(windowName, w))
+            else if (ownClass(w) && !pressReaches(w) && !noPressNeeded(windowName, w))
                 candidates.push_back(pathOf(window, w));
         }
 
