@@ -5,6 +5,7 @@
 #include "games/box_puzzle/box_puzzle_position.h"
 
 #include "shell/access/keyboard_focus.h"
+#include "shell/access/reader_notice.h"
 #include "shell/box_owner.h"
 #include "shell/game_file_dialog.h"
 #include "shell/gui_3d.h"
@@ -18,6 +19,10 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QStringList>
+
+#include <set>
+#include <utility>
 
 namespace box_puzzle {
 namespace {
@@ -51,6 +56,20 @@ std::filesystem::path toPath(const QString& file) {
 
 QString fileName(const std::filesystem::path& path) {
     return QString::fromStdString(path.filename().string());
+}
+
+QString place(int col, int row) {
+    return QString("row %1 column %2").arg(row).arg(col);
+}
+
+// The cells holding `tile`, but the one on the man's head where he carries it: it goes where he goes.
+std::set<std::pair<int, int>> cellsOf(const Board& board, int tile, bool carrying) {
+    std::set<std::pair<int, int>> cells;
+    for (int row = 1; row <= kRows; ++row)
+        for (int col = 1; col <= kColumns; ++col)
+            if (board.tile(col, row) == tile && !(carrying && col == board.man.col && row == board.man.row - 1))
+                cells.insert({col, row});
+    return cells;
 }
 
 frmBox::Millis steadyMillis() {
@@ -191,6 +210,9 @@ bool frmBox::present(Outcome outcome) {
     // A new action replaces frames still playing: the game already stands where the new frames start from.
     if (!stopPlayback())
         return false;
+    exitReached_ = exitReached_ || outcome.reachedExit;
+    if (outcome.load != LoadStatus::None)
+        loaded_ = outcome.load;
     board_->setBoard(outcome.frames.front());
     frames_.assign(outcome.frames.begin() + 1, outcome.frames.end());
     pendingMessage_ = std::move(outcome.message);
@@ -236,6 +258,7 @@ bool frmBox::playbackFinished() {
         if (replay_.running())
             replay_.restartPause(clock());
     }
+    tellReader();
     return showPendingMessage();
 }
 
@@ -458,6 +481,55 @@ void frmBox::applyMode() {
     solution_->setCaption(replaying           ? kStopSolutionCaption
                           : firstReplayEnded_ ? kShowSolutionCaption
                                               : kFirstSolutionCaption);
+    tellReader();
+}
+
+void frmBox::tellReader() {
+    const Game& game = module_.game;
+    const bool editing = module_.editor.active();
+    const bool replaying = solutionState_ != 0;
+    QStringList said;
+    if (told_.valid) {
+        if (editing != told_.editing)
+            said.append(editing ? "Editing the level" : "Editing ended");
+        if (replaying != told_.replaying)
+            said.append(replaying ? "Showing the solution" : "Solution ended");
+        if (exitReached_)
+            said.append(QString("Level %1 solved").arg(told_.level));
+        if (loaded_ == LoadStatus::Loaded) {
+            const QString contents = board_->contents();
+            said.append(QString("Level %1").arg(game.level()) + (contents.isEmpty() ? "" : ": " + contents));
+        } else if (loaded_ == LoadStatus::NoBlock) {
+            // Told here too: a reader reads a message box's title, not its text.
+            said.append(QString::fromUtf8(kAllLevelsPassed.data(), static_cast<qsizetype>(kAllLevelsPassed.size())));
+        } else if (!editing && !told_.editing && loaded_ == LoadStatus::None) {
+            // What a move did beyond the man's cell: the crate he lifted or set down, the crates and balls that
+            // came to rest elsewhere, the gratings gone.
+            const Board& now = game.board();
+            if (game.carrying() && !told_.carrying)
+                said.append("Crate lifted");
+            const std::set<std::pair<int, int>> crates = cellsOf(now, kCrate, game.carrying());
+            const std::set<std::pair<int, int>> cratesBefore = cellsOf(told_.board, kCrate, told_.carrying);
+            for (const auto& [col, row] : crates)
+                if (!cratesBefore.count({col, row}))
+                    said.append((!game.carrying() && told_.carrying ? "Crate set down at " : "Crate now at ") +
+                                place(col, row));
+            const std::set<std::pair<int, int>> balls = cellsOf(now, kBall, false);
+            const std::set<std::pair<int, int>> ballsBefore = cellsOf(told_.board, kBall, false);
+            for (const auto& [col, row] : balls)
+                if (!ballsBefore.count({col, row}))
+                    said.append("Ball now at " + place(col, row));
+            for (const auto& [col, row] : cellsOf(told_.board, kGrating, false))
+                if (now.tile(col, row) != kGrating)
+                    said.append("Grating gone at " + place(col, row));
+        }
+    }
+    told_ = Told{game.board(), game.carrying(), game.level(), editing, replaying, true};
+    exitReached_ = false;
+    loaded_ = LoadStatus::None;
+    // The level the window opens with is read to a reader with the board when it takes the focus.
+    if (isVisible())
+        shell::tellReader(this, said.join(". "));
 }
 
 // --- painting ----------------------------------------------------------------------------------------------------

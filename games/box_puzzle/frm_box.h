@@ -96,6 +96,9 @@ private:
     void finishReplay();
     // Enables the buttons and sets the captions of the mode the window is in (play, editing, replay).
     void applyMode();
+    // Tells a reader what changed since it was told last, once the board shows it: the level solved, a level
+    // read, what a move did beyond the man's own cell (which a reader follows as the focus), the mode.
+    void tellReader();
     QWidget* owner();
     QString defaultChooseFile(FileDialog which);
 
@@ -120,6 +123,18 @@ private:
     bool stepAwaitsPause_ = false;
     // A message box is open: the replay waits for it.
     bool modal_ = false;
+    // What a reader was told last, and what the actions since did beyond the board: the exit reached, a level read.
+    struct Told {
+        Board board;
+        bool carrying = false;
+        int level = 0;
+        bool editing = false;
+        bool replaying = false;
+        bool valid = false;
+    };
+    Told told_;
+    bool exitReached_ = false;
+    LoadStatus loaded_ = LoadStatus::None;
 };
 
 } // namespace box_puzzle

@@ -108,6 +108,7 @@ void TwoPlayerMatch::Begin_New_Game(platform::Random& rng) {
     pauseCaption_ = "Pause";
     clearHeldKeys();
     matchStarted_ = true;
+    ++matchesBegun_;
 }
 
 void TwoPlayerMatch::clearHeldKeys() {

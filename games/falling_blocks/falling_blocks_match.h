@@ -101,6 +101,8 @@ public:
     const std::string& pauseCaption() const { return pauseCaption_; }
     // False until the first match of the window has been started.
     bool matchStarted() const { return matchStarted_; }
+    // How many matches `Begin_New_Game` began: a window tells a new match from one set running again.
+    int matchesBegun() const { return matchesBegun_; }
 
     // `Begin_New_Game` / `New_Game` (New button, after the Time button's box, after a result): both boards empty,
     // first pieces, scores 0, row values 100, the clock loaded from `gTimeLimit`, everything running.
@@ -150,6 +152,7 @@ private:
     std::int32_t timeLimit_ = kDefaultTimeLimit;
     std::string pauseCaption_ = "Pause";
     bool matchStarted_ = false;
+    int matchesBegun_ = 0;
 };
 
 // ---- The time-limit box

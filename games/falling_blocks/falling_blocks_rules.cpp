@@ -486,6 +486,7 @@ void OnePlayerGame::Begin_New_Game(platform::Random& rng) {
     score_.gGameScore = 0;
     score_.Speed_Points = 0;
     New_Game(rng);
+    ++gamesBegun_;
 }
 
 void OnePlayerGame::New_Game(platform::Random& rng) {

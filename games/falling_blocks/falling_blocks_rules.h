@@ -274,6 +274,8 @@ public:
     bool keyRight() const { return keyRight_; }
     // Caption of the Pause button: "Pause" or "Continue".
     const std::string& pauseCaption() const { return pauseCaption_; }
+    // How many games `Begin_New_Game` began: a window tells a new game from one set running again.
+    int gamesBegun() const { return gamesBegun_; }
 
     // `Begin_New_Game` (New button, F2): score and speed points 0, then a new game that runs at once.
     void Begin_New_Game(platform::Random& rng);
@@ -316,6 +318,7 @@ private:
     bool keyLeft_ = false;
     bool keyRight_ = false;
     std::string pauseCaption_ = "Pause";
+    int gamesBegun_ = 0;
 };
 
 } // namespace falling_blocks

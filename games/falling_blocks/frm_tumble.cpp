@@ -9,6 +9,7 @@
 #include "falling_blocks_score_table.h"
 
 #include "shell/access/keyboard_focus.h"
+#include "shell/access/reader_notice.h"
 #include "shell/option_choice.h"
 #include "shell/picture_button.h"
 
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRadioButton>
+#include <QStringList>
 
 namespace falling_blocks {
 
@@ -178,6 +180,26 @@ void frmTumble::sync() {
     cmdPause_->setCaption(QString::fromStdString(game_.pauseCaption()));
     next_->setType(game_.board().hasPiece() ? game_.board().Next_Type() : 0);
     board_->sync();
+    tellReader();
+}
+
+void frmTumble::tellReader() {
+    const bool paused = game_.pauseCaption() == "Continue";
+    const int level = game_.gSpeedLevel();
+    QStringList said;
+    if (told_.level != 0) {
+        const bool begun = game_.gamesBegun() != told_.games;
+        if (begun || (game_.running() && !told_.running && !told_.paused))
+            said.append(QString("New game, level %1").arg(level));
+        else if (paused != told_.paused)
+            said.append(paused ? "Game paused" : "Game continued");
+        if (level != told_.level && !begun)
+            said.append(QString("Level %1").arg(level));
+        if (game_.gameOver() && !told_.over)
+            said.append(QString("Game over: score %1").arg(game_.gGameScore()));
+    }
+    told_ = Told{game_.gamesBegun(), game_.running(), paused, game_.gameOver(), level};
+    shell::tellReader(this, said.join(". "));
 }
 
 void frmTumble::keyDown(QKeyEvent* e) {

@@ -62,6 +62,9 @@ protected:
 private:
     // Mirrors the rules' state into the timers, labels, preview and board after every call.
     void sync();
+    // Tells a reader what changed since it was told last that a sighted player sees at once: a game begun, a
+    // pause, the level, the end with the score. Nothing of each step of a falling piece.
+    void tellReader();
     void handOverScore();
     void leaveForTwoPlayers();
 
@@ -83,6 +86,15 @@ private:
     bool tableOpen_ = false;
     bool scoreWaiting_ = false;
     bool left_ = false; // closed for the two-player window: no timer runs again
+    // What a reader was told last.
+    struct Told {
+        int games = 0;
+        bool running = false;
+        bool paused = false;
+        bool over = false;
+        int level = 0;
+    };
+    Told told_;
 };
 
 } // namespace falling_blocks

@@ -9,6 +9,7 @@
 
 #include "platform/prompts.h"
 #include "shell/access/keyboard_focus.h"
+#include "shell/access/reader_notice.h"
 #include "shell/box_owner.h"
 #include "shell/picture_button.h"
 
@@ -16,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 
 namespace falling_blocks {
@@ -220,6 +222,33 @@ void frmTumble_2Player::sync() {
         lblTimeLeft_->setText(QString::number(match_.Time_Left()));
     lblSpeed_->setText(QString::number(match_.gSpeedLevel()));
     cmdPause_->setCaption(QString::fromStdString(match_.pauseCaption()));
+    tellReader();
+}
+
+void frmTumble_2Player::tellReader() {
+    const bool paused = match_.pauseCaption() == "Continue";
+    const int speed = match_.gSpeedLevel();
+    const std::array<bool, 2> full{match_.player(1).toppleEnabled, match_.player(2).toppleEnabled};
+    QStringList said;
+    if (told_.speed != 0) {
+        if (match_.matchesBegun() != told_.matches) {
+            said.append(QString("New match: %1 seconds, speed %2").arg(match_.Time_Left()).arg(speed));
+        } else {
+            // The result is told with the end: a reader reads a message box's title, not its text.
+            if (match_.Time_Left() <= 0 && told_.timeLeft > 0)
+                said.append("Time is up. " +
+                            QString::fromStdString(matchResultMessage(match_.player(1).score, match_.player(2).score)));
+            else if (paused != told_.paused)
+                said.append(paused ? "Game paused" : "Game continued");
+            for (int n : {1, 2})
+                if (full[static_cast<std::size_t>(n - 1)] && !told_.full[static_cast<std::size_t>(n - 1)])
+                    said.append(QString("Player %1's board is full").arg(n));
+            if (speed != told_.speed)
+                said.append(QString("Speed %1").arg(speed));
+        }
+    }
+    told_ = Told{match_.matchesBegun(), paused, full, speed, match_.Time_Left()};
+    shell::tellReader(this, said.join(". "));
 }
 
 void frmTumble_2Player::keyDown(QKeyEvent* e) {

@@ -67,6 +67,9 @@ private:
         platform::GameTimer fall, topple, left, right;
     };
     void sync();
+    // Tells a reader what changed since it was told last that a sighted player sees at once: a match begun, a
+    // pause, a full board, the speed, the end of the time. Nothing of each step of a falling piece.
+    void tellReader();
     void leave();
     std::optional<std::int32_t> defaultAskTimeLimit();
 
@@ -82,6 +85,15 @@ private:
     shell::PictureButton* cmdPause_;
     bool askedAtLoad_ = false;
     bool left_ = false;
+    // What a reader was told last.
+    struct Told {
+        int matches = 0;
+        bool paused = false;
+        std::array<bool, 2> full{};
+        int speed = 0;
+        std::int32_t timeLeft = 0;
+    };
+    Told told_;
 };
 
 } // namespace falling_blocks

@@ -8,11 +8,13 @@
 
 #include "platform/program_folder.h"
 #include "platform/wave_player.h"
+#include "shell/access/reader_notice.h"
 #include "shell/box_owner.h"
 
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QStringList>
 
 namespace gravity_blocks {
 
@@ -73,6 +75,8 @@ void frmGravityPuzzle::showNewBoard() {
     picBoard_->move(place.left, place.top);
     picBoard_->apply(engine_.takePaints());
     picBoard_->update();
+    told_ = Told{};
+    tellReader();
     // A board filled without any group to remove is over already: its summary comes at once, or, for a board made
     // while the window is hidden (its first game), once the window is up.
     summaryDue_ = engine_.gameIsOver();
@@ -129,6 +133,7 @@ void frmGravityPuzzle::pressCell(int col, int row) {
     move_ = std::move(move);
     nextStep_ = 0;
     stepWaiting_ = false;
+    tellReader();
     playSteps();
 }
 
@@ -163,8 +168,33 @@ void frmGravityPuzzle::finishMove() {
     const bool over = move_.gameOver;
     move_ = {};
     nextStep_ = 0;
+    tellReader();
     if (over)
         showGameOver(engine_.summary());
+}
+
+void frmGravityPuzzle::tellReader() {
+    const GameSummary s = engine_.summary();
+    QStringList said;
+    if (told_.totalBlocks < 0)
+        said.append(QString("New game: %1 blocks of %2 kinds, groups of %3 or more")
+                        .arg(s.totalBlocks)
+                        .arg(s.numBlockTypes)
+                        .arg(s.minBlocksToClick));
+    else if (s.blocksRemoved > told_.removed)
+        said.append(QString("%1 blocks removed, %2 left").arg(s.blocksRemoved - told_.removed).arg(s.blocksLeft));
+    // The end is told once the move that ends the game has played, as its summary comes.
+    const bool over = engine_.gameIsOver() && !boolProcessing_;
+    if (over && !told_.over)
+        said.append(s.blocksLeft == 0 ? QString("Game over: every block removed!")
+                                      : QString("Game over: no group left, %1 of %2 blocks removed, %3 left")
+                                            .arg(s.blocksRemoved)
+                                            .arg(s.totalBlocks)
+                                            .arg(s.blocksLeft));
+    told_ = Told{s.totalBlocks, s.blocksRemoved, over};
+    // The board the window opens with is read to a reader as it takes the focus.
+    if (isVisible())
+        shell::tellReader(this, said.join(". "));
 }
 
 void frmGravityPuzzle::GravityPlayDropSound() {

@@ -60,6 +60,9 @@ private:
     // Shows the summary of a board that was over when it was filled, unless a new board or closing came first.
     void showDueSummary();
     void GravityPlayDropSound();
+    // Tells a reader what changed since it was told last that a sighted player sees: a new board, the blocks a
+    // press removed, the end of the game once its move has played.
+    void tellReader();
     std::optional<Settings> defaultAskNewGame(const Settings& current);
     void defaultShowGameOver(const GameSummary& summary);
 
@@ -72,6 +75,13 @@ private:
     std::size_t nextStep_ = 0;
     bool stepWaiting_ = false; // the next step's sound has sounded and its pause runs
     bool summaryDue_ = false;  // the board is over from its fill and its summary has not been shown
+    // What a reader was told last.
+    struct Told {
+        int totalBlocks = -1; // of the board told; -1 before the first
+        int removed = 0;
+        bool over = false;
+    };
+    Told told_;
 };
 
 } // namespace gravity_blocks

@@ -6,6 +6,7 @@
 #include "play_area_picture.h"
 
 #include "shell/access/keyboard_focus.h"
+#include "shell/access/reader_notice.h"
 #include "shell/box_owner.h"
 #include "shell/picture_box.h"
 #include "shell/play_wave.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QStringList>
 
 namespace maze_chase {
 
@@ -177,6 +179,7 @@ frmGobble::frmGobble(MazeGame& game, platform::Random& rng, QWidget* parent)
     gHiscoreLCD.setCaption(hiscoreText_);
     gLevelLCD.setCaption(levelText_);
     game_.windowLoaded();
+    tellReader(); // what a reader is told from now on
 }
 
 void frmGobble::MazeLoadBestScore() {
@@ -241,6 +244,7 @@ void frmGobble::keyDown(int key) {
             lblReady_->clear();
         }
         MazePaused_ = !MazePaused_;
+        tellReader();
         return;
     case kVariant:
         if (game_.running)
@@ -248,6 +252,7 @@ void frmGobble::keyDown(int key) {
         game_.toggleVariant();
         lblTitle_->setText(game_.enhanced ? "ENHANCED GOBBLE" : "ORIGINAL GOBBLE");
         playSounds();
+        tellReader();
         return;
     case kSpeed:
         if (game_.running)
@@ -255,6 +260,7 @@ void frmGobble::keyDown(int key) {
         game_.nextSpeed();
         lblSpeed_->setText(game_.speed == 1 ? "NORMAL SPEED" : game_.speed == 2 ? "TURBO SPEED!" : "INSANE SPEED!!");
         playSounds();
+        tellReader();
         return;
     case kOnePlayer:
     case kTwoPlayers:
@@ -310,6 +316,7 @@ void frmGobble::PlayIntro() {
     tmrKeyBoard_.setEnabled(false);
     setTextColour(lblReady_, Qt::yellow);
     tmrReady_.setEnabled(true);
+    tellReader();
 }
 
 void frmGobble::tmrReady_Timer() {
@@ -330,6 +337,7 @@ void frmGobble::tmrReady_Timer() {
         lblPlayer_->clear();
     }
     lblReady_->repaint();
+    tellReader();
 }
 
 void frmGobble::tmrKeyBoard_Timer() {
@@ -363,6 +371,7 @@ void frmGobble::tmrKeyBoard_Timer() {
     case TickResult::Play:
         playSounds();
         pctStats_->refresh();
+        tellReader(); // an extra life
         return;
     }
 }
@@ -407,6 +416,7 @@ void frmGobble::gameOver() {
     MazeReadyCount_ = 0;
     pctStats_->setShown(false);
     lblKeys_->show();
+    tellReader();
 
     const std::int32_t score = game_.player.Score;
     QPointer<frmGobble> self(this);
@@ -466,6 +476,53 @@ std::optional<int> frmGobble::playSounds() {
             killed = length;
     }
     return killed;
+}
+
+void frmGobble::tellReader() {
+    const bool ready = tmrReady_.enabled();
+    const int lives = game_.player.Lives;
+    const auto livesLeft = [](int n) { return QString(n == 1 ? "1 life" : "%1 lives").arg(n); };
+    QStringList said;
+    if (game_.running && !told_.running) {
+        said.append((game_.playerCount == 2 ? QString("Two players, player 1 begins: ") : QString("New game: ")) +
+                    livesLeft(lives) + QString(", level %1").arg(game_.player.Level));
+    } else if (game_.running && ready && !told_.ready) {
+        // A new READY: a life was lost, the turn passed, or the level was cleared.
+        const auto before = static_cast<std::size_t>(told_.player);
+        if (game_.currentPlayer != told_.player) {
+            said.append(QString("Player %1 lost a life, %2 left")
+                            .arg(told_.player + 1)
+                            .arg(livesLeft(game_.players[before].Lives)));
+            said.append(QString("Player %1's turn: ").arg(game_.currentPlayer + 1) + livesLeft(lives) +
+                        QString(", level %1").arg(game_.player.Level));
+        } else if (lives < told_.lives) {
+            said.append("Life lost, " + livesLeft(lives) + " left");
+        } else {
+            said.append(QString("Level %1 reached, score %2").arg(game_.player.Level).arg(game_.player.Score));
+        }
+    } else if (game_.running && lives > told_.lives && game_.currentPlayer == told_.player) {
+        said.append("Extra life, " + livesLeft(lives));
+    }
+    if (game_.running) {
+        if (ready && !told_.ready)
+            said.append("Ready!");
+        else if (!ready && told_.ready)
+            said.append("Go!");
+        if (MazePaused_ != told_.paused)
+            said.append(MazePaused_ ? "Game paused" : "Game continued");
+    } else {
+        if (told_.running && !unplayable_)
+            said.append(game_.playerCount == 2 ? QString("Game over: player 1 scored %1, player 2 scored %2")
+                                                     .arg(game_.players[0].Score)
+                                                     .arg(game_.players[1].Score)
+                                               : QString("Game over: score %1").arg(game_.player.Score));
+        if (game_.speed != told_.speed)
+            said.append(game_.speed == 1 ? "Normal speed" : game_.speed == 2 ? "Turbo speed!" : "Insane speed!!");
+        if (game_.enhanced != told_.enhanced)
+            said.append(game_.enhanced ? "Enhanced Gobble" : "Original Gobble");
+    }
+    told_ = Told{game_.running, MazePaused_, ready, game_.currentPlayer, lives, game_.speed, game_.enhanced};
+    shell::tellReader(this, said.join(". "));
 }
 
 void frmGobble::showScore() {

@@ -74,6 +74,10 @@ private:
     void showScore();
     void showLevel();
     void showHiscore();
+    // Tells a reader what changed since it was told last that a sighted player sees at once and must know: a game
+    // started, READY and its end, a pause, a life lost or won, a level reached, whose turn, the end with the score,
+    // the speed or variant chosen. Nothing of each step of the chase.
+    void tellReader();
 
     MazeGame& game_;
     platform::Random& rng_;
@@ -82,6 +86,17 @@ private:
     int MazeReadyCount_ = 0;
     bool waitingKilled_ = false;
     bool unplayable_ = false;
+    // What a reader was told last.
+    struct Told {
+        bool running = false;
+        bool paused = false;
+        bool ready = false;
+        int player = 0;
+        int lives = 0;
+        int speed = 1;
+        bool enhanced = true;
+    };
+    Told told_;
 
     platform::GameTimer tmrKeyBoard_;
     platform::GameTimer tmrReady_;

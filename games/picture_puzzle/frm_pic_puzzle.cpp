@@ -7,6 +7,7 @@
 #include "platform/random.h"
 #include "platform/units.h"
 #include "shell/access/pressable.h"
+#include "shell/access/reader_notice.h"
 #include "shell/drop_down_list.h"
 #include "shell/gui_3d.h"
 #include "shell/picture_button.h"
@@ -19,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QStringList>
 #include <QStyleOptionGroupBox>
 
 #include <cstdlib>
@@ -213,6 +215,36 @@ void frmPicPuzzle::sync() {
         shell::setReaderName(tile, name);
     }
     shuffle_->setCaption(QString::fromStdString(puzzle_.shuffleCaption()));
+    tellReader();
+}
+
+void frmPicPuzzle::tellReader() {
+    // What a sighted player sees a press change at once: a tile slid and where to, the picture whole again, a new
+    // shuffle with the gap's place, a game given up, another picture or size. The tile pressed is heard by itself.
+    const int n = puzzle_.puzzleSize();
+    const auto place = [n](int position) {
+        return QStringLiteral("row %1 column %2").arg(position / n + 1).arg(position % n + 1);
+    };
+    QStringList said;
+    const bool first = told_.picture < 0;
+    const bool laidOut = told_.picture != puzzle_.pictureIndex() || told_.size != n;
+    if (!first) {
+        if (told_.picture != puzzle_.pictureIndex())
+            said.append(QStringLiteral("Next picture: ") + pictureTitle(puzzle_.pictureIndex()));
+        if (told_.size != n)
+            said.append(QStringLiteral("%1 by %1 tiles").arg(n));
+        if (puzzle_.tilesSlid() != told_.tilesSlid)
+            said.append(QStringLiteral("Tile %1 moved to ").arg(puzzle_.tileNumber(told_.gap)) + place(told_.gap));
+        if (puzzle_.gamesWon() != told_.gamesWon)
+            said.append(QStringLiteral("Solved, the picture is whole!"));
+        else if (puzzle_.playing() && !told_.playing)
+            said.append(QStringLiteral("Shuffled, a new game: the gap is at ") + place(puzzle_.blankTile()));
+        else if (!puzzle_.playing() && told_.playing && !laidOut)
+            said.append(QStringLiteral("Game given up, the picture laid out whole"));
+    }
+    told_ = Told{puzzle_.pictureIndex(), n, puzzle_.playing(), puzzle_.blankTile(), puzzle_.tilesSlid(),
+                 puzzle_.gamesWon()};
+    shell::tellReader(this, said.join(QStringLiteral(". ")));
 }
 
 void frmPicPuzzle::picSlize_MouseDown(int position) {

@@ -73,6 +73,8 @@ protected:
 private:
     // Mirrors the rules' board into the tiles and the Shuffle button after every call.
     void sync();
+    // Tells a reader what the last call changed that a sighted player sees at once (called by sync).
+    void tellReader();
     void cutPicture();
 
     std::function<double()> random_;
@@ -81,6 +83,16 @@ private:
     std::vector<QPixmap> cut_; // the current picture's tiles by number - 1
     int cutPicture_ = -1;
     int cutSize_ = 0;
+    // What a reader was told last: the board as it was then.
+    struct Told {
+        int picture = -1;
+        int size = 0;
+        bool playing = false;
+        int gap = 0;
+        int tilesSlid = 0;
+        int gamesWon = 0;
+    };
+    Told told_;
     QGroupBox* fraOption_;
     shell::PictureButton* shuffle_;
     shell::PictureButton* nextPic_;

@@ -98,10 +98,12 @@ PressResult PicturePuzzle::pressTile(int position) {
     const bool besideInColumn = column == gapColumn && std::abs(row - gapRow) == 1;
     if (besideInRow || besideInColumn) {
         moveGapTo(position);
+        ++tilesSlid_;
         result.moved = true;
     }
     if (inSolvedOrder()) {
         solved_ = true;
+        ++gamesWon_;
         result.won = true;
     }
     return result;

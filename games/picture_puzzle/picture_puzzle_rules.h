@@ -53,6 +53,9 @@ public:
     int tileNumber(int position) const;
     // Every place but the gap's last one shows its own square.
     bool inSolvedOrder() const;
+    // How many tiles have slid and how many games were won since the puzzle was made: a window tells what changed.
+    int tilesSlid() const { return tilesSlid_; }
+    int gamesWon() const { return gamesWon_; }
     // The Shuffle button's caption: "Shuffle" while idle, "New Game" during a game.
     std::string shuffleCaption() const { return solved_ ? "Shuffle" : "New Game"; }
     // Where the tile at `position` stands in the window (left, top); its edge is tileSize().
@@ -86,6 +89,8 @@ private:
     int blank_ = 0;
     bool solved_ = true;
     int pictureIndex_ = 0;
+    int tilesSlid_ = 0;
+    int gamesWon_ = 0;
     std::array<int, kTileCount> tiles_{};
 };
 

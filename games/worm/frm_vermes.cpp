@@ -11,6 +11,7 @@
 #include "platform/settings_store.h"
 #include "platform/units.h"
 #include "shell/access/keyboard_focus.h"
+#include "shell/access/reader_notice.h"
 #include "shell/box_owner.h"
 #include "shell/gui_3d.h"
 #include "shell/picture_box.h"
@@ -19,6 +20,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStringList>
 
 #include <utility>
 
@@ -176,6 +178,22 @@ void frmVermes::sync() {
     Timer1_.setEnabled(game_.timerEnabled() && game_.WormState() == kRunning);
     showScore(game_.WormScore());
     board_->WormDrawField();
+    tellReader();
+}
+
+void frmVermes::tellReader() {
+    const int state = game_.WormState();
+    QStringList said;
+    if (game_.gamesBegun() != told_.games)
+        said.append(QString("New game, level %1").arg(game_.WormLevel()));
+    else if (state == kPaused && told_.state == kRunning)
+        said.append("Game paused");
+    else if (state == kRunning && told_.state == kPaused)
+        said.append("Game continued");
+    else if (state == kIdle && told_.state != kIdle)
+        said.append(QString("Game over: score %1").arg(game_.WormScore()));
+    told_ = Told{game_.gamesBegun(), state};
+    shell::tellReader(this, said.join(". "));
 }
 
 void frmVermes::WormNewGame() {

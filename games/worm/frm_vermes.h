@@ -71,6 +71,9 @@ protected:
 private:
     // Mirrors the rules' state into the timer, the score display and the board.
     void sync();
+    // Tells a reader what changed since it was told last that a sighted player sees at once: a game begun, a
+    // pause, the end with the score. Nothing of each step of the worm.
+    void tellReader();
     void showScore(std::int32_t score);
     void WormGameOver();
     void runCommand(WindowCommand c);
@@ -91,6 +94,12 @@ private:
     bool tableOpen_ = false;
     bool scoreWaiting_ = false;
     bool completionTold_ = false; // the player heard that the defaults of the settings file could not be written
+    // What a reader was told last.
+    struct Told {
+        int games = 0;
+        int state = kIdle;
+    };
+    Told told_;
 };
 
 } // namespace worm

@@ -49,6 +49,7 @@ void WormGame::WormNewGame(const GameSettings& s, platform::Random& rng) {
     height_ = std::clamp(s.height, kMinFieldHeight, kMaxFieldSize);
     WormLevel_ = s.level >= kMinLevel && s.level <= kMaxLevel ? s.level : kDefaultLevel;
     WormScore_ = 0;
+    ++gamesBegun_;
     WormState_ = kRunning;
     WormLastKey_ = vk::Right;
     field_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), kEmpty);

@@ -98,8 +98,9 @@ public:
     std::optional<Point> food() const { return food_; }
     // The value of cell (x, y); 0 outside the field.
     int cell(int x, int y) const;
-    // Whether a game was ever started (the field exists).
+    // Whether a game was ever started (the field exists), and how many were: a window tells a new game so.
     bool hasField() const { return !field_.empty(); }
+    int gamesBegun() const { return gamesBegun_; }
     // Whether the game timer should be on: from a new game until the game ends. A pause leaves it on (its ticks
     // do nothing); keys after a game over never turn it on again.
     bool timerEnabled() const { return timerEnabled_; }
@@ -127,6 +128,7 @@ private:
     std::vector<int> field_; // column-major: cell (x, y) at x * height + y
     bool timerEnabled_ = false;
     std::uint64_t revision_ = 0;
+    int gamesBegun_ = 0;
 };
 
 } // namespace worm

@@ -11,6 +11,8 @@ lines). Each check says what must be heard after its key:
   checkers_pick   Space on a man of Checkers: the square selected; Space on the square it may go to: the move
   chess_move      Space on White's pawn E7, then on E5: the pawn selected, then the move and Black to move
   stick_reply     Space on a stick, then on End Turn: the stick selected, the stick taken, the computer's reply
+  tile_slid       Space on PicPuzzle's Shuffle, then on a tile beside the gap: the gap's place, the tile's new place
+  gobble_pause    1 in Gobble, then Space: the game begun, READY and its end, the pause
 
 Every wait has a time limit; a check that fails says what it waited for and what Orca spoke meanwhile.
 """
@@ -201,7 +203,36 @@ def stick_reply(app, speech):
     speech.heard(r"taken from row \d\. Player's Turn", "the computer's reply", timeout=60)
 
 
-CHECKS = [menu_titles, die_kept, checkers_pick, chess_move, stick_reply]
+def tile_slid(app, speech):
+    game = menu_game(app, "PicPuzzle", "Picture Puzzle")
+    focus_launcher()
+    shuffle = wait_for("Shuffle", lambda: find(game, "push button", "Shuffle"))
+    focus_and_hear(speech, shuffle, r"Shuffle", "Shuffle as it takes the focus")
+    speech.mark()
+    key("space")
+    speech.heard(r"Shuffled, a new game: the gap is at row \d column \d", "the shuffle and the gap's place")
+    tile = wait_for("a tile beside the gap", lambda: find(game, "push button", r"Tile \d+, beside the gap"))
+    number = re.match(r"Tile (\d+)", tile.get_name()).group(1)
+    focus_and_hear(speech, tile, r"Tile %s" % number, "the tile as it takes the focus")
+    speech.mark()
+    key("space")
+    speech.heard(r"Tile %s moved to row \d column \d" % number, "the tile slid and where to")
+
+
+def gobble_pause(app, speech):
+    menu_game(app, "Gobble", "Gobble")
+    focus_launcher()
+    speech.settle()
+    speech.mark()
+    key("1")
+    speech.heard(r"New game: 3 lives, level 1\. Ready!", "the game begun")
+    speech.heard(r"^(notification )?Go!", "the end of READY")
+    speech.mark()
+    key("space")
+    speech.heard(r"Game paused", "the pause")
+
+
+CHECKS = [menu_titles, die_kept, checkers_pick, chess_move, stick_reply, tile_slid, gobble_pause]
 
 
 def main():

@@ -1087,5 +1087,33 @@ TEST_F(BoxWindowTest, WindowOpenedAgainStartsInPlayAtLevelOneKeepingTheCursorCel
     EXPECT_EQ(w->game().level(), 1);
 }
 
+// What a move does beyond the man's own cell, which a reader follows as the focus, is told as a notice once its
+// frames have shown: where a ball pushed came to rest, a grating gone behind him; a plain step tells nothing more.
+TEST_F(BoxWindowTest, WhatAMoveDidBeyondTheMansCellIsToldToAReader) {
+    const struct {
+        const char* what;
+        std::vector<std::string> rows;
+        std::vector<const char*> heard;
+    } cases[] = {
+        {"a ball pushed", {"JO   =", "======"}, {"Ball now at row 2 column 6."}},
+        {"a grating walked off", {"J    ", ".=   ", "=====", "====="}, {"Grating gone at row 3 column 2."}},
+        {"a plain step", {"J    ", "====="}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        openText(room(3, c.rows));
+        test_support::runPosted();
+        test_support::ReaderEvents told;
+        key(Qt::Key_Right);
+        drain();
+        test_support::runPosted();
+        std::vector<std::string> notices;
+        for (const auto& e : told.of(QAccessible::ObjectShow))
+            if (e.objectName == "readerNotice")
+                notices.push_back(e.name.toStdString());
+        EXPECT_EQ(notices, std::vector<std::string>(c.heard.begin(), c.heard.end()));
+    }
+}
+
 } // namespace
 } // namespace box_puzzle

@@ -4,13 +4,18 @@
 // Qt's own, taken where Qt hands them to the platform's reader bridge.
 
 #include "games/blackjack/frm_bj_main.h"
+#include "games/box_puzzle/frm_box.h"
 #include "games/chess/frm_chess3_offline.h"
 #include "games/dice_game/frm_quintet_main.h"
+#include "games/falling_blocks/frm_tumble.h"
+#include "games/falling_blocks/frm_tumble_2player.h"
 #include "games/gravity_blocks/frm_gravity_puzzle.h"
+#include "games/maze_chase/frm_gobble.h"
 #include "games/picture_puzzle/frm_pic_puzzle.h"
 #include "games/pyramid/frm_pyramid.h"
 #include "games/solitaire/frm_solitaire_main.h"
 #include "games/stick_game/frm_stick_game.h"
+#include "games/worm/frm_vermes.h"
 
 #include "platform/game_timer.h"
 #include "platform/prompts.h"
@@ -25,6 +30,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -260,7 +266,7 @@ void rollDice(QWidget* w) {
 }
 
 // A window opened by `open`, made the active window, as the player's is: the focus moves as a press moves it.
-std::function<std::unique_ptr<QWidget>()> active(std::unique_ptr<QWidget> (*open)()) {
+std::function<std::unique_ptr<QWidget>()> active(std::function<std::unique_ptr<QWidget>()> open) {
     return [open] {
         std::unique_ptr<QWidget> w = open();
         QApplication::setActiveWindow(w.get());
@@ -291,6 +297,161 @@ std::unique_ptr<QWidget> sticksAgainstTheComputer() {
     auto w = std::make_unique<stick::frmStickGame>(&rng, &wins);
     w->show();
     test_support::readerToggles(Reader(w.get()).find(QAccessible::RadioButton, "Player Vs Computer"));
+    return w;
+}
+
+// The picture puzzle with a shuffle that walks the gap left and right in turn: a game under way with every tile
+// in its place, the gap at the bottom right (row 4 column 4), so that the moves told are known.
+std::unique_ptr<QWidget> picPuzzle() {
+    auto w = std::make_unique<picture_puzzle::frmPicPuzzle>([turn = 0]() mutable { return ++turn % 2 ? 0.0 : 0.3; });
+    w->show();
+    return w;
+}
+
+void shuffle(QWidget* w) {
+    press(w, QAccessible::Button, "Shuffle");
+}
+
+// Tile 15 slid into the gap at the bottom right, and back: the puzzle is solved by the second.
+void slideTile15(QWidget* w) {
+    press(w, QAccessible::Button, "Tile 15, beside the gap");
+}
+
+// A gravity board of one row: `types` from the left, groups of two or more.
+std::function<std::unique_ptr<QWidget>()> gravityRow(std::vector<int> types) {
+    return [types] {
+        auto w = gravity();
+        static_cast<gravity_blocks::frmGravityPuzzle*>(w.get())->startBoard(3, 2, static_cast<int>(types.size()), 1,
+                                                                            types);
+        return w;
+    };
+}
+
+void pressAndPlay(QWidget* w, const QString& cell) {
+    press(w, QAccessible::Button, cell);
+    auto* move = child<QTimer>(w, "tmrMove");
+    for (int i = 0; i < 1000 && move->isActive(); ++i)
+        static_cast<gravity_blocks::frmGravityPuzzle*>(w)->tmrMove_Timer();
+}
+
+// A key the player presses, where the window takes its keys.
+void tap(QWidget* w, Qt::Key key) {
+    QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, key);
+}
+
+std::function<void(QWidget*)> taps(std::vector<Qt::Key> keys) {
+    return [keys](QWidget* w) {
+        for (Qt::Key key : keys)
+            tap(w, key);
+    };
+}
+
+// The box puzzle at level 1 of the shipped levels; the state is the window's own.
+std::unique_ptr<QWidget> boxPuzzle() {
+    static std::unique_ptr<box_puzzle::BoxModule> module;
+    module = std::make_unique<box_puzzle::BoxModule>();
+    auto w = std::make_unique<box_puzzle::frmBox>(*module);
+    w->show();
+    return w;
+}
+
+// Keys to the box puzzle's board, each move's frames shown to its end before the next.
+std::function<void(QWidget*)> boxKeys(std::vector<Qt::Key> keys) {
+    return [keys](QWidget* w) {
+        auto* box = static_cast<box_puzzle::frmBox*>(w);
+        auto* frames = child<platform::GameTimer>(w, "tmrFrames");
+        for (Qt::Key key : keys) {
+            tap(w, key);
+            for (int i = 0; i < 1000 && frames->enabled(); ++i)
+                box->tmrFrames_Timer();
+        }
+    };
+}
+
+// Level 1 played to the step before the exit.
+const std::vector<Qt::Key> kLevel1 = {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Up,
+                                      Qt::Key_Right, Qt::Key_Up,    Qt::Key_Right, Qt::Key_Right, Qt::Key_Up,
+                                      Qt::Key_Up,    Qt::Key_Up,    Qt::Key_Right, Qt::Key_Up};
+
+// Level 2, the man before its crate.
+void toTheCrate(QWidget* w) {
+    press(w, QAccessible::Button, "Change Level");
+    boxKeys({Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right})(w);
+}
+
+std::unique_ptr<QWidget> gobble() {
+    static maze_chase::MazeGame game;
+    static platform::Random rng(3);
+    rng.seed(3);
+    auto w = std::make_unique<maze_chase::frmGobble>(game, rng);
+    w->showScoreTable = [](std::optional<scores::NewScore>) {};
+    w->show();
+    return w;
+}
+
+maze_chase::frmGobble* gobbleOf(QWidget* w) {
+    return static_cast<maze_chase::frmGobble*>(w);
+}
+
+// The READY blink run to its end: play begins.
+void readyRunsOut(QWidget* w) {
+    auto* ready = child<platform::GameTimer>(w, "tmrReady");
+    for (int i = 0; i < 20 && ready->enabled(); ++i)
+        gobbleOf(w)->tmrReady_Timer();
+}
+
+// A game of `players` begun and under way.
+std::function<void(QWidget*)> gobbleGame(Qt::Key players) {
+    return [players](QWidget* w) {
+        tap(w, players);
+        readyRunsOut(w);
+    };
+}
+
+// A ghost catches the player in the next step, and the lost life is handled once its sound has played.
+void caught(QWidget* w) {
+    maze_chase::MazeGame& game = gobbleOf(w)->game();
+    maze_chase::MazeGhost& g = game.ghosts[0];
+    g.Out = true;
+    g.Eaten = false;
+    g.FrightTicks = 0;
+    g.X = game.player.X;
+    g.Y = game.player.Y;
+    g.SubTile = 3;
+    gobbleOf(w)->tmrKeyBoard_Timer();
+    gobbleOf(w)->killedSoundEnded();
+}
+
+std::unique_ptr<QWidget> tumble() {
+    static platform::Random rng(7);
+    rng.seed(7);
+    auto w = std::make_unique<falling_blocks::frmTumble>(rng);
+    w->clock = [] { return falling_blocks::Millis{0}; };
+    w->showScoreTable = [](std::optional<scores::NewScore>) {};
+    w->show();
+    return w;
+}
+
+std::unique_ptr<QWidget> tumbleMatch() {
+    static platform::Random rng(5);
+    rng.seed(5);
+    auto w = std::make_unique<falling_blocks::frmTumble_2Player>(rng);
+    w->clock = [] { return falling_blocks::Millis{0}; };
+    w->askTimeLimit = [] { return std::nullopt; };
+    w->show();
+    return w;
+}
+
+falling_blocks::frmTumble_2Player* matchOf(QWidget* w) {
+    return static_cast<falling_blocks::frmTumble_2Player*>(w);
+}
+
+std::unique_ptr<QWidget> worm() {
+    static platform::Random rng(7);
+    rng.seed(7);
+    auto w = std::make_unique<worm::frmVermes>(rng);
+    w->showScoreTable = [](std::optional<scores::NewScore>) {};
+    w->show();
     return w;
 }
 
@@ -377,6 +538,204 @@ const Heard kHeard[] = {
      },
      {"Stick \\d in row \\d, selected\\.", "1 stick taken from row \\d\\. Computer's Turn\\.",
       "\\d sticks? taken from row \\d\\. Player's Turn\\."}},
+
+    {"PicPuzzle: a shuffle, and where the gap is",
+     active(picPuzzle),
+     nullptr,
+     shuffle,
+     {"New Game\\. Shuffled, a new game: the gap is at row 4 column 4\\."}},
+    {"PicPuzzle: a tile slid, and where to",
+     active(picPuzzle),
+     shuffle,
+     slideTile15,
+     {"Tile 15, beside the gap\\. Tile 15 moved to row 4 column 4\\."}},
+    {"PicPuzzle: the tile that solves the puzzle",
+     active(picPuzzle),
+     [](QWidget* w) {
+         shuffle(w);
+         slideTile15(w);
+     },
+     slideTile15,
+     {"Tile 15\\. Tile 15 moved to row 4 column 3\\. Solved, the picture is whole!"}},
+    {"PicPuzzle: a tile away from the gap moves nothing",
+     active(picPuzzle),
+     [](QWidget* w) {
+         shuffle(w);
+         slideTile15(w);
+     },
+     [](QWidget* w) { press(w, QAccessible::Button, "Tile 1"); },
+     {}},
+    {"PicPuzzle: the game given up",
+     active(picPuzzle),
+     shuffle,
+     [](QWidget* w) { press(w, QAccessible::Button, "New Game"); },
+     {"Shuffle\\. Game given up, the picture laid out whole\\."}},
+    {"PicPuzzle: the next picture",
+     active(picPuzzle),
+     nullptr,
+     [](QWidget* w) { press(w, QAccessible::Button, "Next Pic"); },
+     {"Next picture: City at night\\."}},
+
+    {"gravity blocks: a group removed, with what is left",
+     active(gravity),
+     nullptr,
+     [](QWidget* w) { pressAndPlay(w, "Yellow circle, row 1 column 1, .*"); },
+     {"12 blocks removed, 36 left\\..*"}},
+    {"gravity blocks: the last group removed ends the game",
+     active(gravityRow({0, 1, 1})),
+     nullptr,
+     [](QWidget* w) { pressAndPlay(w, "Cyan diamond, row 1 column 2, .*"); },
+     {"2 blocks removed, 1 left\\. .*Game over: no group left, 2 of 3 blocks removed, 1 left\\."}},
+    {"gravity blocks: the board cleared",
+     active(gravityRow({2, 2})),
+     nullptr,
+     [](QWidget* w) { pressAndPlay(w, "Green triangle, row 1 column 1, .*"); },
+     {"2 blocks removed, 0 left\\. .*Game over: every block removed!"}},
+    {"gravity blocks: a block too few removes nothing",
+     active(gravityRow({0, 1, 1})),
+     nullptr,
+     [](QWidget* w) { pressAndPlay(w, "Yellow circle, row 1 column 1, .*"); },
+     {}},
+
+    {"box puzzle: a move the man cannot make", active(boxPuzzle), nullptr, boxKeys({Qt::Key_Up}), {}},
+    {"box puzzle: the exit reached, the level solved and the next one",
+     active(boxPuzzle),
+     boxKeys(kLevel1),
+     boxKeys({Qt::Key_Right}),
+     {".*Level 1 solved\\. Level 2: Exit at row 11 column 14, 1 crate\\."}},
+    {"box puzzle: a crate lifted",
+     active(boxPuzzle),
+     toTheCrate,
+     boxKeys({Qt::Key_Down}),
+     {"(Man facing right, row 13 column 6\\. )?Crate lifted\\."}},
+    {"box puzzle: a crate set down, and where",
+     active(boxPuzzle),
+     [](QWidget* w) {
+         toTheCrate(w);
+         boxKeys({Qt::Key_Down, Qt::Key_Left, Qt::Key_Left})(w);
+     },
+     boxKeys({Qt::Key_Down}),
+     {"(Man facing left, row 13 column 5\\. )?Crate set down at row 13 column 4\\."}},
+    {"box puzzle: a level opened again",
+     active(boxPuzzle),
+     boxKeys({Qt::Key_Right}),
+     [](QWidget* w) { press(w, QAccessible::Button, "Restart Level"); },
+     {".*Level 1: Exit at row 9 column 17\\."}},
+
+    {"Gobble: the speed chosen by its key", active(gobble), nullptr, taps({Qt::Key_S}), {"Turbo speed!"}},
+    {"Gobble: the variant chosen by its key", active(gobble), nullptr, taps({Qt::Key_E}), {"Original Gobble\\."}},
+    {"Gobble: a game begun", active(gobble), nullptr, taps({Qt::Key_1}), {"New game: 3 lives, level 1\\. Ready!"}},
+    {"Gobble: READY over, the chase begins", active(gobble), taps({Qt::Key_1}), readyRunsOut, {"Go!"}},
+    {"Gobble: paused", active(gobble), gobbleGame(Qt::Key_1), taps({Qt::Key_Space}), {"Game paused\\."}},
+    {"Gobble: continued",
+     active(gobble),
+     [](QWidget* w) {
+         gobbleGame(Qt::Key_1)(w);
+         tap(w, Qt::Key_Space);
+     },
+     taps({Qt::Key_Space}),
+     {"Game continued\\."}},
+    {"Gobble: a key of a new game during one does nothing",
+     active(gobble),
+     gobbleGame(Qt::Key_1),
+     taps({Qt::Key_2}),
+     {}},
+    {"Gobble: a life lost", active(gobble), gobbleGame(Qt::Key_1), caught, {"Life lost, 2 lives left\\. Ready!"}},
+    {"Gobble: a level reached",
+     active(gobble),
+     gobbleGame(Qt::Key_1),
+     [](QWidget* w) {
+         gobbleOf(w)->game().player.PillsLeft = 0;
+         gobbleOf(w)->tmrKeyBoard_Timer();
+     },
+     {"Level 2 reached, score 1\\d\\d\\d\\. Ready!"}},
+    {"Gobble: the turn passes to player 2",
+     active(gobble),
+     gobbleGame(Qt::Key_2),
+     caught,
+     {"Player 1 lost a life, 2 lives left\\. Player 2's turn: 3 lives, level 1\\. Ready!"}},
+    {"Gobble: the last life lost ends the game, with the score",
+     active(gobble),
+     [](QWidget* w) {
+         gobbleGame(Qt::Key_1)(w);
+         gobbleOf(w)->game().player.Lives = 1;
+         gobbleOf(w)->game().player.Score = 2340;
+     },
+     caught,
+     {"Game over: score 2340\\."}},
+
+    {"Tumble: a game begun", active(tumble), nullptr, taps({Qt::Key_F2}), {"New game, level 3\\."}},
+    {"Tumble: paused", active(tumble), taps({Qt::Key_F2}), taps({Qt::Key_P}), {"Game paused\\."}},
+    {"Tumble: continued", active(tumble), taps({Qt::Key_F2, Qt::Key_P}), taps({Qt::Key_P}), {"Game continued\\."}},
+    {"Tumble: a piece moved while paused does nothing",
+     active(tumble),
+     taps({Qt::Key_F2, Qt::Key_P}),
+     taps({Qt::Key_Left}),
+     {}},
+    {"Tumble: the level raised by its key", active(tumble), taps({Qt::Key_F2}), taps({Qt::Key_F5}), {"Level 4\\."}},
+    {"Tumble: the end, with the score",
+     active(tumble),
+     taps({Qt::Key_F2}),
+     [](QWidget* w) {
+         auto* t = static_cast<falling_blocks::frmTumble*>(w);
+         for (int i = 0; i < 400 && !t->game().gameOver(); ++i) {
+             tap(w, Qt::Key_Space);
+             t->tmrFall_Timer();
+         }
+     },
+     {".*Game over: score \\d+\\."}},
+
+    {"Tumble for two: a match begun",
+     active(tumbleMatch),
+     nullptr,
+     [](QWidget* w) { press(w, QAccessible::Button, "New"); },
+     {"New match: 180 seconds, speed 3\\."}},
+    {"Tumble for two: paused",
+     active(tumbleMatch),
+     [](QWidget* w) { matchOf(w)->cmdNewGame_Click(); },
+     taps({Qt::Key_P}),
+     {"Game paused\\."}},
+    {"Tumble for two: the speed raised",
+     active(tumbleMatch),
+     [](QWidget* w) { matchOf(w)->cmdNewGame_Click(); },
+     [](QWidget* w) { press(w, QAccessible::Button, "Speed up"); },
+     {"Speed 4\\."}},
+    {"Tumble for two: a player's board full",
+     active(tumbleMatch),
+     [](QWidget* w) { matchOf(w)->cmdNewGame_Click(); },
+     [](QWidget* w) {
+         for (int i = 0; i < 400 && !matchOf(w)->match().player(1).toppleEnabled; ++i) {
+             tap(w, Qt::Key_Return);
+             matchOf(w)->tmrFall_Timer(1);
+         }
+     },
+     {".*Player 1's board is full\\."}},
+    {"Tumble for two: the time up, with the result, and the next match",
+     active(tumbleMatch),
+     [](QWidget* w) { matchOf(w)->cmdNewGame_Click(); },
+     [](QWidget* w) {
+         for (int i = 0; i < 200 && matchOf(w)->match().matchesBegun() == 1; ++i)
+             matchOf(w)->Timer_Timer();
+     },
+     {"Time is up\\. It's a Tie ! 0 - 0\\. New match: 180 seconds, speed 3\\."}},
+
+    {"Worm: a game begun", active(worm), nullptr, taps({Qt::Key_F2}), {"New game, level 2\\."}},
+    {"Worm: paused", active(worm), taps({Qt::Key_F2}), taps({Qt::Key_Space}), {"Game paused\\."}},
+    {"Worm: continued", active(worm), taps({Qt::Key_F2, Qt::Key_Space}), taps({Qt::Key_Space}), {"Game continued\\."}},
+    {"Worm: an arrow while paused does nothing",
+     active(worm),
+     taps({Qt::Key_F2, Qt::Key_Space}),
+     taps({Qt::Key_Up}),
+     {}},
+    {"Worm: the crash ends the game, with the score",
+     active(worm),
+     taps({Qt::Key_F2}),
+     [](QWidget* w) {
+         auto* v = static_cast<worm::frmVermes*>(w);
+         for (int i = 0; i < 100 && v->game().WormState() != worm::kIdle; ++i)
+             v->Timer1_Timer();
+     },
+     {"Game over: score \\d+\\."}},
 };
 
 } // namespace
@@ -400,7 +759,10 @@ TEST(ReaderEvents, WhatAPressChangesIsHeardAtOnce) {
         for (const ReaderEvents::Event& e : told.of(QAccessible::ObjectShow))
             if (e.objectName == "readerNotice")
                 notices.push_back(e.name);
-        ASSERT_EQ(notices.size(), h.notices.size()) << told.list();
+        // Each row's fault is reported, and the rows after it still run.
+        EXPECT_EQ(notices.size(), h.notices.size()) << told.list();
+        if (notices.size() != h.notices.size())
+            continue;
         for (std::size_t i = 0; i < notices.size(); ++i)
             EXPECT_TRUE(
                 QRegularExpression(QRegularExpression::anchoredPattern(h.notices[i])).match(notices[i]).hasMatch())
