@@ -28,10 +28,13 @@ WAIT = 20.0
 
 
 class Speech:
-    """What Orca speaks, from its debug log."""
+    """What Orca speaks, from its debug log: one entry for each utterance."""
 
-    # The text between quotes, then the voice Orca speaks it in: SPEECH OUTPUT: 'Action.'{'established': False}
-    LINE = re.compile(r"SPEECH OUTPUT: '(.*)' ?\{.*\}\s*$")
+    # The text between quotes, then the voice Orca speaks it in, at the end of a line:
+    # SPEECH OUTPUT: 'Action.'{'established': False}. A text of several lines (a message box's) goes on over the
+    # next lines of the log, each indented by the log; a voice other than the default is named before the braces.
+    UTTERANCE = re.compile(r"SPEECH OUTPUT: '((?:(?!SPEECH OUTPUT: ).)*?)'(?: voice=\w+)? ?\{[^\n]*\}[ \t]*$",
+                           re.S | re.M)
 
     def __init__(self, log):
         self.log = log
@@ -40,9 +43,11 @@ class Speech:
     def lines(self):
         try:
             with open(self.log, encoding="utf-8", errors="replace") as f:
-                return [m.group(1) for m in map(self.LINE.search, f) if m]
+                text = f.read()
         except FileNotFoundError:
             return []  # Orca has not started its log yet
+        # The log's line breaks and indents inside a text read as one space, as a voice reads them.
+        return [" ".join(m.group(1).split()) for m in self.UTTERANCE.finditer(text)]
 
     def mark(self):
         """What is spoken from now on is looked at by the next wait."""
