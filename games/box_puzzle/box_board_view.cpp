@@ -227,15 +227,8 @@ void BoxBoardView::announce(const Board& before) {
     if (!QAccessible::isActive() || !isVisible())
         return;
     // Only the cells that read otherwise now (the man's old and new cell on a step, the cells a fall passes) and
-    // what the level holds, when that changed.
-    shell::boardChanged(this);
-    // The keys move the man: a reader on the board follows him as the focus.
-    if (board_.man != before.man && hasFocus())
-        if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(this))
-            if (QAccessibleInterface* man = iface->focusChild()) {
-                QAccessibleEvent moved(man, QAccessible::Focus);
-                QAccessible::updateAccessibility(&moved);
-            }
+    // what the level holds, when that changed. The keys move the man: a reader on the board follows him as the focus.
+    shell::boardChanged(this, board_.man != before.man);
 }
 
 void BoxBoardView::setPreview(std::optional<Preview> preview) {

@@ -276,6 +276,13 @@ QAccessibleInterface* BoardCursor::focusedPlace() {
     return key ? readerOf(*key) : nullptr;
 }
 
+QAccessibleInterface* BoardCursor::placeToTell() {
+    if (!board_ || !board_->hasFocus())
+        return nullptr;
+    const std::optional<Key> key = at();
+    return key && key != toldKey_ ? readerOf(*key) : nullptr;
+}
+
 void BoardCursor::addState(const Key& key, QAccessible::State& state) {
     if (!isPlace(key))
         return;

@@ -71,6 +71,8 @@ public:
 
     // The interface of the place the cursor stands on while the board has the focus; none otherwise.
     QAccessibleInterface* focusedPlace();
+    // That place where a reader is yet to be told it as the focus (it is not the place told last); none otherwise.
+    QAccessibleInterface* placeToTell();
     // How a place reads: focusable, and focused while the cursor stands on it and the board has the focus.
     void addState(const Key& key, QAccessible::State& state);
 

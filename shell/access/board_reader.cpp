@@ -186,7 +186,7 @@ BoardPlaceAccessible* BoardAccessible::place(const PlaceKey& key) const {
     return p;
 }
 
-void BoardAccessible::announceChanges() {
+void BoardAccessible::announceChanges(const QAccessibleInterface* takesFocus) {
     const bool tell = widget()->isVisible();
     const auto send = [tell](QAccessibleInterface* iface, QAccessible::Event what) {
         if (!tell)
@@ -218,7 +218,8 @@ void BoardAccessible::announceChanges() {
         if (const QString name = p->text(QAccessible::Name); name != it->second.told) {
             it->second.told = name;
             send(p, QAccessible::NameChanged);
-            if (tell)
+            // A place that takes the focus now is heard by its new name as the focus.
+            if (tell && p != takesFocus)
                 tellIfFocused(p, name);
         }
         // A piece picked or let go: readers speak the selection from its own event.
@@ -281,12 +282,22 @@ BoardCursor::Places readerPlaces(QWidget* board) {
     return places;
 }
 
-void boardChanged(QWidget* board) {
-    if (QAccessible::isActive())
-        if (BoardAccessible* iface = boardReader(board))
-            iface->announceChanges();
+void boardChanged(QWidget* board, bool focusMoved) {
+    BoardCursor* cursor = BoardCursor::of(board);
+    BoardAccessible* iface = QAccessible::isActive() ? boardReader(board) : nullptr;
+    if (iface) {
+        // The place that takes the focus with this change: the one the cursor goes to, or the board's new focus child.
+        QAccessibleInterface* takesFocus = cursor                             ? cursor->placeToTell()
+                                           : focusMoved && board->isVisible() ? iface->focusChild()
+                                                                              : nullptr;
+        iface->announceChanges(takesFocus);
+        if (!cursor && takesFocus) {
+            QAccessibleEvent moved(takesFocus, QAccessible::Focus);
+            QAccessible::updateAccessibility(&moved);
+        }
+    }
     // After what a reader hears of the change: a place the cursor moves to as its own went is told last.
-    if (BoardCursor* cursor = BoardCursor::of(board))
+    if (cursor)
         cursor->placesChanged();
 }
 

@@ -8,7 +8,8 @@
 // each time. When the board has changed (`boardChanged`) a reader hears what changed, and only that: a place that
 // went is removed (and stays invalid and inert: no name, no press), a place that came is added, a place whose name
 // changed is renamed, a place picked or let go is told its selection changed, and the board's own description when it
-// changed. A hidden board tells nothing.
+// changed. A hidden board tells nothing. A place is heard once for one change: the focused place renamed is told by
+// its new name only where it kept the focus; one that takes the focus with the change is told as the focus alone.
 
 #include "board_cursor.h"
 
@@ -99,8 +100,9 @@ public:
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override;
 
-    // Tells a reader what changed since it was last told (see above).
-    void announceChanges();
+    // Tells a reader what changed since it was last told (see above); `takesFocus`, a place the change gives the
+    // focus, is told as the focus by whoever moves it there, not again as renamed.
+    void announceChanges(const QAccessibleInterface* takesFocus = nullptr);
 
     // The board's places as its cursor walks them (board_cursor.h): those with a press, in order; what one is; and
     // its interface.
@@ -136,7 +138,9 @@ std::vector<BoardAccessible::PlaceKey> gridKeys(int columns, int rows);
 BoardCursor::Places readerPlaces(QWidget* board);
 
 // After a board's picture changed: a reader hears what changed (`BoardAccessible::announceChanges`), nothing while
-// no reader is active; a cursor on the board follows its place (`BoardCursor::placesChanged`).
-void boardChanged(QWidget* board);
+// no reader is active; a cursor on the board follows its place (`BoardCursor::placesChanged`), and a place it moves to
+// is told as the focus. On a board without a cursor, `focusMoved` says that the focus child moved with the picture (the
+// box puzzle's man stepped): the new one is told as the focus, while the board has the focus.
+void boardChanged(QWidget* board, bool focusMoved = false);
 
 } // namespace shell

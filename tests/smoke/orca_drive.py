@@ -12,6 +12,8 @@ lines). Each check says what must be heard after its key:
   chess_move      Space on White's pawn E7, then on E5: the pawn selected, then the move and Black to move
   stick_reply     Space on a stick, then on End Turn: the stick selected, the stick taken, the computer's reply
   tile_slid       Space on PicPuzzle's Shuffle, then on a tile beside the gap: the gap's place, the tile's new place
+  box_step        the box puzzle's man stepping back onto a cell Orca has met: his cell once, as the focus; a turn
+                  on the spot: the cell told by its new name
   gobble_pause    1 in Gobble, then Space: the game begun, READY and its end, the pause
 
 Every wait has a time limit; a check that fails says what it waited for and what Orca spoke meanwhile.
@@ -224,6 +226,25 @@ def tile_slid(app, speech):
     speech.heard(r"Tile %s moved to row \d column \d" % number, "the tile slid and where to")
 
 
+def box_step(app, speech):
+    menu_game(app, "Box", "Box")
+    focus_launcher()
+    speech.settle()
+    # The man steps to column 3, turns, steps back to column 2 and turns: Orca has met both cells.
+    key("Right", "Left", "Left", "Right")
+    speech.settle()
+    speech.mark()
+    key("Right")
+    speech.heard(r"^Man facing right, row 13 column 3\.?$", "the man's cell as he steps onto it")
+    speech.settle()
+    told = [s for s in speech.since() if "Man facing right, row 13 column 3" in s]
+    if len(told) != 1:
+        raise Failed("the man's step was heard %d times: %r" % (len(told), speech.since()))
+    speech.mark()
+    key("Left")
+    speech.heard(r"^notification Man facing left, row 13 column 3\.?$", "the man turned on the spot")
+
+
 def gobble_pause(app, speech):
     menu_game(app, "Gobble", "Gobble")
     focus_launcher()
@@ -237,7 +258,7 @@ def gobble_pause(app, speech):
     speech.heard(r"Game paused", "the pause")
 
 
-CHECKS = [menu_titles, die_kept, checkers_pick, chess_move, stick_reply, tile_slid, gobble_pause]
+CHECKS = [menu_titles, die_kept, checkers_pick, chess_move, stick_reply, tile_slid, box_step, gobble_pause]
 
 
 def main():

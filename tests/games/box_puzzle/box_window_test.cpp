@@ -764,7 +764,9 @@ TEST_F(BoxWindowTest, TheBoardsCellsAreNamedForAReader) {
 }
 
 // One move tells a reader of the cells that read otherwise after it, in reading order, and, when the man went
-// elsewhere, moves the focus to his cell; nothing else.
+// elsewhere, moves the focus to his cell, which is then heard as the focus alone: once, though the reader had met
+// the cell. A turn on the spot renames the cell that keeps the focus, which is told as a notice. Nothing else but
+// what the move did beyond the man's cell.
 TEST_F(BoxWindowTest, AMoveTellsAReaderOnlyWhatChanged) {
     using Heard = ReaderLog::Heard;
     const auto named = [](int col, int row, const char* what) {
@@ -773,6 +775,7 @@ TEST_F(BoxWindowTest, AMoveTellsAReaderOnlyWhatChanged) {
     const auto focus = [](int col, int row, const char* what) {
         return Heard{QAccessible::Focus, QString("%1, row %2 column %3").arg(what).arg(row).arg(col)};
     };
+    const auto notice = [](const char* text) { return Heard{QAccessible::ObjectShow, text}; };
     const struct {
         const char* what;
         std::string start; // row 4 of the room, over a floor in row 5; the man stands in column 4
@@ -783,13 +786,20 @@ TEST_F(BoxWindowTest, AMoveTellsAReaderOnlyWhatChanged) {
          "  J",
          {Qt::Key_Right},
          {named(4, 4, "Empty"), named(5, 4, "Man facing right"), focus(5, 4, "Man facing right")}},
-        {"a turn", "  J", {Qt::Key_Left}, {named(4, 4, "Man facing left")}},
-        {"a lift", "  JB", {Qt::Key_Down}, {named(4, 3, "Crate"), named(5, 4, "Empty")}},
+        {"a step back",
+         "  J",
+         {Qt::Key_Right, Qt::Key_Left, Qt::Key_Left},
+         {named(4, 4, "Man facing left"), named(5, 4, "Empty"), focus(4, 4, "Man facing left")}},
+        {"a turn", "  J", {Qt::Key_Left}, {named(4, 4, "Man facing left"), notice("Man facing left, row 4 column 4.")}},
+        {"a lift", "  JB", {Qt::Key_Down}, {named(4, 3, "Crate"), named(5, 4, "Empty"), notice("Crate lifted.")}},
         {"a climb",
          "  J=",
          {Qt::Key_Up},
          {named(5, 3, "Man facing right"), named(4, 4, "Empty"), focus(5, 3, "Man facing right")}},
-        {"a push", "  JO =", {Qt::Key_Right}, {named(5, 4, "Empty"), named(6, 4, "Ball")}},
+        {"a push",
+         "  JO =",
+         {Qt::Key_Right},
+         {named(5, 4, "Empty"), named(6, 4, "Ball"), notice("Ball now at row 4 column 6.")}},
         {"a step against a wall", "  J=", {Qt::Key_Right}, {}},
     };
     QApplication::setActiveWindow(w.get());
@@ -804,9 +814,11 @@ TEST_F(BoxWindowTest, AMoveTellsAReaderOnlyWhatChanged) {
             key(c.keys[i]);
             drain();
         }
+        test_support::runPosted();
         log.clear();
         key(c.keys.back());
         drain();
+        test_support::runPosted();
         EXPECT_EQ(log.heard(), c.heard);
     }
 }

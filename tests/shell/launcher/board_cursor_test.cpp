@@ -26,13 +26,14 @@
 
 namespace {
 
-// A board that draws its places: grey rectangles on white, each read as "Place <n>" and pressed by the board
-// itself. A place without a press is a cell a click does nothing on.
+// A board that draws its places: grey rectangles on white, each read as "Place <n>" unless it is given a name, and
+// pressed by the board itself. A place without a press is a cell a click does nothing on.
 class DrawnBoard : public QWidget {
 public:
     struct Place {
         QRect rect;
         bool pressable = true;
+        QString name = {};
     };
     explicit DrawnBoard(std::vector<Place> laid) : places(std::move(laid)) {
         resize(400, 300);
@@ -67,7 +68,12 @@ protected:
     shell::BoardPlace makePlace(const PlaceKey& key) const override {
         DrawnBoard* b = board();
         const int i = key[0];
-        shell::BoardPlace place{[i] { return QString("Place %1").arg(i); },
+        shell::BoardPlace place{[b, i] {
+                                    const bool named = i < static_cast<int>(b->places.size()) &&
+                                                       !b->places[static_cast<std::size_t>(i)].name.isEmpty();
+                                    return named ? b->places[static_cast<std::size_t>(i)].name
+                                                 : QString("Place %1").arg(i);
+                                },
                                 [b, i]() -> std::optional<QRect> {
                                     if (i >= static_cast<int>(b->places.size()))
                                         return std::nullopt;
@@ -393,6 +399,58 @@ TEST(BoardCursor, AReaderIsToldThePlaceAsTheFocus) {
     EXPECT_EQ(f.at(), 2);
     EXPECT_EQ(f.board->pressed, std::vector<int>{2});
     EXPECT_EQ(focusEvents(), (QStringList{"board", "Place 2"}));
+}
+
+// A place renamed by a change of the board is heard once, by its new name: as a notice where it kept the focus, as
+// the focus where the cursor comes to it with the change (its own place went), and not at all without the focus.
+TEST(BoardCursor, APlaceRenamedIsHeardOnceByItsNewName) {
+    const struct {
+        const char* what;
+        int cursorAt;
+        std::function<void(DrawnBoard*)> change;
+        QStringList notices, focus;
+    } cases[] = {
+        {"the cursor's place renamed",
+         0,
+         [](DrawnBoard* b) { b->places[0].name = "Place 0, picked"; },
+         {"Place 0, picked."},
+         {}},
+        {"another place renamed", 0, [](DrawnBoard* b) { b->places[1].name = "Place 1, picked"; }, {}, {}},
+        {"the cursor's place gone and the place it moves to renamed",
+         2,
+         [](DrawnBoard* b) {
+             b->places.pop_back();
+             b->places[1].name = "Place 1, picked";
+         },
+         {},
+         {"Place 1, picked"}},
+        {"the cursor's place gone", 2, [](DrawnBoard* b) { b->places.pop_back(); }, {}, {"Place 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f(grid(3, 1, 40, 60));
+        f.tabIn();
+        for (int i = 0; i < c.cursorAt; ++i)
+            QTest::keyClick(f.board, Qt::Key_Right);
+        test_support::runPosted();
+        ASSERT_EQ(f.at(), c.cursorAt);
+        for (QAccessibleInterface* node : test_support::Reader(f.board).nodes())
+            (void)node->text(QAccessible::Name); // a reader has met every place
+        test_support::ReaderEvents told;
+        c.change(f.board);
+        shell::boardChanged(f.board);
+        test_support::runPosted();
+        test_support::runPosted();
+        QStringList notices, focus;
+        for (const auto& e : told.events) {
+            if (e.type == QAccessible::ObjectShow && e.objectName == "readerNotice")
+                notices << e.name;
+            if (e.type == QAccessible::Focus)
+                focus << e.name;
+        }
+        EXPECT_EQ(notices.join(" | ").toStdString(), c.notices.join(" | ").toStdString()) << told.list();
+        EXPECT_EQ(focus.join(" | ").toStdString(), c.focus.join(" | ").toStdString()) << told.list();
+    }
 }
 
 // A board whose places are its own widgets (cards, squares): the widgets are no stops of the Tab key, the board is;
