@@ -57,6 +57,8 @@ frmNewHiscore::frmNewHiscore(QWidget* owner) : QDialog(owner), txtName_(new QLin
     picture->move(8, 8);
     QFont titleFont("DejaVu Sans");
     titleFont.setPointSizeF(12.5);
+    // A reader speaks a box's labels of three words or more as it opens: the greeting it hears from here.
+    setAccessibleDescription("Congratulations!");
     for (auto [colour, at] : {std::pair{QColor(224, 224, 224), QPoint(64, 20)}, {QColor(Qt::black), QPoint(63, 19)}}) {
         auto* t = new QLabel("Congratulations!", this);
         t->setTextFormat(Qt::PlainText);

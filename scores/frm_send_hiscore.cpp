@@ -51,6 +51,9 @@ const std::array<SendRowConfig, kScoreMailRowCount> kRows = makeRows();
 // Row tops in the frame, in pixels (row 7 lies below the frame's lower edge, out of view).
 constexpr int kRowTops[kScoreMailRowCount] = {56, 84, 112, 140, 168, 196, 232};
 const char* const kRowLabels[6] = {"Quintet", "Gobble", "Tumble", "Worm", "BlackJack", "Solitaire"};
+// What the banner says under the title, and the caption of the frame of rows.
+const char* const kSubtitle = "Mail the best score of each game, with your country.";
+const char* const kFrameCaption = "Select Hiscore which will be sent";
 
 // The frame's picture: its caption, the column headings and the first six rows' labels.
 QPixmap framePicture(QSize size) {
@@ -67,8 +70,7 @@ QPixmap framePicture(QSize size) {
     f.setBold(true);
     p.setFont(f);
     p.setPen(QColor(60, 30, 0));
-    p.drawText(QRect(8, 4, size.width() - 16, 18), Qt::AlignLeft | Qt::AlignVCenter,
-               "Select Hiscore which will be sent");
+    p.drawText(QRect(8, 4, size.width() - 16, 18), Qt::AlignLeft | Qt::AlignVCenter, kFrameCaption);
     f.setPixelSize(11);
     p.setFont(f);
     p.drawText(QRect(28, 30, 64, 18), Qt::AlignLeft | Qt::AlignVCenter, "Game");
@@ -108,8 +110,7 @@ QPixmap banner(QSize size) {
     f.setBold(false);
     p.setFont(f);
     p.setPen(QColor(220, 228, 255));
-    p.drawText(QRect(152, 72, size.width() - 160, 40), Qt::AlignLeft | Qt::TextWordWrap,
-               "Mail the best score of each game, with your country.");
+    p.drawText(QRect(152, 72, size.width() - 160, 40), Qt::AlignLeft | Qt::TextWordWrap, kSubtitle);
     return pm;
 }
 
@@ -190,10 +191,12 @@ frmSendHiScore::frmSendHiScore(QWidget* owner, MailPasswordKeeper* keeper)
     shell::setUpClassicDialog(this, "frmSendHiScore", "Send HiScore", 512, 396, palette().color(QPalette::WindowText));
 
     pictureLabel(this, banner(QSize(512, 152)), QPoint(0, 0));
+    // What the banner and the frame say beneath the title, drawn in their pictures, a reader hears as the box opens.
+    setAccessibleDescription(QString(kSubtitle) + ' ' + kFrameCaption + '.');
 
     auto* frame = new QWidget(this);
     frame->setObjectName("fraSendHiScore");
-    frame->setAccessibleName("Select Hiscore which will be sent");
+    frame->setAccessibleName(kFrameCaption);
     frame->setGeometry(8, 160, 353, 225);
     pictureLabel(frame, framePicture(frame->size()), QPoint(0, 0));
     QPalette blue = palette();

@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 
 namespace scores {
 namespace {
@@ -80,11 +81,15 @@ HiscoreTable::HiscoreTable(const ScoreTableInfo& table, const ScoreTable& entrie
     rowPal.setColor(QPalette::WindowText, QColor(192, 192, 192));
     QFont rowFont("DejaVu Sans Mono");
     rowFont.setPixelSize(11);
+    // A reader speaks a box's labels of three words or more as it opens, and the names and scores are shorter: the
+    // rows are heard from the box's description, each a sentence.
+    QStringList rows;
     for (std::size_t i = 0; i < kEntries; ++i) {
         // A name an older file holds is shown as one line, with the blanks it starts with.
         QLabel* name = label(this, storedEntryName(QString::fromStdString(shownName(entries[i]))),
                              QRect(37, kRowTops[i], 188, 14));
         QLabel* score = label(this, QString::number(entries[i].EntryScore), QRect(233, kRowTops[i], 74, 14));
+        rows << name->text().simplified() + ", " + score->text() + ".";
         name->setObjectName(QString("lblName%1").arg(i));
         score->setObjectName(QString("lblScore%1").arg(i));
         score->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -93,6 +98,7 @@ HiscoreTable::HiscoreTable(const ScoreTableInfo& table, const ScoreTable& entrie
             l->setFont(rowFont);
         }
     }
+    setAccessibleDescription(rows.join(' '));
     auto* ok = new QPushButton("Ok", this);
     ok->setObjectName("frmHiscoresOkCommand");
     ok->setGeometry(228, 280, 80, 23);

@@ -39,6 +39,8 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindowsFi
     legal->setWordWrap(true);
     for (QLabel* l : {title, version, notice, legal})
         l->setTextFormat(Qt::PlainText);
+    // A reader speaks a box's labels of three words or more as it opens: the name and version it hears from here.
+    setAccessibleDescription(title->text() + ". " + version->text() + ".");
     auto* ok = new QPushButton("Ok", this);
     ok->setObjectName("cmdOk");
     ok->setDefault(true);

@@ -28,6 +28,8 @@ frmBJInsur::frmBJInsur(QWidget* parent) : QDialog(parent) {
     QPalette pal = question->palette();
     pal.setColor(QPalette::WindowText, QColor(255, 128, 255));
     question->setPalette(pal);
+    // A reader speaks a box's labels of three words or more as it opens: the question it hears from here.
+    setAccessibleDescription(question->text());
 
     cmdYes_ = new QPushButton("&Yes", this);
     cmdYes_->setObjectName("CmdYes");

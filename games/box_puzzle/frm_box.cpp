@@ -500,7 +500,7 @@ void frmBox::tellReader() {
             const QString contents = board_->contents();
             said.append(QString("Level %1").arg(game.level()) + (contents.isEmpty() ? "" : ": " + contents));
         } else if (loaded_ == LoadStatus::NoBlock) {
-            // Told here too: a reader reads a message box's title, not its text.
+            // Told with the rest of the move, as the box that follows says it too.
             said.append(QString::fromUtf8(kAllLevelsPassed.data(), static_cast<qsizetype>(kAllLevelsPassed.size())));
         } else if (!editing && !told_.editing && loaded_ == LoadStatus::None) {
             // What a move did beyond the man's cell: the crate he lifted or set down, the crates and balls that

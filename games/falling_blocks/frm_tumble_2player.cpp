@@ -234,7 +234,7 @@ void frmTumble_2Player::tellReader() {
         if (match_.matchesBegun() != told_.matches) {
             said.append(QString("New match: %1 seconds, speed %2").arg(match_.Time_Left()).arg(speed));
         } else {
-            // The result is told with the end: a reader reads a message box's title, not its text.
+            // The result is told with the end, as the box that follows says it too.
             if (match_.Time_Left() <= 0 && told_.timeLeft > 0)
                 said.append("Time is up. " +
                             QString::fromStdString(matchResultMessage(match_.player(1).score, match_.player(2).score)));

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 
 namespace gravity_blocks {
 
@@ -15,7 +16,8 @@ namespace {
 
 const QColor kButtonFace(212, 208, 200);
 
-void summaryRow(QGroupBox* frame, int row, const QString& caption, const char* name, int value) {
+// A row of the summary; its caption and number as a sentence, for the box's description.
+QString summaryRow(QGroupBox* frame, int row, const QString& caption, const char* name, int value) {
     const int y = 22 + row * 20;
     auto* label = new QLabel(caption, frame);
     label->setGeometry(10, y, 112, 16);
@@ -26,6 +28,7 @@ void summaryRow(QGroupBox* frame, int row, const QString& caption, const char* n
     number->setAccessibleDescription(QString(caption).remove(':'));
     number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     number->setGeometry(122, y, 52, 16);
+    return caption + ' ' + number->text() + '.';
 }
 
 } // namespace
@@ -40,11 +43,14 @@ frmGravityGameOver::frmGravityGameOver(const GameSummary& summary, QWidget* owne
     auto* frame = new QGroupBox("Game Summary", this);
     frame->setObjectName("fraSummary");
     frame->setGeometry(frameRect);
-    summaryRow(frame, 0, "Total blocks:", "lblTotalBlocks", summary.totalBlocks);
-    summaryRow(frame, 1, "Blocks removed:", "lblBlocksRemoved", summary.blocksRemoved);
-    summaryRow(frame, 2, "Blocks left:", "lblBlocksLeft", summary.blocksLeft);
-    summaryRow(frame, 3, "Min blocks to click:", "lblMinBlocksToClick", summary.minBlocksToClick);
-    summaryRow(frame, 4, "Block types:", "lblNumBlockTypes", summary.numBlockTypes);
+    const QStringList rows = {
+        frame->title() + '.',
+        summaryRow(frame, 0, "Total blocks:", "lblTotalBlocks", summary.totalBlocks),
+        summaryRow(frame, 1, "Blocks removed:", "lblBlocksRemoved", summary.blocksRemoved),
+        summaryRow(frame, 2, "Blocks left:", "lblBlocksLeft", summary.blocksLeft),
+        summaryRow(frame, 3, "Min blocks to click:", "lblMinBlocksToClick", summary.minBlocksToClick),
+        summaryRow(frame, 4, "Block types:", "lblNumBlockTypes", summary.numBlockTypes),
+    };
 
     picExcellent_ = new QLabel(this);
     picExcellent_->setObjectName("picExcellent");
@@ -64,6 +70,9 @@ frmGravityGameOver::frmGravityGameOver(const GameSummary& summary, QWidget* owne
     picExcellent_->setAccessibleName("Hey! Excellent!!");
     // A cleared board: the picture covers the summary.
     picExcellent_->setVisible(summary.blocksLeft == 0);
+    // A reader speaks a box's labels of three words or more as it opens, and these are captions and numbers: the
+    // summary, after the cheer where the board was cleared, is heard from the box's description.
+    setAccessibleDescription((summary.blocksLeft == 0 ? excellent->text() + ' ' : QString()) + rows.join(' '));
 
     auto* ok = new QPushButton("&Okey-dokey!", this);
     ok->setObjectName("cmdOK");

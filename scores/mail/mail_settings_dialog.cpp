@@ -18,6 +18,8 @@
 namespace scores {
 namespace {
 
+const QString kCertificateCaption = QStringLiteral("Trusted certificate:");
+
 QLineEdit* addBox(QFormLayout* form, const char* name, const QString& label, const QString& accessibleName,
                   const QString& text) {
     auto* box = new QLineEdit(text);
@@ -56,6 +58,8 @@ MailSettingsDialog::MailSettingsDialog(MailPasswordKeeper& keeper, QWidget* pare
     m_certificate->setTextFormat(Qt::PlainText);
     m_certificate->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_certificate->setAccessibleDescription(QStringLiteral("Trusted certificate"));
+    // Its caption labels no control, and a reader speaks only a box's labels of three words or more as it opens: the
+    // certificate is heard with its caption (`showCertificate`).
     m_forget = new QPushButton(QStringLiteral("&Forget"));
     m_forget->setObjectName("forget");
     m_forget->setAccessibleName(QStringLiteral("Forget the trusted certificate"));
@@ -64,7 +68,7 @@ MailSettingsDialog::MailSettingsDialog(MailPasswordKeeper& keeper, QWidget* pare
     auto* certificateRow = new QHBoxLayout;
     certificateRow->addWidget(m_certificate, 1);
     certificateRow->addWidget(m_forget, 0, Qt::AlignTop);
-    form->addRow(QStringLiteral("Trusted certificate:"), certificateRow);
+    form->addRow(kCertificateCaption, certificateRow);
     showCertificate();
 
     m_problem = new QLabel;
@@ -102,6 +106,7 @@ void MailSettingsDialog::showCertificate() {
         m_certificate->setText(QStringLiteral("None (the system's authorities decide)"));
         m_certificate->setToolTip(QString());
     }
+    m_certificate->setAccessibleName(kCertificateCaption + ' ' + m_certificate->text());
     m_forget->setEnabled(trusted.has_value());
 }
 

@@ -7,13 +7,16 @@ lines). Each check says what must be heard after its key:
 
   menu_titles     F10, Right and Left along the menu bar: each menu's title, never the game's control again; Down: the
                   menu's first item
-  die_kept        Space on a die of Quintet: the die checked, and Space again: not checked; the dice thrown told
+  die_kept        One Player in Quintet: the name box's prompt; Space on a die: the die checked, and Space again:
+                  not checked; the dice thrown told
   checkers_pick   Space on a man of Checkers: the square selected; Space on the square it may go to: the move
   chess_move      Space on White's pawn E7, then on E5: the pawn selected, then the move and Black to move
   stick_reply     Space on a stick, then on End Turn: the stick selected, the stick taken, the computer's reply
   tile_slid       Space on PicPuzzle's Shuffle, then on a tile beside the gap: the gap's place, the tile's new place
   box_step        the box puzzle's man stepping back onto a cell Orca has met: his cell once, as the focus; a turn
                   on the spot: the cell told by its new name
+  box_text        a message box (Stick's error), one of two lines (Box's Save question) and About, as each opens:
+                  its title and its text
   gobble_pause    1 in Gobble, then Space: the game begun, READY and its end, the pause
 
 Every wait has a time limit; a check that fails says what it waited for and what Orca spoke meanwhile.
@@ -24,7 +27,7 @@ import subprocess
 import sys
 import time
 
-from reader_bus_drive import Failed, act, find, menu_game, program, pump, wait_for
+from reader_bus_drive import Failed, act, children, find, find_all, menu_game, program, pump, wait_for
 
 WAIT = 20.0
 
@@ -130,9 +133,12 @@ def menu_titles(app, speech):
 def die_kept(app, speech):
     game = menu_game(app, "Quintet", "Quintet")
     focus_launcher()
+    speech.settle()
+    speech.mark()
     act(wait_for("One Player", lambda: find(game, "radio button", "One Player")), "Toggle")
     wait_for("the name box", lambda: find(app, "text", ".*", shown=True) and
              find(app, "label", r"What is the name of Player 1 \?"))
+    speech.heard(r"^What is the name of Player 1 \? text\.?$", "the name box's prompt as its field takes the focus")
     subprocess.run(["timeout", "10", "xdotool", "type", "--delay", "50", "Ann"], check=True)
     key("Return")
     # The box gone, the launcher has the keyboard again only once it is given it (there is no window manager).
@@ -245,6 +251,48 @@ def box_step(app, speech):
     speech.heard(r"^notification Man facing left, row 13 column 3\.?$", "the man turned on the spot")
 
 
+def answer_box(app, button):
+    """Presses `button` of the box that is open, and gives the launcher the keyboard again, as a window manager
+    would once the box is gone."""
+    box = wait_for("a box", lambda: next((w for w in children(app) if w.get_role_name() in ("alert", "dialog")), None))
+    act(wait_for(button, lambda: find(box, "push button", button)), "Press")
+    wait_for("the box to close", lambda: all(w.get_role_name() not in ("alert", "dialog") for w in children(app)))
+    focus_launcher()
+
+
+def box_text(app, speech):
+    game = menu_game(app, "Stick", "Splinto")
+    focus_launcher()
+    act(wait_for("Player Vs Player", lambda: find(game, "radio button", "Player Vs Player")), "Toggle")
+    wait_for("all fifteen sticks of a new game",
+             lambda: len(find_all(game, "push button", r"Stick \d in row \d")) == 15)
+    for stick in ["Stick 1 in row 2", "Stick 1 in row 3"]:
+        focus_and_hear(speech, wait_for(stick, lambda: find(game, "push button", stick)), stick,
+                       stick + " as it takes the focus")
+        speech.mark()
+        key("space")
+    speech.heard(r"^alert Splinto - Error\.?$", "the message box")
+    speech.heard(r"^You can't pick up sticks from different rows\.$", "the message box's text")
+    answer_box(app, "OK")
+
+    game = menu_game(app, "Box", "Box")
+    focus_launcher()
+    speech.settle()
+    speech.mark()
+    act(wait_for("Save", lambda: find(game, "push button", "Save")), "Press")
+    speech.heard(r"^alert Save to File\.?$", "the question")
+    speech.heard(r"^This will save the screen just as you see it to file\(Save\.sav\), and you can open it when you "
+                 r"want to play it again\.$", "the question's two lines")
+    answer_box(app, "Cancel")
+
+    speech.settle()
+    speech.mark()
+    act(wait_for("About", lambda: find(app, "menu item", "About", shown=False)), "Press")
+    speech.heard(r"^About dialog Small games in one window\.", "the About box")
+    speech.heard(r"^Quorrel\. Version \d+\.\d+\.\d+\.$", "the program's name and version")
+    answer_box(app, "Ok")
+
+
 def gobble_pause(app, speech):
     menu_game(app, "Gobble", "Gobble")
     focus_launcher()
@@ -258,7 +306,8 @@ def gobble_pause(app, speech):
     speech.heard(r"Game paused", "the pause")
 
 
-CHECKS = [menu_titles, die_kept, checkers_pick, chess_move, stick_reply, tile_slid, box_step, gobble_pause]
+CHECKS = [menu_titles, die_kept, checkers_pick, chess_move, stick_reply, tile_slid, box_step, box_text,
+          gobble_pause]
 
 
 def main():

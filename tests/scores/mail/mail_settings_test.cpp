@@ -350,7 +350,8 @@ TEST(MailSettingsDialog, ShowsTheServersTrustedCertificateAndForgetsIt) {
     QString shown = certificate->text();
     EXPECT_EQ(shown.remove('\n').remove("SHA-256 fingerprint:"), fingerprint);
     EXPECT_TRUE(forget->isEnabled());
-    EXPECT_TRUE(certificate->accessibleName().isEmpty()); // a screen reader reads the fingerprint
+    // A screen reader reads the fingerprint with its caption.
+    EXPECT_EQ(certificate->accessibleName(), "Trusted certificate: " + certificate->text());
 
     // The row follows the server box: another port of the same host has none.
     server->setText("mail.example.org:465");
