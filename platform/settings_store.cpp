@@ -79,9 +79,14 @@ bool readsOn(const QByteArray& line) {
 }
 
 // Whether a section line is one QSettings reads: its ']' comes before any comment ("[a;b]" is the section line
-// "[a" to it, a format error).
+// "[a" to it, a format error), and nothing but blanks or a comment follows it ("[a] ; mine" opens "a" to it, as
+// "[a]" does).
 bool isSectionLine(const QByteArray& line) {
-    return line.endsWith(']') && holdsBeforeComment(line, ']');
+    const qsizetype close = positionBeforeComment(line, ']');
+    if (close < 0)
+        return false;
+    const QByteArray rest = line.mid(close + 1).trimmed();
+    return rest.isEmpty() || rest.startsWith(';');
 }
 
 // Whether a key line holds the '=' that QSettings looks for: one outside double quotes, not escaped by a

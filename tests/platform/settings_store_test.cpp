@@ -104,6 +104,7 @@ TEST(SettingsStore, ALineWithNoKeyOfItsOwnIsKeptAndLeftAlone) {
         {"an '=' inside quotes", key + "\"GobbleHighscore\\Score=1\"\n"},
         {"a section line whose ']' stands after a ';'", key + "[Gobble;High]\nGobbleHighscore\\Score=1\n"},
         {"a section line without its ']'", "[Gobble\nGobbleHighscore\\Score=1\n" + key},
+        {"a section line with words after its ']'", key + "[Gobble] old\nGobbleHighscore\\Score=1\n"},
     };
     for (const auto& [what, text] : files) {
         SCOPED_TRACE(what);
@@ -117,6 +118,30 @@ TEST(SettingsStore, ALineWithNoKeyOfItsOwnIsKeptAndLeftAlone) {
         expected.replace(expected.find("Score=4500"), 10, "Score=4600");
         EXPECT_EQ(after, expected);
         EXPECT_EQ(getSetting("Gobble", "GobbleHighscore", "Score", "0"), "4600");
+    }
+    ASSERT_TRUE(writeFileAtomically(path, old));
+}
+
+// A section line with blanks or a ';' comment after its ']' opens its section, as QSettings reads it: the key under it
+// reads as stored, a save edits its line, and a new key of the section goes under it. (Such a line made the whole file
+// damaged, and then made a section the store could not use: Quintet's best score under "[Quintet] ; mine" read as
+// none.)
+TEST(SettingsStore, ASectionLineWithACommentAfterItsBracketOpensItsSection) {
+    QDir().mkpath(settingsFolder());
+    const std::string path = (settingsFolder() + "/settings.ini").toStdString();
+    std::string old;
+    readWholeFile(path, old);
+    for (const std::string header : {"[Gobble] ; my best", "[Gobble];mine", "[Gobble]  \t", "  [Gobble] ;"}) {
+        SCOPED_TRACE(header);
+        const std::string rest = "[Other]\nx=1\n";
+        ASSERT_TRUE(writeFileAtomically(path, header + "\nGobbleHighscore\\Score=4500\n" + rest));
+        EXPECT_TRUE(damagedSettingsFiles().isEmpty());
+        EXPECT_EQ(getSetting("Gobble", "GobbleHighscore", "Score", "0"), "4500");
+        EXPECT_TRUE(saveSetting("Gobble", "GobbleHighscore", "Score", "4600"));
+        EXPECT_TRUE(saveSetting("Gobble", "GobbleHighscore", "Name", "Ann"));
+        std::string after;
+        readWholeFile(path, after);
+        EXPECT_EQ(after, header + "\nGobbleHighscore\\Score=4600\nGobbleHighscore\\Name=Ann\n" + rest);
     }
     ASSERT_TRUE(writeFileAtomically(path, old));
 }
