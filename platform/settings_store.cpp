@@ -79,9 +79,14 @@ bool readsOn(const QByteArray& line) {
 }
 
 // Whether a section line is one QSettings reads: its ']' comes before any comment ("[a;b]" is the section line
-// "[a" to it, a format error).
+// "[a" to it, a format error), and nothing but blanks or a comment follows it ("[a] ; mine" opens "a" to it, as
+// "[a]" does).
 bool isSectionLine(const QByteArray& line) {
-    return line.endsWith(']') && holdsBeforeComment(line, ']');
+    const qsizetype close = positionBeforeComment(line, ']');
+    if (close < 0)
+        return false;
+    const QByteArray rest = line.mid(close + 1).trimmed();
+    return rest.isEmpty() || rest.startsWith(';');
 }
 
 // Whether a key line holds the '=' that QSettings looks for: one outside double quotes, not escaped by a
@@ -188,11 +193,26 @@ QByteArray joined(const std::vector<Line>& lines) {
     return bytes;
 }
 
-// What a line of a sound file is to QSettings: a section line, a key line, a line the store cannot use (a section
-// or key name with a step left empty, and every key line of such a section), or another (blank, a comment).
+// Whether a section line opens a section the store cannot use: one QSettings cannot read (no ']' before a comment),
+// or a name with a step left empty.
+bool oddSectionLine(const QByteArray& trimmed) {
+    return !isSectionLine(trimmed) || hasEmptyStep(sectionNameOf(trimmed));
+}
+
+// Whether a line that is no section line, no blank and no comment is one the store cannot use and keeps as it is: a
+// line in such a section, a line with no '=' of its own (a note starting with '#', words, an '=' escaped or quoted),
+// or a key name with a step left empty. (A line that carries on over its line end is none of them: QSettings would
+// read the lines after it into its value, and the file stays damaged.)
+bool oddKeyLine(const QByteArray& line, const QString& key, bool oddSection) {
+    return oddSection || !hasKeySeparator(line) || hasEmptyStep(key);
+}
+
+// What a line of a sound file is to QSettings: a section line, a key line, a line the store cannot use (see
+// oddSectionLine and oddKeyLine), or another (blank, a comment).
 struct Place {
     enum Kind { Other, Section, Key, Odd } kind = Other;
     QString section;          // the section the line opens or stands in ("" for the top level)
+    bool oddSection = false;  // whether that section is one the store cannot use
     QString path;             // of a key line: the key's whole path
     qsizetype separator = -1; // of a key line: where its '=' stands
 };
@@ -206,17 +226,19 @@ std::vector<Place> placesOf(const std::vector<Line>& lines) {
         const QByteArray trimmedText = line.text.trimmed();
         if (trimmedText.startsWith('[')) {
             section = sectionNameOf(trimmedText);
-            oddSection = hasEmptyStep(section);
+            oddSection = oddSectionLine(trimmedText);
             place.kind = oddSection ? Place::Odd : Place::Section;
         } else if (!trimmedText.isEmpty() && !trimmedText.startsWith(';')) {
-            if (const qsizetype at = positionBeforeComment(line.text, '='); at >= 0) {
-                const QString key = unescapedName(line.text.left(at));
-                place.kind = oddSection || hasEmptyStep(key) ? Place::Odd : Place::Key;
+            const qsizetype at = positionBeforeComment(line.text, '=');
+            const QString key = at >= 0 ? unescapedName(line.text.left(at)) : QString();
+            place.kind = oddKeyLine(line.text, key, oddSection) ? Place::Odd : Place::Key;
+            if (place.kind == Place::Key) {
                 place.path = keyPath(section, key);
                 place.separator = at;
             }
         }
         place.section = section;
+        place.oddSection = oddSection;
         places.push_back(place);
     }
     return places;
@@ -238,8 +260,9 @@ QByteArray usableText(const QByteArray& text) {
 // ("a\b=1" on the top level and "b=2" under "[a]", or a "[]" or "[General]" section repeating a key above the first
 // section). QSettings itself accepts nearly anything when it opens a file and finds a damaged key line only when it
 // writes one; which of two spellings of one key it reads changes with what was asked of it before. A line starting with
-// '#' is no comment to it. A line the store cannot use (a name with a step left empty, see placesOf) is no damage:
-// it is left out of what QSettings reads and kept as it is. `codeEscapes` tells whether the file holds a backslash
+// '#' is no comment to it. A line the store cannot use (a name with a step left empty, a line with no '=', a section
+// line without its ']': oddSectionLine, oddKeyLine) is no damage: it is left out of what QSettings reads and kept as it
+// is. `codeEscapes` tells whether the file holds a backslash
 // before an octal digit or an 'x', the escapes that give a character by its code.
 bool looksSound(const QByteArray& bytes, bool& codeEscapes) {
     codeEscapes = false;
@@ -258,19 +281,20 @@ bool looksSound(const QByteArray& bytes, bool& codeEscapes) {
         const QByteArray line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(';'))
             continue;
-        if (readsOn(raw) || (line.startsWith('[') ? !isSectionLine(line) : !hasKeySeparator(line)))
+        if (readsOn(raw))
             return false;
         if (line.startsWith('[')) {
             section = sectionNameOf(line);
-            oddSection = hasEmptyStep(section);
+            oddSection = oddSectionLine(line);
             sectionSpelling = line.mid(1, line.indexOf(']') - 1).trimmed().compare("General", Qt::CaseInsensitive) == 0
                                   ? QStringLiteral("[General]")
                                   : "[" + section + "]";
             continue;
         }
         // The key ends where QSettings finds its '=' (as placesOf reads it), not at an escaped or quoted one.
-        const QString key = unescapedName(line.left(positionBeforeComment(line, '=')));
-        if (oddSection || hasEmptyStep(key))
+        const qsizetype at = positionBeforeComment(line, '=');
+        const QString key = at >= 0 ? unescapedName(line.left(at)) : QString();
+        if (oddKeyLine(line, key, oddSection))
             continue;
         const auto [seen, first] = spellings.try_emplace(keyPath(section, key), sectionSpelling, key);
         if (!first && seen->second != std::pair(sectionSpelling, key))
@@ -473,7 +497,7 @@ std::optional<QByteArray> withEdits(const QByteArray& bytes, const Edits& edits,
                 lines[i].text = lines[i].text.left(from) + newValue;
                 held = true;
             }
-            if (places[i].kind != Place::Other && places[i].section == w.section)
+            if (places[i].kind != Place::Other && !places[i].oddSection && places[i].section == w.section)
                 lastOfSection = i;
         }
         if (held)

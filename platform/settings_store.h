@@ -7,8 +7,9 @@
 // byte-order mark at the start is read past, and a carriage return, a line feed or both end a line. A save changes
 // only the lines of the keys it sets or removes, each as QSettings spells it, and keeps every other line (its line
 // end, the mark) byte for byte; the file is written whole. A line the store cannot use (a section or key name with a
-// step left empty, which QSettings lists but never finds) is kept as it is and left alone: no read sees it, no save
-// touches it, and every other setting is read and saved as before. A file that cannot be parsed (or anything but a
+// step left empty, which QSettings lists but never finds; a line with no '=' of its own, such as a note starting with
+// '#'; a section line without its ']', and the lines under it) is kept as it is and left alone: no read sees it, no
+// save touches it, and every other setting is read and saved as before. A file that cannot be parsed (or anything but a
 // plain file in its place) is never overwritten: reads answer the defaults and writes report it damaged. A save waits a
 // moment for another copy of the program saving the same file (platform::FileLock), and reports it busy when that copy
 // does not finish.

@@ -37,9 +37,22 @@ done
 }
 export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
 
-# Another process whose command reads as an Xvfb of the same display; it takes no CPU time.
-(exec -a Xvfb python3 -c 'import time; time.sleep(120)' -nolisten tcp "$DISPLAY") &
-pids+=("$!")
+# Another process whose command reads as an Xvfb of the same display; it takes no CPU time. It is the system's
+# Python itself: a "python3" found on PATH may be a wrapper that starts the interpreter under its own name, and the
+# stand-in would then read as no Xvfb at all. Its command is checked, so that the check never passes without it.
+(exec -a Xvfb /usr/bin/python3 -c 'import time; time.sleep(120)' -nolisten tcp "$DISPLAY") &
+standin=$!
+pids+=("$standin")
+reads_as_xvfb() { [[ $command == "Xvfb "*" $DISPLAY " ]]; }
+for _ in $(seq 50); do
+    command=$(tr '\0' ' ' <"/proc/$standin/cmdline" 2>/dev/null || true)
+    reads_as_xvfb && break
+    sleep 0.1
+done
+reads_as_xvfb || {
+    echo "the stand-in does not read as an Xvfb of $DISPLAY: $command"
+    exit 1
+}
 
 coproc probe { exec "$bench" --probe tumble; }
 pids+=("$probe_PID")

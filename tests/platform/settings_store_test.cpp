@@ -44,19 +44,12 @@ TEST(SettingsStore, DamagedFileIsNeitherUsedNorOverwritten) {
     const std::string path = (settingsFolder() + "/settings.ini").toStdString();
     std::string old;
     readWholeFile(path, old);
-    // QSettings reports the key lines it cannot read only while it writes the file, so a damaged file must be
-    // refused before. To QSettings a line starting with '#' is no comment, a carriage return ends a line, and an '='
-    // after a backslash, after a ';' or inside quotes does not end a key.
+    // A file of control characters, a key in two spellings, a value that reads on past its line end or that a save
+    // would change: QSettings reports none of them when it reads the file, so the store refuses the file itself.
+    // (A line it cannot use, with no '=' of its own, is kept and left alone: see
+    // ALineWithNoKeyOfItsOwnIsKeptAndLeftAlone.)
     const std::string damaged[] = {
         "[Gobble\\GobbleHighscore]\nScore=\"unterminated\n[\x01\x02",
-        "[Gobble]\nGobbleHighscore\\Score=4500\n# a note\n",
-        "[Gobble]\nGobbleHighscore\\Score=4500\n#",
-        "[Gobble]\nGobbleHighscore\\Score=4500\nno equals sign\n",
-        "[Gobble]\nGobble\rHighscore\\Score=4500\n",
-        "[Gobble]\nGobbleHighscore\\=4500\n",
-        "[Gobble]\nGobbleHighscore;Score=4500\n",
-        "[Gobble]\n\"GobbleHighscore\\Score=4500\"\n",
-        "[Gobble;High]\nScore=4500\n",
         // One key in two spellings: which one QSettings reads depends on what it was asked before, and a save can
         // turn one into the other.
         "Gobble\\GobbleHighscore\\Score=1\n[Gobble]\nGobbleHighscore\\Score=4500\n",
@@ -86,6 +79,69 @@ TEST(SettingsStore, DamagedFileIsNeitherUsedNorOverwritten) {
         std::string after;
         readWholeFile(path, after);
         EXPECT_EQ(after, junk);
+    }
+    ASSERT_TRUE(writeFileAtomically(path, old));
+}
+
+// A line with no key of its own (no '=' outside quotes, before any ';' and not after a backslash), and the lines of a
+// section whose line QSettings cannot read, are kept as they are and left alone: the key beside them reads as stored,
+// and a save writes its own line and keeps them byte for byte. (Each made the whole file damaged: every best score
+// read as none and none was saved.) To QSettings a line starting with '#' is no comment, and a carriage return ends
+// a line.
+TEST(SettingsStore, ALineWithNoKeyOfItsOwnIsKeptAndLeftAlone) {
+    QDir().mkpath(settingsFolder());
+    const std::string path = (settingsFolder() + "/settings.ini").toStdString();
+    std::string old;
+    readWholeFile(path, old);
+    const std::string key = "[Gobble]\nGobbleHighscore\\Score=4500\n";
+    const std::pair<const char*, std::string> files[] = {
+        {"a note starting with '#'", key + "# a note\n"},
+        {"a lone '#' without a line end", key + "#"},
+        {"words", key + "no equals sign\n"},
+        {"a key name broken by a carriage return", "[Gobble]\nGobble\rHighscore\\Score=1\n" + key},
+        {"an '=' after a backslash", key + "GobbleHighscore\\=1\n"},
+        {"an '=' after a ';'", key + "GobbleHighscore;Score=1\n"},
+        {"an '=' inside quotes", key + "\"GobbleHighscore\\Score=1\"\n"},
+        {"a section line whose ']' stands after a ';'", key + "[Gobble;High]\nGobbleHighscore\\Score=1\n"},
+        {"a section line without its ']'", "[Gobble\nGobbleHighscore\\Score=1\n" + key},
+        {"a section line with words after its ']'", key + "[Gobble] old\nGobbleHighscore\\Score=1\n"},
+    };
+    for (const auto& [what, text] : files) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(writeFileAtomically(path, text));
+        EXPECT_TRUE(damagedSettingsFiles().isEmpty());
+        EXPECT_EQ(getSetting("Gobble", "GobbleHighscore", "Score", "0"), "4500");
+        EXPECT_TRUE(saveSetting("Gobble", "GobbleHighscore", "Score", "4600"));
+        std::string after;
+        readWholeFile(path, after);
+        std::string expected = text;
+        expected.replace(expected.find("Score=4500"), 10, "Score=4600");
+        EXPECT_EQ(after, expected);
+        EXPECT_EQ(getSetting("Gobble", "GobbleHighscore", "Score", "0"), "4600");
+    }
+    ASSERT_TRUE(writeFileAtomically(path, old));
+}
+
+// A section line with blanks or a ';' comment after its ']' opens its section, as QSettings reads it: the key under it
+// reads as stored, a save edits its line, and a new key of the section goes under it. (Such a line made the whole file
+// damaged, and then made a section the store could not use: Quintet's best score under "[Quintet] ; mine" read as
+// none.)
+TEST(SettingsStore, ASectionLineWithACommentAfterItsBracketOpensItsSection) {
+    QDir().mkpath(settingsFolder());
+    const std::string path = (settingsFolder() + "/settings.ini").toStdString();
+    std::string old;
+    readWholeFile(path, old);
+    for (const std::string header : {"[Gobble] ; my best", "[Gobble];mine", "[Gobble]  \t", "  [Gobble] ;"}) {
+        SCOPED_TRACE(header);
+        const std::string rest = "[Other]\nx=1\n";
+        ASSERT_TRUE(writeFileAtomically(path, header + "\nGobbleHighscore\\Score=4500\n" + rest));
+        EXPECT_TRUE(damagedSettingsFiles().isEmpty());
+        EXPECT_EQ(getSetting("Gobble", "GobbleHighscore", "Score", "0"), "4500");
+        EXPECT_TRUE(saveSetting("Gobble", "GobbleHighscore", "Score", "4600"));
+        EXPECT_TRUE(saveSetting("Gobble", "GobbleHighscore", "Name", "Ann"));
+        std::string after;
+        readWholeFile(path, after);
+        EXPECT_EQ(after, header + "\nGobbleHighscore\\Score=4600\nGobbleHighscore\\Name=Ann\n" + rest);
     }
     ASSERT_TRUE(writeFileAtomically(path, old));
 }
@@ -141,7 +197,7 @@ TEST(SettingsStore, DamagedSettingsFilesNamesOnlyTheDamagedOnes) {
     std::string oldSettings, oldMachine;
     const bool hadSettings = readWholeFile(settings.toStdString(), oldSettings);
     const bool hadMachine = readWholeFile(machine.toStdString(), oldMachine);
-    const std::string sound = "[Gobble]\nGobbleHighscore\\Score=4500\n", damaged = "[Gobble]\nno equals sign\n";
+    const std::string sound = "[Gobble]\nGobbleHighscore\\Score=4500\n", damaged = "[Gobble]\nName=\"open\n";
     struct Case {
         std::optional<std::string> settingsText, machineText; // nothing: the file is missing
         QStringList expected;
@@ -229,7 +285,7 @@ TEST(SettingsStore, AKeyEndingInASlashDoesNotDamageTheFileAtTheNextSave) {
 // the odd line stays byte for byte. (A save of that key edited the odd line, which still read as no value, or added a
 // second spelling the read-back refused: the save failed on a file the start-up check called sound. Last, the whole
 // file was refused.) Each way a step is left empty, in a section, a key and a top-level key; a backslash before the
-// '=' leaves a line with no '=' at all, which is damage.
+// '=' leaves a line with no '=' at all, which is such a line too.
 TEST(SettingsStore, ANameWithAStepLeftEmptyIsKeptAndLeftAlone) {
     const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
     const std::pair<const char*, bool> files[] = {
@@ -237,7 +293,7 @@ TEST(SettingsStore, ANameWithAStepLeftEmptyIsKeptAndLeftAlone) {
         {"[Fuzz]\nSection\\Key/=3\n", true},  {"[Fuzz]\nSection%2F%2FKey=3\n", true},
         {"[/Fuzz]\nSection\\Key=3\n", true},  {"[Fuzz/]\nSection\\Key=3\n", true},
         {"[Fuzz\\\\Section]\nKey=3\n", true}, {"/Fuzz\\Section\\Key=3\n", true},
-        {"Fuzz\\Section\\Key\\=3\n", false},
+        {"Fuzz\\Section\\Key\\=3\n", true},
     };
     for (const auto& [text, accepted] : files) {
         SCOPED_TRACE(text);
@@ -397,7 +453,7 @@ TEST(SettingsStore, UpdateChangesASectionFromItsStoredValues) {
                                [](std::map<QString, QString>& values) { values["Score"] = "250"; }));
     EXPECT_EQ(writes.take(), 0);
 
-    const std::string damaged = "[Quintet]\nQuintetHighscore\\Score=250\nno equals sign\n";
+    const std::string damaged = "[Quintet]\nQuintetHighscore\\Score=250\nName=\"open\n";
     ASSERT_TRUE(writeFileAtomically(path, damaged));
     bool called = false;
     EXPECT_EQ(updateSettings("Quintet", "QuintetHighscore", [&](std::map<QString, QString>&) { called = true; }),
@@ -506,7 +562,7 @@ TEST(SettingsStore, MachineValuesUpdateFromTheirStoredValues) {
     EXPECT_EQ(seen, (std::map<QString, QString>{{"MaxDepth", "4"}, {"Name1", "Ann"}}));
     EXPECT_EQ(readMachineValues(key), (std::map<QString, QString>{{"MaxDepth", "5"}, {"Name1", "Ann"}}));
     const std::string path = (settingsFolder() + "/machine.ini").toStdString();
-    const std::string damaged = "[SOFTWARE]\nQuorrel\\Checkers\\MaxDepth=5\nno equals sign\n";
+    const std::string damaged = "[SOFTWARE]\nQuorrel\\Checkers\\MaxDepth=5\nName=\"open\n";
     ASSERT_TRUE(writeFileAtomically(path, damaged));
     bool called = false;
     EXPECT_EQ(updateMachineValues(key, [&](std::map<QString, QString>&) { called = true; }),
@@ -712,10 +768,12 @@ TEST(SettingsStore, EveryLineEndAndAByteOrderMarkReadOneWay) {
             }
 }
 
-// A line the store cannot use (a section or key name with a step left empty, which QSettings lists but never finds)
-// is kept byte for byte and left alone, and every other setting is read and saved as before: Quintet's best score
-// reads as stored and a new one is kept. (One such line made the whole file damaged: every best score read as
-// none and none was saved.) The odd line in a section no game uses, in a game's section, at the top, and twice.
+// A line the store cannot use (a section or key name with a step left empty, which QSettings lists but never finds; a
+// line with no '=' of its own, such as a note starting with '#'; a section line without its closing ']', and the
+// lines under it) is kept byte for byte and left alone, and every other setting is read and saved as before:
+// Quintet's best score reads as stored and a new one is kept. (One such line made the whole file damaged: every best
+// score read as none and none was saved.) The odd line in a section no game uses, in a game's section, at the top,
+// and twice.
 TEST(SettingsStore, ALineTheStoreCannotUseIsKeptAndLeftAlone) {
     const std::string quintet = "[Quintet]\nQuintetHighscore\\Name=Zed\nQuintetHighscore\\Score=200\n";
     const std::string gobble = "[Gobble]\nGobbleHighscore\\Score=4500\n";
@@ -736,6 +794,15 @@ TEST(SettingsStore, ALineTheStoreCannotUseIsKeptAndLeftAlone) {
         {"a section at the top, named like a game's", "[Quintet/]\nQuintetHighscore\\Score=1\n" + quintet + gobble},
         {"twice", "mine\\\\old=1\n" + quintet + "[Notes/]\nmine=1\n[/Notes]\nmine%2F=2\n" + gobble},
         {"the same line twice", quintet + "[Notes/]\nmine=1\n[Notes/]\nmine=1\n" + gobble},
+        {"a note starting with '#' at the top", "# my best scores\n" + quintet + gobble},
+        {"a line of words in a game's section", "[Quintet]\nbeat Zed next time\nQuintetHighscore\\Name=Zed\n"
+                                                "QuintetHighscore\\Score=200\n" +
+                                                    gobble},
+        {"a key whose '=' is escaped or quoted", quintet + "[Notes]\nmine\\=old\n\"a=b\"\nkept=2\n" + gobble},
+        {"a section line without its ']'", quintet + "[Notes\nmine=1\n" + gobble},
+        {"a section line whose ']' stands in a comment",
+         "[Old;Quintet]\nQuintetHighscore\\Score=1\n" + quintet + gobble},
+        {"notes twice, at the top and below", "#notes\n" + quintet + "[Notes\nmine=1\n#more\n" + gobble + "done\n"},
     };
     QDir().mkpath(settingsFolder());
     const std::string path = (settingsFolder() + "/settings.ini").toStdString();

@@ -46,9 +46,11 @@ cat >"$work/orca/user-settings.conf" <<'SETTINGS'
 SETTINGS
 # Orca does not start while another Orca of the same user runs (it looks with pgrep): in a process namespace of its
 # own it sees none, so neither a player's Orca nor another run of this test keeps it from starting. --kill-child ends
-# it with the namespace's first process.
+# it with the namespace's first process. Only root may make one outright; anyone else makes it in a user namespace of
+# their own, keeping their own user id there: the buses know a client by its user id, and one mapped to root (as
+# --map-root-user maps it) is refused by the accessibility bus of the real user.
 isolate=()
-for way in "--pid" "--user --map-root-user --pid"; do
+for way in "--pid" "--user --map-current-user --pid"; do
     # shellcheck disable=SC2086
     if unshare $way --fork --mount-proc --kill-child true 2>/dev/null; then
         read -ra isolate <<<"unshare $way --fork --mount-proc --kill-child"

@@ -641,7 +641,7 @@ TEST(CertificateQuestion, ATrustThatCannotBeRememberedIsTold) {
          "Another copy of the program is using the settings file"},
         {"the file is damaged",
          [&] {
-             EXPECT_TRUE(platform::writeFileAtomically(settings, "[Quorrel]\nno equals sign\n"));
+             EXPECT_TRUE(platform::writeFileAtomically(settings, "[Quorrel]\nName=\"open\n"));
              return std::shared_ptr<void>(nullptr, [&](void*) { std::filesystem::remove(settings); });
          },
          "The settings file is damaged"},
