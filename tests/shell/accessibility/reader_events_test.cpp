@@ -461,6 +461,20 @@ const Heard kHeard[] = {
      nullptr,
      rollDice,
      {"Rolled [1-6], [1-6], [1-6], [1-6], [1-6], roll 1 of 3\\."}},
+    {"Quintet: the second roll",
+     active(quintet),
+     rollDice,
+     rollDice,
+     {"Rolled [1-6], [1-6], [1-6], [1-6], [1-6], roll 2 of 3\\."}},
+    // The third roll ends the turn's rolls (the rules count it back to 0), and its dice are told all the same.
+    {"Quintet: the third roll",
+     active(quintet),
+     [](QWidget* w) {
+         rollDice(w);
+         rollDice(w);
+     },
+     rollDice,
+     {"Rolled [1-6], [1-6], [1-6], [1-6], [1-6], roll 3 of 3\\."}},
     {"Quintet: a die kept",
      active(quintet),
      rollDice,
