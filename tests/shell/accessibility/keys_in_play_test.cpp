@@ -340,3 +340,68 @@ TEST_F(KeysInPlay, BetweenRoundsSpacePressesTheControlTabReached) {
         stopTimers(now);
     }
 }
+
+// A round that has ended keeps its keys until its score has been offered to the table: Tumble's board is wiped row by
+// row first, and the player dropping pieces with Space as it tops out does not press the strip button Tab left the
+// focus on (which would close the game and lose its score). The match for two plays on while a board topples.
+TEST_F(KeysInPlay, ARoundThatEndsKeepsItsKeysUntilItsScoreIsOffered) {
+    int offered = 0; // scores offered to the table
+    const auto tumble = [](QWidget* w) { return static_cast<falling_blocks::frmTumble*>(w); };
+    const auto match = [](QWidget* w) { return static_cast<falling_blocks::frmTumble_2Player*>(w); };
+    struct Case {
+        const char* game;
+        std::function<void(QWidget*)> end;        // the round run to its end, which the window then shows
+        std::function<bool(QWidget*)> ending;     // whether it still shows the end
+        std::function<void(QWidget*)> endingStep; // one tick of what shows it
+        int offered;                              // the scores offered to the table after it
+    };
+    const Case cases[] = {
+        {"Tumble",
+         [&](QWidget* w) {
+             tumble(w)->showScoreTable = [&offered](std::optional<scores::NewScore> s) { offered += s.has_value(); };
+             for (int i = 0; i < 100000 && !tumble(w)->game().gameOver(); ++i)
+                 tumble(w)->tmrFall_Timer();
+         },
+         [&](QWidget* w) { return tumble(w)->game().wipeEnabled(); },
+         [&](QWidget* w) { tumble(w)->tmrAnimate_Ending_Timer(); }, 1},
+        {"Tumble for two",
+         [&](QWidget* w) {
+             for (int i = 0; i < 100000 && !match(w)->match().player(1).toppleEnabled; ++i)
+                 match(w)->tmrFall_Timer(1);
+         },
+         [&](QWidget* w) { return match(w)->match().player(1).toppleEnabled; },
+         [&](QWidget* w) { match(w)->tmrAnimate_Ending_Timer(1); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.game);
+        offered = 0;
+        const KeyGame& game =
+            *std::find_if(keyGames().begin(), keyGames().end(), [&](const KeyGame& g) { return g.name == c.game; });
+        const QPointer<QWidget> window = open(game);
+        ASSERT_NE(window, nullptr);
+        game.play(window);
+        stopTimers(window);
+        QWidget* strip = nullptr;
+        for (QWidget* b : launcher.findChildren<QWidget*>("stripButton"))
+            if (b->accessibleName() == "Worm" && b->isVisible())
+                strip = b;
+        ASSERT_NE(strip, nullptr);
+        strip->setFocus(Qt::TabFocusReason);
+        c.end(window);
+        stopTimers(window);
+        ASSERT_TRUE(c.ending(window));
+        for (int i = 0; i < 1000 && window && c.ending(window); ++i) {
+            for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+                keyToFocus(QEvent::KeyPress, key);
+                keyToFocus(QEvent::KeyRelease, key);
+            }
+            test_support::runPosted();
+            ASSERT_TRUE(window && window->isVisible()) << "the game was closed as its round ended";
+            EXPECT_EQ(QApplication::focusWidget(), strip);
+            c.endingStep(window);
+            stopTimers(window);
+        }
+        EXPECT_FALSE(c.ending(window));
+        EXPECT_EQ(offered, c.offered);
+    }
+}
