@@ -1099,6 +1099,8 @@ TEST_F(BoxWindowTest, WhatAMoveDidBeyondTheMansCellIsToldToAReader) {
         {"a grating walked off", {"J    ", ".=   ", "=====", "====="}, {"Grating gone at row 3 column 2."}},
         {"a plain step", {"J    ", "====="}, {}},
     };
+    // The player's window is the one in front: a copy of the program in the background tells a reader nothing.
+    QApplication::setActiveWindow(w.get());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         openText(room(3, c.rows));

@@ -28,6 +28,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
@@ -270,6 +271,27 @@ std::function<std::unique_ptr<QWidget>()> active(std::function<std::unique_ptr<Q
     return [open] {
         std::unique_ptr<QWidget> w = open();
         QApplication::setActiveWindow(w.get());
+        return w;
+    };
+}
+
+// A window opened by `open` in a copy of the program that is not the one in front: none of its windows is active
+// (the player plays in another copy, or in another program).
+std::function<std::unique_ptr<QWidget>()> inTheBackground(std::function<std::unique_ptr<QWidget>()> open) {
+    return [open] {
+        std::unique_ptr<QWidget> w = open();
+        QApplication::setActiveWindow(nullptr);
+        return w;
+    };
+}
+
+// A window opened by `open` with a box of its own open before it, the box the active window (a game's table).
+std::function<std::unique_ptr<QWidget>()> behindItsBox(std::function<std::unique_ptr<QWidget>()> open) {
+    return [open] {
+        std::unique_ptr<QWidget> w = open();
+        auto* box = new QDialog(w.get());
+        box->show();
+        QApplication::setActiveWindow(box);
         return w;
     };
 }
@@ -655,6 +677,29 @@ const Heard kHeard[] = {
      taps({Qt::Key_2}),
      {}},
     {"Gobble: a life lost", active(gobble), gobbleGame(Qt::Key_1), caught, {"Life lost, 2 lives left\\. Ready!"}},
+    // A copy of the program in the background tells a reader nothing: a reader speaks a notification from any
+    // program, and the game the player is not in would speak over the one he is in. A box of the program itself in
+    // front (a game's table) is the program in front.
+    {"Gobble: a life lost in a copy in the background", inTheBackground(gobble), gobbleGame(Qt::Key_1), caught, {}},
+    {"Gobble: a life lost behind a box of the program",
+     behindItsBox(gobble),
+     gobbleGame(Qt::Key_1),
+     caught,
+     {"Life lost, 2 lives left\\. Ready!"}},
+    {"sticks: the computer's reply, the player gone to another copy",
+     active(sticksAgainstTheComputer),
+     [](QWidget* w) {
+         press(w, QAccessible::Button, "Stick \\d in row \\d");
+         press(w, QAccessible::Button, "End Turn");
+         test_support::runPosted();
+         QApplication::setActiveWindow(nullptr);
+     },
+     [](QWidget* w) {
+         auto* ai = child<platform::GameTimer>(w, "tmrAI");
+         for (int i = 0; i < 100 && ai->enabled(); ++i)
+             static_cast<stick::frmStickGame*>(w)->tmrAI_Timer();
+     },
+     {}},
     {"Gobble: a level reached",
      active(gobble),
      gobbleGame(Qt::Key_1),
