@@ -178,7 +178,13 @@ bool hasNoFile(const ScoreTableInfo& table) {
 }
 
 ShowScoreTable scoreTableOver(const ScoreTableInfo& table) {
-    return [&table](std::optional<NewScore> score) { showScoreTable(table, shell::boxOwner(), std::move(score)); };
+    return [&table](std::optional<NewScore> score) {
+        // A game that ended while the player was in another program, or another copy of this one, offers its score
+        // once he is back: its boxes would take his keys there.
+        if (!shell::waitUntilInFront())
+            return;
+        showScoreTable(table, shell::boxOwner(), std::move(score));
+    };
 }
 
 } // namespace scores

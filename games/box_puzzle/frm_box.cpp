@@ -275,9 +275,6 @@ bool frmBox::showPendingMessage() {
 // --- the board: keys and the editor's mouse ------------------------------------------------------------------------
 
 void frmBox::BoxGamePicture_KeyDown(int qtKey) {
-    // No moves while the editor is active or while a fall or roll is still being shown; such keys are lost.
-    if (module_.editor.active() || playing() || modal_)
-        return;
     Key key;
     switch (qtKey) {
     case Qt::Key_Left:
@@ -295,6 +292,16 @@ void frmBox::BoxGamePicture_KeyDown(int qtKey) {
     default:
         return;
     }
+    // No moves while the editor is active; there the arrows do not reach the board from elsewhere.
+    if (module_.editor.active())
+        return;
+    // An arrow pressed with the focus on a button or the launcher's strip plays on the board, which takes the focus
+    // back: a reader then hears the man's cell, where he went, as with the focus on the board.
+    if (!board_->hasFocus() && board_->isVisible())
+        board_->setFocus(Qt::OtherFocusReason);
+    // No moves while a fall or roll is still being shown; such keys are lost.
+    if (playing() || modal_)
+        return;
     present(module_.game.press(key));
 }
 

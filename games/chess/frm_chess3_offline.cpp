@@ -234,7 +234,14 @@ void frmChess3Offline::tellReader() {
     QStringList lines = lblStatus_->text().split('\n');
     if (lines.size() > 1)
         lines.removeLast();
-    const QString told = lines.join(". ");
+    // Each line a sentence; a line left empty (no turn in Board Editing Mode) says nothing.
+    QStringList sentences;
+    for (const QString& line : lines) {
+        const QString t = line.trimmed();
+        if (!t.isEmpty())
+            sentences.append(t.endsWith('.') || t.endsWith('!') || t.endsWith('?') ? t : t + '.');
+    }
+    const QString told = sentences.join(' ');
     if (told == toldStatus_)
         return;
     toldStatus_ = told;
@@ -260,9 +267,12 @@ void frmChess3Offline::pressSquare(int x, int y) {
     if (asking_)
         return;
     const std::optional<MoveOutcome> out = game_.pressSquare(x, y);
-    DrawChessBoard();
-    if (out && out->ended())
+    // A move that ends the game shows and tells the end, not the side it would have left to move.
+    if (out && out->ended()) {
         askAfterGameOver(*out);
+        return;
+    }
+    DrawChessBoard();
 }
 
 void frmChess3Offline::picFrontBuffer_MouseMove(int x, int y) {
@@ -284,9 +294,11 @@ void frmChess3Offline::showStatus() {
 
 void frmChess3Offline::makeMove(const Move& m) {
     const MoveOutcome out = game_.MakeMove(m);
-    DrawChessBoard();
-    if (out.ended())
+    if (out.ended()) {
         askAfterGameOver(out);
+        return;
+    }
+    DrawChessBoard();
 }
 
 void frmChess3Offline::askAfterGameOver(const GameEnd& end) {
@@ -492,7 +504,6 @@ void frmChess3Offline::deliverThought(int id) {
     // The side to move has no legal move. The game ends as after a move: lost, or else drawn. Without a side to
     // move the status says why nothing happens and the timer stops asking until the position changes.
     if (const GameEnd end = game_.gameEnd(); end.ended()) {
-        DrawChessBoard();
         askAfterGameOver(end);
         return;
     }

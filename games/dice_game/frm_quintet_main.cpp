@@ -321,11 +321,13 @@ void frmQuintetMain::tellReader() {
     const bool newSheet = told_.players != game_.playerCount();
     if (newSheet)
         told_ = Told{game_.playerCount()};
-    if (game_.rollCount() != told_.rollCount && game_.rollCount() > 0) {
+    // A roll settled since the last told: only a roll changes the count, and the third counts it back to 0.
+    if (game_.rollDone() && (game_.rollCount() != told_.rollCount || !told_.rollDone)) {
         QStringList faces;
         for (const int face : game_.dice())
             faces.append(QString::number(face));
-        said.append(QString("Rolled %1, roll %2 of 3").arg(faces.join(", ")).arg(game_.rollCount()));
+        const int roll = game_.rollCount() == 0 ? kRollsPerTurn : game_.rollCount();
+        said.append(QString("Rolled %1, roll %2 of %3").arg(faces.join(", ")).arg(roll).arg(kRollsPerTurn));
     }
     // A row scored is told by the row pressed, which has the focus; its player's total changes with it.
     for (int p = 0; p < game_.playerCount(); ++p)
@@ -342,6 +344,7 @@ void frmQuintetMain::tellReader() {
         said.append(playerName(game_.currentPlayer() + 1) + " to roll");
 
     told_.rollCount = game_.rollCount();
+    told_.rollDone = game_.rollDone();
     told_.dice = game_.dice();
     for (int p = 0; p < game_.playerCount(); ++p)
         for (int row = 1; row <= kRows; ++row)

@@ -75,6 +75,7 @@ private:
     struct Told {
         int players = 0;
         int rollCount = 0;
+        bool rollDone = false;
         Dice dice{};
         std::array<QuintetGame::Column, kMaxPlayers> entries{};
         int player = -1;

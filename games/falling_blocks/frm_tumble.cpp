@@ -71,11 +71,13 @@ frmTumble::frmTumble(platform::Random& rng, QWidget* parent)
     board_->onKeyUp = [this](QKeyEvent* e) { keyUp(e); };
     setFocusProxy(board_);
     // The game reads its keys from its board: a click on a button leaves the board the focus, so play goes on. While
-    // a game is in play, paused or not, its keys reach the board wherever the focus is in the launcher: Space drops
-    // the piece rather than press the button or strip button Tab reached. Before the first start and after a game
-    // the buttons and the strip take Space and Enter as always.
+    // a game is in play, paused or not, and while its end wipes the board before its score goes to the table, its
+    // keys reach the board wherever the focus is in the launcher: Space drops the piece rather than press the button
+    // or strip button Tab reached, which would close the game and lose its score. Before the first start and after a
+    // game the buttons and the strip take Space and Enter as always.
     shell::boardKeepsFocus(this);
-    shell::letPlayTakeKeys(this, [this](const QKeyEvent& e) { return game_.inPlay() && playKey(e); });
+    shell::letPlayTakeKeys(
+        this, [this](const QKeyEvent& e) { return (game_.inPlay() || game_.wipeEnabled()) && playKey(e); });
 
     QGroupBox* nextFrame = tumbleFrame(this, "frameTumbleNext", "Next", {528, 128, 129, 105});
     next_ = new NextPreview(nextFrame);

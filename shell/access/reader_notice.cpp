@@ -4,6 +4,7 @@
 #include "reader_factory.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -68,7 +69,10 @@ private:
             if (p.owner && p.owner->isVisible())
                 texts.append(p.text);
         pending_.clear();
-        if (texts.isEmpty() || !QAccessible::isActive())
+        // A reader speaks a notification of any program, the one in front or not: a copy of the program none of
+        // whose windows is active (the player is in another copy, or another program) tells nothing, so that its
+        // game going on behind does not speak over the one the player is in.
+        if (texts.isEmpty() || !QAccessible::isActive() || !QApplication::activeWindow())
             return;
         NoticeNode*& node = nodes_[next_];
         next_ = (next_ + 1) % nodes_.size();

@@ -20,7 +20,8 @@ namespace shell {
 
 // Tells a screen reader `text` as a notification of `owner`'s window, as soon as the event loop runs: what one press
 // changes is told once, the texts told meanwhile joined in order (a reader speaking a second notification would cut
-// the first short). Nothing is told while `owner` is hidden, or of an empty text.
+// the first short). Nothing is told while `owner` is hidden, while no window of the program is active (a copy in the
+// background), or of an empty text.
 void tellReader(QWidget* owner, const QString& text);
 
 // Tells a reader `name` where `node` has the focus and its change is not heard otherwise: the focused control was

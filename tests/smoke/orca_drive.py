@@ -8,7 +8,7 @@ lines). Each check says what must be heard after its key:
   menu_titles     F10, Right and Left along the menu bar: each menu's title, never the game's control again; Down: the
                   menu's first item
   die_kept        One Player in Quintet: the name box's prompt; Space on a die: the die checked, and Space again:
-                  not checked; the dice thrown told
+                  not checked; the dice of each of the three rolls told, the third's too, which greys Roll Dice
   checkers_pick   Space on a man of Checkers: the square selected; Space on the square it may go to: the move
   chess_move      Space on White's pawn E7, then on E5: the pawn selected, then the move and Black to move
   stick_reply     Space on a stick, then on End Turn: the stick selected, the stick taken, the computer's reply
@@ -18,16 +18,24 @@ lines). Each check says what must be heard after its key:
   box_text        a message box (Stick's error), one of two lines (Box's Save question) and About, as each opens:
                   its title and its text
   gobble_pause    1 in Gobble, then Space: the game begun, READY and its end, the pause
+  second_copy     1 in Gobble in the second copy of the program, then back to the first: the second's game begun
+                  while it is in front, and nothing of it (READY's end) once the player is back in the first
+
+The checks play in the first copy of the program (QUORREL_PID); a second copy (QUORREL_SECOND_PID) is open beside it
+throughout, as players have one.
 
 Every wait has a time limit; a check that fails says what it waited for and what Orca spoke meanwhile.
 """
 
+import os
 import re
 import subprocess
 import sys
 import time
 
-from reader_bus_drive import Failed, act, children, find, find_all, menu_game, program, pump, wait_for
+from reader_bus_drive import Failed, act, children, find, find_all, menu_game, pump, wait_for
+
+from gi.repository import Atspi  # noqa: E402 (reader_bus_drive asks for its version first)
 
 WAIT = 20.0
 
@@ -84,9 +92,18 @@ def key(*names):
         pump(0.3)
 
 
-def focus_launcher():
-    """Gives the launcher the keyboard, as the player's click on it would (there is no window manager)."""
-    for window in subprocess.run(["timeout", "10", "xdotool", "search", "--onlyvisible", "--name", "^Quorrel$"],
+def program(pid_variable="QUORREL_PID"):
+    """The copy of the program the environment names, as a reader finds it on the bus."""
+    pid = int(os.environ[pid_variable])
+    return wait_for("the program on the accessibility bus", lambda: next(
+        (a for a in children(Atspi.get_desktop(0)) if a.get_name() == "Quorrel" and a.get_process_id() == pid),
+        None))
+
+
+def focus_launcher(pid_variable="QUORREL_PID"):
+    """Gives the launcher of a copy the keyboard, as the player's click on it would (there is no window manager)."""
+    for window in subprocess.run(["timeout", "10", "xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                  os.environ[pid_variable], "--name", "^Quorrel$"],
                                  capture_output=True, text=True).stdout.split():
         subprocess.run(["timeout", "10", "xdotool", "windowfocus", "--sync", window], capture_output=True)
 
@@ -161,6 +178,12 @@ def die_kept(app, speech):
     speech.mark()
     key("space")
     speech.heard(r"^not checked$", "the die let go")
+    # The second roll, and the third, which greys Roll Dice and hands the focus to the dice: its dice are heard too.
+    focus_and_hear(speech, roll, r"Roll Dice", "Roll Dice as it takes the focus again")
+    for number in (2, 3):
+        speech.mark()
+        key("space")
+        speech.heard(r"Rolled \d, \d, \d, \d, \d, roll %d of 3" % number, "the dice of roll %d" % number)
 
 
 def checkers_pick(app, speech):
@@ -306,8 +329,25 @@ def gobble_pause(app, speech):
     speech.heard(r"Game paused", "the pause")
 
 
+def second_copy(app, speech):
+    second = program("QUORREL_SECOND_PID")
+    menu_game(second, "Gobble", "Gobble")
+    focus_launcher("QUORREL_SECOND_PID")
+    speech.settle()
+    speech.mark()
+    key("1")
+    speech.heard(r"New game: 3 lives, level 1\. Ready!", "the second copy's game begun")
+    # Back in the first copy: READY of the second runs out meanwhile (it is heard in the first's gobble_pause).
+    focus_launcher()
+    speech.mark()
+    pump(8)
+    heard = [s for s in speech.since() if re.search(r"Go!|Life lost|Ready|Game over", s)]
+    if heard:
+        raise Failed("the second copy's game was heard from behind: %r" % heard)
+
+
 CHECKS = [menu_titles, die_kept, checkers_pick, chess_move, stick_reply, tile_slid, box_step, box_text,
-          gobble_pause]
+          gobble_pause, second_copy]
 
 
 def main():

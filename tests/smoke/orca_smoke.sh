@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The program with a real screen reader, Orca, over a live accessibility bus: Xvfb, a session D-Bus of its own, the
-# AT-SPI bus (at-spi-bus-launcher), the program with its accessibility always on and Orca writing its debug log,
+# AT-SPI bus (at-spi-bus-launcher), the program with its accessibility always on (and a second copy of it beside it,
+# as players have) and Orca writing its debug log,
 # driven by orca_drive.py with the keys a blind player presses (xdotool). What Orca speaks is read from the log's
 # SPEECH OUTPUT lines: no sound is made, as Orca is given no speech server. Every server it starts is ended when it
 # ends, however it ends. Skipped (77) where Orca is not installed.
@@ -26,14 +27,21 @@ fi
 program=$2
 
 orca_pid=""
+second_pid=""
 cleanup() {
     end_and_wait "$orca_pid"
+    end_and_wait "$second_pid"
     end_bus
 }
 trap cleanup EXIT
 start_bus
 mkdir -p "$work/orca"
 start_program "$program"
+# A second copy of the program open beside the first, as players have one: the drive plays in the first, and the
+# second's game going on behind is not heard.
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$program" >"$work/second.log" 2>&1 &
+second_pid=$!
+export QUORREL_PID=$app_pid QUORREL_SECOND_PID=$second_pid
 
 # Orca's settings of its own: no speech server (its speech is only written to the log), no braille, no sounds.
 cat >"$work/orca/user-settings.conf" <<'SETTINGS'
@@ -73,6 +81,11 @@ timeout 240 /usr/bin/python3 -W ignore::DeprecationWarning "$here/orca_drive.py"
 kill -0 "$app_pid" 2>/dev/null || {
     echo "the program ended during the drive:"
     cat "$work/program.log"
+    status=1
+}
+kill -0 "$second_pid" 2>/dev/null || {
+    echo "the second copy of the program ended during the drive:"
+    cat "$work/second.log"
     status=1
 }
 kill -0 "$orca_pid" 2>/dev/null || {

@@ -851,13 +851,29 @@ TEST_F(BoxWindowTest, AFallIsToldCellByCellAndAHiddenBoardTellsNothing) {
 
     w->show();
     QApplication::setActiveWindow(w.get());
-    button("BoxGameRestartLevelPicture")->setFocus();
-    log.clear(); // Qt's own news of the window coming back and of the focus
+    board()->setFocus();
     w->BoxGamePicture_KeyDown(Qt::Key_Right);
     drain();
-    for (const auto& h : log.heard())
-        EXPECT_EQ(h.type, QAccessible::NameChanged) << h;
-    EXPECT_FALSE(log.heard().empty());
+    // With the focus on a button, a change no arrow made (the level restarted) is told by the cells' names, and the
+    // focus stays on the button.
+    button("BoxGameRestartLevelPicture")->setFocus();
+    log.clear(); // Qt's own news of the window coming back and of the focus
+    w->BoxGameRestartLevelLabel_MouseDown(Qt::LeftButton);
+    drain();
+    int names = 0;
+    for (const auto& h : log.heard()) {
+        EXPECT_NE(h.type, QAccessible::Focus) << h;
+        names += h.type == QAccessible::NameChanged;
+    }
+    EXPECT_GT(names, 0);
+    EXPECT_TRUE(button("BoxGameRestartLevelPicture")->hasFocus());
+    // An arrow there plays on the board, which takes the focus back: the man's new cell is heard, last, as the focus.
+    log.clear();
+    w->BoxGamePicture_KeyDown(Qt::Key_Right);
+    drain();
+    EXPECT_TRUE(board()->hasFocus());
+    ASSERT_FALSE(log.heard().empty());
+    EXPECT_EQ(log.heard().back(), (ReaderLog::Heard{QAccessible::Focus, "Man facing right, row 14 column 5"}));
 }
 
 // The board's name follows the level: Change Level, the exit, a position opened, and the end of the last level.
@@ -1111,6 +1127,8 @@ TEST_F(BoxWindowTest, WhatAMoveDidBeyondTheMansCellIsToldToAReader) {
         {"a grating walked off", {"J    ", ".=   ", "=====", "====="}, {"Grating gone at row 3 column 2."}},
         {"a plain step", {"J    ", "====="}, {}},
     };
+    // The player's window is the one in front: a copy of the program in the background tells a reader nothing.
+    QApplication::setActiveWindow(w.get());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         openText(room(3, c.rows));

@@ -8,6 +8,7 @@
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "platform/settings_store.h"
+#include "shell/box_owner.h"
 #include "tests/support/child.h"
 #include "tests/support/other_copy_lock.h"
 
@@ -18,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -487,5 +489,61 @@ TEST_F(HiscoreTableTest, AGivenNameTakesOnlyWhatTheScoreFileCanKeep) {
         if (!c.told.isEmpty()) {
             EXPECT_TRUE(prompts.script.asked[0].text.contains(c.told)) << prompts.script.asked[0].text.toStdString();
         }
+    }
+}
+
+// A game that ends while the player is in another program, or in another copy of this one, offers its score once he
+// is back: its boxes, shown at once, would take the focus and the keys he meant for the program he is in. Where the
+// program is in front, or never was (it started behind), they show at once; where it closes meanwhile, never.
+TEST_F(HiscoreTableTest, TheScoreOfAGameThatEndedBehindIsOfferedOnceThePlayerIsBack) {
+    enum class Way { InFront, Behind, NeverInFront, ClosedBehind };
+    const struct {
+        const char* what;
+        Way way;
+        bool atOnce;
+        bool entered;
+    } cases[] = {
+        {"the program in front", Way::InFront, true, true},
+        {"the program behind another, then in front again", Way::Behind, false, true},
+        {"the program never in front", Way::NeverInFront, true, true},
+        {"the program closed while behind", Way::ClosedBehind, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(ProgramFolder::dataRoot());
+        QPointer<QWidget> launcher = new QWidget;
+        launcher->show();
+        if (c.way != Way::NeverInFront)
+            QApplication::setActiveWindow(launcher);
+        shell::setBoxOwner(launcher);
+        if (c.way == Way::Behind || c.way == Way::ClosedBehind)
+            QApplication::setActiveWindow(nullptr);
+
+        bool atOnce = false;
+        bool shownTable = false;
+        const auto closeTable = [&] {
+            if (auto* t = qobject_cast<HiscoreTable*>(QApplication::activeModalWidget())) {
+                shownTable = true;
+                t->accept();
+            }
+        };
+        QTimer::singleShot(0, [&] {
+            atOnce = qobject_cast<HiscoreTable*>(QApplication::activeModalWidget()) != nullptr;
+            if (atOnce) {
+                closeTable();
+            } else if (c.way == Way::Behind) {
+                QApplication::setActiveWindow(launcher);
+                QTimer::singleShot(0, closeTable);
+            } else if (c.way == Way::ClosedBehind) {
+                delete launcher;
+            }
+        });
+        scoreTableOver(kTable)(NewScore{100, QString("Zoe")});
+
+        EXPECT_EQ(atOnce, c.atOnce);
+        EXPECT_EQ(shownTable, c.entered);
+        EXPECT_EQ(fs::exists(file()), c.entered);
+        shell::setBoxOwner(nullptr);
+        delete launcher;
     }
 }

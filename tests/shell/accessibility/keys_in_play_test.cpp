@@ -18,7 +18,9 @@
 #include "tests/support/child.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/program_launcher.h"
+#include "tests/support/reader.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -83,14 +85,16 @@ void stopTimers(QWidget* window) {
         t->stop();
 }
 
-// A game played by keys: how it is opened, how a round of it is put in play (afresh), whether one is, and the keys
-// of its help that may be pressed at any moment of a round without ending it.
+// A game played by keys: how it is opened, how a round of it is put in play (afresh), whether one is, the keys of
+// its help that may be pressed at any moment of a round without ending it, and whether its board takes the focus
+// back from where Tab put it as they play (the box puzzle, where a reader hears the man's cell as the focus).
 struct KeyGame {
     const char* name;
     const char* window;
     std::function<void(QWidget*)> play;
     std::function<bool(QWidget*)> inPlay;
     std::vector<Qt::Key> keys;
+    bool boardTakesFocus = false;
 };
 
 const std::vector<KeyGame>& keyGames() {
@@ -99,7 +103,8 @@ const std::vector<KeyGame>& keyGames() {
          "frmBox",
          [](QWidget*) {},
          [](QWidget*) { return true; },
-         {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}},
+         {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down},
+         true},
         {"Gobble",
          "frmGobble",
          [](QWidget* w) {
@@ -221,7 +226,7 @@ TEST_F(KeysInPlay, EveryKeyOfAGameInPlayReachesItsBoardWhereverTheFocusIs) {
                 ASSERT_TRUE(window && window->isVisible()) << "the game was closed";
                 EXPECT_EQ(reaching.keys, (QStringList{QString("press %1").arg(key), QString("press %1 held").arg(key),
                                                       QString("release %1").arg(key)}));
-                EXPECT_EQ(QApplication::focusWidget(), place);
+                EXPECT_EQ(QApplication::focusWidget(), game.boardTakesFocus ? board : place);
                 EXPECT_TRUE(game.inPlay(window));
             }
         }
@@ -229,9 +234,9 @@ TEST_F(KeysInPlay, EveryKeyOfAGameInPlayReachesItsBoardWhereverTheFocusIs) {
 }
 
 // What the keys do there, as the player sees it: with the focus moved away from the board by Tab, the arrows still
-// move the box puzzle's man, Space on Gobble's own strip button pauses Gobble, Space on Tumble's Pause button drops
-// the piece, Shift+Z on its Player Select makes it fall fast, Space on Worm's New button pauses the worm, and Space
-// on the strip pauses the match for two.
+// move the box puzzle's man (and give its board the focus back), Space on Gobble's own strip button pauses Gobble,
+// Space on Tumble's Pause button drops the piece, Shift+Z on its Player Select makes it fall fast, Space on Worm's New
+// button pauses the worm, and Space on the strip pauses the match for two.
 TEST_F(KeysInPlay, TheGamesKeyActsOnTheGameAndNotOnTheControlTabReached) {
     struct Case {
         const char* game;
@@ -294,7 +299,8 @@ TEST_F(KeysInPlay, TheGamesKeyActsOnTheGameAndNotOnTheControlTabReached) {
         EXPECT_NE(c.state(window), before) << "the key did nothing to the game";
         QTest::keyRelease(place, c.key, c.modifiers);
         EXPECT_TRUE(game.inPlay(window));
-        EXPECT_TRUE(place->hasFocus());
+        QWidget* board = window->focusProxy() ? window->focusProxy() : window.data();
+        EXPECT_TRUE((game.boardTakesFocus ? board : place)->hasFocus());
     }
 }
 
@@ -338,5 +344,115 @@ TEST_F(KeysInPlay, BetweenRoundsSpacePressesTheControlTabReached) {
             EXPECT_TRUE(c.started(now));
         }
         stopTimers(now);
+    }
+}
+
+// A round that has ended keeps its keys until its score has been offered to the table: Tumble's board is wiped row by
+// row first, and the player dropping pieces with Space as it tops out does not press the strip button Tab left the
+// focus on (which would close the game and lose its score). The match for two plays on while a board topples.
+TEST_F(KeysInPlay, ARoundThatEndsKeepsItsKeysUntilItsScoreIsOffered) {
+    int offered = 0; // scores offered to the table
+    const auto tumble = [](QWidget* w) { return static_cast<falling_blocks::frmTumble*>(w); };
+    const auto match = [](QWidget* w) { return static_cast<falling_blocks::frmTumble_2Player*>(w); };
+    struct Case {
+        const char* game;
+        std::function<void(QWidget*)> end;        // the round run to its end, which the window then shows
+        std::function<bool(QWidget*)> ending;     // whether it still shows the end
+        std::function<void(QWidget*)> endingStep; // one tick of what shows it
+        int offered;                              // the scores offered to the table after it
+    };
+    const Case cases[] = {
+        {"Tumble",
+         [&](QWidget* w) {
+             tumble(w)->showScoreTable = [&offered](std::optional<scores::NewScore> s) { offered += s.has_value(); };
+             for (int i = 0; i < 100000 && !tumble(w)->game().gameOver(); ++i)
+                 tumble(w)->tmrFall_Timer();
+         },
+         [&](QWidget* w) { return tumble(w)->game().wipeEnabled(); },
+         [&](QWidget* w) { tumble(w)->tmrAnimate_Ending_Timer(); }, 1},
+        {"Tumble for two",
+         [&](QWidget* w) {
+             for (int i = 0; i < 100000 && !match(w)->match().player(1).toppleEnabled; ++i)
+                 match(w)->tmrFall_Timer(1);
+         },
+         [&](QWidget* w) { return match(w)->match().player(1).toppleEnabled; },
+         [&](QWidget* w) { match(w)->tmrAnimate_Ending_Timer(1); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.game);
+        offered = 0;
+        const KeyGame& game =
+            *std::find_if(keyGames().begin(), keyGames().end(), [&](const KeyGame& g) { return g.name == c.game; });
+        const QPointer<QWidget> window = open(game);
+        ASSERT_NE(window, nullptr);
+        game.play(window);
+        stopTimers(window);
+        QWidget* strip = nullptr;
+        for (QWidget* b : launcher.findChildren<QWidget*>("stripButton"))
+            if (b->accessibleName() == "Worm" && b->isVisible())
+                strip = b;
+        ASSERT_NE(strip, nullptr);
+        strip->setFocus(Qt::TabFocusReason);
+        c.end(window);
+        stopTimers(window);
+        ASSERT_TRUE(c.ending(window));
+        for (int i = 0; i < 1000 && window && c.ending(window); ++i) {
+            for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+                keyToFocus(QEvent::KeyPress, key);
+                keyToFocus(QEvent::KeyRelease, key);
+            }
+            test_support::runPosted();
+            ASSERT_TRUE(window && window->isVisible()) << "the game was closed as its round ended";
+            EXPECT_EQ(QApplication::focusWidget(), strip);
+            c.endingStep(window);
+            stopTimers(window);
+        }
+        EXPECT_FALSE(c.ending(window));
+        EXPECT_EQ(offered, c.offered);
+    }
+}
+
+// The box puzzle is played by ear: an arrow pressed with the focus on one of its buttons or on the launcher's strip
+// moves the man and gives the board the focus back, so that a reader hears the man's cell, where he went, as it
+// hears it with the focus on the board. The buttons are still reached by Tab, and pressed by Space.
+TEST_F(KeysInPlay, AnArrowAwayFromTheBoxPuzzlesBoardIsHeardWhereTheManWent) {
+    const KeyGame& game = keyGames().front();
+    ASSERT_EQ(std::string(game.name), "Box");
+    const auto stripButton = [this](const QString& caption) -> QWidget* {
+        for (QWidget* b : launcher.findChildren<QWidget*>("stripButton"))
+            if (b->accessibleName() == caption && b->isVisible())
+                return b;
+        return nullptr;
+    };
+    const struct {
+        const char* what;
+        std::function<QWidget*(QWidget* window)> place;
+    } cases[] = {
+        {"the board", [](QWidget* w) { return w->focusProxy(); }},
+        {"its Open button", [](QWidget* w) { return child(w, "BoxGameOpenPicture"); }},
+        {"its Restart Level button", [](QWidget* w) { return child(w, "BoxGameRestartLevelPicture"); }},
+        {"the strip's Box button", [&](QWidget*) { return stripButton("Box"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QPointer<QWidget> window = open(game); // level 1 afresh: the man at row 13 column 2, facing right
+        ASSERT_NE(window, nullptr);
+        QWidget* place = c.place(window);
+        ASSERT_NE(place, nullptr);
+        place->setFocus(Qt::TabFocusReason);
+        test_support::runPosted();
+        test_support::ReaderEvents told;
+        keyToFocus(QEvent::KeyPress, Qt::Key_Right);
+        keyToFocus(QEvent::KeyRelease, Qt::Key_Right);
+        test_support::runPosted();
+        EXPECT_EQ(QApplication::focusWidget(), window->focusProxy());
+        QStringList heard;
+        for (const test_support::ReaderEvents::Event& e : told.of(QAccessible::Focus))
+            heard << e.name;
+        // The last the reader hears is the man's new cell.
+        EXPECT_TRUE(!heard.isEmpty() && heard.last() == "Man facing right, row 13 column 3")
+            << heard.join(" | ").toStdString();
+        launcher.menuItem("mnuBox"); // the level afresh for the next case
+        test_support::runPosted();
     }
 }

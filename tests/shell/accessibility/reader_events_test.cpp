@@ -28,12 +28,15 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -274,6 +277,27 @@ std::function<std::unique_ptr<QWidget>()> active(std::function<std::unique_ptr<Q
     };
 }
 
+// A window opened by `open` in a copy of the program that is not the one in front: none of its windows is active
+// (the player plays in another copy, or in another program).
+std::function<std::unique_ptr<QWidget>()> inTheBackground(std::function<std::unique_ptr<QWidget>()> open) {
+    return [open] {
+        std::unique_ptr<QWidget> w = open();
+        QApplication::setActiveWindow(nullptr);
+        return w;
+    };
+}
+
+// A window opened by `open` with a box of its own open before it, the box the active window (a game's table).
+std::function<std::unique_ptr<QWidget>()> behindItsBox(std::function<std::unique_ptr<QWidget>()> open) {
+    return [open] {
+        std::unique_ptr<QWidget> w = open();
+        auto* box = new QDialog(w.get());
+        box->show();
+        QApplication::setActiveWindow(box);
+        return w;
+    };
+}
+
 // Black Jack with a $10 bet, its cards drawn from a seeded generator: the same hand each time.
 std::unique_ptr<QWidget> blackjackSeeded() {
     static platform::Random rng(11);
@@ -461,6 +485,20 @@ const Heard kHeard[] = {
      nullptr,
      rollDice,
      {"Rolled [1-6], [1-6], [1-6], [1-6], [1-6], roll 1 of 3\\."}},
+    {"Quintet: the second roll",
+     active(quintet),
+     rollDice,
+     rollDice,
+     {"Rolled [1-6], [1-6], [1-6], [1-6], [1-6], roll 2 of 3\\."}},
+    // The third roll ends the turn's rolls (the rules count it back to 0), and its dice are told all the same.
+    {"Quintet: the third roll",
+     active(quintet),
+     [](QWidget* w) {
+         rollDice(w);
+         rollDice(w);
+     },
+     rollDice,
+     {"Rolled [1-6], [1-6], [1-6], [1-6], [1-6], roll 3 of 3\\."}},
     {"Quintet: a die kept",
      active(quintet),
      rollDice,
@@ -641,6 +679,29 @@ const Heard kHeard[] = {
      taps({Qt::Key_2}),
      {}},
     {"Gobble: a life lost", active(gobble), gobbleGame(Qt::Key_1), caught, {"Life lost, 2 lives left\\. Ready!"}},
+    // A copy of the program in the background tells a reader nothing: a reader speaks a notification from any
+    // program, and the game the player is not in would speak over the one he is in. A box of the program itself in
+    // front (a game's table) is the program in front.
+    {"Gobble: a life lost in a copy in the background", inTheBackground(gobble), gobbleGame(Qt::Key_1), caught, {}},
+    {"Gobble: a life lost behind a box of the program",
+     behindItsBox(gobble),
+     gobbleGame(Qt::Key_1),
+     caught,
+     {"Life lost, 2 lives left\\. Ready!"}},
+    {"sticks: the computer's reply, the player gone to another copy",
+     active(sticksAgainstTheComputer),
+     [](QWidget* w) {
+         press(w, QAccessible::Button, "Stick \\d in row \\d");
+         press(w, QAccessible::Button, "End Turn");
+         test_support::runPosted();
+         QApplication::setActiveWindow(nullptr);
+     },
+     [](QWidget* w) {
+         auto* ai = child<platform::GameTimer>(w, "tmrAI");
+         for (int i = 0; i < 100 && ai->enabled(); ++i)
+             static_cast<stick::frmStickGame*>(w)->tmrAI_Timer();
+     },
+     {}},
     {"Gobble: a level reached",
      active(gobble),
      gobbleGame(Qt::Key_1),
@@ -776,6 +837,80 @@ TEST(ReaderEvents, WhatAPressChangesIsHeardAtOnce) {
                 changes += e.object == node->object();
             EXPECT_EQ(changes, 1) << told.list();
         }
+    }
+}
+
+// The chess status a reader is told after a move says only what is true once the move is done, in sentences: a mate
+// tells how the game ended, not the side that would have been to move, and a status line left empty (no turn in
+// Board Editing Mode) or ending in a full stop of its own adds no stop.
+TEST(ReaderEvents, AChessMoveTellsTheStatusAsTheMoveLeftIt) {
+    QTemporaryDir dir;
+    const QString edited = dir.filePath("edited.Nif");
+    {
+        std::ofstream out(edited.toStdString(), std::ios::binary);
+        out << "OfflinePC\r\n0\r\n"; // Black to move
+        const chess::Board start = chess::Board::startPosition();
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 8; ++y)
+                out << std::to_string(start(x, y)) << "\r\n";
+    }
+    const auto moves = [](std::vector<std::pair<const char*, const char*>> steps) {
+        return [steps](QWidget* w) {
+            for (const auto& [from, to] : steps) {
+                press(w, QAccessible::Button, from);
+                press(w, QAccessible::Button, to);
+            }
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void(chess::frmChess3Offline*)> setUp;
+        std::function<void(QWidget*)> move;
+        const char* heard;
+    } cases[] = {
+        {"a mate", [](chess::frmChess3Offline* w) { w->lblNew_Click(); },
+         moves({{"White pawn on F7", "Empty square F6"},
+                {"Black pawn on E2", "Empty square E4"},
+                {"White pawn on G7", "Empty square G5"},
+                {"Black queen on D1", "Empty square H5"}}),
+         "Black queen on H5[^.]*\\. Offline Two Player Mode\\. Black Win\\. White Lose\\. "
+         "Black moved Queen D:1 to H:5\\."},
+        {"a move in Board Editing Mode", [](chess::frmChess3Offline* w) { w->lblEdit_Click(); },
+         moves({{"Black pawn on D2", "Empty square D4"}}),
+         "Black pawn on D4[^.]*\\. Board Editing Mode\\. Black moved Pawn D:2 to D:4\\."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::ScopedPrompts prompts;
+        prompts.script.answers = {platform::kNo};
+        auto w = std::make_unique<chess::frmChess3Offline>();
+        w->chooseFile = [&](chess::frmChess3Offline::FileDialog) { return edited; };
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        c.setUp(w.get());
+        test_support::runPosted();
+        ReaderEvents told;
+        // What the reader hears of a move that ends the game is told while the question the end asks is open, as
+        // its box runs the events; of any other once the move is done.
+        std::vector<QString> heard;
+        const auto notices = [&] {
+            test_support::runPosted();
+            for (const ReaderEvents::Event& e : told.of(QAccessible::ObjectShow))
+                if (e.objectName == "readerNotice")
+                    heard.push_back(e.name);
+            told.events.clear();
+        };
+        bool asked = false;
+        prompts.script.whileOpen = [&](const platform::ScriptedPrompts::Asked&) {
+            asked = true;
+            notices();
+        };
+        c.move(w.get());
+        if (!asked)
+            notices();
+        ASSERT_FALSE(heard.empty()) << told.list();
+        EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(c.heard)).match(heard.back()).hasMatch())
+            << heard.back().toStdString();
     }
 }
 
