@@ -768,6 +768,84 @@ TEST(SettingsStore, EveryLineEndAndAByteOrderMarkReadOneWay) {
             }
 }
 
+// A key line is its key with its value wherever it stands: right after a UTF-8 byte-order mark, after blanks, as the
+// last line with no line end, and with a value holding '=' and a ';' comment. A save or a removal of any key changes
+// its own line alone and every other key reads as it did, also where a removal brings a line starting with a blank up
+// to the mark. (The fuzz check read the file with QSettings opening it itself, which keeps the blanks after a mark in
+// the key's name, and took that removal for a change of the next key.) Each of the four alone and together (the
+// blanks before the lines after the first, or before every line), for a save and a removal of each key, and the fuzz
+// check's saves and removal of each file.
+TEST(SettingsStore, ASaveOrRemovalKeepsEveryOtherKeyAfterAMarkBlanksNoLineEndOrAnEqualsInAValue) {
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    struct Key {
+        const char* app;
+        const char* key;
+        const char* spelled;
+    };
+    const Key keys[] = {
+        {"Gobble", "Score", "Gobble\\Score"}, {"Quintet", "Score", "Quintet\\Score"}, {"Worm", "Best", "Worm\\Best"}};
+    enum class Blanks { None, AfterTheFirst, Everywhere };
+    const std::string path = (settingsFolder() + "/settings.ini").toStdString();
+    const auto checkFile = [&](bool marked, Blanks blanks, bool unended, bool equals) {
+        // Each line with its line end: CR LF, but none after the last when it is unended.
+        std::vector<std::pair<std::string, std::string>> lines;
+        for (const Key& k : keys) {
+            const bool blank = blanks == Blanks::Everywhere || (blanks == Blanks::AfterTheFirst && &k != keys);
+            lines.emplace_back((blank ? " " : "") + std::string(k.spelled) + "=" + (equals ? "450Score=4500;" : "4500"),
+                               "\r\n");
+        }
+        if (unended)
+            lines.back().second.clear();
+        const auto fileOf = [&](const std::vector<std::pair<std::string, std::string>>& of) {
+            std::string text = marked ? "\xEF\xBB\xBF" : "";
+            for (const auto& [line, end] : of)
+                text += line + end;
+            return text;
+        };
+        const QString read = equals ? "450Score=4500" : "4500";
+        const std::string before = fileOf(lines);
+        for (std::size_t changed = 0; changed < std::size(keys); ++changed)
+            for (const bool removed : {false, true}) {
+                const Key& k = keys[changed];
+                SCOPED_TRACE((removed ? "removing " : "saving ") + std::string(k.spelled));
+                QDir().mkpath(settingsFolder());
+                ASSERT_TRUE(writeFileAtomically(path, before));
+                EXPECT_TRUE(damagedSettingsFiles().isEmpty());
+                EXPECT_EQ(removed ? deleteSetting(k.app, "", k.key) : saveSetting(k.app, "", k.key, "2"),
+                          SaveResult(SaveStatus::Saved));
+                auto expected = lines;
+                if (removed)
+                    expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(changed));
+                else
+                    expected[changed].first = lines[changed].first.substr(0, lines[changed].first.find('=')) + "=2";
+                std::string after;
+                ASSERT_TRUE(readWholeFile(path, after));
+                EXPECT_EQ(after, fileOf(expected));
+                EXPECT_TRUE(damagedSettingsFiles().isEmpty());
+                for (const Key& other : keys) {
+                    const QString now = &other != &k ? read : removed ? "none" : "2";
+                    EXPECT_EQ(getSetting(other.app, "", other.key, "none"), now) << other.spelled;
+                }
+            }
+        QFile::remove(QString::fromStdString(path));
+        const fuzzcheck::Failure failure = fuzzcheck::checkSettingsStore(before);
+        EXPECT_FALSE(failure.has_value()) << failure.value_or("");
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+    };
+    for (const bool marked : {false, true})
+        for (const Blanks blanks : {Blanks::None, Blanks::AfterTheFirst, Blanks::Everywhere})
+            for (const bool unended : {false, true})
+                for (const bool equals : {false, true}) {
+                    SCOPED_TRACE(::testing::Message()
+                                 << (marked ? "a mark" : "no mark")
+                                 << (blanks == Blanks::None            ? ", no blanks"
+                                     : blanks == Blanks::AfterTheFirst ? ", blanks after the first line"
+                                                                       : ", blanks before every line")
+                                 << (unended ? ", the last line unended" : "") << (equals ? ", '=' and ';'" : ""));
+                    checkFile(marked, blanks, unended, equals);
+                }
+}
+
 // A line the store cannot use (a section or key name with a step left empty, which QSettings lists but never finds; a
 // line with no '=' of its own, such as a note starting with '#'; a section line without its closing ']', and the
 // lines under it) is kept byte for byte and left alone, and every other setting is read and saved as before:
