@@ -10,6 +10,7 @@
 #include "shell/window_system.h"
 
 #include "platform/display_modes.h"
+#include "platform/prompts.h"
 
 #include <QApplication>
 
@@ -181,8 +182,10 @@ int main(int argc, char** argv) {
     shell::installSharedReaders();
 
     frmMain launcher(platform::displayModes(), app::games());
-    // The games show their boxes over the launcher.
+    // The games show their boxes over the launcher, and a box a game opens while the player is in another program
+    // or another copy of this one waits until he is back.
     shell::setBoxOwner(&launcher);
+    platform::setBeforeBox(shell::waitUntilInFront);
     launcher.setSendHiScore([](QWidget* owner) {
         scores::frmSendHiScore dialog(owner);
         dialog.exec();

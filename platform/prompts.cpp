@@ -11,6 +11,14 @@ namespace platform {
 namespace {
 
 Prompts* g_installed = nullptr;
+std::function<bool()> g_beforeBox;
+
+// Whether a box may be shown now, once the hook waited for it.
+bool boxMayShow() {
+    // A copy: the hook may be replaced while it waits.
+    const std::function<bool()> wait = g_beforeBox;
+    return !wait || wait();
+}
 
 struct ButtonSpec {
     QMessageBox::StandardButton button;
@@ -45,7 +53,19 @@ void setPrompts(Prompts* p) {
     g_installed = p;
 }
 
+void setBeforeBox(std::function<bool()> wait) {
+    g_beforeBox = std::move(wait);
+}
+
 int QtPrompts::message(QWidget* owner, const QString& text, int style, const QString& title) {
+    const auto specs = buttonsOf(style);
+    const bool hasCancel =
+        std::any_of(specs.begin(), specs.end(), [](const ButtonSpec& s) { return s.answer == kCancel; });
+    // What the box answers when it is closed by its close command rather than a button.
+    const int closed = hasCancel ? kCancel : specs.back().answer;
+    const QPointer<QWidget> ownerKept(owner);
+    if (!boxMayShow() || (owner && !ownerKept))
+        return closed;
     // The box lives on the heap: when its owner window is closed and deleted while the box is open, the box goes
     // with it, and the answer is the one its close command gives.
     QPointer<QMessageBox> box = new QMessageBox(owner ? owner : QApplication::activeWindow());
@@ -68,21 +88,17 @@ int QtPrompts::message(QWidget* owner, const QString& text, int style, const QSt
     default:
         box->setIcon(QMessageBox::NoIcon);
     }
-    const auto specs = buttonsOf(style);
     for (const auto& s : specs)
         box->addButton(s.button);
     size_t def = (style & kDefaultButton3) ? 2 : (style & kDefaultButton2) ? 1 : 0;
     if (def < specs.size())
         box->setDefaultButton(specs[def].button);
     // Closing the box with its close command answers Cancel where there is one, else the only button.
-    const bool hasCancel =
-        std::any_of(specs.begin(), specs.end(), [](const ButtonSpec& s) { return s.answer == kCancel; });
     if (hasCancel)
         box->setEscapeButton(QMessageBox::Cancel);
     else if (specs.size() == 1)
         box->setEscapeButton(specs.front().button);
     box->exec();
-    const int closed = hasCancel ? kCancel : specs.back().answer;
     if (!box)
         return closed;
     int answer = closed;
@@ -96,6 +112,9 @@ int QtPrompts::message(QWidget* owner, const QString& text, int style, const QSt
 
 std::optional<QString> QtPrompts::input(QWidget* owner, const QString& prompt, const QString& title,
                                         const QString& defaultText) {
+    const QPointer<QWidget> ownerKept(owner);
+    if (!boxMayShow() || (owner && !ownerKept))
+        return std::nullopt;
     bool ok = false;
     QString text = QInputDialog::getText(owner ? owner : QApplication::activeWindow(), title, prompt, QLineEdit::Normal,
                                          defaultText, &ok);

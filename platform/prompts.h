@@ -47,6 +47,13 @@ Prompts& prompts();
 // Installs other prompts (nullptr brings the Qt dialogs back). The caller keeps ownership.
 void setPrompts(Prompts* p);
 
+// What a Qt box waits for before it is shown (nothing until a hook is set): the program sets it to wait, the events
+// running, while the player is in another program or another copy of this one, so that a box a game opens by itself
+// (the end of the computer's turn, a match's result) does not take the keys he meant for the other. The hook returns
+// false where the box should not be shown after all (the program is closing): it then answers as its close command
+// would. Null takes the hook away.
+void setBeforeBox(std::function<bool()> wait);
+
 // Shows message boxes and input boxes as Qt dialogs.
 class QtPrompts : public Prompts {
 public:

@@ -92,3 +92,56 @@ TEST(Prompts, QtBoxesWhoseOwnerIsDeletedWhileOpenAnswerAsClosed) {
     QTimer::singleShot(0, [&] { delete owner; });
     EXPECT_EQ(qt.input(owner, "Name?", "T", "x"), std::nullopt);
 }
+
+// A Qt box first waits for what the program set it to wait for (the player back in the program): it shows once
+// that returns true, and not at all where it returns false (the program closing meanwhile) or where its owner went
+// meanwhile, answering then as its close command would; an input box as cancelled.
+TEST(Prompts, QtBoxesWaitBeforeTheyShowAndAnswerAsClosedWhereTheyMayNotShow) {
+    struct Case {
+        int style;
+        QMessageBox::StandardButton first; // its first button
+        int answer;                        // what that button answers
+        int closed;                        // the answer of its close command
+    };
+    const Case cases[] = {{kOkOnly, QMessageBox::Ok, kOk, kOk},
+                          {kYesNo, QMessageBox::Yes, kYes, kNo},
+                          {kYesNoCancel, QMessageBox::Yes, kYes, kCancel},
+                          {kRetryCancel, QMessageBox::Retry, kRetry, kCancel}};
+    enum class Wait { Shows, Closing, OwnerGone };
+    QtPrompts qt;
+    Wait wait = Wait::Shows;
+    QPointer<QWidget> owner;
+    int waited = 0;
+    setBeforeBox([&] {
+        ++waited;
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the box showed before the wait was over";
+        if (wait == Wait::OwnerGone)
+            delete owner;
+        return wait != Wait::Closing;
+    });
+    for (const Case& c : cases) {
+        for (const Wait w : {Wait::Shows, Wait::Closing, Wait::OwnerGone}) {
+            SCOPED_TRACE(testing::Message() << "style " << c.style << ", way " << static_cast<int>(w));
+            wait = w;
+            waited = 0;
+            owner = new QWidget;
+            // The box that shows is answered by its first button; a box that should not have shown is closed, failing.
+            QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                EXPECT_EQ(wait, Wait::Shows) << "the box showed";
+                ASSERT_NE(box->button(c.first), nullptr);
+                box->button(c.first)->click();
+            });
+            EXPECT_EQ(qt.message(owner, "text", c.style, "Title"), w == Wait::Shows ? c.answer : c.closed);
+            EXPECT_EQ(waited, 1);
+            // The answer of a box that never showed is left to run here, finding no box.
+            QCoreApplication::processEvents();
+            delete owner;
+        }
+    }
+    wait = Wait::Closing;
+    EXPECT_EQ(qt.input(nullptr, "Name?", "T", "x"), std::nullopt);
+    setBeforeBox(nullptr);
+}
