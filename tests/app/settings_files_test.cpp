@@ -17,6 +17,7 @@
 #include "platform/settings_store.h"
 #include "tests/support/file_writes.h"
 #include "tests/support/temporary_roots.h"
+#include "tests/support/text_styles.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -176,43 +177,31 @@ TEST_F(SettingsFilesTest, EveryIniFileIsReadOneWayAndASaveChangesOnlyItsOwnLines
     const std::string expectedReads[] = {
         "game 100, wins 7",      "30x25 level 4",           "Zed 200", "4500", "front 2, deck 3",
         "mail.example.org here", "saved, Attacker, depth 5"};
-    struct Ends {
-        const char* what;
-        std::array<const char*, 3> ends; // in turn, line by line
-    };
-    const Ends styles[] = {
-        {"line feeds", {"\n", "\n", "\n"}},
-        {"carriage returns and line feeds", {"\r\n", "\r\n", "\r\n"}},
-        {"carriage returns alone", {"\r", "\r", "\r"}},
-        {"mixed", {"\r\n", "\n", "\r"}},
-    };
     for (std::size_t f = 0; f < std::size(files); ++f) {
         const File& file = files[f];
-        for (const bool marked : {false, true})
-            for (const Ends& style : styles) {
-                SCOPED_TRACE(std::string(file.what) + (marked ? ", a mark, " : ", ") + style.what);
-                std::string before = marked ? "\xEF\xBB\xBF" : "";
-                for (std::size_t i = 0; i < file.lines.size(); ++i)
-                    before += file.lines[i] + style.ends[i % 3];
-                before += "[Other]" + std::string(style.ends[0]) + "; kept" + style.ends[1];
-                ASSERT_TRUE(platform::writeFileAtomically(file.file, before));
-                testsupport::FileWrites writes(file.file);
-                ASSERT_TRUE(writes.watching());
-                EXPECT_EQ(file.read(), expectedReads[f]);
-                EXPECT_EQ(contents(file.file), before) << "reading writes nothing";
-                EXPECT_EQ(writes.take(), 0);
-                EXPECT_TRUE(platform::damagedSettingsFiles().isEmpty());
-                if (!file.save)
-                    continue;
-                EXPECT_EQ(saved(file.save()), "saved");
-                std::string expected = before;
-                for (const auto& [from, to] : file.changed) {
-                    ASSERT_NE(expected.find(from), std::string::npos) << from;
-                    expected.replace(expected.find(from), from.size(), to);
-                }
-                EXPECT_EQ(contents(file.file), expected);
-                EXPECT_EQ(writes.take(), 1);
+        for (const test_support::TextStyle& style : test_support::everyTextStyle()) {
+            SCOPED_TRACE(std::string(file.what) + ", " + style.what);
+            std::vector<std::string> lines = file.lines;
+            lines.insert(lines.end(), {"[Other]", "; kept"});
+            const std::string before = style.text(lines);
+            ASSERT_TRUE(platform::writeFileAtomically(file.file, before));
+            testsupport::FileWrites writes(file.file);
+            ASSERT_TRUE(writes.watching());
+            EXPECT_EQ(file.read(), expectedReads[f]);
+            EXPECT_EQ(contents(file.file), before) << "reading writes nothing";
+            EXPECT_EQ(writes.take(), 0);
+            EXPECT_TRUE(platform::damagedSettingsFiles().isEmpty());
+            if (!file.save)
+                continue;
+            EXPECT_EQ(saved(file.save()), "saved");
+            std::string expected = before;
+            for (const auto& [from, to] : file.changed) {
+                ASSERT_NE(expected.find(from), std::string::npos) << from;
+                expected.replace(expected.find(from), from.size(), to);
             }
+            EXPECT_EQ(contents(file.file), expected);
+            EXPECT_EQ(writes.take(), 1);
+        }
         fs::remove(file.file);
     }
 }

@@ -6,6 +6,7 @@
 #include "tests/support/file_writes.h"
 #include "tests/support/other_copy_lock.h"
 #include "tests/support/scoped_locale.h"
+#include "tests/support/text_styles.h"
 
 #include <gtest/gtest.h>
 
@@ -331,31 +332,14 @@ TEST_F(IniFileTest, TextFilesAreNotDamaged) {
 // other line keeps its bytes and its line end, the mark stays, and the section is found, never added a second time.
 // (A mark or carriage returns alone hid the section: it read as missing and a save added a second one below it.)
 TEST_F(IniFileTest, EveryLineEndAndAByteOrderMarkReadOneWay) {
-    const std::string mark = "\xEF\xBB\xBF";
-    struct Case {
-        const char* what;
-        std::string mark;
-        std::array<const char*, 5> ends; // of "[Pyramid]", "Game=100", "; note", "Wins=7" and "[Other]"
-    };
-    const Case cases[] = {
-        {"line feeds", "", {"\n", "\n", "\n", "\n", "\n"}},
-        {"carriage returns and line feeds", "", {"\r\n", "\r\n", "\r\n", "\r\n", "\r\n"}},
-        {"carriage returns alone", "", {"\r", "\r", "\r", "\r", "\r"}},
-        {"mixed", "", {"\r\n", "\n", "\r", "\r\n", "\n"}},
-        {"a mark, line feeds", mark, {"\n", "\n", "\n", "\n", "\n"}},
-        {"a mark, carriage returns and line feeds", mark, {"\r\n", "\r\n", "\r\n", "\r\n", "\r\n"}},
-        {"a mark, carriage returns alone", mark, {"\r", "\r", "\r", "\r", "\r"}},
-        {"a mark, mixed", mark, {"\r", "\r\n", "\n", "\r", "\r\n"}},
-    };
     const auto replaced = [](std::string text, const std::string& what, const std::string& by) {
         return text.replace(text.find(what), what.size(), by);
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto& e = c.ends;
+    for (const test_support::TextStyle& style : test_support::everyTextStyle()) {
+        SCOPED_TRACE(style.what);
         // The last line has no line end.
-        const std::string before = c.mark + "[Pyramid]" + e[0] + "Game=100" + e[1] + "; note" + e[2] + "Wins=7" + e[3] +
-                                   "[Other]" + e[4] + "a=1";
+        const std::string before =
+            style.text(std::array{"[Pyramid]", "Game=100", "; note", "Wins=7", "[Other]", "a=1"}, false);
         put(before);
         EXPECT_FALSE(isDamagedIniFile(file));
         EXPECT_EQ(readIniString(file, "Pyramid", "Game", "0"), "100");
@@ -371,16 +355,16 @@ TEST_F(IniFileTest, EveryLineEndAndAByteOrderMarkReadOneWay) {
         // A key added goes into the section after its last key, with the line end of the file's first line.
         put(before);
         ASSERT_TRUE(writeIniStrings(file, "Pyramid", {{"1-3", "2"}}));
-        EXPECT_EQ(content(),
-                  replaced(before, std::string("Wins=7") + e[3], std::string("Wins=7") + e[3] + "1-3=2" + e[0]));
+        EXPECT_EQ(content(), replaced(before, std::string("Wins=7") + style.end(3),
+                                      std::string("Wins=7") + style.end(3) + "1-3=2" + style.end(0)));
         EXPECT_EQ(readIniString(file, "Pyramid", "1-3", ""), "2");
 
         // A key of a new section goes at the end; the last line, which had no line end, gets one.
         put(before);
         ASSERT_TRUE(writeIniString(file, "Matriz", "Nivel", std::string_view("3")));
-        EXPECT_EQ(content(), before + e[0] + "[Matriz]" + e[0] + "Nivel=3" + e[0]);
+        EXPECT_EQ(content(), before + style.end(0) + "[Matriz]" + style.end(0) + "Nivel=3" + style.end(0));
         ASSERT_TRUE(deleteIniSection(file, "Matriz"));
-        EXPECT_EQ(content(), before + e[0]);
+        EXPECT_EQ(content(), before + style.end(0));
     }
 }
 

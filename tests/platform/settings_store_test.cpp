@@ -5,6 +5,7 @@
 #include "platform/settings_store.h"
 #include "tests/support/file_writes.h"
 #include "tests/support/other_copy_lock.h"
+#include "tests/support/text_styles.h"
 
 #include <QDir>
 #include <QFile>
@@ -704,17 +705,6 @@ TEST(SettingsStore, AFileBeginningWithAByteOrderMarkIsReadPastItAndKept) {
 // is skipped, a carriage return, a line feed and the two together each end a line. A save changes only its own line
 // and keeps the mark, every other line and its line end; a key added goes into its section, never into a second one.
 TEST(SettingsStore, EveryLineEndAndAByteOrderMarkReadOneWay) {
-    const std::string mark = "\xEF\xBB\xBF";
-    struct Ends {
-        const char* what;
-        std::array<const char*, 5> ends;
-    };
-    const Ends styles[] = {
-        {"line feeds", {"\n", "\n", "\n", "\n", "\n"}},
-        {"carriage returns and line feeds", {"\r\n", "\r\n", "\r\n", "\r\n", "\r\n"}},
-        {"carriage returns alone", {"\r", "\r", "\r", "\r", "\r"}},
-        {"mixed", {"\r\n", "\n", "\r", "\r\n", "\n"}},
-    };
     const QString checkers = "SOFTWARE\\Quorrel\\Checkers";
     // Each file: its section, two keys about a comment, then another section; what reads them, what changes one
     // and what adds one.
@@ -743,29 +733,27 @@ TEST(SettingsStore, EveryLineEndAndAByteOrderMarkReadOneWay) {
     };
     QDir().mkpath(settingsFolder());
     for (const File& f : files)
-        for (const bool marked : {false, true})
-            for (const Ends& style : styles) {
-                SCOPED_TRACE(std::string(f.name) + (marked ? ", a mark, " : ", ") + style.what);
-                const auto& e = style.ends;
-                const std::string path = (settingsFolder() + "/" + f.name).toStdString();
-                // The last line has no line end.
-                const std::string before = (marked ? mark : "") + f.section + e[0] + f.first + e[1] + "; a note" +
-                                           e[2] + f.second + e[3] + "[Other]" + e[4] + "x=1";
-                ASSERT_TRUE(writeFileAtomically(path, before));
-                EXPECT_TRUE(damagedSettingsFiles().isEmpty());
-                EXPECT_EQ(f.read(), QString(f.second).section('=', 1));
-                EXPECT_EQ(f.change(), SaveResult(SaveStatus::Saved));
-                std::string after;
-                ASSERT_TRUE(readWholeFile(path, after));
-                const std::string changed = replaced(before, f.second, f.changed);
-                EXPECT_EQ(after, changed);
-                EXPECT_EQ(f.add(), SaveResult(SaveStatus::Saved));
-                ASSERT_TRUE(readWholeFile(path, after));
-                EXPECT_EQ(after, replaced(changed, f.changed + std::string(e[3]),
-                                          f.changed + std::string(e[3]) + f.added + e[0]));
-                EXPECT_TRUE(damagedSettingsFiles().isEmpty());
-                QFile::remove(QString::fromStdString(path));
-            }
+        for (const test_support::TextStyle& style : test_support::everyTextStyle()) {
+            SCOPED_TRACE(std::string(f.name) + ", " + style.what);
+            const std::string path = (settingsFolder() + "/" + f.name).toStdString();
+            // The last line has no line end.
+            const std::string before =
+                style.text(std::array{f.section, f.first, "; a note", f.second, "[Other]", "x=1"}, false);
+            ASSERT_TRUE(writeFileAtomically(path, before));
+            EXPECT_TRUE(damagedSettingsFiles().isEmpty());
+            EXPECT_EQ(f.read(), QString(f.second).section('=', 1));
+            EXPECT_EQ(f.change(), SaveResult(SaveStatus::Saved));
+            std::string after;
+            ASSERT_TRUE(readWholeFile(path, after));
+            const std::string changed = replaced(before, f.second, f.changed);
+            EXPECT_EQ(after, changed);
+            EXPECT_EQ(f.add(), SaveResult(SaveStatus::Saved));
+            ASSERT_TRUE(readWholeFile(path, after));
+            EXPECT_EQ(after, replaced(changed, f.changed + std::string(style.end(3)),
+                                      f.changed + std::string(style.end(3)) + f.added + style.end(0)));
+            EXPECT_TRUE(damagedSettingsFiles().isEmpty());
+            QFile::remove(QString::fromStdString(path));
+        }
 }
 
 // A key line is its key with its value wherever it stands: right after a UTF-8 byte-order mark, after blanks, as the

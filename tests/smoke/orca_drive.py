@@ -33,7 +33,7 @@ import subprocess
 import sys
 import time
 
-from reader_bus_drive import Failed, act, children, find, find_all, menu_game, pump, wait_for
+from reader_bus_drive import Failed, act, children, find, find_all, menu_game, pump, run_checks, wait_for
 
 from gi.repository import Atspi  # noqa: E402 (reader_bus_drive asks for its version first)
 
@@ -354,15 +354,7 @@ def main():
     speech = Speech(sys.argv[1])
     app = program()
     wait_for("Orca to start", lambda: any("Screen reader on" in s for s in speech.lines()), timeout=60)
-    failed = 0
-    for check in CHECKS:
-        try:
-            check(app, speech)
-            print("ok:", check.__name__)
-        except Failed as e:
-            failed += 1
-            print("FAIL: %s: %s" % (check.__name__, e))
-    return 1 if failed else 0
+    return run_checks(CHECKS, app, speech)
 
 
 if __name__ == "__main__":

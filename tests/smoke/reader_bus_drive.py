@@ -458,17 +458,21 @@ CHECKS = [modal_box, removed_place, events_per_press, hidden_and_disabled, selec
           focus_on_open]
 
 
-def main():
-    app = program()
+def run_checks(checks, *given):
+    """Runs each check with what it is given, printing ok or FAIL and why; 1 if any failed."""
     failed = 0
-    for check in CHECKS:
+    for check in checks:
         try:
-            check(app)
+            check(*given)
             print("ok:", check.__name__)
         except Failed as e:
             failed += 1
             print("FAIL: %s: %s" % (check.__name__, e))
     return 1 if failed else 0
+
+
+def main():
+    return run_checks(CHECKS, program())
 
 
 if __name__ == "__main__":

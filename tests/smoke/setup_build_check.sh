@@ -8,17 +8,7 @@
 #   setup_build_check.sh <source-folder>
 set -euo pipefail
 source=$1
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-fail=0
-fake=$root/bin
-log=$root/log
-mkdir -p "$fake"
-
-stand_in() { # <name> <body>
-    printf '#!/usr/bin/env bash\n%s\n' "$2" >"$fake/$1"
-    chmod +x "$fake/$1"
-}
+. "$(dirname "$0")/stand_ins.sh"
 stand_in dpkg-query 'echo "install ok installed"' # everything is installed
 stand_in apt-get 'exit 0'
 stand_in locale 'printf "tr_TR.utf8\nde_DE.utf8\n"'

@@ -7,17 +7,7 @@
 #   setup_check.sh <source-folder>
 set -euo pipefail
 source=$1
-root=$(mktemp -d)
-trap 'rm -rf "$root"' EXIT
-fail=0
-fake=$root/bin
-log=$root/log
-mkdir -p "$fake"
-
-stand_in() { # <name> <body>
-    printf '#!/usr/bin/env bash\n%s\n' "$2" >"$fake/$1"
-    chmod +x "$fake/$1"
-}
+. "$(dirname "$0")/stand_ins.sh"
 stand_in dpkg-query 'exit 1' # nothing is installed
 stand_in id '[ "${1:-}" = -u ] && echo "$FAKE_UID" || exec /usr/bin/id "$@"'
 stand_in sudo "echo sudo >>'$log'; exec env -i PATH='$fake:/usr/bin:/bin' \"\$@\""

@@ -8,6 +8,7 @@
 
 #include "tests/support/file_writes.h"
 #include "tests/support/scoped_locale.h"
+#include "tests/support/text_styles.h"
 
 #include <gtest/gtest.h>
 
@@ -289,30 +290,12 @@ TEST_F(PyramidSettingsFile, AFolderInPlaceOfTheFileReadsAsDefaultsAndIsNotWritte
 // carriage returns alone, read as empty: the game started again from game 1 with every count 0, and the save added a
 // second [Pyramid] section below the player's, which later reads took.)
 TEST_F(PyramidSettingsFile, AMarkAndEveryLineEndReadOneWayAndASaveKeepsOneSection) {
-    struct Case {
-        const char* what;
-        std::string mark;
-        const char* end; // of every line, or nothing for the mixed ends below
-    };
-    const Case cases[] = {
-        {"line feeds", "", "\n"},
-        {"carriage returns and line feeds", "", "\r\n"},
-        {"carriage returns alone", "", "\r"},
-        {"mixed", "", nullptr},
-        {"a mark, line feeds", "\xEF\xBB\xBF", "\n"},
-        {"a mark, carriage returns and line feeds", "\xEF\xBB\xBF", "\r\n"},
-        {"a mark, carriage returns alone", "\xEF\xBB\xBF", "\r"},
-        {"a mark, mixed", "\xEF\xBB\xBF", nullptr},
-    };
     const char* lines[] = {"[Pyramid]", "Show Cards=True", "Take=1",  "Cardback=60", "Random Deck=False",
                            "Game=100",  "Sound=True",      "Wins=7",  "1-3=1",       "4-9=2",
                            "10-18=3",   "19-28=4",         "[Other]", "a=1"};
-    const char* mixed[] = {"\r\n", "\n", "\r"};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::string before = c.mark;
-        for (std::size_t i = 0; i < std::size(lines); ++i)
-            before += std::string(lines[i]) + (c.end ? c.end : mixed[i % 3]);
+    for (const test_support::TextStyle& style : test_support::everyTextStyle()) {
+        SCOPED_TRACE(style.what);
+        const std::string before = style.text(lines);
         write(before);
         const LoadedSettings loaded = loadSettings(file);
         EXPECT_TRUE(loaded.problems.empty());

@@ -8,6 +8,7 @@
 #include "tests/support/file_writes.h"
 #include "tests/support/other_copy_lock.h"
 #include "tests/support/scoped_locale.h"
+#include "tests/support/text_styles.h"
 
 #include <gtest/gtest.h>
 
@@ -282,28 +283,10 @@ TEST_F(SettingsFile, AFileAnotherCopyKeepsLockedIsReadAndNotWritten) {
 // beginning with a byte-order mark, or with carriage returns alone, read as empty: the game played the defaults and
 // wrote them into a second [Matriz] section, whose height of 15 the dialog then refused.)
 TEST_F(SettingsFile, AMarkAndEveryLineEndReadOneWay) {
-    struct Case {
-        const char* what;
-        std::string mark;
-        const char* end; // of every line, or nothing for the mixed ends below
-    };
-    const Case cases[] = {
-        {"line feeds", "", "\n"},
-        {"carriage returns and line feeds", "", "\r\n"},
-        {"carriage returns alone", "", "\r"},
-        {"mixed", "", nullptr},
-        {"a mark, line feeds", "\xEF\xBB\xBF", "\n"},
-        {"a mark, carriage returns and line feeds", "\xEF\xBB\xBF", "\r\n"},
-        {"a mark, carriage returns alone", "\xEF\xBB\xBF", "\r"},
-        {"a mark, mixed", "\xEF\xBB\xBF", nullptr},
-    };
     const char* lines[] = {"[Matriz]", "Dimensao_Matriz_X=30", "; my worm", "Dimensao_Matriz_Y=25", "Nivel=4"};
-    const char* mixed[] = {"\r\n", "\n", "\r"};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::string before = c.mark;
-        for (std::size_t i = 0; i < std::size(lines); ++i)
-            before += std::string(lines[i]) + (c.end ? c.end : mixed[i % 3]);
+    for (const test_support::TextStyle& style : test_support::everyTextStyle()) {
+        SCOPED_TRACE(style.what);
+        const std::string before = style.text(lines);
         write(before);
         EXPECT_EQ(readGameSettings(file), (GameSettings{30, 25, 4}));
         const DialogValues shown = readDialogValues(file);
