@@ -17,6 +17,7 @@
 #include "tests/support/child.h"
 #include "tests/support/close_during_box.h"
 #include "tests/support/game_rows.h"
+#include "tests/support/ghost_catch.h"
 
 #include <QApplication>
 #include <QMdiArea>
@@ -135,13 +136,7 @@ TEST_F(GobbleInLauncher, ChoosingAnotherGameWhileABoxIsOpenLeavesTheWindowAlone)
             game.player.Lives = 1;
             game.player.Score = 5000;
             game.bestScore = 5000;
-            MazeGhost& g = game.ghosts[0];
-            g.Out = true;
-            g.Eaten = false;
-            g.FrightTicks = 0;
-            g.X = game.player.X;
-            g.Y = game.player.Y;
-            g.SubTile = 3;
+            test_support::putGhostOnPlayer(game);
             w->tmrKeyBoard_Timer();
             ASSERT_TRUE(child<QTimer>(w, "killedTimer")->isActive()); // the game stands still for the sound
             w->killedSoundEnded();

@@ -15,6 +15,7 @@
 #include "platform/wave_player.h"
 #include "tests/support/child.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/ghost_catch.h"
 #include "tests/support/other_copy_lock.h"
 #include "tests/support/recording_sound.h"
 #include "tests/support/repaints.h"
@@ -86,15 +87,7 @@ protected:
         ASSERT_TRUE(tmrKeyBoard->enabled());
     }
     // Lets ghost 1 catch the player in the next tick.
-    void catchPlayer() {
-        MazeGhost& g = game.ghosts[0];
-        g.Out = true;
-        g.Eaten = false;
-        g.FrightTicks = 0;
-        g.X = game.player.X;
-        g.Y = game.player.Y;
-        g.SubTile = 3;
-    }
+    void catchPlayer() { test_support::putGhostOnPlayer(game); }
     void loseLife() {
         catchPlayer();
         w->tmrKeyBoard_Timer();

@@ -22,6 +22,7 @@
 #include "platform/random.h"
 #include "tests/support/child.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/ghost_catch.h"
 #include "tests/support/reader.h"
 #include "tests/support/solitaire_table.h"
 #include "tests/support/stick_table.h"
@@ -434,14 +435,7 @@ std::function<void(QWidget*)> gobbleGame(Qt::Key players) {
 
 // A ghost catches the player in the next step, and the lost life is handled once its sound has played.
 void caught(QWidget* w) {
-    maze_chase::MazeGame& game = gobbleOf(w)->game();
-    maze_chase::MazeGhost& g = game.ghosts[0];
-    g.Out = true;
-    g.Eaten = false;
-    g.FrightTicks = 0;
-    g.X = game.player.X;
-    g.Y = game.player.Y;
-    g.SubTile = 3;
+    test_support::putGhostOnPlayer(gobbleOf(w)->game());
     gobbleOf(w)->tmrKeyBoard_Timer();
     gobbleOf(w)->killedSoundEnded();
 }
