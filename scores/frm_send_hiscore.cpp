@@ -51,6 +51,10 @@ const std::array<SendRowConfig, kScoreMailRowCount> kRows = makeRows();
 // Row tops in the frame, in pixels (row 7 lies below the frame's lower edge, out of view).
 constexpr int kRowTops[kScoreMailRowCount] = {56, 84, 112, 140, 168, 196, 232};
 const char* const kRowLabels[6] = {"Quintet", "Gobble", "Tumble", "Worm", "BlackJack", "Solitaire"};
+// A row's game as the dialog labels it.
+QString rowLabel(int r) {
+    return r < 6 ? kRowLabels[r] : "HorseRace";
+}
 // What the banner says under the title, and the caption of the frame of rows.
 const char* const kSubtitle = "Mail the best score of each game, with your country.";
 const char* const kFrameCaption = "Select Hiscore which will be sent";
@@ -209,7 +213,7 @@ frmSendHiScore::frmSendHiScore(QWidget* owner, MailPasswordKeeper* keeper)
         Row& row = rows_[r];
         row.check = new QCheckBox(frame);
         row.check->setObjectName("chk" + key);
-        row.check->setAccessibleName(r < 6 ? kRowLabels[r] : "HorseRace");
+        row.check->setAccessibleName(rowLabel(r));
         row.check->setGeometry(8, kRowTops[r] + 2, 17, 17);
         row.check->setChecked(true);
         row.score = new QLineEdit("0", frame);
@@ -237,6 +241,7 @@ frmSendHiScore::frmSendHiScore(QWidget* owner, MailPasswordKeeper* keeper)
         row.name->setEnabled(false);
         // The row follows its box however the box changed: mouse, keyboard or an accessibility action.
         connect(row.check, &QCheckBox::toggled, this, [this, r] { rowToggled(r); });
+        describeRow(r); // as the boxes stand until a file is read: the row out of view keeps them
     }
 
     auto* status = new QLabel(this);
@@ -358,18 +363,15 @@ bool frmSendHiScore::readRow(int r) {
     row.score->setText(QString::number(table[0].EntryScore));
     // Shown and mailed as one line: an older file may hold line breaks or controls. The blanks it starts with stay.
     row.name->setText(storedEntryName(QString::fromStdString(shownName(table[0]))));
+    describeRow(r);
     showDamageStatus();
     return true;
 }
 
-namespace {
-
-// A row's game as the dialog labels it.
-QString rowLabel(int r) {
-    return r < 6 ? kRowLabels[r] : "HorseRace";
+void frmSendHiScore::describeRow(int r) {
+    const Row& row = rows_[r];
+    shell::setReaderName(row.check, rowLabel(r) + ", " + row.name->text().simplified() + ", " + row.score->text());
 }
-
-} // namespace
 
 void frmSendHiScore::tellDamaged(const std::vector<int>& damaged) {
     if (damaged.empty())
@@ -414,6 +416,7 @@ void frmSendHiScore::rowToggled(int r) {
         row.score->setText("0");
         row.name->setText("Nobody");
         row.country->setEnabled(false);
+        describeRow(r);
     }
 }
 

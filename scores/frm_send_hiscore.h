@@ -64,6 +64,9 @@ private:
     // The status names the rows whose files are damaged, as long as any is.
     void showDamageStatus();
     void setStatus(const QString& text);
+    // The name and score boxes are switched off and take no focus, so a reader moving by Tab hears a row from its
+    // check box: the box is named by its game and the name and score the row shows.
+    void describeRow(int row);
     struct Row {
         QCheckBox* check = nullptr;
         QLineEdit* score = nullptr;

@@ -17,6 +17,7 @@ lines). Each check says what must be heard after its key:
                   on the spot: the cell told by its new name
   box_text        a message box (Stick's error), one of two lines (Box's Save question) and About, as each opens:
                   its title and its text
+  send_rows       Send HiScore's check boxes as each takes the focus: its game, and the name and score its row shows
   gobble_pause    1 in Gobble, then Space: the game begun, READY and its end, the pause
   second_copy     1 in Gobble in the second copy of the program, then back to the first: the second's game begun
                   while it is in front, and nothing of it (READY's end) once the player is back in the first
@@ -316,6 +317,18 @@ def box_text(app, speech):
     answer_box(app, "Ok")
 
 
+def send_rows(app, speech):
+    """Send HiScore's name and score boxes take no focus: each row is heard from its check box."""
+    speech.settle()
+    act(wait_for("SendHiscore", lambda: find(app, "menu item", "SendHiscore", shown=False)), "Press")
+    box = wait_for("Send HiScore", lambda: find(app, "dialog", "Send HiScore"))
+    for row, heard in [("Gobble", r"^Gobble, Gobble 10, 4500 check box checked"),
+                       ("Quintet", r"^Quintet, Quintet 10, 135 check box checked")]:
+        check = wait_for(row, lambda: find(box, "check box", row + ", .*"))
+        focus_and_hear(speech, check, heard, row + "'s row as its box takes the focus")
+    answer_box(app, "Exit")
+
+
 def gobble_pause(app, speech):
     menu_game(app, "Gobble", "Gobble")
     focus_launcher()
@@ -347,7 +360,7 @@ def second_copy(app, speech):
 
 
 CHECKS = [menu_titles, die_kept, checkers_pick, chess_move, stick_reply, tile_slid, box_step, box_text,
-          gobble_pause, second_copy]
+          send_rows, gobble_pause, second_copy]
 
 
 def main():

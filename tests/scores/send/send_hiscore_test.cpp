@@ -315,6 +315,40 @@ TEST_F(SendHiscoreTest, ARowFollowsItsBoxHoweverTheBoxIsToggled) {
     }
 }
 
+// The name and score boxes are switched off and Tab does not reach them; a reader hears each row from its check box,
+// named by its game and the name and score the row shows, however the row came to show them: a missing file's
+// defaults, a file's best entry, a damaged file's row switched off, a row switched off and on again.
+TEST_F(SendHiscoreTest, EachRowIsHeardFromItsCheckBoxAsItShows) {
+    ScoreTable gobble = sendRowDefaults(sendRowConfigs()[kMailGobble]);
+    gobble[4] = {fitName("  Zed  "), 9000};
+    ASSERT_TRUE(WriteScoreFile(ProgramFolder::locateForWrite("\\data\\Gobble\\Recordes.dat"), gobble));
+    ASSERT_TRUE(platform::writeFileAtomically(ProgramFolder::locateForWrite("\\data\\Tumble\\Recordes.dat"),
+                                              std::string(100, '\x7f')));
+    platform::ScopedPrompts prompts; // the damaged file's message
+    frmSendHiScore d;
+    d.show();
+    const auto heard = [&](int row) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(checkBox(d, row));
+        return iface ? iface->text(QAccessible::Name) : QString("no interface");
+    };
+    const struct {
+        int row;
+        const char* name;
+    } rows[] = {{kMailQuintet, "Quintet, Quintet 10, 135"},
+                {kMailGobble, "Gobble, Zed, 9000"},
+                {kMailTumble, "Tumble, Nobody, 0"},
+                {kMailSolitaire, "Solitaire, Solitaire 1, 999"},
+                {kMailHorseRace, "HorseRace, Nobody, 0"}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(heard(r.row), r.name) << r.row;
+        EXPECT_NE(checkBox(d, r.row)->focusPolicy() & Qt::TabFocus, 0) << r.row;
+    }
+    checkBox(d, kMailGobble)->click();
+    EXPECT_EQ(heard(kMailGobble), "Gobble, Nobody, 0");
+    checkBox(d, kMailGobble)->click();
+    EXPECT_EQ(heard(kMailGobble), "Gobble, Zed, 9000");
+}
+
 // The scores and names the dialog mails come from the score files: their boxes take no typing, and a reader's
 // editable-text calls on them change nothing either, so the mail carries what the files hold. A row switched off
 // has its country list switched off too: a reader's "show menu" does not open it, as a click would not; the list of
