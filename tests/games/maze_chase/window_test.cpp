@@ -94,6 +94,15 @@ protected:
         ASSERT_TRUE(killedTimer->isActive()); // the game stands still for the "killed" sound
         w->killedSoundEnded();
     }
+    // A new game by its key, played to its last life with `score`, and that life lost: the game is over.
+    void playToTheEnd(std::int32_t score) {
+        tap(Qt::Key_1);
+        finishReady();
+        game.player.Lives = 1;
+        game.player.Score = score;
+        game.bestScore = std::max(game.bestScore, score); // as the points during play raise it
+        loseLife();
+    }
     // Expects the play area to show the bare maze in `cell` wherever no sprite is drawn over it.
     void expectBareMaze(const QRect& cell) {
         QRegion uncovered(cell);
@@ -334,12 +343,7 @@ TEST_F(GobbleWindow, GameOverHandsTheScoreOverAndKeepsTheBest) {
         w->MazeLoadBestScore();
         sounds.clear();
         tables.clear();
-        tap(Qt::Key_1);
-        finishReady();
-        game.player.Lives = 1;
-        game.player.Score = c.score;
-        game.bestScore = std::max(game.bestScore, c.score); // as the points during play raise it
-        loseLife();
+        playToTheEnd(c.score);
         EXPECT_EQ(tables, std::vector<std::int32_t>{c.score});
         EXPECT_FALSE(game.running);
         EXPECT_FALSE(pctScreen->isVisible());
@@ -388,12 +392,7 @@ TEST_F(GobbleWindow, WithoutATableFileTheBestScoreIsTheDefaultEntriesBest) {
             scores::offerScore(kScoreTable, nullptr, score);
         };
         sounds.clear();
-        tap(Qt::Key_1);
-        finishReady();
-        game.player.Lives = 1;
-        game.player.Score = c.score;
-        game.bestScore = std::max(game.bestScore, c.score); // as the points during play raise it
-        loseLife();
+        playToTheEnd(c.score);
         EXPECT_EQ(std::filesystem::exists(platform::ProgramFolder::locate(kScoreTable.file)), c.tableMade);
         EXPECT_EQ(platform::getSetting("Gobble", "GobbleHighscore", "Score"), c.storedAfter);
         EXPECT_EQ(game.bestScore, c.best);
