@@ -11,6 +11,7 @@
 
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
+#include "shell/access/reader_notice.h"
 #include "shell/classic_dialog.h"
 #include "shell/drop_down_list.h"
 #include "shell/reader_caption.h"
@@ -370,7 +371,13 @@ bool frmSendHiScore::readRow(int r) {
 
 void frmSendHiScore::describeRow(int r) {
     const Row& row = rows_[r];
-    shell::setReaderName(row.check, rowLabel(r) + ", " + row.name->text().simplified() + ", " + row.score->text());
+    const QString name = rowLabel(r) + ", " + row.name->text().simplified() + ", " + row.score->text();
+    if (row.check->accessibleName() == name)
+        return;
+    shell::setReaderName(row.check, name);
+    // A check box's press is heard by its state alone; what the row now shows and sends is told beside it.
+    if (row.check->hasFocus() && row.check->isVisible() && QAccessible::isActive())
+        shell::tellReader(row.check, name);
 }
 
 void frmSendHiScore::tellDamaged(const std::vector<int>& damaged) {

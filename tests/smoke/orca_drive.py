@@ -17,7 +17,8 @@ lines). Each check says what must be heard after its key:
                   on the spot: the cell told by its new name
   box_text        a message box (Stick's error), one of two lines (Box's Save question) and About, as each opens:
                   its title and its text
-  send_rows       Send HiScore's check boxes as each takes the focus: its game, and the name and score its row shows
+  send_rows       Send HiScore's check boxes as each takes the focus: its game, and the name and score its row shows;
+                  Space on one: not checked and the row as the mail now sends it, then the row read again
   gobble_pause    1 in Gobble, then Space: the game begun, READY and its end, the pause
   second_copy     1 in Gobble in the second copy of the program, then back to the first: the second's game begun
                   while it is in front, and nothing of it (READY's end) once the player is back in the first
@@ -326,6 +327,14 @@ def send_rows(app, speech):
                        ("Quintet", r"^Quintet, Quintet 10, 135 check box checked")]:
         check = wait_for(row, lambda: find(box, "check box", row + ", .*"))
         focus_and_hear(speech, check, heard, row + "'s row as its box takes the focus")
+    # Space on the box that has the focus: the row switched off, then read again from its file.
+    speech.mark()
+    key("space")
+    speech.heard(r"not checked", "Quintet's box cleared")
+    speech.heard(r"Quintet, Nobody, 0", "the row as the mail now sends it")
+    speech.mark()
+    key("space")
+    speech.heard(r"Quintet, Quintet 10, 135", "the row read again")
     answer_box(app, "Exit")
 
 

@@ -16,9 +16,11 @@
 #include "platform/program_folder.h"
 #include "platform/prompts.h"
 #include "tests/support/child.h"
+#include "tests/support/reader.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
@@ -347,6 +349,40 @@ TEST_F(SendHiscoreTest, EachRowIsHeardFromItsCheckBoxAsItShows) {
     EXPECT_EQ(heard(kMailGobble), "Gobble, Nobody, 0");
     checkBox(d, kMailGobble)->click();
     EXPECT_EQ(heard(kMailGobble), "Gobble, Zed, 9000");
+}
+
+// A press of a row's check box is heard by the box's state; what the row then shows and sends is told beside it, once,
+// where the box has the focus. A row switched by the program with the focus elsewhere tells nothing.
+TEST_F(SendHiscoreTest, SpaceOnARowsBoxTellsWhatTheRowNowSends) {
+    frmSendHiScore d;
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QCheckBox* box = checkBox(d, kMailQuintet);
+    box->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(box->hasFocus());
+    const auto told = [](const test_support::ReaderEvents& events) {
+        std::vector<QString> texts;
+        for (const auto& e : events.of(QAccessible::ObjectShow))
+            if (e.objectName == "readerNotice")
+                texts.push_back(e.name);
+        return texts;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> press;
+        std::vector<QString> heard;
+    } cases[] = {
+        {"Space switches it off", [box] { QTest::keyClick(box, Qt::Key_Space); }, {"Quintet, Nobody, 0."}},
+        {"Space switches it on", [box] { QTest::keyClick(box, Qt::Key_Space); }, {"Quintet, Quintet 10, 135."}},
+        {"the program, the focus on another row", [&d] { checkBox(d, kMailGobble)->setChecked(false); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::ReaderEvents events;
+        c.press();
+        test_support::runPosted();
+        EXPECT_EQ(told(events), c.heard) << events.list();
+    }
 }
 
 // The scores and names the dialog mails come from the score files: their boxes take no typing, and a reader's
