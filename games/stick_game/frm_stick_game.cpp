@@ -247,8 +247,8 @@ void frmStickGame::sync() {
 }
 
 void frmStickGame::tellReader() {
-    // What a sighted player sees a turn change at once: the sticks taken from a row (the computer's, or the
-    // player's with End Turn) and whose turn it is now. A new game fills the rows again, which tells nothing.
+    // What a sighted player sees change at once: the sticks taken from a row (the computer's, or the player's with
+    // End Turn), a new game laid out (by New, or by an option, which starts one), and whose turn it is now.
     std::array<int, kRowCount> left{};
     for (int row = 1; row <= kRowCount; ++row)
         for (int i = 0; i < row; ++i)
@@ -258,6 +258,12 @@ void frmStickGame::tellReader() {
     for (int row = 1; row <= kRowCount; ++row)
         turn = turn && left[static_cast<std::size_t>(row - 1)] <= told_.left[static_cast<std::size_t>(row - 1)];
     QStringList said;
+    if (told_.valid && !turn) {
+        int sticks = 0;
+        for (const int n : left)
+            sticks += n;
+        said.append(QString("New game: %1 sticks in %2 rows").arg(sticks).arg(game_.options().rows));
+    }
     for (int row = 1; row <= kRowCount; ++row) {
         const int taken = told_.left[static_cast<std::size_t>(row - 1)] - left[static_cast<std::size_t>(row - 1)];
         if (turn && taken > 0)

@@ -535,6 +535,20 @@ const Heard kHeard[] = {
      [](QWidget* w) { press(w, QAccessible::Button, "Stick 1 in row 3"); },
      [](QWidget* w) { press(w, QAccessible::Button, "End Turn"); },
      {"1 stick taken from row 3\\. Player2's Turn\\."}},
+    // An option starts a new game, which a sighted player sees laid out: told as New is.
+    {"sticks: New, in the middle of a game",
+     active(sticks),
+     [](QWidget* w) {
+         press(w, QAccessible::Button, "Stick 1 in row 3");
+         press(w, QAccessible::Button, "End Turn");
+     },
+     [](QWidget* w) { press(w, QAccessible::Button, "New"); },
+     {"New game: 15 sticks in 5 rows\\. Player1's Turn\\."}},
+    {"sticks: another number of rows",
+     active(sticks),
+     nullptr,
+     [](QWidget* w) { test_support::readerToggles(Reader(w).find(QAccessible::RadioButton, "3")); },
+     {"New game: 6 sticks in 3 rows\\."}},
     {"Black Jack: a hand dealt, the cards turned up and the totals",
      blackjackSeeded,
      nullptr,
