@@ -9,28 +9,39 @@
 
 #include <benchmark/benchmark.h>
 
+#include <initializer_list>
+
 namespace {
 
 using chess::Board;
 
+// One move on the board: the piece on (x1, y1) goes to (x2, y2), taking what stands there.
+struct Step {
+    int x1, y1, x2, y2;
+};
+
+// The start position with `steps` played one after the other.
+Board played(std::initializer_list<Step> steps) {
+    Board b = Board::startPosition();
+    for (const Step& s : steps) {
+        b(s.x2, s.y2) = b(s.x1, s.y1);
+        b(s.x1, s.y1) = chess::kEmpty;
+    }
+    return b;
+}
+
 // A middle game with most pieces still on the board and open lines for the long-range pieces.
 Board middleGame() {
-    Board b = Board::startPosition();
-    const auto move = [&](int x1, int y1, int x2, int y2) {
-        b(x2, y2) = b(x1, y1);
-        b(x1, y1) = chess::kEmpty;
-    };
-    move(4, 6, 4, 4);
-    move(4, 1, 4, 3);
-    move(6, 7, 5, 5);
-    move(1, 0, 2, 2);
-    move(5, 7, 2, 4);
-    move(5, 0, 2, 3);
-    move(3, 6, 3, 5);
-    move(6, 0, 5, 2);
-    move(3, 7, 4, 6);
-    move(3, 1, 3, 2);
-    return b;
+    return played({{4, 6, 4, 4},
+                   {4, 1, 4, 3},
+                   {6, 7, 5, 5},
+                   {1, 0, 2, 2},
+                   {5, 7, 2, 4},
+                   {5, 0, 2, 3},
+                   {3, 6, 3, 5},
+                   {6, 0, 5, 2},
+                   {3, 7, 4, 6},
+                   {3, 1, 3, 2}});
 }
 
 void runLevel(benchmark::State& state, const Board& b) {
@@ -71,18 +82,8 @@ void BM_GameEndAfterAMate(benchmark::State& state) {
     // The quickest mate by the queen with the bishop behind it: black keeps every piece but the pawn taken, and
     // each of its moves is tried before its check is found to have no answer.
     chess::ChessGame g;
-    g.ChessBoard = Board::startPosition();
-    const auto move = [&](int x1, int y1, int x2, int y2) {
-        g.ChessBoard(x2, y2) = g.ChessBoard(x1, y1);
-        g.ChessBoard(x1, y1) = chess::kEmpty;
-    };
-    move(4, 6, 4, 4);
-    move(4, 1, 4, 3);
-    move(5, 7, 2, 4);
-    move(1, 0, 2, 2);
-    move(3, 7, 7, 3);
-    move(6, 0, 5, 2);
-    move(7, 3, 5, 1);
+    g.ChessBoard =
+        played({{4, 6, 4, 4}, {4, 1, 4, 3}, {5, 7, 2, 4}, {1, 0, 2, 2}, {3, 7, 7, 3}, {6, 0, 5, 2}, {7, 3, 5, 1}});
     g.PlayerTurn = chess::kBlackTurn;
     if (g.gameEnd().loser != chess::Loser::Black)
         state.SkipWithError("the position is no mate");

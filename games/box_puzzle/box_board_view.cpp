@@ -19,10 +19,6 @@ namespace {
 
 constexpr int kCells = kColumns * kRows;
 
-QString place(int col, int row) {
-    return QString("row %1 column %2").arg(row).arg(col);
-}
-
 // What a tile shows, in words.
 QString tileName(int tile) {
     switch (tile) {
@@ -77,7 +73,7 @@ QString cellText(const Board& board, int col, int row) {
         what = marker.left(1).toUpper() + marker.mid(1);
     else
         what = tileName(tile) + " on the " + marker;
-    return what + ", " + place(col, row);
+    return what + ", " + BoxBoardView::placeName(col, row);
 }
 
 // The cells are the board's children, row by row from the top; each is kept by its column and row.
@@ -153,7 +149,7 @@ QString contentsOf(const Board& board) {
         {board.exit, "exit"}, {board.teleport1, "first teleport"}, {board.teleport2, "second teleport"}};
     for (const auto& [cell, name] : markers)
         if (cell.exists())
-            parts << QString("%1 at %2").arg(name, place(cell.col, cell.row));
+            parts << QString("%1 at %2").arg(name, BoxBoardView::placeName(cell.col, cell.row));
     int crates = 0, balls = 0, gratings = 0;
     for (int row = 1; row <= kRows; ++row)
         for (int col = 1; col <= kColumns; ++col) {
@@ -205,6 +201,10 @@ void BoxBoardView::setLevel(int level) {
         QAccessibleEvent renamed(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&renamed);
     }
+}
+
+QString BoxBoardView::placeName(int col, int row) {
+    return QString("row %1 column %2").arg(row).arg(col);
 }
 
 QString BoxBoardView::cellText(int col, int row) const {

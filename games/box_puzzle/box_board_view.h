@@ -36,6 +36,8 @@ public:
     QString cellText(int col, int row) const;
     QString boardName() const;
     QString contents() const;
+    // Where a cell lies, in the words a reader hears: "row 3 column 7" (both from 1).
+    static QString placeName(int col, int row);
 
     // The editor's preview: the brush's picture painted over `cell`; nothing to hide it.
     struct Preview {

@@ -58,10 +58,6 @@ QString fileName(const std::filesystem::path& path) {
     return QString::fromStdString(path.filename().string());
 }
 
-QString place(int col, int row) {
-    return QString("row %1 column %2").arg(row).arg(col);
-}
-
 // The cells holding `tile`, but the one on the man's head where he carries it: it goes where he goes.
 std::set<std::pair<int, int>> cellsOf(const Board& board, int tile, bool carrying) {
     std::set<std::pair<int, int>> cells;
@@ -520,15 +516,15 @@ void frmBox::tellReader() {
             for (const auto& [col, row] : crates)
                 if (!cratesBefore.count({col, row}))
                     said.append((!game.carrying() && told_.carrying ? "Crate set down at " : "Crate now at ") +
-                                place(col, row));
+                                BoxBoardView::placeName(col, row));
             const std::set<std::pair<int, int>> balls = cellsOf(now, kBall, false);
             const std::set<std::pair<int, int>> ballsBefore = cellsOf(told_.board, kBall, false);
             for (const auto& [col, row] : balls)
                 if (!ballsBefore.count({col, row}))
-                    said.append("Ball now at " + place(col, row));
+                    said.append("Ball now at " + BoxBoardView::placeName(col, row));
             for (const auto& [col, row] : cellsOf(told_.board, kGrating, false))
                 if (now.tile(col, row) != kGrating)
-                    said.append("Grating gone at " + place(col, row));
+                    said.append("Grating gone at " + BoxBoardView::placeName(col, row));
         }
     }
     told_ = Told{game.board(), game.carrying(), game.level(), editing, replaying, true};

@@ -345,7 +345,6 @@ void frmQuintetMain::tellReader() {
 
     told_.rollCount = game_.rollCount();
     told_.rollDone = game_.rollDone();
-    told_.dice = game_.dice();
     for (int p = 0; p < game_.playerCount(); ++p)
         for (int row = 1; row <= kRows; ++row)
             told_.entries[static_cast<std::size_t>(p)][static_cast<std::size_t>(row)] = game_.entry(p, row);

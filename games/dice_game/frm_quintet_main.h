@@ -71,12 +71,11 @@ private:
 
     platform::Random& rng_;
     QuintetGame game_;
-    // What a screen reader was told last of the sheet: the roll, the dice, the entries, whose turn, the end.
+    // What a screen reader was told last of the sheet: the roll, the entries, whose turn, the end.
     struct Told {
         int players = 0;
         int rollCount = 0;
         bool rollDone = false;
-        Dice dice{};
         std::array<QuintetGame::Column, kMaxPlayers> entries{};
         int player = -1;
         bool gameOver = false;

@@ -169,10 +169,11 @@ void TwoPlayerMatch::speedDownClick() {
 }
 
 void TwoPlayerMatch::keyPress(char ch) {
-    if ((ch == '.' || ch == '>') && speedLevel_ < kMaxSpeedLevel) {
+    const int step = speedCharStep(ch);
+    if (step > 0 && speedLevel_ < kMaxSpeedLevel) {
         ++speedLevel_;
         setBothIntervals();
-    } else if ((ch == ',' || ch == '<') && speedLevel_ > kMinSpeedLevel) {
+    } else if (step < 0 && speedLevel_ > kMinSpeedLevel) {
         --speedLevel_;
         setBothIntervals();
     }
@@ -220,6 +221,24 @@ WindowRequest TwoPlayerMatch::keyDown(int key, platform::Random& rng, Millis now
         break;
     }
     return WindowRequest::None;
+}
+
+bool TwoPlayerMatch::takesKey(int key) {
+    for (int n : {1, 2}) {
+        const PlayerKeys& k = playerKeys(n);
+        if (key == k.left || key == k.right || key == k.rotate || key == k.down || key == k.drop)
+            return true;
+    }
+    switch (key) {
+    case vk::Space:
+    case vk::P:
+    case vk::Escape:
+    case vk::F5:
+    case vk::Digit1:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TwoPlayerMatch::keyUp(int key) {

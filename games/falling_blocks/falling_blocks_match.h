@@ -99,6 +99,8 @@ public:
     void setTimeLimit(std::int32_t seconds);
     // Caption of the Pause button: "Pause" or "Continue".
     const std::string& pauseCaption() const { return pauseCaption_; }
+    // The players paused the match: the Pause button reads Continue.
+    bool paused() const { return pauseCaption_ == "Continue"; }
     // False until the first match of the window has been started.
     bool matchStarted() const { return matchStarted_; }
     // How many matches `Begin_New_Game` began: a window tells a new match from one set running again.
@@ -122,6 +124,11 @@ public:
     WindowRequest keyDown(int key, platform::Random& rng, Millis now);
     void keyPress(char ch);
     void keyUp(int key);
+    // The keys `keyDown` acts on in some state (the match's help names them): both players' keys, pause, the way
+    // back to one player and Esc.
+    static bool takesKey(int key);
+    // The characters `keyPress` acts on: the speed keys.
+    static bool takesChar(char ch) { return speedCharStep(ch) != 0; }
 
     // Tick of player n's fall timer.
     FallResult fallTick(int n, platform::Random& rng, Millis now);

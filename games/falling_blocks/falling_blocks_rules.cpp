@@ -107,6 +107,14 @@ std::int32_t addSaturated(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(sum);
 }
 
+int speedCharStep(char ch) {
+    if (ch == '>' || ch == '.')
+        return 1;
+    if (ch == '<' || ch == ',')
+        return -1;
+    return 0;
+}
+
 int speedTick(int level) {
     if (level < kMinSpeedLevel) {
         level = kMinSpeedLevel;
@@ -669,10 +677,32 @@ WindowRequest OnePlayerGame::keyDown(int key, bool shiftOnly, platform::Random& 
 }
 
 void OnePlayerGame::keyPress(char ch) {
-    if (ch == '>' || ch == '.') {
+    if (const int step = speedCharStep(ch); step > 0) {
         speedUp();
-    } else if (ch == '<' || ch == ',') {
+    } else if (step < 0) {
         speedDown();
+    }
+}
+
+bool OnePlayerGame::takesKey(int key) {
+    switch (key) {
+    case vk::Left:
+    case vk::Right:
+    case vk::Up:
+    case vk::Down:
+    case vk::Enter:
+    case vk::Space:
+    case vk::Z:
+    case vk::P:
+    case vk::F2:
+    case vk::F3:
+    case vk::F5:
+    case vk::F6:
+    case vk::F9:
+    case vk::Digit2:
+        return true;
+    default:
+        return false;
     }
 }
 

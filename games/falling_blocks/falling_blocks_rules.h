@@ -50,6 +50,9 @@ inline constexpr int kRepeatRightInterval = 50;
 
 // `gSpeedTable`: the fall tick in ms of a speed level 1..9 (600, 500, 400, 300, 200, 150, 100, 80, 50).
 int speedTick(int level);
+// The typed speed keys of both windows: ">" and "." one level up (+1), "<" and "," one level down (-1); 0 for any
+// other character.
+int speedCharStep(char ch);
 // The one-player level step: the next level comes when `Speed_Points` is greater than this; -1 at level 9.
 int levelThreshold(int level);
 // The row value that follows `value` in a streak: 100 -> 150 -> 250 -> 500 -> 1000, then 1000 stays.
@@ -268,7 +271,9 @@ public:
     bool gameOver() const { return gameOver_; }
     // A game is in play: falling, or paused by the player (the Pause button reads Continue); not before the first
     // start, when the first piece waits for Space, P or F3, and not once it is over.
-    bool inPlay() const { return !gameOver_ && (fallEnabled_ || pauseCaption_ == "Continue"); }
+    bool inPlay() const { return !gameOver_ && (fallEnabled_ || paused()); }
+    // The player paused the game: the Pause button reads Continue.
+    bool paused() const { return pauseCaption_ == "Continue"; }
     // Held-key flags `KeyLeft`, `KeyRight`: run each key-repeat timer while its flag reads true.
     bool keyLeft() const { return keyLeft_; }
     bool keyRight() const { return keyRight_; }
@@ -297,6 +302,11 @@ public:
     WindowRequest keyDown(int key, bool shiftOnly, platform::Random& rng, Millis now);
     void keyPress(char ch);
     void keyUp(int key);
+    // The keys `keyDown` acts on in some state (the game's help names them): the moves, Shift+Z, pause, new game,
+    // F5/F6 and the switch to two players.
+    static bool takesKey(int key);
+    // The characters `keyPress` acts on: the speed keys.
+    static bool takesChar(char ch) { return speedCharStep(ch) != 0; }
 
     // The moves of the running game (the keys use them; each does nothing while the game stands still).
     bool rotate();

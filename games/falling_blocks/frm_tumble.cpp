@@ -24,36 +24,6 @@
 
 namespace falling_blocks {
 
-namespace {
-
-// The keys the one-player game takes (its help names them): the moves, Shift+Z, pause, new game, the speed keys and
-// the switch to two players.
-bool playKey(const QKeyEvent& e) {
-    if (const char c = typedChar(e); c == '>' || c == '.' || c == '<' || c == ',')
-        return true;
-    switch (virtualKey(e)) {
-    case vk::Left:
-    case vk::Right:
-    case vk::Up:
-    case vk::Down:
-    case vk::Enter:
-    case vk::Space:
-    case vk::Z:
-    case vk::P:
-    case vk::F2:
-    case vk::F3:
-    case vk::F5:
-    case vk::F6:
-    case vk::F9:
-    case vk::Digit2:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 frmTumble::frmTumble(platform::Random& rng, QWidget* parent)
     : QWidget(parent), rng_(rng), game_(rng), tmrFall_(this), tmrKeyPressLeft_(this, kRepeatLeftInterval),
       tmrKeyPressRight_(this, kRepeatRightInterval), tmrAnimate_Ending_(this, kAnimationInterval) {
@@ -76,8 +46,10 @@ frmTumble::frmTumble(platform::Random& rng, QWidget* parent)
     // or strip button Tab reached, which would close the game and lose its score. Before the first start and after a
     // game the buttons and the strip take Space and Enter as always.
     shell::boardKeepsFocus(this);
-    shell::letPlayTakeKeys(
-        this, [this](const QKeyEvent& e) { return (game_.inPlay() || game_.wipeEnabled()) && playKey(e); });
+    shell::letPlayTakeKeys(this, [this](const QKeyEvent& e) {
+        return (game_.inPlay() || game_.wipeEnabled()) &&
+               (OnePlayerGame::takesChar(typedChar(e)) || OnePlayerGame::takesKey(virtualKey(e)));
+    });
 
     QGroupBox* nextFrame = tumbleFrame(this, "frameTumbleNext", "Next", {528, 128, 129, 105});
     next_ = new NextPreview(nextFrame);
@@ -186,7 +158,7 @@ void frmTumble::sync() {
 }
 
 void frmTumble::tellReader() {
-    const bool paused = game_.pauseCaption() == "Continue";
+    const bool paused = game_.paused();
     const int level = game_.gSpeedLevel();
     QStringList said;
     if (told_.level != 0) {
@@ -205,7 +177,7 @@ void frmTumble::tellReader() {
 }
 
 void frmTumble::keyDown(QKeyEvent* e) {
-    if (const char c = typedChar(*e); c == '>' || c == '.' || c == '<' || c == ',') {
+    if (const char c = typedChar(*e); OnePlayerGame::takesChar(c)) {
         game_.keyPress(c);
         sync();
         return;

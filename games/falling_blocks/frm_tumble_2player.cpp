@@ -45,29 +45,6 @@ QPixmap keyCap(const QString& symbol, int width) {
     return pm;
 }
 
-// The keys the match takes (its help names them): both players' keys, pause, the speed keys, the way back to one
-// player and Esc.
-bool playKey(const QKeyEvent& e) {
-    if (const char c = typedChar(e); c == '>' || c == '.' || c == '<' || c == ',')
-        return true;
-    const int key = virtualKey(e);
-    for (int n : {1, 2}) {
-        const PlayerKeys& k = playerKeys(n);
-        if (key == k.left || key == k.right || key == k.rotate || key == k.down || key == k.drop)
-            return true;
-    }
-    switch (key) {
-    case vk::Space:
-    case vk::P:
-    case vk::Escape:
-    case vk::F5:
-    case vk::Digit1:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 frmTumble_2Player::PlayerTimers::PlayerTimers(QObject* owner)
@@ -100,7 +77,10 @@ frmTumble_2Player::frmTumble_2Player(platform::Random& rng, QWidget* parent)
     // match has started, paused or not, its keys reach the board wherever the focus is in the launcher. Before the
     // first match the buttons and the strip take Space and Enter as always.
     shell::boardKeepsFocus(this);
-    shell::letPlayTakeKeys(this, [this](const QKeyEvent& e) { return match_.matchStarted() && playKey(e); });
+    shell::letPlayTakeKeys(this, [this](const QKeyEvent& e) {
+        return match_.matchStarted() &&
+               (TwoPlayerMatch::takesChar(typedChar(e)) || TwoPlayerMatch::takesKey(virtualKey(e)));
+    });
 
     for (int n : {1, 2}) {
         QGroupBox* f = tumbleFrame(this, n == 1 ? "framePlayer" : "framePlayer2",
@@ -226,7 +206,7 @@ void frmTumble_2Player::sync() {
 }
 
 void frmTumble_2Player::tellReader() {
-    const bool paused = match_.pauseCaption() == "Continue";
+    const bool paused = match_.paused();
     const int speed = match_.gSpeedLevel();
     const std::array<bool, 2> full{match_.player(1).toppleEnabled, match_.player(2).toppleEnabled};
     QStringList said;
@@ -252,7 +232,7 @@ void frmTumble_2Player::tellReader() {
 }
 
 void frmTumble_2Player::keyDown(QKeyEvent* e) {
-    if (const char c = typedChar(*e); c == '>' || c == '.' || c == '<' || c == ',') {
+    if (const char c = typedChar(*e); TwoPlayerMatch::takesChar(c)) {
         match_.keyPress(c);
         sync();
         return;

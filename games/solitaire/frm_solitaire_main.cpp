@@ -589,24 +589,12 @@ QString frmSolitaireMain::placeText(const Place& place) const {
 }
 
 QRect frmSolitaireMain::placeRect(const Place& place) const {
-    switch (place.kind) {
-    case Place::Kind::Stock:
-        return {table_.stock.x, table_.stock.y, kCardWidth, kCardHeight};
-    case Place::Kind::Waste:
-        return {table_.waste.x + table_.fanX(), table_.waste.y, kCardWidth, kCardHeight};
-    case Place::Kind::Foundation: {
-        const SolitairePile& g = table_.goal[static_cast<std::size_t>(std::clamp(place.pile, 0, 3))];
-        return {g.x, g.y, kCardWidth, kCardHeight};
-    }
-    case Place::Kind::Tableau:
-        break;
-    }
-    const SolitairePile& p = table_.tableau[static_cast<std::size_t>(std::clamp(place.pile, 0, 6))];
-    const int n = p.count();
-    // A card under the top card shows the strip above the next card; the top card (or the empty place) whole.
-    if (place.card > 0 && place.card < n)
-        return {p.x, p.y + kFanStep * (place.card - 1), kCardWidth, kFanStep};
-    return {p.x, p.y + kFanStep * std::max(0, n - 1), kCardWidth, kCardHeight};
+    const auto [x, y] = table_.cornerOf(place);
+    // A tableau card under the top card shows the strip above the next card; every other card (or empty place)
+    // shows whole.
+    const bool strip = place.kind == Place::Kind::Tableau && place.card > 0 &&
+                       place.card < table_.tableau[static_cast<std::size_t>(std::clamp(place.pile, 0, 6))].count();
+    return {x, y, kCardWidth, strip ? kFanStep : kCardHeight};
 }
 
 QString frmSolitaireMain::heldText() const {
