@@ -24,8 +24,12 @@ public:
 
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
-        addPlaceState(widget(), s);         // a place of a board reads as focused where the board's cursor stands
-        addReaderCheckedState(widget(), s); // a die kept reads as checked
+        addPlaceState(widget(), s); // a place of a board reads as focused where the board's cursor stands
+        // A die kept reads as checked.
+        if (const PressEntry* entry = findPressEntry(widget()); entry && entry->readerChecked) {
+            s.checkable = true;
+            s.checked = *entry->readerChecked;
+        }
         return s;
     }
     QStringList actionNames() const override {

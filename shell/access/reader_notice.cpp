@@ -10,7 +10,6 @@
 #include <QWidget>
 
 #include <array>
-#include <unordered_map>
 #include <vector>
 
 namespace shell {
@@ -93,12 +92,6 @@ private:
     std::size_t next_ = 0;
 };
 
-// The state a press turns on and off, of the controls that have one; an entry goes with its control.
-std::unordered_map<const QWidget*, bool>& checkedControls() {
-    static std::unordered_map<const QWidget*, bool> controls;
-    return controls;
-}
-
 // A sentence ends with a full stop, so that the texts told together read as sentences.
 QString sentence(const QString& text) {
     const QString t = text.trimmed();
@@ -133,31 +126,6 @@ void tellIfFocused(QAccessibleInterface* node, const QString& name) {
         widget = qobject_cast<QWidget*>(i->object());
     if (widget)
         tellReader(widget, name);
-}
-
-void setReaderChecked(QWidget* control, bool checked) {
-    auto [it, added] = checkedControls().try_emplace(control, checked);
-    if (added) {
-        QObject::connect(control, &QObject::destroyed, [control] { checkedControls().erase(control); });
-        return;
-    }
-    if (it->second == checked)
-        return;
-    it->second = checked;
-    if (!control->isVisible())
-        return;
-    QAccessible::State changed;
-    changed.checked = true;
-    QAccessibleStateChangeEvent event(control, changed);
-    QAccessible::updateAccessibility(&event);
-}
-
-void addReaderCheckedState(const QWidget* control, QAccessible::State& state) {
-    const auto it = checkedControls().find(control);
-    if (it == checkedControls().end())
-        return;
-    state.checkable = true;
-    state.checked = it->second;
 }
 
 } // namespace shell
