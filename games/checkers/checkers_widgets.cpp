@@ -4,7 +4,7 @@
 #include "shell/access/board_cursor.h"
 #include "shell/access/press_path.h"
 #include "shell/access/reader_factory.h"
-#include "shell/access/reader_notice.h"
+#include "shell/reader_caption.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -118,12 +118,7 @@ void SquareBox::setPicture(int image, int pieceUnderMark) {
 void SquareBox::rename() {
     if (!describe)
         return;
-    const QString name = describe(*this);
-    if (name == accessibleName()) // setting the same name again would announce it again
-        return;
-    setAccessibleName(name);
-    if (isVisible() && QAccessible::isActive())
-        shell::tellIfFocused(QAccessible::queryAccessibleInterface(this), name);
+    shell::setReaderName(this, describe(*this));
 }
 
 void SquareBox::paintEvent(QPaintEvent*) {
