@@ -75,12 +75,9 @@ private:
             return;
         NoticeNode*& node = nodes_[next_];
         next_ = (next_ + 1) % nodes_.size();
-        if (!node) {
-            // Made and shown without the events Qt sends of it: a reader would speak a notification with no text.
-            const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
-            node = new NoticeNode(window_);
-            QAccessible::installUpdateHandler(previous);
-        }
+        // Made and shown without the events Qt sends of it: a reader would speak a notification with no text.
+        if (!node)
+            withoutReaderEvents([&] { node = new NoticeNode(window_); });
         node->text = texts.join(' ');
         QAccessibleEvent shown(node, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);

@@ -30,4 +30,12 @@ void tellReader(QWidget* owner, const QString& text);
 // that state (`setReaderChecked`, press_registry.h).
 void tellIfFocused(QAccessibleInterface* node, const QString& name);
 
+// Runs `run` with the events it sends a reader kept back: a control made or changed where a reader is not to hear
+// of it (a notice's node before it has a text, a control hidden).
+template <class F> void withoutReaderEvents(F&& run) {
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
+    run();
+    QAccessible::installUpdateHandler(previous);
+}
+
 } // namespace shell
