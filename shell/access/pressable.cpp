@@ -59,11 +59,12 @@ QAccessibleInterface* pressableAccessible(const QString&, QObject* object) {
     return nullptr;
 }
 
-} // namespace
-
+// The reader of the pressable pictures; `installSharedReaders` installs it.
 void installPressableReader() {
     installReaderFactory(pressableAccessible);
 }
+
+} // namespace
 
 void installSharedReaders() {
     installPressableReader();

@@ -24,9 +24,6 @@ void makePressable(QWidget* widget, QAccessible::Role role = QAccessible::Button
 void makePressable(QWidget* widget, std::function<void()> press, QAccessible::Role role = QAccessible::Button);
 bool isPressable(const QWidget* widget);
 
-// The reader of the pressable pictures; `installSharedReaders` installs it.
-void installPressableReader();
-
 // The readers every window shares: the pressable pictures', Qt's own buttons', options' and check boxes'
 // (button_reader.h), and line edits' and drop-down lists' (field_reader.h). The program installs them as it starts;
 // each helper that needs one installs them too.
