@@ -74,9 +74,7 @@ public:
         shell::pressForReader(square(), [s = QPointer<SquareBox>(square())] {
             if (!s)
                 return;
-            if (shell::BoardCursor* cursor = shell::BoardCursor::of(s->parentWidget()))
-                if (const std::optional<shell::BoardCursor::Key> key = cursor->keyOf(s))
-                    cursor->moveTo(*key);
+            shell::moveCursorTo(s);
             s->press();
         });
     }

@@ -479,6 +479,12 @@ bool focusPlaceForReader(QWidget* place) {
     return true;
 }
 
+void moveCursorTo(QWidget* place) {
+    BoardCursor* cursor = place ? BoardCursor::of(place->parentWidget()) : nullptr;
+    if (const std::optional<BoardCursor::Key> key = cursor ? cursor->keyOf(place) : std::nullopt)
+        cursor->moveTo(*key);
+}
+
 CursorBoardAccessible::CursorBoardAccessible(QWidget* board, QAccessible::Role role) : QAccessibleWidget(board, role) {}
 
 QAccessibleInterface* CursorBoardAccessible::focusChild() const {

@@ -48,8 +48,12 @@ public:
             otherActionForReader(widget(), [&] { QAccessibleWidget::doAction(name); });
             return;
         }
-        // The press the keyboard runs too: the widget's own, or a click.
-        pressForReader(widget(), [w = QPointer<QWidget>(widget())] { runPress(w); });
+        // The press the keyboard runs too: the widget's own, or a click. On a place of a board the board's cursor
+        // comes to it first, as a click brings it.
+        pressForReader(widget(), [w = QPointer<QWidget>(widget())] {
+            moveCursorTo(w);
+            runPress(w);
+        });
     }
 };
 

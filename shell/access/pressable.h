@@ -4,7 +4,8 @@
 // command buttons) as a screen reader and the keyboard meet them: a control with a role and a name, whose press
 // action does what a click does, and a stop of the Tab key that Space or Enter press alike. The name is the
 // window's to keep: it says what pressing the picture does, with its state. A reader's press acts through
-// `pressForReader` (press_path.h), and so only where a click of the mouse could act.
+// `pressForReader` (press_path.h), and so only where a click of the mouse could act; on a place of a board, the
+// board's cursor comes to it before the press (`moveCursorTo`, board_cursor.h).
 
 #include <QAccessible>
 
