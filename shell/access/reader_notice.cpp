@@ -89,15 +89,14 @@ private:
     std::size_t next_ = 0;
 };
 
-// A sentence ends with a full stop, so that the texts told together read as sentences.
-QString sentence(const QString& text) {
+} // namespace
+
+QString asSentence(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty() || t.endsWith('.') || t.endsWith('!') || t.endsWith('?'))
         return t;
     return t + '.';
 }
-
-} // namespace
 
 void tellReader(QWidget* owner, const QString& text) {
     if (!owner || text.trimmed().isEmpty())
@@ -108,7 +107,7 @@ void tellReader(QWidget* owner, const QString& text) {
     auto* board = window->findChild<NoticeBoard*>("readerNotices", Qt::FindDirectChildrenOnly);
     if (!board)
         board = new NoticeBoard(window);
-    board->add(owner, sentence(text));
+    board->add(owner, asSentence(text));
 }
 
 void tellIfFocused(QAccessibleInterface* node, const QString& name) {

@@ -25,6 +25,10 @@ namespace shell {
 // background), or of an empty text.
 void tellReader(QWidget* owner, const QString& text);
 
+// `text` as a sentence, as `tellReader` tells it, so that texts told together read as sentences: trimmed, and with a
+// full stop added unless it ends in one, a question mark or an exclamation mark. Empty for a blank text.
+QString asSentence(const QString& text);
+
 // Tells a reader `name` where `node` has the focus and its change is not heard otherwise: the focused control was
 // renamed by the press (a piece picked, a square moved to). A control with a checked state tells its change with
 // that state (`setReaderChecked`, press_registry.h).
