@@ -13,11 +13,13 @@ namespace {
 Prompts* g_installed = nullptr;
 std::function<bool()> g_beforeBox;
 
-// Whether a box may be shown now, once the hook waited for it.
-bool boxMayShow() {
+// Whether a box of `owner` (none: of the active window) may be shown now, once the hook waited for it: the hook
+// lets it, and an owner given is still there.
+bool boxMayShow(QWidget* owner) {
+    const QPointer<QWidget> ownerKept(owner);
     // A copy: the hook may be replaced while it waits.
     const std::function<bool()> wait = g_beforeBox;
-    return !wait || wait();
+    return (!wait || wait()) && (!owner || ownerKept);
 }
 
 struct ButtonSpec {
@@ -63,8 +65,7 @@ int QtPrompts::message(QWidget* owner, const QString& text, int style, const QSt
         std::any_of(specs.begin(), specs.end(), [](const ButtonSpec& s) { return s.answer == kCancel; });
     // What the box answers when it is closed by its close command rather than a button.
     const int closed = hasCancel ? kCancel : specs.back().answer;
-    const QPointer<QWidget> ownerKept(owner);
-    if (!boxMayShow() || (owner && !ownerKept))
+    if (!boxMayShow(owner))
         return closed;
     // The box lives on the heap: when its owner window is closed and deleted while the box is open, the box goes
     // with it, and the answer is the one its close command gives.
@@ -112,8 +113,7 @@ int QtPrompts::message(QWidget* owner, const QString& text, int style, const QSt
 
 std::optional<QString> QtPrompts::input(QWidget* owner, const QString& prompt, const QString& title,
                                         const QString& defaultText) {
-    const QPointer<QWidget> ownerKept(owner);
-    if (!boxMayShow() || (owner && !ownerKept))
+    if (!boxMayShow(owner))
         return std::nullopt;
     bool ok = false;
     QString text = QInputDialog::getText(owner ? owner : QApplication::activeWindow(), title, prompt, QLineEdit::Normal,

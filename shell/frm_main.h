@@ -56,8 +56,6 @@ public:
     int helpContext() const { return helpContext_; }
     // Opens the help at the current topic.
     void showHelp();
-    // F10: the menu bar opened at its first menu, with the focus on the bar as Alt gives it.
-    void openMenuBarByKeys();
 
 protected:
     bool event(QEvent* event) override;
@@ -70,6 +68,8 @@ private:
 
     void buildMenus();
     void buildStrip();
+    // F10: the menu bar opened at its first menu, with the focus on the bar as Alt gives it.
+    void openMenuBarByKeys();
     void openGame(const shell::GameInfo& game);
     void closeWindowNamed(const QString& name);
 

@@ -14,13 +14,10 @@ namespace {
 // Runs `set` (which changes what a reader hears of `control`) with the event it sends kept from a reader while the
 // control is hidden.
 template <class Set> void tellIfShown(const QWidget* control, Set set) {
-    if (control->isVisible()) {
+    if (control->isVisible())
         set();
-        return;
-    }
-    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
-    set();
-    QAccessible::installUpdateHandler(previous);
+    else
+        withoutReaderEvents(set);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "shell/access/board_cursor.h"
 #include "shell/access/press_path.h"
 #include "shell/access/reader_factory.h"
-#include "shell/access/reader_notice.h"
+#include "shell/reader_caption.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -74,9 +74,7 @@ public:
         shell::pressForReader(square(), [s = QPointer<SquareBox>(square())] {
             if (!s)
                 return;
-            if (shell::BoardCursor* cursor = shell::BoardCursor::of(s->parentWidget()))
-                if (const std::optional<shell::BoardCursor::Key> key = cursor->keyOf(s))
-                    cursor->moveTo(*key);
+            shell::moveCursorTo(s);
             s->press();
         });
     }
@@ -118,12 +116,7 @@ void SquareBox::setPicture(int image, int pieceUnderMark) {
 void SquareBox::rename() {
     if (!describe)
         return;
-    const QString name = describe(*this);
-    if (name == accessibleName()) // setting the same name again would announce it again
-        return;
-    setAccessibleName(name);
-    if (isVisible() && QAccessible::isActive())
-        shell::tellIfFocused(QAccessible::queryAccessibleInterface(this), name);
+    shell::setReaderName(this, describe(*this));
 }
 
 void SquareBox::paintEvent(QPaintEvent*) {

@@ -236,11 +236,9 @@ void frmChess3Offline::tellReader() {
         lines.removeLast();
     // Each line a sentence; a line left empty (no turn in Board Editing Mode) says nothing.
     QStringList sentences;
-    for (const QString& line : lines) {
-        const QString t = line.trimmed();
-        if (!t.isEmpty())
-            sentences.append(t.endsWith('.') || t.endsWith('!') || t.endsWith('?') ? t : t + '.');
-    }
+    for (const QString& line : lines)
+        if (const QString sentence = shell::asSentence(line); !sentence.isEmpty())
+            sentences.append(sentence);
     const QString told = sentences.join(' ');
     if (told == toldStatus_)
         return;

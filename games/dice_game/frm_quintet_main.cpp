@@ -10,6 +10,7 @@
 #include "platform/wave_player.h"
 #include "scores/entry_name.h"
 #include "shell/access/keyboard_focus.h"
+#include "shell/access/press_registry.h"
 #include "shell/access/pressable.h"
 #include "shell/access/reader_notice.h"
 #include "shell/option_choice.h"

@@ -198,18 +198,10 @@ void frmPyramid::buildControls() {
     picShown_->move(280, 331);
     // A reader presses the pyramid's cards, the stock and the top waste card, each a press of the card as the
     // mouse and the keys press it; the table's cursor comes to a card pressed, as a click brings it.
-    const auto readerPress = [this](CardBox* b) {
-        return [this, b] {
-            if (shell::BoardCursor* cursor = shell::BoardCursor::of(this))
-                if (const std::optional<shell::BoardCursor::Key> key = cursor->keyOf(b))
-                    cursor->moveTo(*key);
-            pressCard(b);
-        };
-    };
     for (CardBox* b : picCard_)
-        shell::makePressable(b, readerPress(b));
+        shell::makePressable(b, [this, b] { pressCard(b); });
     for (CardBox* b : {picPack_, picShown_})
-        shell::makePressable(b, readerPress(b));
+        shell::makePressable(b, [this, b] { pressCard(b); });
     // The keyboard reaches the cards through the table, one stop of the Tab key: the arrow keys move a cursor among
     // the cards a click uses (the free cards of the pyramid, the stock and the top of the waste), and Space or
     // Enter press the card as a reader's press does. A card is no stop of its own.

@@ -4,7 +4,6 @@
 #include "keyboard_focus.h"
 #include "press_path.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -429,7 +428,7 @@ bool BoardCursor::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         // A key a control on the board did not take passes here on its way up: it is the control's, not the
         // cursor's.
-        if (const QWidget* focus = QApplication::focusWidget(); focus && focus != board_ && board_->isAncestorOf(focus))
+        if (keyPassingUp(board_))
             return false;
         if (!plainKey(*key))
             return false;
@@ -478,6 +477,12 @@ bool focusPlaceForReader(QWidget* place) {
         return false;
     cursor->focusForReader(*key, place);
     return true;
+}
+
+void moveCursorTo(QWidget* place) {
+    BoardCursor* cursor = place ? BoardCursor::of(place->parentWidget()) : nullptr;
+    if (const std::optional<BoardCursor::Key> key = cursor ? cursor->keyOf(place) : std::nullopt)
+        cursor->moveTo(*key);
 }
 
 CursorBoardAccessible::CursorBoardAccessible(QWidget* board, QAccessible::Role role) : QAccessibleWidget(board, role) {}

@@ -113,6 +113,9 @@ void addPlaceState(const QWidget* place, QAccessible::State& state);
 // nothing done, for any other widget.
 bool isBoardPlace(const QWidget* place);
 bool focusPlaceForReader(QWidget* place);
+// For such a widget: the board's cursor comes to it, as a click brings it; a reader's press brings it there before
+// the press. Nothing for any other widget.
+void moveCursorTo(QWidget* place);
 
 // The interface of a board whose places are its child widgets: the widget's own, whose focus child, while the board
 // has the focus, is the place the cursor stands on.

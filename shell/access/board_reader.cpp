@@ -215,15 +215,17 @@ void BoardAccessible::announceChanges(const QAccessibleInterface* takesFocus) {
         if (!made)
             continue; // never asked for: a reader has nothing of it to update
         BoardPlaceAccessible* p = placeOf(it->second);
+        const QAccessible::State state = p->state(); // once: it asks the cursor, which goes over every place
         if (const QString name = p->text(QAccessible::Name); name != it->second.told) {
             it->second.told = name;
             send(p, QAccessible::NameChanged);
-            // A place that takes the focus now is heard by its new name as the focus.
-            if (tell && p != takesFocus)
-                tellIfFocused(p, name);
+            // The place with the focus is heard by its new name, from its board (as `tellIfFocused` tells a
+            // control); one that takes the focus now is heard as the focus, and a checkable one by its state.
+            if (tell && p != takesFocus && state.focused && !state.checkable && !state.invisible)
+                tellReader(widget(), name);
         }
         // A piece picked or let go: readers speak the selection from its own event.
-        if (const bool isSelected = p->state().selected; isSelected != it->second.toldSelected) {
+        if (const bool isSelected = state.selected; isSelected != it->second.toldSelected) {
             it->second.toldSelected = isSelected;
             if (tell) {
                 QAccessible::State changed;

@@ -225,8 +225,7 @@ protected:
         auto* key = static_cast<QKeyEvent*>(event);
         auto* control = static_cast<QWidget*>(watched);
         // A key a control inside this one did not take passes here on its way up: it is not this control's.
-        if (const QWidget* focus = QApplication::focusWidget();
-            focus && focus != control && control->isAncestorOf(focus))
+        if (keyPassingUp(control))
             return false;
         if (!pressKey(*key) || !takesKeyboardFocus(control))
             return false;
@@ -258,8 +257,7 @@ protected:
             return false;
         auto* receiver = static_cast<QWidget*>(watched);
         // Only where the key arrives first: on its way up from the focus it passes the parents too.
-        if (const QWidget* focus = QApplication::focusWidget();
-            focus && focus != receiver && receiver->isAncestorOf(focus))
+        if (keyPassingUp(receiver))
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
         // Tab is the keyboard's way from control to control, whatever game runs; a modifier alone is the start of
@@ -423,6 +421,11 @@ void letPlayTakeKeys(QWidget* window, std::function<bool(const QKeyEvent&)> play
     const bool added = filter.windows.insert_or_assign(window, std::move(playTakes)).second;
     if (added)
         QObject::connect(window, &QObject::destroyed, [window] { playKeys().windows.erase(window); });
+}
+
+bool keyPassingUp(const QWidget* receiver) {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && focus != receiver && receiver->isAncestorOf(focus);
 }
 
 void playGoesOn(QWidget* window, std::vector<QWidget*> places) {

@@ -38,6 +38,10 @@ void boardKeepsFocus(QWidget* window);
 // key the game does not take acts where the focus is.
 void letPlayTakeKeys(QWidget* window, std::function<bool(const QKeyEvent&)> playTakes);
 
+// Whether a key now at `receiver` is only passing up from the control inside it that has the focus and did not take
+// the key: a filter on `receiver` that acts on keys leaves such a key to where it arrived first.
+bool keyPassingUp(const QWidget* receiver);
+
 // Where play goes on in `window`: the controls, in the order they are tried, that take the focus when the control
 // that has it goes grey or hidden (its own press greyed it, or the game's turn did), in place of the next control in
 // Tab order, which may start the game over, leave it or open a table. The first of them that can take the focus

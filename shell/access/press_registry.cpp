@@ -39,4 +39,18 @@ void runPress(QWidget* control) {
         clickLikeTheMouse(control);
 }
 
+void setReaderChecked(QWidget* control, bool checked) {
+    std::optional<bool>& told = pressEntry(control).readerChecked;
+    const bool first = !told;
+    if (!first && *told == checked)
+        return;
+    told = checked;
+    if (first || !control->isVisible())
+        return;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(control, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
 } // namespace shell

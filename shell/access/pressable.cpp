@@ -24,8 +24,12 @@ public:
 
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
-        addPlaceState(widget(), s);         // a place of a board reads as focused where the board's cursor stands
-        addReaderCheckedState(widget(), s); // a die kept reads as checked
+        addPlaceState(widget(), s); // a place of a board reads as focused where the board's cursor stands
+        // A die kept reads as checked.
+        if (const PressEntry* entry = findPressEntry(widget()); entry && entry->readerChecked) {
+            s.checkable = true;
+            s.checked = *entry->readerChecked;
+        }
         return s;
     }
     QStringList actionNames() const override {
@@ -44,8 +48,12 @@ public:
             otherActionForReader(widget(), [&] { QAccessibleWidget::doAction(name); });
             return;
         }
-        // The press the keyboard runs too: the widget's own, or a click.
-        pressForReader(widget(), [w = QPointer<QWidget>(widget())] { runPress(w); });
+        // The press the keyboard runs too: the widget's own, or a click. On a place of a board the board's cursor
+        // comes to it first, as a click brings it.
+        pressForReader(widget(), [w = QPointer<QWidget>(widget())] {
+            moveCursorTo(w);
+            runPress(w);
+        });
     }
 };
 
@@ -55,11 +63,12 @@ QAccessibleInterface* pressableAccessible(const QString&, QObject* object) {
     return nullptr;
 }
 
-} // namespace
-
+// The reader of the pressable pictures; `installSharedReaders` installs it.
 void installPressableReader() {
     installReaderFactory(pressableAccessible);
 }
+
+} // namespace
 
 void installSharedReaders() {
     installPressableReader();

@@ -4,7 +4,8 @@
 // command buttons) as a screen reader and the keyboard meet them: a control with a role and a name, whose press
 // action does what a click does, and a stop of the Tab key that Space or Enter press alike. The name is the
 // window's to keep: it says what pressing the picture does, with its state. A reader's press acts through
-// `pressForReader` (press_path.h), and so only where a click of the mouse could act.
+// `pressForReader` (press_path.h), and so only where a click of the mouse could act; on a place of a board, the
+// board's cursor comes to it before the press (`moveCursorTo`, board_cursor.h).
 
 #include <QAccessible>
 
@@ -23,9 +24,6 @@ void makePressable(QWidget* widget, QAccessible::Role role = QAccessible::Button
 // signals, so their faces stay as the pointer left them. `press` may destroy the widget.
 void makePressable(QWidget* widget, std::function<void()> press, QAccessible::Role role = QAccessible::Button);
 bool isPressable(const QWidget* widget);
-
-// The reader of the pressable pictures; `installSharedReaders` installs it.
-void installPressableReader();
 
 // The readers every window shares: the pressable pictures', Qt's own buttons', options' and check boxes'
 // (button_reader.h), and line edits' and drop-down lists' (field_reader.h). The program installs them as it starts;

@@ -10,7 +10,6 @@
 #include <QWidget>
 
 #include <array>
-#include <unordered_map>
 #include <vector>
 
 namespace shell {
@@ -76,12 +75,9 @@ private:
             return;
         NoticeNode*& node = nodes_[next_];
         next_ = (next_ + 1) % nodes_.size();
-        if (!node) {
-            // Made and shown without the events Qt sends of it: a reader would speak a notification with no text.
-            const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
-            node = new NoticeNode(window_);
-            QAccessible::installUpdateHandler(previous);
-        }
+        // Made and shown without the events Qt sends of it: a reader would speak a notification with no text.
+        if (!node)
+            withoutReaderEvents([&] { node = new NoticeNode(window_); });
         node->text = texts.join(' ');
         QAccessibleEvent shown(node, QAccessible::ObjectShow);
         QAccessible::updateAccessibility(&shown);
@@ -93,21 +89,14 @@ private:
     std::size_t next_ = 0;
 };
 
-// The state a press turns on and off, of the controls that have one; an entry goes with its control.
-std::unordered_map<const QWidget*, bool>& checkedControls() {
-    static std::unordered_map<const QWidget*, bool> controls;
-    return controls;
-}
+} // namespace
 
-// A sentence ends with a full stop, so that the texts told together read as sentences.
-QString sentence(const QString& text) {
+QString asSentence(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty() || t.endsWith('.') || t.endsWith('!') || t.endsWith('?'))
         return t;
     return t + '.';
 }
-
-} // namespace
 
 void tellReader(QWidget* owner, const QString& text) {
     if (!owner || text.trimmed().isEmpty())
@@ -118,7 +107,7 @@ void tellReader(QWidget* owner, const QString& text) {
     auto* board = window->findChild<NoticeBoard*>("readerNotices", Qt::FindDirectChildrenOnly);
     if (!board)
         board = new NoticeBoard(window);
-    board->add(owner, sentence(text));
+    board->add(owner, asSentence(text));
 }
 
 void tellIfFocused(QAccessibleInterface* node, const QString& name) {
@@ -133,31 +122,6 @@ void tellIfFocused(QAccessibleInterface* node, const QString& name) {
         widget = qobject_cast<QWidget*>(i->object());
     if (widget)
         tellReader(widget, name);
-}
-
-void setReaderChecked(QWidget* control, bool checked) {
-    auto [it, added] = checkedControls().try_emplace(control, checked);
-    if (added) {
-        QObject::connect(control, &QObject::destroyed, [control] { checkedControls().erase(control); });
-        return;
-    }
-    if (it->second == checked)
-        return;
-    it->second = checked;
-    if (!control->isVisible())
-        return;
-    QAccessible::State changed;
-    changed.checked = true;
-    QAccessibleStateChangeEvent event(control, changed);
-    QAccessible::updateAccessibility(&event);
-}
-
-void addReaderCheckedState(const QWidget* control, QAccessible::State& state) {
-    const auto it = checkedControls().find(control);
-    if (it == checkedControls().end())
-        return;
-    state.checkable = true;
-    state.checked = it->second;
 }
 
 } // namespace shell

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a screen reader speaks of a press beyond the control it reads: what the press changed elsewhere in the
-// window (the dice thrown, the computer's reply, whose turn it is, the end of a game), the new name of the control
-// that has the focus, and the state of a control whose press turns something on and off (a die kept).
+// window (the dice thrown, the computer's reply, whose turn it is, the end of a game) and the new name of the control
+// that has the focus. The state of a control whose press turns something on and off (a die kept) is the press
+// registry's (press_registry.h).
 //
 // Readers speak the focused control when the focus comes to it; a change of its name or of another control is
 // heard only from an event the reader speaks. Qt 6.4's AT-SPI bridge passes a changed name or description on with
@@ -24,15 +25,21 @@ namespace shell {
 // background), or of an empty text.
 void tellReader(QWidget* owner, const QString& text);
 
+// `text` as a sentence, as `tellReader` tells it, so that texts told together read as sentences: trimmed, and with a
+// full stop added unless it ends in one, a question mark or an exclamation mark. Empty for a blank text.
+QString asSentence(const QString& text);
+
 // Tells a reader `name` where `node` has the focus and its change is not heard otherwise: the focused control was
 // renamed by the press (a piece picked, a square moved to). A control with a checked state tells its change with
-// that state (`setReaderChecked`).
+// that state (`setReaderChecked`, press_registry.h).
 void tellIfFocused(QAccessibleInterface* node, const QString& name);
 
-// A control whose press turns something on and off (a die kept or let go) reads as checkable, and checked
-// while on; a reader is told when that changes, while the control is shown. The control's reader adds the state
-// (`addReaderCheckedState`).
-void setReaderChecked(QWidget* control, bool checked);
-void addReaderCheckedState(const QWidget* control, QAccessible::State& state);
+// Runs `run` with the events it sends a reader kept back: a control made or changed where a reader is not to hear
+// of it (a notice's node before it has a text, a control hidden).
+template <class F> void withoutReaderEvents(F&& run) {
+    const QAccessible::UpdateHandler previous = QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
+    run();
+    QAccessible::installUpdateHandler(previous);
+}
 
 } // namespace shell

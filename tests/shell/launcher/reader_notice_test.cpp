@@ -2,6 +2,7 @@
 // What a screen reader is told of a press beyond the control it reads (shell/reader_notice.h): the notices a window
 // tells as a notification, the focused control renamed, and the checked state of a control a press turns on and off.
 
+#include "shell/access/press_registry.h"
 #include "shell/access/pressable.h"
 #include "shell/access/reader_notice.h"
 #include "shell/reader_caption.h"
