@@ -55,10 +55,6 @@ qsizetype positionBeforeComment(const QByteArray& line, char wanted) {
     return -1;
 }
 
-bool holdsBeforeComment(const QByteArray& line, char wanted) {
-    return positionBeforeComment(line, wanted) >= 0;
-}
-
 // Whether QSettings reads on past the end of this line: a double quote left open, or a backslash at its end,
 // carries the line over the line end (a ';' outside quotes starts a comment that ends with the line). QSettings never
 // writes either, and a value read over several lines holds what look like section and key lines of their own.
@@ -87,12 +83,6 @@ bool isSectionLine(const QByteArray& line) {
         return false;
     const QByteArray rest = line.mid(close + 1).trimmed();
     return rest.isEmpty() || rest.startsWith(';');
-}
-
-// Whether a key line holds the '=' that QSettings looks for: one outside double quotes, not escaped by a
-// backslash and before any ';', which starts a comment.
-bool hasKeySeparator(const QByteArray& line) {
-    return holdsBeforeComment(line, '=');
 }
 
 // The number the `count` hexadecimal digits at `from` spell, or -1 when they are not all such digits.
@@ -201,10 +191,11 @@ bool oddSectionLine(const QByteArray& trimmed) {
 
 // Whether a line that is no section line, no blank and no comment is one the store cannot use and keeps as it is: a
 // line in such a section, a line with no '=' of its own (a note starting with '#', words, an '=' escaped or quoted),
-// or a key name with a step left empty. (A line that carries on over its line end is none of them: QSettings would
-// read the lines after it into its value, and the file stays damaged.)
-bool oddKeyLine(const QByteArray& line, const QString& key, bool oddSection) {
-    return oddSection || !hasKeySeparator(line) || hasEmptyStep(key);
+// or a key name with a step left empty. `at` is where the line's '=' stands (positionBeforeComment), -1 when it has
+// none. (A line that carries on over its line end is none of them: QSettings would read the lines after it into its
+// value, and the file stays damaged.)
+bool oddKeyLine(qsizetype at, const QString& key, bool oddSection) {
+    return oddSection || at < 0 || hasEmptyStep(key);
 }
 
 // What a line of a sound file is to QSettings: a section line, a key line, a line the store cannot use (see
@@ -213,6 +204,7 @@ struct Place {
     enum Kind { Other, Section, Key, Odd } kind = Other;
     QString section;          // the section the line opens or stands in ("" for the top level)
     bool oddSection = false;  // whether that section is one the store cannot use
+    QString key;              // of a key line: the key's name as its line spells it
     QString path;             // of a key line: the key's whole path
     qsizetype separator = -1; // of a key line: where its '=' stands
 };
@@ -231,9 +223,10 @@ std::vector<Place> placesOf(const std::vector<Line>& lines) {
         } else if (!trimmedText.isEmpty() && !trimmedText.startsWith(';')) {
             const qsizetype at = positionBeforeComment(line.text, '=');
             const QString key = at >= 0 ? unescapedName(line.text.left(at)) : QString();
-            place.kind = oddKeyLine(line.text, key, oddSection) ? Place::Odd : Place::Key;
+            place.kind = oddKeyLine(at, key, oddSection) ? Place::Odd : Place::Key;
             if (place.kind == Place::Key) {
                 place.path = keyPath(section, key);
+                place.key = key;
                 place.separator = at;
             }
         }
@@ -244,27 +237,26 @@ std::vector<Place> placesOf(const std::vector<Line>& lines) {
     return places;
 }
 
-// The bytes QSettings is given of a sound file: without the mark, and with every line the store cannot use left
-// blank (its line end kept), so that no value, key list or save meets one.
-QByteArray usableText(const QByteArray& text) {
-    std::vector<Line> lines = linesOf(text);
-    const std::vector<Place> places = placesOf(lines);
+// The bytes QSettings is given of a sound file (the lines of its text after the mark, and what each is): every line
+// the store cannot use left blank (its line end kept), so that no value, key list or save meets one.
+QByteArray usableText(std::vector<Line> lines, const std::vector<Place>& places) {
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (places[i].kind == Place::Odd)
             lines[i].text.clear();
     return joined(lines);
 }
 
-// Whether a settings file (its text after the mark) reads as one QSettings wrote: blank lines, ';' comments,
-// [sections] and key=value lines of printable text, and no key named twice in different spellings
-// ("a\b=1" on the top level and "b=2" under "[a]", or a "[]" or "[General]" section repeating a key above the first
-// section). QSettings itself accepts nearly anything when it opens a file and finds a damaged key line only when it
-// writes one; which of two spellings of one key it reads changes with what was asked of it before. A line starting with
-// '#' is no comment to it. A line the store cannot use (a name with a step left empty, a line with no '=', a section
-// line without its ']': oddSectionLine, oddKeyLine) is no damage: it is left out of what QSettings reads and kept as it
-// is. `codeEscapes` tells whether the file holds a backslash
-// before an octal digit or an 'x', the escapes that give a character by its code.
-bool looksSound(const QByteArray& bytes, bool& codeEscapes) {
+// Whether a settings file (its text after the mark, its lines and what each is) reads as one QSettings wrote: blank
+// lines, ';' comments, [sections] and key=value lines of printable text, and no key named twice in different
+// spellings ("a\b=1" on the top level and "b=2" under "[a]", or a "[]" or "[General]" section repeating a key above
+// the first section). QSettings itself accepts nearly anything when it opens a file and finds a damaged key line only
+// when it writes one; which of two spellings of one key it reads changes with what was asked of it before. A line
+// starting with '#' is no comment to it. A line the store cannot use (a name with a step left empty, a line with no
+// '=', a section line without its ']': oddSectionLine, oddKeyLine) is no damage: it is left out of what QSettings
+// reads and kept as it is. `codeEscapes` tells whether the file holds a backslash before an octal digit or an 'x',
+// the escapes that give a character by its code.
+bool looksSound(const QByteArray& bytes, const std::vector<Line>& lines, const std::vector<Place>& places,
+                bool& codeEscapes) {
     codeEscapes = false;
     if (!isTextOnly(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
         return false;
@@ -274,30 +266,24 @@ bool looksSound(const QByteArray& bytes, bool& codeEscapes) {
     // Each key path with the spelling (section, key) it was first seen in. Keys above the first section and keys
     // under "[General]" or "[]" are all on the top level, but each in a spelling of its own.
     std::map<QString, std::pair<QString, QString>> spellings;
-    QString section, sectionSpelling;
-    bool oddSection = false;
-    // QSettings ends a line at a carriage return as well as at a line feed.
-    for (const QByteArray& raw : QByteArray(bytes).replace('\r', '\n').split('\n')) {
-        const QByteArray line = raw.trimmed();
-        if (line.isEmpty() || line.startsWith(';'))
+    QString sectionSpelling;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Place& place = places[i];
+        if (place.kind == Place::Other)
             continue;
-        if (readsOn(raw))
+        if (readsOn(lines[i].text))
             return false;
+        const QByteArray line = lines[i].text.trimmed();
         if (line.startsWith('[')) {
-            section = sectionNameOf(line);
-            oddSection = oddSectionLine(line);
             sectionSpelling = line.mid(1, line.indexOf(']') - 1).trimmed().compare("General", Qt::CaseInsensitive) == 0
                                   ? QStringLiteral("[General]")
-                                  : "[" + section + "]";
+                                  : "[" + place.section + "]";
             continue;
         }
-        // The key ends where QSettings finds its '=' (as placesOf reads it), not at an escaped or quoted one.
-        const qsizetype at = positionBeforeComment(line, '=');
-        const QString key = at >= 0 ? unescapedName(line.left(at)) : QString();
-        if (oddKeyLine(line, key, oddSection))
+        if (place.kind != Place::Key)
             continue;
-        const auto [seen, first] = spellings.try_emplace(keyPath(section, key), sectionSpelling, key);
-        if (!first && seen->second != std::pair(sectionSpelling, key))
+        const auto [seen, first] = spellings.try_emplace(place.path, sectionSpelling, place.key);
+        if (!first && seen->second != std::pair(sectionSpelling, place.key))
             return false;
     }
     return true;
@@ -361,8 +347,11 @@ private:
         bytes_ = bytes;
         // A UTF-8 byte-order mark (some editors save one) is read past, as every INI file is.
         const QByteArray text = bytes.mid(static_cast<qsizetype>(utf8MarkLength(viewOf(bytes))));
+        // QSettings ends a line at a carriage return as well as at a line feed, as linesOf does.
+        std::vector<Line> lines = linesOf(text);
+        const std::vector<Place> places = placesOf(lines);
         bool codeEscapes = false;
-        if (!looksSound(text, codeEscapes)) {
+        if (!looksSound(text, lines, places, codeEscapes)) {
             damaged_ = true;
             return;
         }
@@ -370,7 +359,7 @@ private:
             return;
         const QString copy = scratch_.path() + "/settings.ini";
         if (there_) {
-            const QByteArray usable = usableText(text);
+            const QByteArray usable = usableText(std::move(lines), places);
             QFile out(copy);
             if (!out.open(QIODevice::WriteOnly) || out.write(usable) != usable.size())
                 return;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "checks.h"
 
+#include "platform/ascii_text.h"
+#include "platform/ini_file.h"
+
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -90,28 +93,15 @@ std::optional<std::string> fileBytes(const fs::path& file) {
 }
 
 std::size_t sectionLines(std::string_view text, std::string_view section) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    const auto trim = [&](std::string_view s) {
-        while (!s.empty() && blank(s.front()))
-            s.remove_prefix(1);
-        while (!s.empty() && blank(s.back()))
-            s.remove_suffix(1);
-        return s;
-    };
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    const auto same = [&](std::string_view a, std::string_view b) {
-        return a.size() == b.size() &&
-               std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-    };
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.remove_prefix(3);
+    text.remove_prefix(platform::utf8MarkLength(text));
     std::size_t count = 0;
     while (!text.empty()) {
         const std::size_t end = std::min(text.find_first_of("\r\n"), text.size());
-        const std::string_view line = trim(text.substr(0, end));
+        const std::string_view line = platform::trimmed(text.substr(0, end));
         text.remove_prefix(std::min(end + 1, text.size()));
         if (line.starts_with('[') && line.find(']') != std::string_view::npos &&
-            same(trim(line.substr(1, line.find(']') - 1)), trim(section)))
+            platform::equalsIgnoringAsciiCase(platform::trimmed(line.substr(1, line.find(']') - 1)),
+                                              platform::trimmed(section)))
             ++count;
     }
     return count;

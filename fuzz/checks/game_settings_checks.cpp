@@ -32,6 +32,15 @@ std::map<std::string, std::string> valuesIn(std::string_view text) {
     return values;
 }
 
+// The values as the settings store hands them over to checkers: a name the map lacks is missing. The map outlives
+// the reader.
+checkers::SettingsReader readerOf(const std::map<std::string, std::string>& values) {
+    return [&values](const std::string& name) -> std::optional<std::string> {
+        const auto it = values.find(name);
+        return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
+    };
+}
+
 } // namespace
 
 Failure checkWormSettings(std::string_view input) {
@@ -114,10 +123,7 @@ Failure checkPyramidSettings(std::string_view input) {
 
 Failure checkCheckersSettings(std::string_view input) {
     const auto values = valuesIn(input);
-    const checkers::SettingsReader read = [&](const std::string& name) -> std::optional<std::string> {
-        const auto it = values.find(name);
-        return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
-    };
+    const checkers::SettingsReader read = readerOf(values);
     const checkers::CheckersSettings s = checkers::SettingsFromValues(read);
     if (checkers::NormaliseSettings(s) != s)
         return "read settings are not in their ranges";
@@ -129,28 +135,17 @@ Failure checkCheckersSettings(std::string_view input) {
     std::map<std::string, std::string> stored;
     for (const auto& [name, text] : checkers::SettingsToValues(s))
         stored[name] = text;
-    const checkers::CheckersSettings back =
-        checkers::SettingsFromValues([&](const std::string& name) -> std::optional<std::string> {
-            const auto it = stored.find(name);
-            return it == stored.end() ? std::nullopt : std::optional<std::string>(it->second);
-        });
-    if (back != s)
+    const checkers::SettingsReader readStored = readerOf(stored);
+    if (checkers::SettingsFromValues(readStored) != s)
         return "stored settings do not read back the same";
     // The opening completes the file once: what it writes, added to what the file held, reads back the same and
     // leaves nothing to complete; the values the game itself stores need none.
     std::map<std::string, std::string> completed = values;
     for (const auto& [name, text] : checkers::valuesToComplete(read, s))
         completed[name] = text;
-    const checkers::SettingsReader readCompleted = [&](const std::string& name) -> std::optional<std::string> {
-        const auto it = completed.find(name);
-        return it == completed.end() ? std::nullopt : std::optional<std::string>(it->second);
-    };
+    const checkers::SettingsReader readCompleted = readerOf(completed);
     if (checkers::SettingsFromValues(readCompleted) != s || !checkers::valuesToComplete(readCompleted, s).empty())
         return "completing the stored values changed the settings or left something to complete";
-    const checkers::SettingsReader readStored = [&](const std::string& name) -> std::optional<std::string> {
-        const auto it = stored.find(name);
-        return it == stored.end() ? std::nullopt : std::optional<std::string>(it->second);
-    };
     if (!checkers::valuesToComplete(readStored, s).empty())
         return "the values the game stores are completed again";
     return std::nullopt;

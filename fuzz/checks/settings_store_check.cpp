@@ -5,6 +5,7 @@
 
 #include "checks.h"
 
+#include "platform/ini_file.h"
 #include "platform/settings_store.h"
 
 #include <QSettings>
@@ -64,8 +65,7 @@ bool sameText(const QVariant& a, const QVariant& b) {
 std::unique_ptr<QSettings> readingOf(const QString& file, const std::filesystem::path& folder) {
     static unsigned long readings = 0;
     std::string text = fileBytes(file.toStdString()).value_or(std::string());
-    if (text.starts_with("\xEF\xBB\xBF"))
-        text.erase(0, 3);
+    text.erase(0, platform::utf8MarkLength(text));
     const std::filesystem::path copy = folder / ("reading-" + std::to_string(++readings) + ".ini");
     putFile(copy, text);
     return std::make_unique<QSettings>(QString::fromStdString(copy.string()), QSettings::IniFormat);

@@ -265,19 +265,21 @@ platform::SaveResult writeDialogValues(const std::filesystem::path& file, const 
             // left as shown keeps its line as the file holds it (its quotes, a comment after it, a level outside
             // 1 to 7, what another copy wrote meanwhile), and is written only where the file lacks it, with what
             // the dialog would show for it: nothing changed writes nothing.
-            const auto keep = [&](const char* key, bool changed, const std::string& value) {
-                if (changed || section.get(key).value_or("").empty())
-                    section.set(key, value);
-            };
             StoredValues stored;
             stored.width = section.get(kKeyWidth).value_or("").substr(0, 254);
             stored.height = section.get(kKeyHeight).value_or("").substr(0, 254);
             stored.level = section.get(kKeyLevel).value_or("").substr(0, 254);
             const DialogValues now = shownFrom(stored);
-            keep(kKeyWidth, typed.horz != shown.horz, typed.horz != shown.horz ? typed.horz : now.horz);
-            keep(kKeyHeight, typed.vert != shown.vert, typed.vert != shown.vert ? typed.vert : now.vert);
-            const bool levelChanged = typed.levelIndex != shown.levelIndex;
-            keep(kKeyLevel, levelChanged, numberText((levelChanged ? typed.levelIndex : now.levelIndex) + 1));
+            // `held` is what the file holds for the key (empty where it lacks it).
+            const auto put = [&](const char* key, const std::string& held, bool changed, const std::string& typedText,
+                                 const std::string& nowText) {
+                if (changed || held.empty())
+                    section.set(key, changed ? typedText : nowText);
+            };
+            put(kKeyWidth, stored.width, typed.horz != shown.horz, typed.horz, now.horz);
+            put(kKeyHeight, stored.height, typed.vert != shown.vert, typed.vert, now.vert);
+            put(kKeyLevel, stored.level, typed.levelIndex != shown.levelIndex, numberText(typed.levelIndex + 1),
+                numberText(now.levelIndex + 1));
         });
     } catch (const std::exception&) {
         return platform::SaveStatus::Failed;
