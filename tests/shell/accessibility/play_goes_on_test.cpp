@@ -20,6 +20,7 @@
 #include "platform/display_modes.h"
 #include "platform/game_timer.h"
 #include "platform/prompts.h"
+#include "platform/random.h"
 #include "tests/support/child.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fresh_game.h"
@@ -31,12 +32,15 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
+#include <future>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -315,9 +319,28 @@ TEST_F(PlayGoesOn, SkipGoLeavesTheFocusOnTheBoardWhileTheComputerThinks) {
     quick.MaxDepth = 2;
     quick.MoveSpeed = 100;
     quick.GametypeMode = 1;
+    quick.MaxThoughtTime = 600; // a limit, so that the search reads its clock as it starts (below)
     ASSERT_TRUE(checkers::SaveCheckersSettings(quick));
     auto* w = static_cast<checkers::frmCheckersMain*>(open("frmCheckersMain"));
     ASSERT_NE(w, nullptr);
+    // The search waits on its own thread, where it reads the clock as it starts, until the test has looked: a quick
+    // search delivered while Space's posted events run would end the thinking before the test sees it.
+    std::promise<void> looked;
+    const std::shared_future<void> lookedDone = looked.get_future().share();
+    struct Release {
+        std::promise<void>& looked;
+        bool done = false;
+        void operator()() {
+            if (!std::exchange(done, true))
+                looked.set_value();
+        }
+        ~Release() { (*this)(); } // before the window goes: its close waits for the search's thread
+    } release{looked};
+    w->computer().clock = [lookedDone] {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            lookedDone.wait();
+        return platform::tickCount();
+    };
     focus(child(w, "picSkip"));
     space();
     ASSERT_TRUE(w->computer().searching());
@@ -326,6 +349,7 @@ TEST_F(PlayGoesOn, SkipGoLeavesTheFocusOnTheBoardWhileTheComputerThinks) {
     const auto pieces = w->game().pieces;
     space();
     EXPECT_EQ(w->game().pieces, pieces) << "the moves were taken back";
+    release();
     while (w->computer().searching()) {
         QSignalSpy done(w, &checkers::frmCheckersMain::searchFinished);
         ASSERT_TRUE(done.wait(120000));
